@@ -576,7 +576,8 @@ int32_t BattleControl::GetEndlessMaxWaveCount() const {
 Ref<GameFormationStatistic> BattleControl::FormationBattleStatistic(const FormationRef& formation) {
   auto statistic = New<GameFormationStatistic>();
   if (formation == nullptr) return statistic;
-  for (const auto& report : *formation->GetUnitStatistic())
+  const auto reports = formation->GetUnitStatistic();
+  for (const auto& report : *reports)
     if (report != nullptr) statistic->AddUnitStatistic(*report);
   return statistic;
 }

@@ -549,7 +549,8 @@ std::string BattlePlay::GetStatisiticString() const {
   std::string text = "index = 0";
   auto append = [&text](const Ref<HalvoCommon::Formation>& formation) {
     if (formation == nullptr) return;
-    for (const auto& report : *formation->GetUnitStatistic()) text += std::string(report->ToString().view());
+    const auto reports = formation->GetUnitStatistic();
+    for (const auto& report : *reports) text += std::string(report->ToString().view());
   };
   append(GetOurFormation());
   text += "index = 1";
