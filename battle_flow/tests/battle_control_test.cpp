@@ -50,6 +50,31 @@ TEST_F(BattleControlTest, TwoWavesRunInOneZoneAndStoreADigestEach) {
   EXPECT_EQ(BattlePlay::PoolCount(BattlePlay::BattleSceneType_Normal, ""), 1);
 }
 
+// A replay plays the battle again from its first wave, in a new zone from
+// the same seed, in the same play object: the same digests.
+TEST_F(BattleControlTest, ReplayPlaysTheSameBattleAgain) {
+  Finish first;
+  auto& control = StartTwoWaves(45, first);
+  ASSERT_TRUE(RunUntil([&] { return first.calls > 0; }));
+  const auto play = control.BattlePlay;
+  const auto digests = control.ReportMD5;
+  Finish again;
+  control.OnBattleFinished = [&](int64_t, ResultType, const std::string& md5, const Ref<BattleControl::RemainHpMap>&,
+                                 const Ref<BattleControl::RemainHpMap>&, const Ref<GameFormationStatistic>&,
+                                 const Ref<GameFormationStatistic>&, bool) {
+    ++again.calls;
+    again.md5 = md5;
+  };
+  control.ReplayBattle();
+  EXPECT_EQ(control.Progress, -1);
+  ASSERT_TRUE(RunUntil([&] { return again.calls > 0; }));
+  EXPECT_EQ(control.BattlePlay, play);
+  EXPECT_EQ(Flow().zonesMade, 2);
+  EXPECT_EQ(control.ReportMD5, digests);
+  EXPECT_EQ(again.md5, first.md5);
+  EXPECT_EQ(RecordingBattleView::Made().size(), 1u);
+}
+
 TEST_F(BattleControlTest, StageSceneDataGoesIntoTheBattlesOwnCopy) {
   Finish finish;
   Flow().waves = {{4, true}};
