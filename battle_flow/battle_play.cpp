@@ -230,7 +230,12 @@ void BattlePlay::ClearClientBattle() {
   auto battle = std::move(mABattle);
   mABattle = nullptr;
   mHalvoBattlePlay = nullptr;
-  battle->Dispose();
+  // A handler that unbinds the play inside the zone tick must not dispose
+  // the driver under its own feet: that waits for the end of the step.
+  if (mInStep)
+    mDeferredDispose.push_back(std::move(battle));
+  else
+    battle->Dispose();
 }
 
 void BattlePlay::OuterBattle() {
@@ -272,10 +277,18 @@ void BattlePlay::Update(int32_t intervalMS) {
         if (auto* scene = Scene()) scene->TimeOut();
         isTimeOut = true;
       }
-      auto battle = mABattle;  // a handler may unbind the play inside the tick
-      battle->BeginUpdate(intervalMS);
-      if (auto* zone = mHalvoBattlePlay != nullptr ? mHalvoBattlePlay->Zone() : nullptr) zone->Update(intervalMS);
-      battle->Update();
+      const auto battle = mABattle;
+      const auto zonePlay = mHalvoBattlePlay;
+      mInStep = true;
+      try {
+        battle->BeginUpdate(intervalMS);
+        if (auto* zone = zonePlay != nullptr ? zonePlay->Zone() : nullptr) zone->Update(intervalMS);
+        battle->Update();
+      } catch (...) {
+        EndStep();
+        throw;
+      }
+      EndStep();
     }
   });
   Guarded("BattlePlay.Update", [&] {
@@ -298,6 +311,13 @@ void BattlePlay::Update(int32_t intervalMS) {
     }
     overTimes.clear();
   });
+}
+
+void BattlePlay::EndStep() {
+  mInStep = false;
+  auto deferred = std::move(mDeferredDispose);
+  mDeferredDispose.clear();
+  for (const auto& battle : deferred) battle->Dispose();
 }
 
 // ---- zone mirror ----

@@ -209,7 +209,12 @@ class BattlePlay : public std::enable_shared_from_this<BattlePlay> {
   std::vector<std::pair<std::shared_ptr<TimeExpire>, TimeExpireAction>> allCountDowns;  // added order
   std::vector<std::shared_ptr<TimeExpire>> overTimes;
 
+  // Disposes the drivers unbound during the zone tick.
+  void EndStep();
+
   bool mViewPending = false;
+  bool mInStep = false;
+  std::vector<CommonLang::Ref<CommonAIClient::AbstractBattle>> mDeferredDispose;
   uint64_t mLayerInitToken = 0;
   uint64_t mObjectEnterToken = 0;
   uint64_t mObjectLeaveToken = 0;

@@ -231,6 +231,22 @@ TEST_F(BattleControlTest, EveryStopUnregisters) {
   }
 }
 
+// A hook that stops the battle from inside the zone tick: the driver is
+// disposed once the step is over.
+TEST_F(BattleControlTest, AStopFromAZoneEventWaitsForTheStep) {
+  Finish finish;
+  Flow().waves = {{1000, true}};
+  auto& control = Make(85, false, finish);
+  control.HandlerBattleToGuard = [&] { control.StopBattle(); };
+  control.StartLocalBattle(Line({1}), Enemies({Line({3})}), Stages({9001}));
+  ASSERT_TRUE(RunUntil([&] { return control.IsOver; }));
+  for (int32_t i = 0; i < 3; ++i) runtime.Step(kFrame);
+  EXPECT_EQ(host.GetBattle(85), nullptr);
+  EXPECT_EQ(control.BattlePlay, nullptr);
+  EXPECT_EQ(BattlePlay::PoolCount(BattlePlay::BattleSceneType_Normal, ""), 1);
+  EXPECT_EQ(Flow().shownFrames, 2);  // Guard came on the second zone frame
+}
+
 // A battle that is not ready runs no steps, and they are not made up; a
 // shown battle only prepared does not advance until registered.
 TEST_F(BattleControlTest, SteppingBeginsWhenRegisteredAndReady) {
