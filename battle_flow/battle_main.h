@@ -57,6 +57,12 @@ class BattleMain {
   static inline ClientBattleStartHandler OnClientBattleStartHandler;
   static inline ShowEnterBattleHandler OnShowEnterBattleHandler;
   static void Enabled(bool enable);
+  // Pre-makes pooled plays: two normal ones and one of each map battle
+  // key, all back in the pool; then the views' own pre-warm.
+  static void Preload();
+  static inline std::function<void()> PreloadViews;
+  static inline const char* const mapBattleKey[] = {"MonsterInvadeHome", "MonsterInvadeStage", "Challenge",
+                                                    "Gameplay"};
 
   // ---- views ----
   // The view is made at once here; with no factory or no view the callback
@@ -82,6 +88,20 @@ class BattleMain {
   void StopBattleUpdate(BattleControl* control);
   void RemoveBattle(int32_t funcID);
   void RemoveBattleControl(BattleControl* control);
+  // Shows a known battle again from its start; `teamID` and `showSkip` are
+  // not used.
+  void ReplayBattle(int64_t teamID, int64_t funcID, bool showSkip, bool showBack);
+  void ReplayBattle_ShowBack(int64_t teamID, int64_t funcID, bool showBack);
+  // A developer battle: prepared, shown, not stepped until registered.
+  BattleControl* StartTestLocalBattle(int32_t funcId, int64_t randomSeed,
+                                      const CommonLang::Ref<HalvoCommon::Formation>& home,
+                                      const CommonLang::Ref<BattleControl::FormationList>& visit,
+                                      const CommonLang::Ref<BattleControl::StageSceneList>& scenes);
+  static void OnTestLocalBattleFinish(int64_t, BattleControl::BattleResultType, const std::string&,
+                                      const CommonLang::Ref<BattleControl::RemainHpMap>&,
+                                      const CommonLang::Ref<BattleControl::RemainHpMap>&,
+                                      const CommonLang::Ref<GameFormationStatistic>&,
+                                      const CommonLang::Ref<GameFormationStatistic>&, bool) {}
   void ExitBattle();
   void QuitBattle(bool isSkipBattle);
   void CloseAllRunningBattle();

@@ -11,6 +11,7 @@
 #include "battle_rules/scenes/halvo_role_view.h"
 #include "battle_rules/scenes/halvo_unit_report.h"
 #include "frame/coroutine_mgr.h"
+#include "frame/game_module_mgr.h"
 #include "game_utils/fun.h"
 #include "game_utils/ports/data_tools.h"
 #include "platform/engine/routine.h"
@@ -101,12 +102,53 @@ void BattleMain::RemoveBattleControl(BattleControl* control) {
 
 void BattleMain::ExitBattle() {
   Enabled(false);
+  if (auto* modules = GameModuleMgr::Instance()) modules->ExitBattle();
   BattleCamera = false;
 }
 
 void BattleMain::QuitBattle(bool) {
   if (CurrentShowBattle != nullptr) CurrentShowBattle->BattleQuit(false);
   CurrentShowBattle = nullptr;
+  if (auto* modules = GameModuleMgr::Instance()) modules->ExitBattle();
+}
+
+void BattleMain::ReplayBattle(int64_t teamID, int64_t funcID, bool, bool showBack) {
+  Fun::OutputLog(1, std::string(" >>> Battle Control ReplayBattle 1111 "));
+  ReplayBattle_ShowBack(teamID, funcID, showBack);
+}
+
+void BattleMain::ReplayBattle_ShowBack(int64_t, int64_t funcID, bool) {
+  auto* control = GetBattle(funcID);
+  if (control == nullptr) return;
+  control->IsInBackGround = false;
+  if (auto* modules = GameModuleMgr::Instance()) modules->StartBattle();
+  control->visible = true;
+  CurrentShowBattle = control;
+  Enable();
+  control->ReplayBattle();
+}
+
+BattleControl* BattleMain::StartTestLocalBattle(int32_t funcId, int64_t randomSeed,
+                                                const Ref<HalvoCommon::Formation>& home,
+                                                const Ref<BattleControl::FormationList>& visit,
+                                                const Ref<BattleControl::StageSceneList>& scenes) {
+  mStarted.push_back(
+      std::make_unique<BattleControl>(funcId, funcId, 0, &BattleMain::OnTestLocalBattleFinish, randomSeed, true));
+  auto* control = mStarted.back().get();
+  control->SetLocalBattle(home, visit, scenes);
+  control->SetTimeScale(2.2f);
+  CurrentShowBattle = control;
+  Enable();
+  return control;
+}
+
+void BattleMain::Preload() {
+  std::vector<std::shared_ptr<BattlePlay>> plays;
+  plays.push_back(BattlePlay::Get(BattlePlay::BattleSceneType_Normal, CommonLang::Str()));
+  plays.push_back(BattlePlay::Get(BattlePlay::BattleSceneType_Normal, CommonLang::Str()));
+  for (const char* key : mapBattleKey) plays.push_back(BattlePlay::Get(BattlePlay::BattleSceneType_Map, key));
+  for (const auto& play : plays) BattlePlay::Put(play);
+  if (PreloadViews) PreloadViews();
 }
 
 void BattleMain::CloseAllRunningBattle() {

@@ -103,6 +103,13 @@ TEST_F(BattleMainTest, CloseAllStopsTheBattlesLastFirst) {
   for (const auto& control : host.StartedBattles()) EXPECT_TRUE(control->IsOver);
 }
 
+TEST_F(BattleMainTest, PreloadPoolsSixPlaysWithTheirViews) {
+  BattleMain::Preload();
+  EXPECT_EQ(BattlePlay::PoolCount(BattlePlay::BattleSceneType_Normal, ""), 2);
+  for (const char* key : BattleMain::mapBattleKey) EXPECT_EQ(BattlePlay::PoolCount(BattlePlay::BattleSceneType_Map, key), 1);
+  EXPECT_EQ(RecordingBattleView::Made().size(), 6u);
+}
+
 TEST_F(BattleMainTest, EnabledLogsOnlyAChange) {
   const NoticeLevel level(1);
   Platform::Engine::LogCapture log;
