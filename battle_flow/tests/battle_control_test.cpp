@@ -98,6 +98,25 @@ TEST_F(BattleControlTest, StageSceneDataGoesIntoTheBattlesOwnCopy) {
   EXPECT_EQ(std::string(zoneProp->sceneName.view()), "stage 9001");
 }
 
+TEST_F(BattleControlTest, AMissingBackgroundFallsBackToTheDefault) {
+  BattleMain::CreateBattleObject = [](int32_t sceneType) -> std::shared_ptr<BaseBattleObject> {
+    auto view = std::make_shared<RecordingBattleView>(sceneType);
+    view->missingBackGrounds.insert("Image/BattleScene/bg_gone");
+    RecordingBattleView::Made().push_back(view);
+    return view;
+  };
+  Finish finish;
+  Flow().waves = {{4, true}};
+  auto& control = Make(43, false, finish);
+  auto stages = Stages({9001});
+  (*stages)[0]->backFileName = "bg_gone";
+  control.StartLocalBattle(Line({1}), Enemies({Line({3})}), stages);
+  ASSERT_TRUE(RunUntil([&] { return finish.calls > 0; }));
+  EXPECT_EQ(View().Count("SetBackGround Image/BattleScene/bg_gone missing"), 1);
+  EXPECT_EQ(View().Count("SetBackGround Image/BattleScene/Person_Stage_Bg_04"), 1);
+  EXPECT_EQ(View().Count("PlayBGM"), 0);  // no music for the scene
+}
+
 // The result decision and the finish path, 1.0 s of engine time after the
 // zone's battle-over event.
 TEST_F(BattleControlTest, FinishDecidesTheResultOneSecondAfterBattleOver) {
