@@ -1,0 +1,4 @@
+#pragma once
+
+// Installs the display wrappers into the battle flow's wrapper port.
+void RegisterDisplayWrapperPort();
