@@ -24,6 +24,7 @@
 #include "app/start/demo_game.h"
 #include "app/start/scene_tree.h"
 #include "app/start/start_screens.h"
+#include "battle_view/display_wrapper_port_install.h"
 #include "config/config_main.h"
 #include "config/config_main_port.h"
 #include "config/config_tools.h"
@@ -390,6 +391,8 @@ class StartDemoInstall {
     PlayerHomeMap::ObjectLoader = MakeHomeMapObjectLoader();
     SceneHomeMap::MapObjectLoader = MakeMapHomeObjectLoader();
     SceneOtherHomeMap::OtherHomeObjectBinder = MakeOtherHomeObjectBinder();
+    // The battle flow makes its units' display wrappers through this port.
+    RegisterDisplayWrapperPort();
     MapPort::Install(std::make_shared<StartDemoMaps>(world.timeline));
     RegisterMapFrameTemplate();
     InstallMapViewSlots();
