@@ -20,6 +20,7 @@
 #include "config/config_main.h"
 #include "config/config_tools.h"
 #include "config/constant_config.h"
+#include "home/home_building_de.h"
 #include "home/home_eventment_comp.h"
 #include "home/home_map_event.h"
 #include "home/home_map_reward_box_comp.h"
