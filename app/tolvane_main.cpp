@@ -12,6 +12,7 @@
 
 #include "app/cli/anim_command.h"
 #include "app/cli/battle_command.h"
+#include "app/cli/battle_flow_command.h"
 #include "app/cli/clock_command.h"
 #include "app/cli/command_output.h"
 #include "app/cli/config_command.h"
@@ -206,6 +207,17 @@ int main(int argc, char** argv) {
   battle->add_option("--scripts", battleOptions.scripts, "Lua script folder (default: the battle data's LuaScripts/)");
   battle->add_option("--home", battleOptions.home, "Home formation file (default: formations/home.json)");
   battle->add_option("--visit", battleOptions.visit, "Visiting formation file (default: formations/visit.json)");
+  tolvane::BattleFlowOptions flowOptions;
+  battle->require_subcommand(0, 1);
+  auto* battleFlow = battle->add_subcommand("flow", "Run the bundled battle through the client battle host with a recording view on the frame loop, shown or in the background; print frames, steps, waves, result, digests, remaining HP and statistics");
+  battleFlow->add_option("--seed", flowOptions.seed, "The server's battle seed (default 1)");
+  battleFlow->add_option("--fps", flowOptions.fps, "The engine's frame-rate target (default 30)");
+  battleFlow->add_option("--speed", flowOptions.speed, "The battle's time scale (default 1)");
+  battleFlow->add_flag("--background", flowOptions.background, "Run the battle in the background, not shown");
+  battleFlow->add_option("--waves", flowOptions.waves, "Waves against the visiting formation (default 1)");
+  battleFlow->add_option("--scene", flowOptions.scene, "Scene id (default 9001; 9101 is the map battle)");
+  battleFlow->add_flag("--check", flowOptions.check,
+                       "Fail unless the first wave's digest is `tolvane battle`'s (for a battle that ends before its limit)");
   tolvane::FrameCommandOptions frameOptions;
   auto* frame = app.add_subcommand("frame", "Step the frame core headless: workers hand results through the dispatcher, a keyed task counts, events pass the bus; print the frame trace and its digest");
   frame->add_option("--frames", frameOptions.frames, "Frames of 1/32 s to step before the quit (default 64)");
@@ -417,6 +429,9 @@ int main(int argc, char** argv) {
     } else if (zone->parsed()) {
       const auto folder = zoneFolder.empty() ? tolvane::DefaultZoneDataFolder() : std::filesystem::path(zoneFolder);
       failures = tolvane::RunZoneCommand(folder, zoneOptions, out);
+    } else if (battleFlow->parsed()) {
+      const auto folder = battleFolder.empty() ? tolvane::DefaultBattleDataFolder() : std::filesystem::path(battleFolder);
+      failures = tolvane::RunBattleFlowCommand(folder, flowOptions, out);
     } else if (battle->parsed()) {
       const auto folder = battleFolder.empty() ? tolvane::DefaultBattleDataFolder() : std::filesystem::path(battleFolder);
       failures = tolvane::RunBattleCommand(folder, battleOptions, out);

@@ -1,0 +1,293 @@
+#include "app/cli/battle_flow_command.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/battle/formation_file.h"
+#include "app/cli/battle_run.h"
+#include "battle_flow/battle_main.h"
+#include "battle_flow/battle_play.h"
+#include "battle_flow/game_formation_statistic.h"
+#include "battle_flow/testing/recording_battle_view.h"
+#include "battle_play/client_editor_mgr.h"
+#include "battle_rules/scenes/formation.h"
+#include "battle_view/display_wrapper_port_install.h"
+#include "frame/coroutine_mgr.h"
+#include "platform/engine/runtime.h"
+#include "platform/lua/battle_lua_state.h"
+#include "platform/lua/script_root.h"
+
+namespace tolvane {
+
+// Named, not anonymous: the program's files are compiled in batches.
+namespace flow_cli {
+
+using CommonLang::New;
+using CommonLang::Ref;
+using ResultType = BattleControl::BattleResultType;
+using Pairs = std::vector<std::pair<int32_t, int64_t>>;
+
+constexpr int64_t kBattleId = 1;
+constexpr int32_t kFuncId = 1;
+// Far past any bundled battle's time limit at the slowest pace allowed.
+constexpr int32_t kFrameCap = 2'000'000;
+
+const char* ResultName(ResultType type) {
+  switch (type) {
+    case ResultType::TypeWin: return "win";
+    case ResultType::TypeLose: return "lose";
+    case ResultType::TypeDraw: return "draw";
+    case ResultType::TypeNone: break;
+  }
+  return "none";
+}
+
+Pairs Sorted(const Ref<BattleControl::RemainHpMap>& map) {
+  Pairs out;
+  if (map != nullptr)
+    for (const auto& entry : *map) out.emplace_back(entry.Key, entry.Value);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+std::string FlowHPText(const Pairs& hp) {
+  std::string out;
+  for (const auto& [index, value] : hp) out += fmt::format("{}{}:{}", out.empty() ? "" : " ", index, value);
+  return out.empty() ? "-" : out;
+}
+
+nlohmann::json FlowHPJson(const Pairs& hp) {
+  auto out = nlohmann::json::object();
+  for (const auto& [index, value] : hp) out[std::to_string(index)] = value;
+  return out;
+}
+
+// Damage dealt, damage taken and healing of each formation index.
+struct UnitNumbers {
+  int32_t index = 0;
+  int64_t damage = 0, taken = 0, cure = 0;
+};
+
+std::vector<UnitNumbers> Numbers(const Ref<GameFormationStatistic>& statistic) {
+  using Field = GameFormationStatistic::StatisticFieldEnum;
+  std::vector<UnitNumbers> out;
+  if (statistic == nullptr || statistic->allStatistics == nullptr) return out;
+  for (const auto& entry : *statistic->allStatistics) {
+    UnitNumbers n;
+    n.index = entry.Key;
+    if (entry.Value != nullptr)
+      for (const auto& field : *entry.Value) {
+        if (field.Key == Field::TotalDamage) n.damage = field.Value;
+        if (field.Key == Field::TotalHittedDamage) n.taken = field.Value;
+        if (field.Key == Field::TotalCure) n.cure = field.Value;
+      }
+    out.push_back(n);
+  }
+  std::sort(out.begin(), out.end(), [](const UnitNumbers& a, const UnitNumbers& b) { return a.index < b.index; });
+  return out;
+}
+
+std::string NumbersText(const std::vector<UnitNumbers>& numbers) {
+  std::string out;
+  for (const auto& n : numbers)
+    out += fmt::format("{}{}:{}/{}/{}", out.empty() ? "" : " ", n.index, n.damage, n.taken, n.cure);
+  return out.empty() ? "-" : out;
+}
+
+nlohmann::json NumbersJson(const std::vector<UnitNumbers>& numbers) {
+  auto out = nlohmann::json::object();
+  for (const auto& n : numbers)
+    out[std::to_string(n.index)] = {{"damage", n.damage}, {"taken", n.taken}, {"cure", n.cure}};
+  return out;
+}
+
+struct FlowOutcome {
+  bool finished = false;
+  int32_t finishCalls = 0;
+  ResultType result = ResultType::TypeNone;
+  std::string md5;
+  std::vector<std::string> waveDigests;
+  Pairs homeHP, visitHP;
+  std::vector<UnitNumbers> homeStatistic, visitStatistic;
+  int32_t frames = 0;
+  int64_t steps = 0;
+  int32_t wavesPlayed = 0;
+  int32_t viewSteps = 0;
+  bool waveFailed = false;
+};
+
+// The engine pieces one battle runs on: the keyed routines on a frame
+// loop, the recording views and the display wrappers. What the battle
+// host installs process-wide is put back when this goes.
+class FlowEngine {
+ public:
+  explicit FlowEngine(int32_t fps) {
+    CoroutineMgr::RegisterType(mRuntime.Registry());
+    mRoutines = mRuntime.CreateObject("Routines");
+    mRoutines->AddComponent<CoroutineMgr>();
+    mRuntime.SetTargetFrameRate(fps);
+    BattlePlay::ClearPool();
+    InstallRecordingViews();
+    RegisterDisplayWrapperPort();
+    BattleMain::BattleCamera = false;
+  }
+  ~FlowEngine() {
+    mHost.reset();
+    BattlePlay::ClearPool();
+    BattleMain::CreateBattleObject = nullptr;
+    BattleMain::BattleCamera = false;
+    RecordingBattleView::Made().clear();
+  }
+  FlowEngine(const FlowEngine&) = delete;
+  FlowEngine& operator=(const FlowEngine&) = delete;
+
+  Platform::Engine::Runtime& Runtime() noexcept { return mRuntime; }
+  BattleMain& Host() noexcept { return *mHost; }
+
+ private:
+  Platform::Engine::Runtime mRuntime;
+  Platform::Engine::Handle<Platform::Engine::SceneObject> mRoutines;
+  std::unique_ptr<BattleMain> mHost = std::make_unique<BattleMain>();
+};
+
+FlowOutcome RunFlow(const BattleData& data, const BattleFlowOptions& options) {
+  auto& editor = data.Editor();
+  const auto home = ReadFormationFile(data.Files().home, editor.Templates);
+  const auto visit = ReadFormationFile(data.Files().visit, editor.Templates);
+  auto right = New<BattleControl::FormationList>();
+  auto stages = New<BattleControl::StageSceneList>();
+  for (int32_t wave = 0; wave < options.waves; ++wave) {
+    right->Add(visit->CloneFormation());
+    auto stage = New<HalvoCommon::StageScene>();
+    stage->templateID = options.scene;
+    stage->stageName = fmt::format("wave {}", wave + 1);
+    stages->Add(stage);
+  }
+
+  const auto lua = Platform::Lua::InstallBattleLua(
+      std::make_shared<Platform::Lua::FolderScriptRoot>(data.Files().scripts));
+  FlowEngine engine(options.fps);
+  auto& runtime = engine.Runtime();
+  auto& host = engine.Host();
+  FlowOutcome out;
+  auto finished = [&out](int64_t, ResultType type, const std::string& md5,
+                         const Ref<BattleControl::RemainHpMap>& our, const Ref<BattleControl::RemainHpMap>& enemy,
+                         const Ref<GameFormationStatistic>& ourStatistic,
+                         const Ref<GameFormationStatistic>& enemyStatistic, bool) {
+    ++out.finishCalls;
+    out.finished = true;
+    out.result = type;
+    out.md5 = md5;
+    out.homeHP = Sorted(our);
+    out.visitHP = Sorted(enemy);
+    out.homeStatistic = Numbers(ourStatistic);
+    out.visitStatistic = Numbers(enemyStatistic);
+  };
+  auto decide = [](int32_t, const Ref<BattleControl::RemainHpMap>&, const Ref<BattleControl::RemainHpMap>&,
+                   bool won) { return won ? ResultType::TypeWin : ResultType::TypeLose; };
+  const bool shown = !options.background;
+  host.StartBattleAsync(kFuncId, kBattleId, options.seed, home, right, stages, finished, decide, 1, shown,
+                        options.speed, false, CommonLang::Str("battle flow"), false, nullptr, true, true, false);
+  if (host.StartedBattles().empty()) throw std::runtime_error("the battle host started no battle");
+  BattleControl& control = *host.StartedBattles().back();
+  while (!out.finished && !control.IsOver && out.frames < kFrameCap) {
+    runtime.Step(1.0f / static_cast<float>(options.fps));
+    ++out.frames;
+    // A shown battle is only prepared by the start; entering it (the
+    // battle screen's part) registers its stepping.
+    if (shown && control.IsInitlized() && host.GetBattle(kBattleId) == nullptr && !control.IsOver) control.StartPlay();
+  }
+  out.steps = control.StepCount();
+  out.waveDigests = control.ReportMD5;
+  out.wavesPlayed = control.Progress + 1;
+  out.waveFailed = control.IsWaveFailed();
+  for (const auto& view : RecordingBattleView::Made()) out.viewSteps += view->Steps();
+  host.CloseAllRunningBattle();
+  return out;
+}
+
+}  // namespace flow_cli
+
+using namespace flow_cli;
+
+int RunBattleFlowCommand(const std::filesystem::path& battleFolder, const BattleFlowOptions& options,
+                         CommandOutput& out) {
+  if (options.fps < 1 || options.fps > 240) throw std::invalid_argument("--fps must be between 1 and 240");
+  if (!std::isfinite(options.speed) || options.speed <= 0 || options.speed > 16)
+    throw std::invalid_argument("--speed must be above 0 and at most 16");
+  if (options.waves < 1 || options.waves > 8) throw std::invalid_argument("--waves must be between 1 and 8");
+  const BattleData data(BundledBattleFiles(battleFolder));
+  if (data.Editor().GetSceneData(options.scene) == nullptr)
+    throw std::invalid_argument(fmt::format("the bundled battle data has no scene {}", options.scene));
+
+  const FlowOutcome r = RunFlow(data, options);
+  const bool shown = !options.background;
+  auto& json = out.Json();
+  json["scene"] = options.scene;
+  json["seed"] = options.seed;
+  json["fps"] = options.fps;
+  json["speed"] = options.speed;
+  json["shown"] = shown;
+  json["frames"] = r.frames;
+  json["steps"] = r.steps;
+  json["view_steps"] = r.viewSteps;
+  json["waves"] = options.waves;
+  json["waves_played"] = r.wavesPlayed;
+  json["result"] = ResultName(r.result);
+  json["digest"] = r.md5;
+  json["wave_digests"] = r.waveDigests;
+  json["home_hp"] = FlowHPJson(r.homeHP);
+  json["visit_hp"] = FlowHPJson(r.visitHP);
+  json["home_statistic"] = NumbersJson(r.homeStatistic);
+  json["visit_statistic"] = NumbersJson(r.visitStatistic);
+
+  out.Line(fmt::format("battle flow in scene {}, seed {}, {}, {} fps, speed {}", options.scene, options.seed,
+                       shown ? "shown" : "background", options.fps, options.speed));
+  out.Line(fmt::format("frames {}, zone steps {}, view steps {}", r.frames, r.steps, r.viewSteps));
+  out.Line(fmt::format("waves {} of {}", r.wavesPlayed, options.waves));
+  out.Line(fmt::format("result {}", ResultName(r.result)));
+  for (size_t i = 0; i < r.waveDigests.size(); ++i)
+    out.Line(fmt::format("wave {} digest {}", i + 1, r.waveDigests[i].empty() ? "-" : r.waveDigests[i]));
+  out.Line(fmt::format("digest {}", r.md5.empty() ? "-" : r.md5));
+  out.Line(fmt::format("home hp {}", FlowHPText(r.homeHP)));
+  out.Line(fmt::format("visit hp {}", FlowHPText(r.visitHP)));
+  out.Line(fmt::format("home statistic (dealt/taken/cure) {}", NumbersText(r.homeStatistic)));
+  out.Line(fmt::format("visit statistic (dealt/taken/cure) {}", NumbersText(r.visitStatistic)));
+
+  int failures = 0;
+  if (!r.finished || r.waveFailed || r.finishCalls != 1) {
+    ++failures;
+    out.Fail(r.waveFailed ? "a wave of the battle could not be built"
+             : r.finished ? fmt::format("the finish callback ran {} times", r.finishCalls)
+                          : fmt::format("the battle did not finish within {} frames", kFrameCap));
+  }
+  if (options.check) {
+    BattleRunOptions run;
+    run.scene = options.scene;
+    run.seed = options.seed;
+    const BattleOutcome headless = RunBattle(data, run);
+    const std::string first = r.waveDigests.empty() ? std::string() : r.waveDigests.front();
+    const bool same = headless.result != "failed" && !headless.timedOut && first == headless.digest;
+    json["headless_digest"] = headless.digest;
+    json["same"] = same;
+    out.Line(fmt::format("`tolvane battle`: {} ({}, {}{})", same ? "same" : "DIFFERENT", headless.result,
+                         headless.digest, headless.timedOut ? ", timed out" : ""));
+    if (!same) {
+      ++failures;
+      out.Fail(headless.result == "failed" ? "`tolvane battle` failed: " + headless.error
+               : headless.timedOut
+                   ? std::string("the battle runs to its time limit, where the shown clock may end it a step apart")
+                   : fmt::format("the first wave's digest {} is not `tolvane battle`'s {}", first, headless.digest));
+    }
+  }
+  return failures;
+}
+
+}  // namespace tolvane
