@@ -69,11 +69,7 @@ nlohmann::json FlowHPJson(const Pairs& hp) {
   return out;
 }
 
-// Damage dealt, damage taken and healing of each formation index.
-struct UnitNumbers {
-  int32_t index = 0;
-  int64_t damage = 0, taken = 0, cure = 0;
-};
+using UnitNumbers = BattleFlowUnitNumbers;
 
 std::vector<UnitNumbers> Numbers(const Ref<GameFormationStatistic>& statistic) {
   using Field = GameFormationStatistic::StatisticFieldEnum;
@@ -108,20 +104,6 @@ nlohmann::json NumbersJson(const std::vector<UnitNumbers>& numbers) {
   return out;
 }
 
-struct FlowOutcome {
-  bool finished = false;
-  int32_t finishCalls = 0;
-  ResultType result = ResultType::TypeNone;
-  std::string md5;
-  std::vector<std::string> waveDigests;
-  Pairs homeHP, visitHP;
-  std::vector<UnitNumbers> homeStatistic, visitStatistic;
-  int32_t frames = 0;
-  int64_t steps = 0;
-  int32_t wavesPlayed = 0;
-  int32_t viewSteps = 0;
-  bool waveFailed = false;
-};
 
 // The engine pieces one battle runs on: the keyed routines on a frame
 // loop, the recording views and the display wrappers. What the battle
@@ -157,7 +139,11 @@ class FlowEngine {
   std::unique_ptr<BattleMain> mHost = std::make_unique<BattleMain>();
 };
 
-FlowOutcome RunFlow(const BattleData& data, const BattleFlowOptions& options) {
+}  // namespace flow_cli
+
+using namespace flow_cli;
+
+BattleFlowOutcome RunBattleFlow(const BattleData& data, const BattleFlowOptions& options) {
   auto& editor = data.Editor();
   const auto home = ReadFormationFile(data.Files().home, editor.Templates);
   const auto visit = ReadFormationFile(data.Files().visit, editor.Templates);
@@ -176,14 +162,14 @@ FlowOutcome RunFlow(const BattleData& data, const BattleFlowOptions& options) {
   FlowEngine engine(options.fps);
   auto& runtime = engine.Runtime();
   auto& host = engine.Host();
-  FlowOutcome out;
+  BattleFlowOutcome out;
   auto finished = [&out](int64_t, ResultType type, const std::string& md5,
                          const Ref<BattleControl::RemainHpMap>& our, const Ref<BattleControl::RemainHpMap>& enemy,
                          const Ref<GameFormationStatistic>& ourStatistic,
                          const Ref<GameFormationStatistic>& enemyStatistic, bool) {
     ++out.finishCalls;
     out.finished = true;
-    out.result = type;
+    out.result = ResultName(type);
     out.md5 = md5;
     out.homeHP = Sorted(our);
     out.visitHP = Sorted(enemy);
@@ -213,10 +199,6 @@ FlowOutcome RunFlow(const BattleData& data, const BattleFlowOptions& options) {
   return out;
 }
 
-}  // namespace flow_cli
-
-using namespace flow_cli;
-
 int RunBattleFlowCommand(const std::filesystem::path& battleFolder, const BattleFlowOptions& options,
                          CommandOutput& out) {
   if (options.fps < 1 || options.fps > 240) throw std::invalid_argument("--fps must be between 1 and 240");
@@ -227,7 +209,7 @@ int RunBattleFlowCommand(const std::filesystem::path& battleFolder, const Battle
   if (data.Editor().GetSceneData(options.scene) == nullptr)
     throw std::invalid_argument(fmt::format("the bundled battle data has no scene {}", options.scene));
 
-  const FlowOutcome r = RunFlow(data, options);
+  const BattleFlowOutcome r = RunBattleFlow(data, options);
   const bool shown = !options.background;
   auto& json = out.Json();
   json["scene"] = options.scene;
@@ -240,7 +222,7 @@ int RunBattleFlowCommand(const std::filesystem::path& battleFolder, const Battle
   json["view_steps"] = r.viewSteps;
   json["waves"] = options.waves;
   json["waves_played"] = r.wavesPlayed;
-  json["result"] = ResultName(r.result);
+  json["result"] = r.result;
   json["digest"] = r.md5;
   json["wave_digests"] = r.waveDigests;
   json["home_hp"] = FlowHPJson(r.homeHP);
@@ -252,7 +234,7 @@ int RunBattleFlowCommand(const std::filesystem::path& battleFolder, const Battle
                        shown ? "shown" : "background", options.fps, options.speed));
   out.Line(fmt::format("frames {}, zone steps {}, view steps {}", r.frames, r.steps, r.viewSteps));
   out.Line(fmt::format("waves {} of {}", r.wavesPlayed, options.waves));
-  out.Line(fmt::format("result {}", ResultName(r.result)));
+  out.Line(fmt::format("result {}", r.result));
   for (size_t i = 0; i < r.waveDigests.size(); ++i)
     out.Line(fmt::format("wave {} digest {}", i + 1, r.waveDigests[i].empty() ? "-" : r.waveDigests[i]));
   out.Line(fmt::format("digest {}", r.md5.empty() ? "-" : r.md5));

@@ -12,6 +12,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "app/cli/command_output.h"
 
@@ -26,6 +29,34 @@ struct BattleFlowOptions {
   int32_t scene = 9001;
   bool check = false;
 };
+
+class BattleData;
+
+// Damage dealt, damage taken and healing of one formation index.
+struct BattleFlowUnitNumbers {
+  int32_t index = 0;
+  int64_t damage = 0, taken = 0, cure = 0;
+};
+
+struct BattleFlowOutcome {
+  bool finished = false;
+  int32_t finishCalls = 0;
+  std::string result = "none";  // "win", "lose", "draw" or "none"
+  std::string md5;              // as the finish callback got it
+  std::vector<std::string> waveDigests;
+  std::vector<std::pair<int32_t, int64_t>> homeHP, visitHP;  // by formation index
+  std::vector<BattleFlowUnitNumbers> homeStatistic, visitStatistic;
+  int32_t frames = 0;
+  int64_t steps = 0;      // zone steps
+  int32_t wavesPlayed = 0;
+  int32_t viewSteps = 0;  // steps the recording views were given
+  bool waveFailed = false;
+};
+
+// One battle of `data` through the battle host on a fresh engine frame
+// loop; options are taken as given. Throws std::exception when the
+// formation files do not read.
+BattleFlowOutcome RunBattleFlow(const BattleData& data, const BattleFlowOptions& options);
 
 // Returns the number of failed checks; a battle that did not finish
 // counts as one. Throws std::exception with a one-line message on bad
