@@ -1,0 +1,103 @@
+// Whole bundled formation battles stepped through the battle control (the
+// battle host's start path, the keyed routines on the engine frame loop at
+// 30 frames a second and time scale 1, the client mirror with display
+// wrappers and the recording view), against the yardstick: the same
+// battles stepped as shown ones by `tolvane battle --shown`, the zone's
+// full tick with its events applied to the client mirror. Items are
+// battles.
+//
+//   BattleFlow_Control: one battle after another through the battle
+//   control; x_real_time is battle time (33 ms a zone step) run per second.
+//   BattleFlow_ShownYardstick: the yardstick alone.
+//   BattleFlow_ControlOverShown: each seed run both ways in turn on one
+//   thread, each battle timed by the thread's CPU clock. Counter
+//   control_over_shown: the control's time over the yardstick's for the
+//   same battles (goal at most 1.25).
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <ctime>
+#include <stdexcept>
+#include <string>
+
+#include "app/cli/battle_flow_command.h"
+#include "app/cli/battle_run.h"
+#include "bench/support/bundled_battle.h"
+
+namespace {
+
+constexpr double kStepMS = 33.0;
+
+const tolvane::BattleData& Data() { return tolvane::bench::BundledBattleData(); }
+
+// One battle through the control; returns its zone steps.
+int64_t RunControl(int64_t seed) {
+  tolvane::BattleFlowOptions options;
+  options.seed = seed;
+  const auto out = tolvane::RunBattleFlow(Data(), options);
+  if (!out.finished || out.result == "none") throw std::runtime_error("the battle through the control did not end");
+  return out.steps;
+}
+
+// One shown battle with the mirror attached; returns its frames.
+int64_t RunShown(int64_t seed) {
+  tolvane::BattleRunOptions options;
+  options.seed = seed;
+  options.shown = true;
+  const auto out = tolvane::RunBattle(Data(), options);
+  if (out.result == "failed") throw std::runtime_error("shown battle failed: " + out.error);
+  return out.frames;
+}
+
+void SetCounters(benchmark::State& state, int64_t battles, int64_t steps) {
+  state.SetItemsProcessed(battles);
+  state.counters["x_real_time"] =
+      benchmark::Counter(static_cast<double>(steps) * kStepMS / 1000.0, benchmark::Counter::kIsRate);
+}
+
+void BattleFlow_Control(benchmark::State& state) {
+  state.SetLabel("battle control, recording view");
+  int64_t battles = 0, steps = 0;
+  for (auto _ : state) steps += RunControl(battles++ % 12);
+  SetCounters(state, battles, steps);
+}
+BENCHMARK(BattleFlow_Control)->Unit(benchmark::kMillisecond);
+
+void BattleFlow_ShownYardstick(benchmark::State& state) {
+  state.SetLabel("shown, mirror attached");
+  int64_t battles = 0, frames = 0;
+  for (auto _ : state) frames += RunShown(battles++ % 12);
+  SetCounters(state, battles, frames);
+}
+BENCHMARK(BattleFlow_ShownYardstick)->Unit(benchmark::kMillisecond);
+
+// CPU seconds the calling thread has used.
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+void BattleFlow_ControlOverShown(benchmark::State& state) {
+  state.SetLabel("same seeds, both ways");
+  int64_t battles = 0;
+  double controlSeconds = 0, shownSeconds = 0;
+  for (auto _ : state) {
+    const int64_t seed = battles % 12;
+    const double t0 = ThreadSeconds();
+    RunControl(seed);
+    const double t1 = ThreadSeconds();
+    RunShown(seed);
+    shownSeconds += ThreadSeconds() - t1;
+    controlSeconds += t1 - t0;
+    ++battles;
+  }
+  state.SetItemsProcessed(2 * battles);
+  if (controlSeconds > 0 && shownSeconds > 0) state.counters["control_over_shown"] = controlSeconds / shownSeconds;
+}
+BENCHMARK(BattleFlow_ControlOverShown)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
