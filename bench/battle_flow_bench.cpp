@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -31,11 +32,17 @@ constexpr double kStepMS = 33.0;
 
 const tolvane::BattleData& Data() { return tolvane::bench::BundledBattleData(); }
 
+// One frame loop for the whole binary, as the program has; it goes before
+// the battle data and the process-wide parts it uses.
+std::unique_ptr<tolvane::BattleFlowEngine> gEngine;
+
 // One battle through the control; returns its zone steps.
 int64_t RunControl(int64_t seed) {
   tolvane::BattleFlowOptions options;
   options.seed = seed;
-  const auto out = tolvane::RunBattleFlow(Data(), options);
+  const auto& data = Data();
+  if (gEngine == nullptr) gEngine = std::make_unique<tolvane::BattleFlowEngine>();
+  const auto out = tolvane::RunBattleFlow(*gEngine, data, options);
   if (!out.finished || out.result == "none") throw std::runtime_error("the battle through the control did not end");
   return out.steps;
 }
@@ -100,4 +107,11 @@ BENCHMARK(BattleFlow_ControlOverShown)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  gEngine.reset();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -34,7 +34,6 @@ using CommonLang::Ref;
 using ResultType = BattleControl::BattleResultType;
 using Pairs = std::vector<std::pair<int32_t, int64_t>>;
 
-constexpr int64_t kBattleId = 1;
 constexpr int32_t kFuncId = 1;
 // Far past any bundled battle's time limit at the slowest pace allowed.
 constexpr int32_t kFrameCap = 2'000'000;
@@ -105,45 +104,48 @@ nlohmann::json NumbersJson(const std::vector<UnitNumbers>& numbers) {
 }
 
 
-// The engine pieces one battle runs on: the keyed routines on a frame
-// loop, the recording views and the display wrappers. What the battle
-// host installs process-wide is put back when this goes.
-class FlowEngine {
- public:
-  explicit FlowEngine(int32_t fps) {
-    CoroutineMgr::RegisterType(mRuntime.Registry());
-    mRoutines = mRuntime.CreateObject("Routines");
-    mRoutines->AddComponent<CoroutineMgr>();
-    mRuntime.SetTargetFrameRate(fps);
-    BattlePlay::ClearPool();
-    InstallRecordingViews();
-    RegisterDisplayWrapperPort();
-    BattleMain::BattleCamera = false;
-  }
-  ~FlowEngine() {
-    mHost.reset();
-    BattlePlay::ClearPool();
-    BattleMain::CreateBattleObject = nullptr;
-    BattleMain::BattleCamera = false;
-    RecordingBattleView::Made().clear();
-  }
-  FlowEngine(const FlowEngine&) = delete;
-  FlowEngine& operator=(const FlowEngine&) = delete;
-
-  Platform::Engine::Runtime& Runtime() noexcept { return mRuntime; }
-  BattleMain& Host() noexcept { return *mHost; }
-
- private:
-  Platform::Engine::Runtime mRuntime;
-  Platform::Engine::Handle<Platform::Engine::SceneObject> mRoutines;
-  std::unique_ptr<BattleMain> mHost = std::make_unique<BattleMain>();
-};
-
 }  // namespace flow_cli
 
 using namespace flow_cli;
 
-BattleFlowOutcome RunBattleFlow(const BattleData& data, const BattleFlowOptions& options) {
+struct BattleFlowEngine::Parts {
+  Platform::Engine::Runtime runtime;
+  Platform::Engine::Handle<Platform::Engine::SceneObject> routines;
+  std::unique_ptr<BattleMain> host;
+  int64_t lastBattleId = 0;
+};
+
+BattleFlowEngine::BattleFlowEngine() : mParts(std::make_unique<Parts>()) {
+  CoroutineMgr::RegisterType(mParts->runtime.Registry());
+  mParts->routines = mParts->runtime.CreateObject("Routines");
+  mParts->routines->AddComponent<CoroutineMgr>();
+  mParts->host = std::make_unique<BattleMain>();
+}
+
+BattleFlowEngine::~BattleFlowEngine() {
+  mParts->host.reset();
+  BattlePlay::ClearPool();
+  BattleMain::CreateBattleObject = nullptr;
+  BattleMain::BattleCamera = false;
+  RecordingBattleView::Made().clear();
+}
+
+namespace {
+
+// Per battle: the frame-rate target, a fresh play pool with recording
+// views (so each battle counts its own view steps) and the wrappers.
+void PrepareBattle(BattleFlowEngine::Parts& engine, int32_t fps) {
+  engine.runtime.SetTargetFrameRate(fps);
+  BattlePlay::ClearPool();
+  InstallRecordingViews();
+  RegisterDisplayWrapperPort();
+  BattleMain::BattleCamera = false;
+}
+
+}  // namespace
+
+BattleFlowOutcome RunBattleFlow(BattleFlowEngine& engineParts, const BattleData& data,
+                                const BattleFlowOptions& options) {
   auto& editor = data.Editor();
   const auto home = ReadFormationFile(data.Files().home, editor.Templates);
   const auto visit = ReadFormationFile(data.Files().visit, editor.Templates);
@@ -159,9 +161,12 @@ BattleFlowOutcome RunBattleFlow(const BattleData& data, const BattleFlowOptions&
 
   const auto lua = Platform::Lua::InstallBattleLua(
       std::make_shared<Platform::Lua::FolderScriptRoot>(data.Files().scripts));
-  FlowEngine engine(options.fps);
-  auto& runtime = engine.Runtime();
-  auto& host = engine.Host();
+  auto& engine = engineParts.Get();
+  PrepareBattle(engine, options.fps);
+  auto& runtime = engine.runtime;
+  auto& host = *engine.host;
+  const size_t startedBefore = host.StartedBattles().size();
+  const int64_t battleId = ++engine.lastBattleId;
   BattleFlowOutcome out;
   auto finished = [&out](int64_t, ResultType type, const std::string& md5,
                          const Ref<BattleControl::RemainHpMap>& our, const Ref<BattleControl::RemainHpMap>& enemy,
@@ -179,16 +184,16 @@ BattleFlowOutcome RunBattleFlow(const BattleData& data, const BattleFlowOptions&
   auto decide = [](int32_t, const Ref<BattleControl::RemainHpMap>&, const Ref<BattleControl::RemainHpMap>&,
                    bool won) { return won ? ResultType::TypeWin : ResultType::TypeLose; };
   const bool shown = !options.background;
-  host.StartBattleAsync(kFuncId, kBattleId, options.seed, home, right, stages, finished, decide, 1, shown,
+  host.StartBattleAsync(kFuncId, battleId, options.seed, home, right, stages, finished, decide, 1, shown,
                         options.speed, false, CommonLang::Str("battle flow"), false, nullptr, true, true, false);
-  if (host.StartedBattles().empty()) throw std::runtime_error("the battle host started no battle");
+  if (host.StartedBattles().size() == startedBefore) throw std::runtime_error("the battle host started no battle");
   BattleControl& control = *host.StartedBattles().back();
   while (!out.finished && !control.IsOver && out.frames < kFrameCap) {
     runtime.Step(1.0f / static_cast<float>(options.fps));
     ++out.frames;
     // A shown battle is only prepared by the start; entering it (the
     // battle screen's part) registers its stepping.
-    if (shown && control.IsInitlized() && host.GetBattle(kBattleId) == nullptr && !control.IsOver) control.StartPlay();
+    if (shown && control.IsInitlized() && host.GetBattle(battleId) == nullptr && !control.IsOver) control.StartPlay();
   }
   out.steps = control.StepCount();
   out.waveDigests = control.ReportMD5;
@@ -209,7 +214,8 @@ int RunBattleFlowCommand(const std::filesystem::path& battleFolder, const Battle
   if (data.Editor().GetSceneData(options.scene) == nullptr)
     throw std::invalid_argument(fmt::format("the bundled battle data has no scene {}", options.scene));
 
-  const BattleFlowOutcome r = RunBattleFlow(data, options);
+  BattleFlowEngine engine;
+  const BattleFlowOutcome r = RunBattleFlow(engine, data, options);
   const bool shown = !options.background;
   auto& json = out.Json();
   json["scene"] = options.scene;

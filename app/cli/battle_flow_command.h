@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -53,10 +54,27 @@ struct BattleFlowOutcome {
   bool waveFailed = false;
 };
 
-// One battle of `data` through the battle host on a fresh engine frame
-// loop; options are taken as given. Throws std::exception when the
-// formation files do not read.
-BattleFlowOutcome RunBattleFlow(const BattleData& data, const BattleFlowOptions& options);
+// The engine battles run on: the keyed routines on a frame loop (with its
+// thread pool) and the battle host. One serves battles one after another,
+// as the program's one frame loop does; main thread only.
+class BattleFlowEngine {
+ public:
+  BattleFlowEngine();
+  ~BattleFlowEngine();
+  BattleFlowEngine(const BattleFlowEngine&) = delete;
+  BattleFlowEngine& operator=(const BattleFlowEngine&) = delete;
+
+  struct Parts;
+  Parts& Get() noexcept { return *mParts; }
+
+ private:
+  std::unique_ptr<Parts> mParts;
+};
+
+// One battle of `data` through the battle host on `engine`; options are
+// taken as given. Throws std::exception when the formation files do not
+// read.
+BattleFlowOutcome RunBattleFlow(BattleFlowEngine& engine, const BattleData& data, const BattleFlowOptions& options);
 
 // Returns the number of failed checks; a battle that did not finish
 // counts as one. Throws std::exception with a one-line message on bad
