@@ -12,6 +12,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "app/cli/battle_command.h"
 #include "app/cli/battle_run.h"
@@ -85,6 +86,15 @@ TEST_F(BattleFlowCommandTest, FirstWaveDigestIsTheHeadlessBattlesAtAnyPace) {
       EXPECT_EQ(json["home_hp"], headless.Json()["home_hp"]);
     }
     EXPECT_EQ(Printed(first), Printed(second));
+
+    // A second battle on the same frame loop and host ends as the first:
+    // nothing of an earlier battle stays in the way.
+    const BattleData data(BundledBattleFiles(kFlowBattle));
+    BattleFlowEngine engine;
+    RunBattleFlow(engine, data, options);
+    const auto again = RunBattleFlow(engine, data, options);
+    EXPECT_EQ(again.waveDigests, json["wave_digests"].get<std::vector<std::string>>());
+    EXPECT_EQ(again.steps, json["steps"].get<int64_t>());
   }
 }
 
