@@ -248,6 +248,8 @@ class BattleMain {
   // The other forms close (all but the main ones).
   static void CloseOtherForms(bool resetMainBottom);
   void ShowKnown(BattleControl* known, bool showUI, bool showExitUI);
+  // The two replays differ only in when the other forms close.
+  void ReplayKnown(int64_t funcID, bool showBack, bool closeFirst);
   // The start handler, when the home formation is the player's own.
   void NotifyClientBattleStart(BattleControl* control, const CommonLang::Ref<HalvoCommon::Formation>& left,
                                const CommonLang::Ref<BattleControl::FormationList>& right);

@@ -119,18 +119,12 @@ void BattleMain::QuitBattle(bool) {
 
 void BattleMain::ReplayBattle(int64_t, int64_t funcID, bool, bool showBack) {
   Fun::OutputLog(1, std::string(" >>> Battle Control ReplayBattle 1111 "));
-  auto* control = GetBattle(funcID);
-  if (control == nullptr) return;
-  control->IsInBackGround = false;
-  if (auto* modules = GameModuleMgr::Instance()) modules->StartBattle();
-  control->visible = true;
-  CurrentShowBattle = control;
-  Enable();
-  control->ReplayBattle();
-  CloseOtherForms(!showBack);
+  ReplayKnown(funcID, showBack, false);
 }
 
-void BattleMain::ReplayBattle_ShowBack(int64_t, int64_t funcID, bool showBack) {
+void BattleMain::ReplayBattle_ShowBack(int64_t, int64_t funcID, bool showBack) { ReplayKnown(funcID, showBack, true); }
+
+void BattleMain::ReplayKnown(int64_t funcID, bool showBack, bool closeFirst) {
   auto* control = GetBattle(funcID);
   if (control == nullptr) return;
   control->IsInBackGround = false;
@@ -138,8 +132,9 @@ void BattleMain::ReplayBattle_ShowBack(int64_t, int64_t funcID, bool showBack) {
   control->visible = true;
   CurrentShowBattle = control;
   Enable();
-  CloseOtherForms(!showBack);
+  if (closeFirst) CloseOtherForms(!showBack);
   control->ReplayBattle();
+  if (!closeFirst) CloseOtherForms(!showBack);
 }
 
 BattleControl* BattleMain::StartTestLocalBattle(int32_t funcId, int64_t randomSeed,
