@@ -14,6 +14,8 @@
 #include "battle_flow/game_formation_statistic.h"
 #include "battle_rules/scenes/formation.h"
 #include "battle_play/client_editor_mgr.h"
+#include "frame/lua_script.h"
+#include "platform/engine/camera.h"
 #include "platform/engine/transform.h"
 #include "platform/lua/lua_class_binder.h"
 #include "platform/lua/lua_delegate.h"
@@ -102,7 +104,11 @@ Platform::Lua::ClassBinder<BattleMainScriptRef> BattleMainLuaBinder() {
       .Static("SetMapCameraRect", &BattleMain::SetMapCameraRect)
       .Static("Destroy", &BattleMain::Destroy)
       .Static("ReportFormationBattleStatistic", &BattleMain::ReportFormationBattleStatistic, {"formation"})
+      .StaticProperty("BattleCamera", [] { return BattleMain::BattleCameraComp; })
       .Property("IsShow", [](const R&) { return R::Host().IsShow(); })
+      .Property(
+          "LuaBattleMain", [](const R&) { return R::Host().LuaBattleMain; },
+          [](R&, LuaScript* script) { R::Host().LuaBattleMain = script; })
       .Property(
           "UseParticelsMirror", [](const R&) { return R::Host().UseParticelsMirror; },
           [](R&, bool use) { R::Host().UseParticelsMirror = use; })

@@ -169,6 +169,10 @@ class BattleMain {
   // The view is made at once here; with no factory or no view the callback
   // is not called.
   void CreateNormalBattleObjAsync(BattlePlay* battlePlay, bool visible, BattleObjectCallback callback);
+  // The same view made and given its play, not loaded; null with no
+  // factory or no view.
+  std::shared_ptr<BaseBattleObject> CreateNormalBattleObj(BattlePlay* battlePlay, bool visible);
+  std::shared_ptr<BaseBattleObject> CreateMapBattleObj(BattlePlay* battlePlay, bool visible);
   void CreateMapBattleObjAsync(BattlePlay* battlePlay, bool visible, BattleObjectCallback callback);
 
   // ---- battles ----
@@ -258,6 +262,7 @@ class BattleMain {
                                          CommonLang::Ref<BattleControl::StageSceneList> scenes,
                                          BattleControl::DelegateControlGetBattleResult getBattleResult,
                                          bool showUI, float timeScale, bool showExitUI);
+  static std::shared_ptr<BaseBattleObject> CreateBattleObj(int32_t sceneType, BattlePlay* battlePlay, bool visible);
   void CreateBattleObjAsync(int32_t sceneType, BattlePlay* battlePlay, bool visible,
                             BattleObjectCallback callback);
 

@@ -54,12 +54,25 @@ void BattleMain::Disable() {
 
 // ---- views ----
 
+std::shared_ptr<BaseBattleObject> BattleMain::CreateBattleObj(int32_t sceneType, BattlePlay* battlePlay, bool visible) {
+  if (!CreateBattleObject) return nullptr;
+  auto view = CreateBattleObject(sceneType);
+  if (view != nullptr) view->SetBattlePlay(battlePlay, visible);
+  return view;
+}
+
+std::shared_ptr<BaseBattleObject> BattleMain::CreateNormalBattleObj(BattlePlay* battlePlay, bool visible) {
+  return CreateBattleObj(BattlePlay::BattleSceneType_Normal, battlePlay, visible);
+}
+
+std::shared_ptr<BaseBattleObject> BattleMain::CreateMapBattleObj(BattlePlay* battlePlay, bool visible) {
+  return CreateBattleObj(BattlePlay::BattleSceneType_Map, battlePlay, visible);
+}
+
 void BattleMain::CreateBattleObjAsync(int32_t sceneType, BattlePlay* battlePlay, bool visible,
                                       BattleObjectCallback callback) {
-  if (!CreateBattleObject) return;
-  auto view = CreateBattleObject(sceneType);
+  auto view = CreateBattleObj(sceneType, battlePlay, visible);
   if (view == nullptr) return;
-  view->SetBattlePlay(battlePlay, visible);
   view->StartLoad();
   if (callback) callback(view);
 }

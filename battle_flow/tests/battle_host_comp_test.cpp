@@ -202,6 +202,21 @@ TEST_F(BattleHostCompTest, TheSynchronousStartStepsAtOnceAndReturnsAKnownControl
   EXPECT_TRUE(RunUntil([&] { return control->StepCount() > 0; }));
 }
 
+TEST_F(BattleHostCompTest, ASynchronousViewIsGivenItsPlayButNotLoaded) {
+  for (const int32_t type : {BattlePlay::BattleSceneType_Normal, BattlePlay::BattleSceneType_Map}) {
+    SCOPED_TRACE(type);
+    const auto view = type == BattlePlay::BattleSceneType_Normal ? Host().CreateNormalBattleObj(nullptr, true)
+                                                                 : Host().CreateMapBattleObj(nullptr, true);
+    ASSERT_NE(view, nullptr);
+    const auto& made = *RecordingBattleView::Made().back();
+    EXPECT_EQ(made.SceneType(), type);
+    EXPECT_EQ(made.Count("SetBattlePlay"), 1);
+    EXPECT_EQ(made.Count("StartLoad"), 0);
+  }
+  BattleMain::CreateBattleObject = nullptr;
+  EXPECT_EQ(Host().CreateMapBattleObj(nullptr, true), nullptr);
+}
+
 // An idle animation under an object of its own.
 class PooledAnimation : public BattleMain::FeatureBgAnimation {
  public:
