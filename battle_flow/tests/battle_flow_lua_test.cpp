@@ -93,6 +93,19 @@ TEST_F(BattleFlowLuaTest, AScriptStartsAShownBattleAndFollowsItToTheEnd) {
             "2 nil false");
 }
 
+TEST_F(BattleFlowLuaTest, TheBattleScreenReachesTheScriptsLampHook) {
+  Run(R"(
+    BattleMain.CreateLampEffectCompBySkillId = function(skillId, parent)
+      asked = skillId .. " " .. tostring(parent)
+      return nil
+    end
+  )");
+  ASSERT_TRUE(BattleMain::CreateLampEffectCompBySkillId);
+  EXPECT_EQ(BattleMain::CreateLampEffectCompBySkillId(12, nullptr), nullptr);
+  BattleMain::CreateLampEffectCompBySkillId = nullptr;
+  EXPECT_EQ(Run("return asked .. ' ' .. tostring(BattleMain.CreateLampEffectCompBySkillId)"), "12 nil nil");
+}
+
 TEST_F(BattleFlowLuaTest, AControlKeptByAScriptFailsCleanlyOnceItIsGone) {
   Finish finish;
   auto& control = Make(61, false, finish);
