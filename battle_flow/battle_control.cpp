@@ -195,7 +195,7 @@ Routine BattleControl::BattleUpdate() {
     if (isLocalPlay) co_await RefreshLocalPlay();
     const int32_t target = TargetFrameRate();
     const int32_t steps = clock.Advance(timeScale, target);
-    if (!IsInBackGround && !BattleMain::BattleCamera) BattleMain::BattleCamera = true;
+    if (!IsInBackGround && !BattleMain::BattleCamera) BattleMain::SwitchBattleCamera(true);
     if (BattlePlay == nullptr) {
       Fun::OutputLog(1, std::string(" >>> Battle Control IsOver 1111"));
       IsOver = true;
@@ -481,7 +481,7 @@ void BattleControl::BattleQuitInBackground() {
       view->HideBattleUI();
     }
     ReleasePlay();
-    if (!IsInBackGround) BattleMain::BattleCamera = false;
+    if (!IsInBackGround) BattleMain::SwitchBattleCamera(false);
     IsInBackGround = false;
     return;
   }

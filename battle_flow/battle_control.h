@@ -196,6 +196,10 @@ class BattleControl {
   int64_t AddBattleOver(Handler handler);
   void RemoveBattleOver(int64_t token);
 
+  // Expires when the control is destroyed, so that what scripts hold of
+  // it can tell.
+  std::weak_ptr<const void> LifeToken() const noexcept { return mLifeToken; }
+
   // How many zone steps the stepping routine has run (for tests and logs).
   int64_t StepCount() const noexcept { return mStepCount; }
   // Whether the last wave change failed for want of scene data.
@@ -220,4 +224,5 @@ class BattleControl {
   int64_t mNextBattleOverToken = 1;
   int64_t mStepCount = 0;
   bool mWaveFailed = false;
+  std::shared_ptr<const int> mLifeToken = std::make_shared<const int>(0);
 };

@@ -7,9 +7,17 @@
 // running battle, builds battle views through the installed view factory,
 // and forwards finished battles to the script hooks.
 //
-// The battle scene itself (its roots and camera) comes with the engine
-// set-up; here the battle camera is the switch the battles turn on and
-// off. One host per process: the last one made is Instance().
+// The scene set-up (Initlized) loads "Prefabs/Battle/GameBattle" under
+// "MainNode" and puts a BattleMainComp on its battle root: that component
+// owns the host and is its step on the engine frame loop (start routines
+// run on it, and every frame it drains what the host queues for the main
+// thread). A host made without a scene (tools, tests) runs its start
+// routines on CoroutineMgr instead. One host per process: the last one
+// made is Instance().
+//
+// What lives with the battle views (the effect pool, the fly-word sprites,
+// the feature background animations, the render-spell pre-warm) is reached
+// through the hooks below, which the views install.
 //
 // Threading: main thread only.
 
@@ -23,6 +31,24 @@
 #include "base/lang/object.h"
 #include "base/lang/str.h"
 #include "battle_flow/battle_control.h"
+#include "platform/engine/component.h"
+#include "platform/engine/engine_object.h"
+#include "platform/engine/placement.h"
+
+class AssetLoader;
+class IClientEffectComp;
+class LuaScript;
+class BattleMainComp;
+
+namespace Platform::Assets {
+class Sprite;
+}
+namespace Platform::Engine {
+class Camera;
+class ComponentRegistry;
+class SceneObject;
+class Transform;
+}  // namespace Platform::Engine
 
 class BaseBattleObject;
 class BattlePlay;
@@ -56,7 +82,51 @@ class BattleMain {
   static inline std::function<void()> BattleStartedHandler;
   static inline ClientBattleStartHandler OnClientBattleStartHandler;
   static inline ShowEnterBattleHandler OnShowEnterBattleHandler;
+  // Shows or hides the battle camera (the flag and, once the scene is set
+  // up, the camera component).
+  static void SwitchBattleCamera(bool on);
   static void Enabled(bool enable);
+
+  // ---- scene ----
+  // Builds the battle scene once; nothing when Root is set.
+  static void Initlized();
+  // The battle camera's viewport becomes the UI camera's, when it exists.
+  static void SetMapCameraRect();
+  // Nothing: the host lives to the end of the process.
+  static void Destroy() {}
+  static inline Platform::Engine::Handle<Platform::Engine::SceneObject> MapRoot;
+  static inline Platform::Engine::Handle<Platform::Engine::SceneObject> Root;
+  static inline Platform::Engine::Handle<Platform::Engine::SceneObject> Back;
+  static inline Platform::Engine::Handle<Platform::Engine::Camera> BattleCameraComp;
+  static inline float AspectScale = 1;
+  static inline float Height = 0;
+  static inline Platform::Engine::Vector2 Size{1080, 1920};
+  static inline bool SwitchEffectOpen = true;
+  // The layer of Root (0 before set-up).
+  static int32_t Layer();
+  // The host's own loader.
+  static AssetLoader& assetLoader();
+  // Installed by the battle views: the fly-word sprites and the effect
+  // pool, both loaded through the host's loader.
+  static inline std::function<void(AssetLoader&)> LoadAllSpriteAssets;
+  static inline std::function<void(AssetLoader&)> CreateBattleEffectPool;
+  // Installed by the script layer; the battle screen calls the first.
+  static inline std::function<IClientEffectComp*(int32_t skillId, Platform::Engine::Transform* parent)>
+      CreateLampEffectCompBySkillId;
+  static inline std::function<void()> BattleMainCreated;
+
+  // ---- synchronous loads through the caller's loader ----
+  static std::shared_ptr<Platform::Assets::Sprite> LoadSprite(AssetLoader& loader, std::string_view path);
+  static void LoadBackGround(AssetLoader& loader, std::string_view path,
+                             const std::function<void(std::shared_ptr<Platform::Assets::Sprite>)>& callback);
+  static Platform::Engine::Handle<Platform::Engine::SceneObject> LoadSpell(AssetLoader& loader,
+                                                                          const std::string& name,
+                                                                          Platform::Engine::Transform* parent);
+  static Platform::Engine::Handle<Platform::Engine::SceneObject> LoadGameObject(AssetLoader& loader,
+                                                                               std::string_view path,
+                                                                               Platform::Engine::Transform* parent);
+  // Despawns through the host's loader (destroy mode).
+  static void DestroyBattleNode(const Platform::Engine::Handle<Platform::Engine::SceneObject>& object);
   // Pre-makes pooled plays: two normal ones and one of each map battle
   // key, all back in the pool; then the views' own pre-warm.
   static void Preload();
@@ -64,10 +134,45 @@ class BattleMain {
   static inline const char* const mapBattleKey[] = {"MonsterInvadeHome", "MonsterInvadeStage", "Challenge",
                                                     "Gameplay"};
 
+  // ---- feature backgrounds ----
+  // An idle feature background animation: its scene object and the reset
+  // that readies it for its next use. The animation kind lives with the
+  // battle views, which install MakeFeatureBgAnimation.
+  class FeatureBgAnimation {
+   public:
+    virtual ~FeatureBgAnimation() = default;
+    virtual Platform::Engine::Handle<Platform::Engine::SceneObject> Object() const = 0;
+    virtual void Reset() = 0;
+  };
+  using FeatureBgAnimationRef = std::shared_ptr<FeatureBgAnimation>;
+  // A new animation of that effect file under `parent`, sorted at
+  // Order_BigSkill_BG; null when the effect does not load.
+  static inline std::function<FeatureBgAnimationRef(const std::string& fileName, BaseBattleObject* battleObject,
+                                                    Platform::Engine::Transform* parent)>
+      MakeFeatureBgAnimation;
+  // An idle animation of that file whose object is alive, moved under
+  // `parent`; else a new one.
+  FeatureBgAnimationRef GetFeatureBgAnimation(const std::string& fileName, BaseBattleObject* battleObject,
+                                              Platform::Engine::Transform* parent);
+  // Resets it, parks it under Back and queues it; a missing or dead one is
+  // ignored.
+  void PutFeatureBgAnimation(const std::string& fileName, const FeatureBgAnimationRef& animation);
+  size_t FeatureBgCount(const std::string& fileName) const;
+
+  // ---- per frame ----
+  // The host component's step. Verification tasks and results are to be
+  // drained here, tasks first, when the verification queue lands.
+  void OnFrame() {}
+  BattleMainComp* Component() const noexcept { return mComp; }
+
   // ---- views ----
   // The view is made at once here; with no factory or no view the callback
   // is not called.
   void CreateNormalBattleObjAsync(BattlePlay* battlePlay, bool visible, BattleObjectCallback callback);
+  // The same view made and given its play, not loaded; null with no
+  // factory or no view.
+  std::shared_ptr<BaseBattleObject> CreateNormalBattleObj(BattlePlay* battlePlay, bool visible);
+  std::shared_ptr<BaseBattleObject> CreateMapBattleObj(BattlePlay* battlePlay, bool visible);
   void CreateMapBattleObjAsync(BattlePlay* battlePlay, bool visible, BattleObjectCallback callback);
 
   // ---- battles ----
@@ -92,6 +197,26 @@ class BattleMain {
   // not used.
   void ReplayBattle(int64_t teamID, int64_t funcID, bool showSkip, bool showBack);
   void ReplayBattle_ShowBack(int64_t teamID, int64_t funcID, bool showBack);
+  // Synchronous starts (unused by the battle flow itself): a known id only
+  // changes its showing; otherwise a control of battle id = the server
+  // time, started at once.
+  BattleControl* StartBattle(int32_t funcID, int64_t teamID, int64_t randomSeed,
+                             const CommonLang::Ref<HalvoCommon::Formation>& left,
+                             const CommonLang::Ref<BattleControl::FormationList>& right,
+                             const CommonLang::Ref<BattleControl::StageSceneList>& scenes,
+                             BattleControl::BattleFinished finishCallback, int64_t startTime, bool showUI,
+                             int32_t timeScale, const CommonLang::Str& showTitle,
+                             BattleControl::Handler visibleCallback, bool showExitUI);
+  BattleControl* StartBattle(int32_t funcID, int64_t teamID, int64_t randomSeed,
+                             const CommonLang::Ref<HalvoCommon::Formation>& left,
+                             const CommonLang::Ref<HalvoCommon::Formation>& right,
+                             const CommonLang::Ref<HalvoCommon::StageScene>& scene,
+                             BattleControl::BattleFinished finishCallback, int64_t startTime, bool showUI,
+                             int32_t timeScale, const CommonLang::Str& showTitle,
+                             BattleControl::Handler visibleCallback, bool showExitUI);
+  // Loads the editor files a formation's units need (the verification
+  // queue's loader); installed with it, nothing until then.
+  static inline std::function<void(const CommonLang::Ref<HalvoCommon::Formation>&)> LoadEditorFilesByFormation;
   // A developer battle: prepared, shown, not stepped until registered.
   BattleControl* StartTestLocalBattle(int32_t funcId, int64_t randomSeed,
                                       const CommonLang::Ref<HalvoCommon::Formation>& home,
@@ -119,19 +244,49 @@ class BattleMain {
   const std::vector<std::unique_ptr<BattleControl>>& StartedBattles() const noexcept { return mStarted; }
 
   BattleControl* CurrentShowBattle = nullptr;
+  bool UseParticelsMirror = false;
+  LuaScript* LuaBattleMain = nullptr;
 
  private:
+  friend class BattleMainComp;
+  // The other forms close (all but the main ones).
+  static void CloseOtherForms(bool resetMainBottom);
+  void ShowKnown(BattleControl* known, bool showUI, bool showExitUI);
+  // The two replays differ only in when the other forms close.
+  void ReplayKnown(int64_t funcID, bool showBack, bool closeFirst);
+  // The start handler, when the home formation is the player's own.
+  void NotifyClientBattleStart(BattleControl* control, const CommonLang::Ref<HalvoCommon::Formation>& left,
+                               const CommonLang::Ref<BattleControl::FormationList>& right);
   Platform::Engine::Routine StartRoutine(BattleControl* control, CommonLang::Ref<HalvoCommon::Formation> left,
                                          CommonLang::Ref<BattleControl::FormationList> right,
                                          CommonLang::Ref<BattleControl::StageSceneList> scenes,
                                          BattleControl::DelegateControlGetBattleResult getBattleResult,
                                          bool showUI, float timeScale, bool showExitUI);
+  static std::shared_ptr<BaseBattleObject> CreateBattleObj(int32_t sceneType, BattlePlay* battlePlay, bool visible);
   void CreateBattleObjAsync(int32_t sceneType, BattlePlay* battlePlay, bool visible,
                             BattleObjectCallback callback);
 
   static inline BattleMain* instance = nullptr;
 
+  BattleMainComp* mComp = nullptr;
+  std::vector<std::pair<std::string, std::vector<FeatureBgAnimationRef>>> featureBgPool;
   std::vector<BattleControl*> allBattles;
   std::vector<std::unique_ptr<BattleControl>> mStarted;
   bool isEnable = false;
+};
+
+// The host's component on the battle root: it owns the host (made when the
+// component is created) and steps it every frame.
+class BattleMainComp : public Platform::Engine::Behaviour {
+ public:
+  static void RegisterType(Platform::Engine::ComponentRegistry& registry);
+  BattleMain& Host() noexcept { return *mHost; }
+
+ protected:
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+
+ private:
+  std::unique_ptr<BattleMain> mHost;
 };

@@ -1,0 +1,125 @@
+// A script drives a battle through the host and the control's hooks, on a
+// real Lua state and the scripted zone.
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "account/data_main.h"
+#include "battle_flow/battle_flow_lua_types.h"
+#include "battle_flow/battle_statistics_lua_types.h"
+#include "battle_flow/tests/support/battle_flow_fixture.h"
+#include "battle_rules/scenes/halvo_role_view.h"
+#include "platform/lua/app_lua_state.h"
+#include "platform/lua/lua_marshal.h"
+#include "platform/lua/lua_type_registry.h"
+
+namespace BattleFlowTesting {
+namespace {
+
+template <class T>
+void PushGlobal(Platform::Lua::AppLuaState& lua, const char* name, const T& value) {
+  lua.SetField(lua.Globals(), name, [&](lua_State* L) { Platform::Lua::Marshal<T>::Push(L, value); });
+}
+
+class BattleFlowLuaTest : public BattleFlowFixture {
+ protected:
+  void SetUp() override {
+    BattleFlowFixture::SetUp();
+    RegisterBattleFlowLuaTypes(registry);
+    RegisterBattleStatisticsLuaTypes(registry);
+    registry.RegisterAll(lua.State());
+  }
+  void TearDown() override {
+    BattleMain::OnShowEnterBattleHandler = nullptr;
+    BattleMain::OnClientBattleStartHandler = nullptr;
+    BattleMain::BattleStartedHandler = nullptr;
+    BattleFlowFixture::TearDown();
+  }
+  std::string Run(const char* chunk) {
+    const auto results = lua.DoString(chunk, "battle flow lua test");
+    return results.empty() ? std::string() : lua.ToText(results[0]);
+  }
+
+  Platform::Lua::LuaTypeRegistry registry;
+  Platform::Lua::AppLuaState lua{[](const std::string&) { return std::nullopt; }};
+};
+
+TEST_F(BattleFlowLuaTest, AScriptStartsAShownBattleAndFollowsItToTheEnd) {
+  Flow().waves = {{6, false}};
+  DataMain::userID = 5;
+  auto left = Line({1, 2});
+  left->RoleView = New<HalvoCommon::HalvoRoleView>();
+  left->RoleView->ID = 5;
+  PushGlobal(lua, "left", left);
+  PushGlobal(lua, "right", Enemies({Line({3})}));
+  PushGlobal(lua, "scenes", Stages({9001}));
+  Run(R"(
+    marks = {}
+    local function mark(text) marks[#marks + 1] = text end
+    BattleMain.OnShowEnterBattleHandler = function(control)
+      mark("enter " .. control.BattleID)
+      control.HandlerOnInitlized = function() mark("initialised") end
+      control.HandlerOnBattleEntered = function() mark("entered") end
+      control.HandlerBattleToGotoNext = function(progress) mark("goto " .. progress) end
+      control.HandlerBattleIntoNext = function(progress) mark("into " .. progress) end
+      control.HandlerBattleToGuard = function() mark("guard " .. control.Progress) end
+    end
+    BattleMain.OnClientBattleStartHandler = function(funcId, targetId, control)
+      mark("start " .. funcId .. " " .. control.Key)
+      control:SetTimeScale(2)
+      control:StartPlay()
+    end
+    local host = BattleMain.Instance
+    host:StartBattleAsync(7, 77, 99, left, right, scenes,
+      function(id, result, md5, ourHp, enemyHp, ourStat, enemyStat, skipped)
+        mark("finished " .. id .. " " .. result .. " " .. tostring(skipped))
+      end,
+      function(funcId, home, target, won) return won and 1 or 2 end, 0, true, 1, false, "title", false, nil, false, true, false)
+    assert(host.CurrentShowBattle.BattleID == 77 and host.IsShow)
+  )");
+  auto* control = host.StartedBattles().back().get();
+  ASSERT_TRUE(RunUntil([&] { return control->ResultType != ResultType::TypeNone; }));
+  EXPECT_EQ(Run("return table.concat(marks, ', ')"),
+            "enter 77, initialised, start 7 BattleControl_77, entered, guard 0, finished 77 2 false");
+  EXPECT_FLOAT_EQ(control->TimeScale(), 2.0f);
+  EXPECT_EQ(Run(R"(
+    local host = BattleMain.Instance
+    local before = host:GetBattle(77).ResultType
+    host:CloseAllRunningBattle()
+    return before .. " " .. tostring(host:GetBattle(77)) .. " " .. tostring(host.IsShow)
+  )"),
+            "2 nil false");
+}
+
+TEST_F(BattleFlowLuaTest, TheBattleScreenReachesTheScriptsLampHook) {
+  Run(R"(
+    BattleMain.CreateLampEffectCompBySkillId = function(skillId, parent)
+      asked = skillId .. " " .. tostring(parent)
+      return nil
+    end
+  )");
+  ASSERT_TRUE(BattleMain::CreateLampEffectCompBySkillId);
+  EXPECT_EQ(BattleMain::CreateLampEffectCompBySkillId(12, nullptr), nullptr);
+  BattleMain::CreateLampEffectCompBySkillId = nullptr;
+  EXPECT_EQ(Run("return asked .. ' ' .. tostring(BattleMain.CreateLampEffectCompBySkillId)"), "12 nil nil");
+}
+
+TEST_F(BattleFlowLuaTest, AControlKeptByAScriptFailsCleanlyOnceItIsGone) {
+  Finish finish;
+  auto& control = Make(61, false, finish);
+  PushGlobal<BattleControl*>(lua, "kept", &control);
+  EXPECT_EQ(Run("kept.TotalTime = 30 return kept.FuncID .. ' ' .. tostring(kept:IsInfiniteDuration())"), "7 false");
+  EXPECT_EQ(control.TotalTime, 30);
+  controls.clear();
+  EXPECT_EQ(Run(R"(
+    local ok, err = pcall(function() return kept.BattleID end)
+    return tostring(kept.IsAlive) .. " " .. tostring(ok) .. " " .. tostring(string.find(err, "no longer exists") ~= nil)
+  )"),
+            "false false true");
+  EXPECT_EQ(Run("return tostring(BattleMain.Instance:GetBattle(61))"), "nil");
+}
+
+}  // namespace
+}  // namespace BattleFlowTesting
