@@ -8,6 +8,7 @@
 #include "account/local_data_lua_types.h"
 #include "anim/anim_lua_types.h"
 #include "base/binding/type_registry.h"
+#include "battle_flow/battle_flow_lua_types.h"
 #include "battle_flow/battle_statistics_lua_types.h"
 #include "battle_view/display_wrappers_lua_types.h"
 #include "config/config_lua_types.h"
@@ -95,5 +96,6 @@ void RegisterClientLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   RegisterHomeUnitViewLuaTypes(registry);
   RegisterMapHomeObjectLuaTypes(registry);
   RegisterBattleStatisticsLuaTypes(registry);
+  RegisterBattleFlowLuaTypes(registry);
   RegisterDisplayWrappersLuaTypes(registry);
 }

@@ -67,18 +67,7 @@ class BattleHostCompTest : public BattleFlowFixture {
     BattleFlowFixture::TearDown();
   }
   BattleMain& Host() { return comp->Host(); }
-  // A start of the player's own home formation against a role of id 9.
-  void Start(int64_t battleId, bool showUI) {
-    DataMain::userID = 5;
-    auto left = Line({1});
-    left->RoleView = New<HalvoCommon::HalvoRoleView>();
-    left->RoleView->ID = 5;
-    auto right = Enemies({Line({3})});
-    (*right)[0]->RoleView = New<HalvoCommon::HalvoRoleView>();
-    (*right)[0]->RoleView->ID = 9;
-    Host().StartBattleAsync(7, battleId, 99, left, right, Stages({9001}), nullptr, nullptr, 0, showUI, 1.0f, false,
-                            "title", false, nullptr, false, true, false);
-  }
+  void Start(int64_t battleId, bool showUI) { StartRoleBattle(Host(), battleId, showUI); }
   std::string FrameMark() const { return std::to_string(runtime.FrameCount() - firstFrame + 1); }
 
   std::vector<std::string> marks;

@@ -28,18 +28,7 @@ class BattleMainTest : public BattleFlowFixture {
     BattleMain::OnClientBattleStartHandler = nullptr;
     BattleFlowFixture::TearDown();
   }
-  // A start of the player's own home formation against a role of id 9.
-  void Start(int64_t battleId, bool showUI) {
-    DataMain::userID = 5;
-    auto left = Line({1});
-    left->RoleView = New<HalvoCommon::HalvoRoleView>();
-    left->RoleView->ID = 5;
-    auto right = Enemies({Line({3})});
-    (*right)[0]->RoleView = New<HalvoCommon::HalvoRoleView>();
-    (*right)[0]->RoleView->ID = 9;
-    host.StartBattleAsync(7, battleId, 99, left, right, Stages({9001}), nullptr, nullptr, 0, showUI, 1.0f, false,
-                          "title", false, nullptr, false, true, false);
-  }
+  void Start(int64_t battleId, bool showUI) { StartRoleBattle(host, battleId, showUI); }
   static size_t Count(const std::vector<std::string>& lines, const std::string& text) {
     size_t n = 0;
     for (const auto& line : lines) n += line.find(text) != std::string::npos ? 1 : 0;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "account/data_main.h"
 #include "base/io/memory_stream.h"
 #include "battle_flow/battle_main.h"
 #include "battle_flow/battle_play.h"
@@ -23,6 +24,7 @@
 #include "battle_play/tests/kit/play_test_scene.h"
 #include "battle_rules/rules/halvo_scene_prop.h"
 #include "battle_rules/scenes/battle_events.h"
+#include "battle_rules/scenes/halvo_role_view.h"
 #include "battle_view/display_wrapper_port_install.h"
 #include "frame/coroutine_mgr.h"
 #include "game_utils/ports/data_tools.h"
@@ -130,6 +132,19 @@ struct Finish {
 
 class BattleFlowFixture : public ::testing::Test {
  protected:
+  // Starts the player's own home formation (role 5) against a role of
+  // id 9 on `on`.
+  void StartRoleBattle(BattleMain& on, int64_t battleId, bool showUI) {
+    DataMain::userID = 5;
+    auto left = Line({1});
+    left->RoleView = New<HalvoCommon::HalvoRoleView>();
+    left->RoleView->ID = 5;
+    auto right = Enemies({Line({3})});
+    (*right)[0]->RoleView = New<HalvoCommon::HalvoRoleView>();
+    (*right)[0]->RoleView->ID = 9;
+    on.StartBattleAsync(7, battleId, 99, left, right, Stages({9001}), nullptr, nullptr, 0, showUI, 1.0f, false,
+                        "title", false, nullptr, false, true, false);
+  }
   void SetUp() override {
     Flow() = FlowScript{};
     TemplateManager::setFactory(CommonAI::Zone::Instance::InstanceZoneFactory::Create<FlowTestFactory>());
