@@ -32,13 +32,6 @@ using Platform::Engine::SceneObject;
 // Records every close of the other forms.
 class RecordingShell : public IUiShell {
  public:
-  void CreatePanelUploading(std::string_view) override {}
-  void ShowPanelUploading(const CommonLang::Str&, bool, bool) override {}
-  bool HasPanelUploading() const override { return false; }
-  void SetPanelUploadingProgress(int32_t, const CommonLang::Str&, bool) override {}
-  void DestroyPanelUploading() override {}
-  void CreatePanelWaitingUI() override {}
-  void ClosePanelWaitingUI() override {}
   explicit RecordingShell(std::vector<std::string>& marks) : mMarks(marks) {}
   void CloseAllUIByExcludeMainUI(bool resetMainBottom) override {
     mMarks.push_back(std::string("close ") + (resetMainBottom ? "reset" : "keep"));

@@ -38,17 +38,18 @@ class IUiShell {
  public:
   virtual ~IUiShell() = default;
 
-  virtual void CreatePanelUploading(std::string_view name) = 0;
-  virtual void ShowPanelUploading(const CommonLang::Str& spPath, bool isLocalRes,
-                                  bool showNotice) = 0;
+  // Each does nothing here, as a shell without panels.
+  virtual void CreatePanelUploading(std::string_view /*name*/) {}
+  virtual void ShowPanelUploading(const CommonLang::Str& /*spPath*/, bool /*isLocalRes*/,
+                                  bool /*showNotice*/) {}
   // True while the full-screen panel exists.
-  virtual bool HasPanelUploading() const = 0;
-  virtual void SetPanelUploadingProgress(int32_t progress, const CommonLang::Str& desc,
-                                         bool isDot) = 0;
-  virtual void DestroyPanelUploading() = 0;
+  virtual bool HasPanelUploading() const { return false; }
+  virtual void SetPanelUploadingProgress(int32_t /*progress*/, const CommonLang::Str& /*desc*/,
+                                         bool /*isDot*/) {}
+  virtual void DestroyPanelUploading() {}
 
-  virtual void CreatePanelWaitingUI() = 0;
-  virtual void ClosePanelWaitingUI() = 0;
+  virtual void CreatePanelWaitingUI() {}
+  virtual void ClosePanelWaitingUI() {}
 
   virtual bool OnpenOnelyMainUI() const { return true; }
 
@@ -61,18 +62,7 @@ class IUiShell {
 };
 
 // The shell of a client without a user interface: no panels.
-class NullUiShell final : public IUiShell {
- public:
-  void CreatePanelUploading(std::string_view /*name*/) override {}
-  void ShowPanelUploading(const CommonLang::Str& /*spPath*/, bool /*isLocalRes*/,
-                          bool /*showNotice*/) override {}
-  bool HasPanelUploading() const override { return false; }
-  void SetPanelUploadingProgress(int32_t /*progress*/, const CommonLang::Str& /*desc*/,
-                                 bool /*isDot*/) override {}
-  void DestroyPanelUploading() override {}
-  void CreatePanelWaitingUI() override {}
-  void ClosePanelWaitingUI() override {}
-};
+class NullUiShell final : public IUiShell {};
 
 // Installs `shell`; null puts the default back.
 void SetUiShell(std::shared_ptr<IUiShell> shell);
