@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "battle_flow/tests/support/battle_flow_fixture.h"
+#include "battle_view/tests/flow/support/battle_flow_fixture.h"
 
 namespace BattleFlowTesting {
 namespace {

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "account/data_main.h"
-#include "battle_flow/tests/support/battle_flow_fixture.h"
+#include "battle_view/tests/flow/support/battle_flow_fixture.h"
 #include "battle_rules/scenes/halvo_role_view.h"
 #include "game_utils/fun.h"
 

@@ -12,7 +12,7 @@
 
 #include "account/data_main.h"
 #include "base/tests/support/temp_dir.h"
-#include "battle_flow/tests/support/battle_flow_fixture.h"
+#include "battle_view/tests/flow/support/battle_flow_fixture.h"
 #include "battle_rules/scenes/halvo_role_view.h"
 #include "frame/ports/ui_shell_port.h"
 #include "game_utils/ports/ui_manager_port.h"

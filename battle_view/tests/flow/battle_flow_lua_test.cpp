@@ -9,7 +9,7 @@
 #include "account/data_main.h"
 #include "battle_flow/battle_flow_lua_types.h"
 #include "battle_flow/battle_statistics_lua_types.h"
-#include "battle_flow/tests/support/battle_flow_fixture.h"
+#include "battle_view/tests/flow/support/battle_flow_fixture.h"
 #include "battle_rules/scenes/halvo_role_view.h"
 #include "platform/lua/app_lua_state.h"
 #include "platform/lua/lua_marshal.h"
