@@ -2,7 +2,10 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
+#include "battle_flow/battle_control.h"
+#include "battle_flow/battle_flow_lua_types.h"
 #include "battle_view/base_de.h"
 #include "battle_view/buff_de.h"
 #include "battle_view/spell_de.h"
@@ -104,4 +107,15 @@ void RegisterDisplayWrappersLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   registry.AddBinder("Game.Battle.BuffDE", &BuffDELuaBinder);
   registry.AddBinder("Game.Battle.UnitDE", &UnitDELuaBinder);
   registry.AddBinder("Game.Battle.SpellDE", &SpellDELuaBinder);
+  // The control's hooks that take a wrapper are bound here, where the
+  // wrappers are known; the flow itself never names them.
+  registry.AddExtension<BattleControlScriptRef>([](Platform::Lua::ClassBinder<BattleControlScriptRef>& b) {
+    using R = BattleControlScriptRef;
+    b.Property(
+         "HandlerOnEnterRenderUnit", [](const R& r) { return r.Get().HandlerOnEnterRenderUnit; },
+         [](R& r, BattleControl::OnEnterRenderUnitHandler h) { r.Get().HandlerOnEnterRenderUnit = std::move(h); })
+        .Property(
+            "HandlerOnEnterRenderSpell", [](const R& r) { return r.Get().HandlerOnEnterRenderSpell; },
+            [](R& r, BattleControl::OnEnterRenderSpellHandler h) { r.Get().HandlerOnEnterRenderSpell = std::move(h); });
+  });
 }

@@ -11,6 +11,8 @@
 #include "battle_flow/battle_statistics_lua_types.h"
 #include "battle_view/tests/flow/support/battle_flow_fixture.h"
 #include "battle_rules/scenes/halvo_role_view.h"
+#include "battle_view/display_wrappers_lua_types.h"
+#include "battle_view/spell_de.h"
 #include "platform/lua/app_lua_state.h"
 #include "platform/lua/lua_marshal.h"
 #include "platform/lua/lua_type_registry.h"
@@ -29,6 +31,7 @@ class BattleFlowLuaTest : public BattleFlowFixture {
     BattleFlowFixture::SetUp();
     RegisterBattleFlowLuaTypes(registry);
     RegisterBattleStatisticsLuaTypes(registry);
+    RegisterDisplayWrappersLuaTypes(registry);
     registry.RegisterAll(lua.State());
   }
   void TearDown() override {
@@ -91,6 +94,41 @@ TEST_F(BattleFlowLuaTest, AScriptStartsAShownBattleAndFollowsItToTheEnd) {
     return before .. " " .. tostring(host:GetBattle(77)) .. " " .. tostring(host.IsShow)
   )"),
             "2 nil false");
+}
+
+TEST_F(BattleFlowLuaTest, AScriptSeesEachUnitAndSpellEnterTheView) {
+  Flow().waves = {{6, false}};
+  DataMain::userID = 5;
+  auto left = Line({1, 2});
+  left->RoleView = New<HalvoCommon::HalvoRoleView>();
+  left->RoleView->ID = 5;
+  PushGlobal(lua, "left", left);
+  PushGlobal(lua, "right", Enemies({Line({3})}));
+  PushGlobal(lua, "scenes", Stages({9001}));
+  Run(R"(
+    units, spells = {}, {}
+    BattleMain.OnShowEnterBattleHandler = function(control)
+      control.HandlerOnEnterRenderUnit = function(unitDE)
+        units[#units + 1] = unitDE.Force .. ":" .. unitDE.ID
+      end
+      control.HandlerOnEnterRenderSpell = function(spellDE)
+        spells[#spells + 1] = spellDE.OwnerUnitID
+      end
+    end
+    BattleMain.OnClientBattleStartHandler = function(funcId, targetId, control) control:StartPlay() end
+    BattleMain.Instance:StartBattleAsync(7, 78, 99, left, right, scenes, function() end,
+      function(funcId, home, target, won) return won and 1 or 2 end, 0, true, 1, false, "title", false, nil, false, true, false)
+  )");
+  auto* control = host.StartedBattles().back().get();
+  ASSERT_TRUE(control->HandlerOnEnterRenderUnit && control->HandlerOnEnterRenderSpell);
+  ASSERT_TRUE(RunUntil([&] { return control->ResultType != ResultType::TypeNone; }));
+  EXPECT_EQ(Run("table.sort(units) return table.concat(units, ' ')"), "0:1 0:2 1:3");
+  // The scripted zone casts nothing; the hook is handed a wrapper as the play would.
+  auto spellDE = New<SpellDE>();
+  spellDE->OwnerUnitID = 3;
+  control->HandlerOnEnterRenderSpell(spellDE);
+  EXPECT_EQ(Run("return table.concat(spells, ' ')"), "3");
+  EXPECT_EQ(Run("return tostring(BattleMain.Instance:GetBattle(78).HandlerOnEnterRenderUnit ~= nil)"), "true");
 }
 
 TEST_F(BattleFlowLuaTest, TheBattleScreenReachesTheScriptsLampHook) {

@@ -63,5 +63,26 @@ TEST_F(BattlePlayTest, TimeOutComesOnceCountedFromGuard) {
   EXPECT_FALSE(control.Result->isWin);
 }
 
+// The shown clock starts at 0 on the step that sees Guard and counts that
+// step; the headless run starts at -33. So a shown battle times out one
+// zone step before the verification run of the same battle.
+TEST_F(BattlePlayTest, AShownTimeOutComesOneStepBeforeTheHeadlessOne) {
+  scenes[9001]->TotalTimeLimitSEC = 1;
+  Flow().waves = {{100000, true}};
+  Finish finish;
+  auto& control = Make(22, false, finish);
+  control.StartLocalBattle(Line({1}), Enemies({Line({3})}), Stages({9001}));
+  ASSERT_TRUE(RunUntil([&] { return finish.calls > 0; }));
+
+  auto headless = New<HalvoCommon::HalvoBattlePlay>(root, scenes[9001], false, 99);
+  headless->OurFormation = New<CommonLang::List<Ref<HalvoCommon::Formation>>>();
+  headless->OurFormation->Add(Line({1}));
+  headless->EnemyFormation = Enemies({Line({3})});
+  headless->StartGenerateReport();
+  for (int32_t i = 0; i < 100 && !headless->IsSceneBattleOver(); ++i) headless->UpdateGenerateReport();
+  ASSERT_TRUE(headless->IsSceneBattleOver());
+  EXPECT_EQ(Flow().timeOutsAt, (std::vector<int32_t>{32, 33}));
+}
+
 }  // namespace
 }  // namespace BattleFlowTesting

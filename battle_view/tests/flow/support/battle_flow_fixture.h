@@ -102,6 +102,13 @@ class FlowTestScene : public HalvoCommon::Testing::PlayTestScene {
     PlayTestScene::Update(intervalMS);
   }
 
+  // The headless road steps the same script: Guard from the second frame.
+  void UpdateReport(int32_t intervalMS) override {
+    ++waveFrames;
+    if (waveFrames == 2) state = StageState::Guard;
+    PlayTestScene::UpdateReport(intervalMS);
+  }
+
   void TimeOut() override {
     Flow().timeOutsAt.push_back(waveFrames);
     PlayTestScene::TimeOut();
