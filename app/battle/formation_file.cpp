@@ -23,50 +23,10 @@ using nlohmann::json;
 
 namespace {
 
-class Reader {
+class Reader : public JsonFields {
  public:
   Reader(std::string name, const CommonAI::Zone::TemplateManager* templates)
-      : mName(std::move(name)), mTemplates(templates) {}
-
-  [[noreturn]] void Fail(const std::string& field, const std::string& problem) const {
-    throw FormationFileError(mName + ": " + (field.empty() ? "" : field + ": ") + problem);
-  }
-
-  void OnlyMembers(const json& object, const std::string& field,
-                   std::initializer_list<std::string_view> allowed) const {
-    for (const auto& item : object.items()) {
-      bool known = false;
-      for (const std::string_view a : allowed) known = known || item.key() == a;
-      if (!known) Fail(Join(field, item.key()), "unknown member");
-    }
-  }
-
-  int64_t Integer(const json& object, const std::string& field, std::string_view key, int64_t min,
-                  int64_t max) const {
-    const std::string path = Join(field, key);
-    const auto it = object.find(key);
-    if (it == object.end()) Fail(path, "missing");
-    if (!it->is_number_integer()) Fail(path, "expected an integer");
-    int64_t v = 0;
-    if (it->is_number_unsigned()) {
-      const uint64_t u = it->get<uint64_t>();
-      if (u > static_cast<uint64_t>(max)) Fail(path, "out of range");
-      v = static_cast<int64_t>(u);
-    } else {
-      v = it->get<int64_t>();
-    }
-    if (v < min || v > max) Fail(path, "out of range");
-    return v;
-  }
-
-  int32_t S32(const json& object, const std::string& field, std::string_view key) const {
-    return static_cast<int32_t>(Integer(object, field, key, std::numeric_limits<int32_t>::min(),
-                                        std::numeric_limits<int32_t>::max()));
-  }
-
-  int32_t S32Or(const json& object, const std::string& field, std::string_view key, int32_t fallback) const {
-    return object.contains(key) ? S32(object, field, key) : fallback;
-  }
+      : JsonFields(std::move(name)), mTemplates(templates) {}
 
   Ref<HalvoCommon::Formation> Formation(const json& root) const {
     if (!root.is_object()) Fail("", "expected an object");
@@ -88,10 +48,6 @@ class Reader {
   }
 
  private:
-  static std::string Join(const std::string& field, std::string_view key) {
-    return field.empty() ? std::string(key) : field + "." + std::string(key);
-  }
-
   Ref<HalvoCommon::HalvoUnitView> View(const json& entry, const std::string& field) const {
     if (!entry.is_object()) Fail(field, "expected an object");
     OnlyMembers(entry, field, {"TemplateID", "Index", "Level", "EnterFormateIndex", "Name", "Prop"});
@@ -126,26 +82,76 @@ class Reader {
     return copy;
   }
 
-  std::string mName;
   const CommonAI::Zone::TemplateManager* mTemplates;
 };
 
 }  // namespace
 
+[[noreturn]] void JsonFields::Fail(const std::string& field, const std::string& problem) const {
+  throw FormationFileError(mName + ": " + (field.empty() ? "" : field + ": ") + problem);
+}
+
+void JsonFields::OnlyMembers(const json& object, const std::string& field,
+                             std::initializer_list<std::string_view> allowed) const {
+  for (const auto& item : object.items()) {
+    bool known = false;
+    for (const std::string_view a : allowed) known = known || item.key() == a;
+    if (!known) Fail(Join(field, item.key()), "unknown member");
+  }
+}
+
+int64_t JsonFields::Integer(const json& object, const std::string& field, std::string_view key, int64_t min,
+                            int64_t max) const {
+  const std::string path = Join(field, key);
+  const auto it = object.find(key);
+  if (it == object.end()) Fail(path, "missing");
+  if (!it->is_number_integer()) Fail(path, "expected an integer");
+  int64_t v = 0;
+  if (it->is_number_unsigned()) {
+    const uint64_t u = it->get<uint64_t>();
+    if (u > static_cast<uint64_t>(max)) Fail(path, "out of range");
+    v = static_cast<int64_t>(u);
+  } else {
+    v = it->get<int64_t>();
+  }
+  if (v < min || v > max) Fail(path, "out of range");
+  return v;
+}
+
+int32_t JsonFields::S32(const json& object, const std::string& field, std::string_view key) const {
+  return static_cast<int32_t>(
+      Integer(object, field, key, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+
+int32_t JsonFields::S32Or(const json& object, const std::string& field, std::string_view key,
+                          int32_t fallback) const {
+  return object.contains(key) ? S32(object, field, key) : fallback;
+}
+
+std::string JsonFields::Join(const std::string& field, std::string_view key) {
+  return field.empty() ? std::string(key) : field + "." + std::string(key);
+}
+
+json JsonFields::Parse(std::string_view text) const {
+  try {
+    return json::parse(text.begin(), text.end());
+  } catch (const json::exception& e) {
+    Fail("", std::string("not valid JSON (") + e.what() + ")");
+  }
+}
+
+Ref<HalvoCommon::Formation> FormationFromJson(const json& root, const std::string& name,
+                                              const CommonAI::Zone::TemplateManager* templates) {
+  return Reader(name, templates).Formation(root);
+}
+
 Ref<HalvoCommon::Formation> ParseFormation(std::string_view text, const std::string& name,
                                            const CommonAI::Zone::TemplateManager* templates) {
   const Reader reader(name, templates);
-  json root;
-  try {
-    root = json::parse(text.begin(), text.end());
-  } catch (const json::exception& e) {
-    reader.Fail("", std::string("not valid JSON (") + e.what() + ")");
-  }
-  return reader.Formation(root);
+  return reader.Formation(reader.Parse(text));
 }
 
-Ref<HalvoCommon::Formation> ReadFormationFile(const std::filesystem::path& file,
-                                              const CommonAI::Zone::TemplateManager* templates) {
+std::string ReadLimitedFile(const std::filesystem::path& file, size_t maxBytes) {
   // A device or a pipe would be read without end; only regular files are.
   std::error_code ec;
   const auto status = std::filesystem::status(file, ec);  // follows links
@@ -153,18 +159,23 @@ Ref<HalvoCommon::Formation> ReadFormationFile(const std::filesystem::path& file,
   std::ifstream in(file, std::ios::binary);
   if (!in) throw FormationFileError(file.string() + ": cannot be read");
   // Read in chunks up to past the limit, which tells a file that grew
-  // since from one that fits: a line-up is small, a limit-sized buffer
+  // since from one that fits: these files are small, a limit-sized buffer
   // would cost more than the parse.
   std::string text;
   char chunk[16 * 1024];
-  while (in && text.size() <= kMaxFormationFileBytes) {
+  while (in && text.size() <= maxBytes) {
     in.read(chunk, sizeof chunk);
     text.append(chunk, static_cast<size_t>(in.gcount()));
   }
   if (in.bad()) throw FormationFileError(file.string() + ": cannot be read");
-  if (text.size() > kMaxFormationFileBytes)
-    throw FormationFileError(file.string() + ": larger than " + std::to_string(kMaxFormationFileBytes) + " bytes");
-  return ParseFormation(text, file.string(), templates);
+  if (text.size() > maxBytes)
+    throw FormationFileError(file.string() + ": larger than " + std::to_string(maxBytes) + " bytes");
+  return text;
+}
+
+Ref<HalvoCommon::Formation> ReadFormationFile(const std::filesystem::path& file,
+                                              const CommonAI::Zone::TemplateManager* templates) {
+  return ParseFormation(ReadLimitedFile(file, kMaxFormationFileBytes), file.string(), templates);
 }
 
 }  // namespace tolvane
