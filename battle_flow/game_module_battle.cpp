@@ -20,11 +20,11 @@
 #include "zone/data/unit_action_data.h"
 #include "zone/data/unit_info.h"
 
-using CommonLang::New;
-using CommonLang::Ref;
 using CommonAI::Zone::SkillTemplate;
 using CommonAI::Zone::UnitActionData;
 using CommonAI::Zone::UnitInfo;
+using CommonLang::New;
+using CommonLang::Ref;
 
 static_assert(std::is_same_v<GameModuleBattle::BattleFinished, BattleControl::BattleFinished>);
 static_assert(std::is_same_v<GameModuleBattle::FormationList, BattleControl::FormationList>);
@@ -39,7 +39,8 @@ void SetEnterIndex(const Ref<HalvoCommon::Formation>& formation, int32_t sign) {
 }
 
 // The present enemies, in order, as a new list.
-Ref<GameModuleBattle::FormationList> PresentEnemies(const Ref<GameModuleBattle::FormationList>& right) {
+Ref<GameModuleBattle::FormationList> PresentEnemies(
+    const Ref<GameModuleBattle::FormationList>& right) {
   auto list = New<GameModuleBattle::FormationList>();
   if (right == nullptr) return list;
   for (const auto& formation : *right)
@@ -49,7 +50,8 @@ Ref<GameModuleBattle::FormationList> PresentEnemies(const Ref<GameModuleBattle::
 
 // The first queued action of a skill; null without the skill or actions.
 Ref<UnitActionData> FirstAction(const Ref<SkillTemplate>& skill) {
-  if (skill == nullptr || skill->ActionQueue == nullptr || skill->ActionQueue->Count() == 0) return nullptr;
+  if (skill == nullptr || skill->ActionQueue == nullptr || skill->ActionQueue->Count() == 0)
+    return nullptr;
   return (*skill->ActionQueue)[0];
 }
 
@@ -60,7 +62,8 @@ CommonAI::Zone::TemplateManager* LoadedTemplates() {
 
 template <class T>
 Ref<CommonLang::List<Ref<T>>> EmptySlots(int32_t length) {
-  if (length < 0) throw CommonLang::ArgumentOutOfRangeException("length", "Non-negative number required.");
+  if (length < 0)
+    throw CommonLang::ArgumentOutOfRangeException("length", "Non-negative number required.");
   auto list = New<CommonLang::List<Ref<T>>>();
   for (int32_t i = 0; i < length; ++i) list->Add(nullptr);
   return list;
@@ -68,7 +71,9 @@ Ref<CommonLang::List<Ref<T>>> EmptySlots(int32_t length) {
 
 }  // namespace
 
-GameModuleBattle::GameModuleBattle() { instance = this; }
+GameModuleBattle::GameModuleBattle() {
+  instance = this;
+}
 
 GameModuleBattle::~GameModuleBattle() {
   if (instance == this) instance = nullptr;
@@ -89,7 +94,9 @@ void GameModuleBattle::ResetForTests() {
 
 // ---- module life ----
 
-void GameModuleBattle::OnInit() { StartLoad(); }
+void GameModuleBattle::OnInit() {
+  StartLoad();
+}
 
 void GameModuleBattle::StartLoad() {
   LoadSuccess = false;
@@ -123,14 +130,18 @@ void GameModuleBattle::Enable(bool enable) {
   BattleMain::Enabled(enable);
 }
 
-void GameModuleBattle::OnDestroy() { BattleMain::Destroy(); }
+void GameModuleBattle::OnDestroy() {
+  BattleMain::Destroy();
+}
 
 void GameModuleBattle::OnEnterGameSuccess() {
   if (DisposeAllLuaStates) DisposeAllLuaStates();
   enabled = true;
 }
 
-void GameModuleBattle::OnStartOuterGame(bool) { CloseAllRunningBattle(); }
+void GameModuleBattle::OnStartOuterGame(bool) {
+  CloseAllRunningBattle();
+}
 
 void GameModuleBattle::CloseAllRunningBattle() {
   if (auto* host = BattleMain::Instance()) host->CloseAllRunningBattle();
@@ -150,50 +161,55 @@ void GameModuleBattle::EnterBattleState() {
 
 // ---- starts ----
 
-void GameModuleBattle::StartBattleWithCamera(int32_t funcId, int64_t battleId, int64_t randomSeed,
-                                             const FormationRef& left, const Ref<FormationList>& right,
-                                             const StageSceneRef& scene, BattleFinished finishCallback,
-                                             int64_t startTime, const CommonLang::Str& showTitle, bool showUI,
-                                             const CameraHandle& camera, float timeScale, bool showSkip,
-                                             bool showBack, bool isLocalBattle, bool hideCamera) {
+void GameModuleBattle::StartBattleWithCamera(
+    int32_t funcId, int64_t battleId, int64_t randomSeed, const FormationRef& left,
+    const Ref<FormationList>& right, const StageSceneRef& scene, BattleFinished finishCallback,
+    int64_t startTime, const CommonLang::Str& showTitle, bool showUI, const CameraHandle& camera,
+    float timeScale, bool showSkip, bool showBack, bool isLocalBattle, bool hideCamera) {
   auto scenes = New<StageSceneList>();
   scenes->Add(scene);
-  StartWithSlots(funcId, battleId, randomSeed, left, PresentEnemies(right), scenes, std::move(finishCallback),
-                 startTime, showTitle, showUI, camera, timeScale, showSkip, showBack, isLocalBattle, hideCamera,
-                 false);
+  StartWithSlots(funcId, battleId, randomSeed, left, PresentEnemies(right), scenes,
+                 std::move(finishCallback), startTime, showTitle, showUI, camera, timeScale,
+                 showSkip, showBack, isLocalBattle, hideCamera, false);
 }
 
 void GameModuleBattle::StartBattleWithCamera(int32_t funcId, int64_t battleId, int64_t randomSeed,
                                              const FormationRef& left, const FormationRef& right,
-                                             const StageSceneRef& scene, BattleFinished finishCallback,
-                                             int64_t startTime, const CommonLang::Str& showTitle, bool showUI,
-                                             const CameraHandle& camera, float timeScale, bool showSkip,
-                                             bool showBack, bool isLocalBattle, bool hideCamera, bool isReplay) {
+                                             const StageSceneRef& scene,
+                                             BattleFinished finishCallback, int64_t startTime,
+                                             const CommonLang::Str& showTitle, bool showUI,
+                                             const CameraHandle& camera, float timeScale,
+                                             bool showSkip, bool showBack, bool isLocalBattle,
+                                             bool hideCamera, bool isReplay) {
   Fun::OutputLog(1, "BattleTools StartBattle randomSeed = " + std::to_string(randomSeed));
   auto enemies = New<FormationList>();
   enemies->Add(right);
   auto scenes = New<StageSceneList>();
   scenes->Add(scene);
-  StartWithSlots(funcId, battleId, randomSeed, left, enemies, scenes, std::move(finishCallback), startTime,
-                 showTitle, showUI, camera, timeScale, showSkip, showBack, isLocalBattle, hideCamera, isReplay);
+  StartWithSlots(funcId, battleId, randomSeed, left, enemies, scenes, std::move(finishCallback),
+                 startTime, showTitle, showUI, camera, timeScale, showSkip, showBack, isLocalBattle,
+                 hideCamera, isReplay);
 }
 
 void GameModuleBattle::StartBattleTargetArraysWithCamera(
-    int32_t funcId, int64_t battleId, int64_t randomSeed, const FormationRef& left, const Ref<FormationList>& right,
-    const Ref<StageSceneList>& scene, BattleFinished finishCallback, int64_t startTime,
-    const CommonLang::Str& showTitle, bool showUI, const CameraHandle& camera, float timeScale, bool showSkip,
-    bool showBack, bool isLocalBattle, bool hideCamera, bool isReplay) {
-  StartWithSlots(funcId, battleId, randomSeed, left, PresentEnemies(right), scene, std::move(finishCallback),
-                 startTime, showTitle, showUI, camera, timeScale, showSkip, showBack, isLocalBattle, hideCamera,
-                 isReplay);
+    int32_t funcId, int64_t battleId, int64_t randomSeed, const FormationRef& left,
+    const Ref<FormationList>& right, const Ref<StageSceneList>& scene,
+    BattleFinished finishCallback, int64_t startTime, const CommonLang::Str& showTitle, bool showUI,
+    const CameraHandle& camera, float timeScale, bool showSkip, bool showBack, bool isLocalBattle,
+    bool hideCamera, bool isReplay) {
+  StartWithSlots(funcId, battleId, randomSeed, left, PresentEnemies(right), scene,
+                 std::move(finishCallback), startTime, showTitle, showUI, camera, timeScale,
+                 showSkip, showBack, isLocalBattle, hideCamera, isReplay);
 }
 
-void GameModuleBattle::StartWithSlots(int32_t funcId, int64_t battleId, int64_t randomSeed, const FormationRef& left,
-                                      const Ref<FormationList>& right, const Ref<StageSceneList>& scenes,
+void GameModuleBattle::StartWithSlots(int32_t funcId, int64_t battleId, int64_t randomSeed,
+                                      const FormationRef& left, const Ref<FormationList>& right,
+                                      const Ref<StageSceneList>& scenes,
                                       BattleFinished finishCallback, int64_t startTime,
-                                      const CommonLang::Str& showTitle, bool showUI, const CameraHandle& camera,
-                                      float timeScale, bool showSkip, bool showBack, bool isLocalBattle,
-                                      bool hideCamera, bool isReplay) {
+                                      const CommonLang::Str& showTitle, bool showUI,
+                                      const CameraHandle& camera, float timeScale, bool showSkip,
+                                      bool showBack, bool isLocalBattle, bool hideCamera,
+                                      bool isReplay) {
   SetEnterIndex(left, 1);
   for (const auto& enemy : *right) SetEnterIndex(enemy, -1);
   auto* host = BattleMain::Instance();
@@ -212,20 +228,24 @@ void GameModuleBattle::StartWithSlots(int32_t funcId, int64_t battleId, int64_t 
     if (!hideCamera) return;
     if (auto* cam = camera.Get()) cam->SetEnabled(false);
   };
-  host->StartBattleAsync(funcId, battleId, randomSeed, left, right, scenes, std::move(finishCallback),
-                         &GameModuleBattle::DecideBattleResult, startTime, showUI, timeScale, showSkip, showTitle,
-                         showBack, std::move(onVisible), isLocalBattle, true, isReplay);
+  host->StartBattleAsync(funcId, battleId, randomSeed, left, right, scenes,
+                         std::move(finishCallback), &GameModuleBattle::DecideBattleResult,
+                         startTime, showUI, timeScale, showSkip, showTitle, showBack,
+                         std::move(onVisible), isLocalBattle, true, isReplay);
 }
 
-void GameModuleBattle::StartTestLocalBattle(int32_t funcId, int64_t randomSeed, const FormationRef& home,
-                                            const Ref<FormationList>& visit, const Ref<StageSceneList>& scenes) {
+void GameModuleBattle::StartTestLocalBattle(int32_t funcId, int64_t randomSeed,
+                                            const FormationRef& home,
+                                            const Ref<FormationList>& visit,
+                                            const Ref<StageSceneList>& scenes) {
   EnterBattleState();
   BattleShow(true);
   auto* host = BattleMain::Instance();
   if (host == nullptr) return;
-  host->StartBattleAsync(funcId, funcId, randomSeed, home, visit, scenes, &BattleMain::OnTestLocalBattleFinish,
-                         &GameModuleBattle::DecideBattleResult, 0, true, 2.2f, false, CommonLang::Str(""), false,
-                         [] {}, true, true, false);
+  host->StartBattleAsync(
+      funcId, funcId, randomSeed, home, visit, scenes, &BattleMain::OnTestLocalBattleFinish,
+      &GameModuleBattle::DecideBattleResult, 0, true, 2.2f, false, CommonLang::Str(""), false,
+      [] {}, true, true, false);
 }
 
 void GameModuleBattle::ResumePlayRunningBattle(int64_t clientKey) {
@@ -243,17 +263,15 @@ void GameModuleBattle::ResumePlayRunningBattle(int64_t clientKey) {
   Fun::OutputLog(1, "ResumePlayRunningBattle >>> 444");
 }
 
-GameModuleBattle::BattleResultType GameModuleBattle::GetBattleResult(int32_t funcId,
-                                                                     const Ref<RemainHpMap>& homeRemainHp,
-                                                                     const Ref<RemainHpMap>& targetRemainHp,
-                                                                     bool battleResult) const {
+GameModuleBattle::BattleResultType GameModuleBattle::GetBattleResult(
+    int32_t funcId, const Ref<RemainHpMap>& homeRemainHp, const Ref<RemainHpMap>& targetRemainHp,
+    bool battleResult) const {
   return DecideBattleResult(funcId, homeRemainHp, targetRemainHp, battleResult);
 }
 
-GameModuleBattle::BattleResultType GameModuleBattle::DecideBattleResult(int32_t funcId,
-                                                                        const Ref<RemainHpMap>& homeRemainHp,
-                                                                        const Ref<RemainHpMap>& targetRemainHp,
-                                                                        bool battleResult) {
+GameModuleBattle::BattleResultType GameModuleBattle::DecideBattleResult(
+    int32_t funcId, const Ref<RemainHpMap>& homeRemainHp, const Ref<RemainHpMap>& targetRemainHp,
+    bool battleResult) {
   if (GetBattleResultFunc) {
     const BattleResultType decided = GetBattleResultFunc(funcId, homeRemainHp, targetRemainHp);
     if (decided != BattleResultType::TypeNone) return decided;
@@ -305,14 +323,16 @@ int32_t GameModuleBattle::GetSkillActionTotalTimeMS(int32_t skillTemplateId) con
   return total;
 }
 
-Ref<UnitInfo> GameModuleBattle::GetUnitInfoTemplate(int32_t unitCfgId) const { return LoadUnitTemplate(unitCfgId); }
+Ref<UnitInfo> GameModuleBattle::GetUnitInfoTemplate(int32_t unitCfgId) const {
+  return LoadUnitTemplate(unitCfgId);
+}
 
 Ref<UnitActionData> GameModuleBattle::GetUnitSkillActionData(int32_t skillTemplateId) const {
   return FirstAction(LoadSkillTemplate(skillTemplateId));
 }
 
-Ref<UnitActionData> GameModuleBattle::GetUnitSkillActionBySkillName(int32_t unitCfgId,
-                                                                    const CommonLang::Str& actName) const {
+Ref<UnitActionData> GameModuleBattle::GetUnitSkillActionBySkillName(
+    int32_t unitCfgId, const CommonLang::Str& actName) const {
   const auto ids = UnitAllSkills(unitCfgId);
   if (ids == nullptr) return nullptr;
   for (int32_t id : *ids) {
@@ -337,4 +357,6 @@ Ref<GameModuleBattle::FormationList> GameModuleBattle::CreateFormationArray(int3
   return EmptySlots<HalvoCommon::Formation>(length);
 }
 
-Ref<HalvoCommon::HalvoActorProp> GameModuleBattle::CreateEmptyActorProp() { return New<HalvoCommon::HalvoActorProp>(); }
+Ref<HalvoCommon::HalvoActorProp> GameModuleBattle::CreateEmptyActorProp() {
+  return New<HalvoCommon::HalvoActorProp>();
+}

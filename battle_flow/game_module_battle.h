@@ -72,7 +72,8 @@ class GameModuleBattle : public IGameModule, public IGameBattleEvents {
   // The same shape as BattleControl::BattleFinished.
   using BattleFinished = std::function<void(
       int64_t battleId, BattleResultType resultType, const std::string& md5,
-      const CommonLang::Ref<RemainHpMap>& ourRemainHp, const CommonLang::Ref<RemainHpMap>& enemyRemainHp,
+      const CommonLang::Ref<RemainHpMap>& ourRemainHp,
+      const CommonLang::Ref<RemainHpMap>& enemyRemainHp,
       const CommonLang::Ref<GameFormationStatistic>& outStatistic,
       const CommonLang::Ref<GameFormationStatistic>& enemyStatistic, bool isSkipBattle)>;
 
@@ -114,9 +115,12 @@ class GameModuleBattle : public IGameModule, public IGameBattleEvents {
   // optional, installed with the verification runs.
   static inline std::function<void()> DisposeAllLuaStates;
   // Template sources; each optional (see the top comment).
-  static inline std::function<CommonLang::Ref<CommonAI::Zone::SkillTemplate>(int32_t id)> SkillTemplateLoader;
-  static inline std::function<CommonLang::Ref<CommonAI::Zone::UnitInfo>(int32_t id)> UnitTemplateLoader;
-  static inline std::function<CommonLang::Ref<CommonLang::List<int32_t>>(int32_t unitId)> UnitSkillsLoader;
+  static inline std::function<CommonLang::Ref<CommonAI::Zone::SkillTemplate>(int32_t id)>
+      SkillTemplateLoader;
+  static inline std::function<CommonLang::Ref<CommonAI::Zone::UnitInfo>(int32_t id)>
+      UnitTemplateLoader;
+  static inline std::function<CommonLang::Ref<CommonLang::List<int32_t>>(int32_t unitId)>
+      UnitSkillsLoader;
   // Puts every process-wide value back to its start.
   static void ResetForTests();
 
@@ -148,34 +152,49 @@ class GameModuleBattle : public IGameModule, public IGameBattleEvents {
   void BattleStart() override { battleStartHandler.Invoke(); }
   void BattleShow(bool isShow) { battleShowHandler.Invoke(isShow); }
   void BattleExit() override { battleExitHandler.Invoke(); }
-  void AddOnBattleStartAction(BattleAction handler) override { battleStartHandler.Add(std::move(handler)); }
-  void RemoveOnBattleStartAction(const BattleAction& handler) override { battleStartHandler.Remove(handler); }
-  void AddOnBattleShowAction(BattleShowAction handler) override { battleShowHandler.Add(std::move(handler)); }
-  void RemoveOnBattleShowAction(const BattleShowAction& handler) override { battleShowHandler.Remove(handler); }
-  void AddOnBattleExitAction(BattleAction handler) override { battleExitHandler.Add(std::move(handler)); }
-  void RemoveOnBattleExitAction(const BattleAction& handler) override { battleExitHandler.Remove(handler); }
+  void AddOnBattleStartAction(BattleAction handler) override {
+    battleStartHandler.Add(std::move(handler));
+  }
+  void RemoveOnBattleStartAction(const BattleAction& handler) override {
+    battleStartHandler.Remove(handler);
+  }
+  void AddOnBattleShowAction(BattleShowAction handler) override {
+    battleShowHandler.Add(std::move(handler));
+  }
+  void RemoveOnBattleShowAction(const BattleShowAction& handler) override {
+    battleShowHandler.Remove(handler);
+  }
+  void AddOnBattleExitAction(BattleAction handler) override {
+    battleExitHandler.Add(std::move(handler));
+  }
+  void RemoveOnBattleExitAction(const BattleAction& handler) override {
+    battleExitHandler.Remove(handler);
+  }
 
   // ---- starting and showing battles ----
-  void StartBattleWithCamera(int32_t funcId, int64_t battleId, int64_t randomSeed, const FormationRef& left,
-                             const CommonLang::Ref<FormationList>& right, const StageSceneRef& scene,
-                             BattleFinished finishCallback, int64_t startTime, const CommonLang::Str& showTitle,
-                             bool showUI, const CameraHandle& camera, float timeScale, bool showSkip,
-                             bool showBack, bool isLocalBattle, bool hideCamera);
-  void StartBattleWithCamera(int32_t funcId, int64_t battleId, int64_t randomSeed, const FormationRef& left,
-                             const FormationRef& right, const StageSceneRef& scene, BattleFinished finishCallback,
+  void StartBattleWithCamera(int32_t funcId, int64_t battleId, int64_t randomSeed,
+                             const FormationRef& left, const CommonLang::Ref<FormationList>& right,
+                             const StageSceneRef& scene, BattleFinished finishCallback,
                              int64_t startTime, const CommonLang::Str& showTitle, bool showUI,
-                             const CameraHandle& camera, float timeScale, bool showSkip, bool showBack,
-                             bool isLocalBattle, bool hideCamera, bool isReplay);
-  void StartBattleTargetArraysWithCamera(int32_t funcId, int64_t battleId, int64_t randomSeed,
-                                         const FormationRef& left, const CommonLang::Ref<FormationList>& right,
-                                         const CommonLang::Ref<StageSceneList>& scene, BattleFinished finishCallback,
-                                         int64_t startTime, const CommonLang::Str& showTitle, bool showUI,
-                                         const CameraHandle& camera, float timeScale, bool showSkip, bool showBack,
-                                         bool isLocalBattle, bool hideCamera, bool isReplay);
+                             const CameraHandle& camera, float timeScale, bool showSkip,
+                             bool showBack, bool isLocalBattle, bool hideCamera);
+  void StartBattleWithCamera(int32_t funcId, int64_t battleId, int64_t randomSeed,
+                             const FormationRef& left, const FormationRef& right,
+                             const StageSceneRef& scene, BattleFinished finishCallback,
+                             int64_t startTime, const CommonLang::Str& showTitle, bool showUI,
+                             const CameraHandle& camera, float timeScale, bool showSkip,
+                             bool showBack, bool isLocalBattle, bool hideCamera, bool isReplay);
+  void StartBattleTargetArraysWithCamera(
+      int32_t funcId, int64_t battleId, int64_t randomSeed, const FormationRef& left,
+      const CommonLang::Ref<FormationList>& right, const CommonLang::Ref<StageSceneList>& scene,
+      BattleFinished finishCallback, int64_t startTime, const CommonLang::Str& showTitle,
+      bool showUI, const CameraHandle& camera, float timeScale, bool showSkip, bool showBack,
+      bool isLocalBattle, bool hideCamera, bool isReplay);
   // A debug battle, shown at time scale 2.2, finishing into
   // BattleMain::OnTestLocalBattleFinish; battle id = funcId.
   void StartTestLocalBattle(int32_t funcId, int64_t randomSeed, const FormationRef& home,
-                            const CommonLang::Ref<FormationList>& visit, const CommonLang::Ref<StageSceneList>& scenes);
+                            const CommonLang::Ref<FormationList>& visit,
+                            const CommonLang::Ref<StageSceneList>& scenes);
   // Shows a battle running in the background; nothing (and no log) for an
   // id no running battle has.
   void ResumePlayRunningBattle(int64_t clientKey);
@@ -185,7 +204,8 @@ class GameModuleBattle : public IGameModule, public IGameBattleEvents {
   // The hook's value unless it is unset or TypeNone; else TypeWin iff
   // `battleResult` (the home side won), TypeLose otherwise.
   BattleResultType GetBattleResult(int32_t funcId, const CommonLang::Ref<RemainHpMap>& homeRemainHp,
-                                   const CommonLang::Ref<RemainHpMap>& targetRemainHp, bool battleResult) const;
+                                   const CommonLang::Ref<RemainHpMap>& targetRemainHp,
+                                   bool battleResult) const;
 
   // ---- template lookups ----
   // The first queued action's name; none without the skill or actions.
@@ -193,7 +213,8 @@ class GameModuleBattle : public IGameModule, public IGameBattleEvents {
   // The queued actions' TotalTimeMS summed (wrapping); 0 without them.
   int32_t GetSkillActionTotalTimeMS(int32_t skillTemplateId) const;
   CommonLang::Ref<CommonAI::Zone::UnitInfo> GetUnitInfoTemplate(int32_t unitCfgId) const;
-  CommonLang::Ref<CommonAI::Zone::UnitActionData> GetUnitSkillActionData(int32_t skillTemplateId) const;
+  CommonLang::Ref<CommonAI::Zone::UnitActionData> GetUnitSkillActionData(
+      int32_t skillTemplateId) const;
   // Over the unit's skills in order: the first loaded one whose first
   // queued action is named `actName` gives that action; else none.
   CommonLang::Ref<CommonAI::Zone::UnitActionData> GetUnitSkillActionBySkillName(
@@ -213,17 +234,20 @@ class GameModuleBattle : public IGameModule, public IGameBattleEvents {
   static CommonLang::Ref<HalvoCommon::HalvoActorProp> CreateEmptyActorProp();
 
  private:
-  void StartWithSlots(int32_t funcId, int64_t battleId, int64_t randomSeed, const FormationRef& left,
-                      const CommonLang::Ref<FormationList>& right, const CommonLang::Ref<StageSceneList>& scenes,
-                      BattleFinished finishCallback, int64_t startTime, const CommonLang::Str& showTitle, bool showUI,
-                      const CameraHandle& camera, float timeScale, bool showSkip, bool showBack, bool isLocalBattle,
-                      bool hideCamera, bool isReplay);
+  void StartWithSlots(int32_t funcId, int64_t battleId, int64_t randomSeed,
+                      const FormationRef& left, const CommonLang::Ref<FormationList>& right,
+                      const CommonLang::Ref<StageSceneList>& scenes, BattleFinished finishCallback,
+                      int64_t startTime, const CommonLang::Str& showTitle, bool showUI,
+                      const CameraHandle& camera, float timeScale, bool showSkip, bool showBack,
+                      bool isLocalBattle, bool hideCamera, bool isReplay);
   // GameModuleMgr's start (the in-battle mark and OnBattleStart); without
   // a manager only this module's event.
   void EnterBattleState();
   Platform::Engine::Routine LoadRoutine(std::weak_ptr<const int> life);
-  static BattleResultType DecideBattleResult(int32_t funcId, const CommonLang::Ref<RemainHpMap>& homeRemainHp,
-                                             const CommonLang::Ref<RemainHpMap>& targetRemainHp, bool battleResult);
+  static BattleResultType DecideBattleResult(int32_t funcId,
+                                             const CommonLang::Ref<RemainHpMap>& homeRemainHp,
+                                             const CommonLang::Ref<RemainHpMap>& targetRemainHp,
+                                             bool battleResult);
 
   static inline GameModuleBattle* instance = nullptr;
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <utility>
 
-#include "battle_flow/game_module_battle.h"
 #include "battle_flow/game_formation_statistic.h"
+#include "battle_flow/game_module_battle.h"
 #include "battle_play/client_editor_mgr.h"
 #include "battle_rules/rules/halvo_actor_prop.h"
 #include "battle_rules/scenes/formation.h"
@@ -38,7 +38,9 @@ Platform::Lua::ClassBinder<M> GameModuleBattleLuaBinder() {
   Platform::Lua::ClassBinder<M> b("GameModuleBattle");
   b.StaticProperty("Instance", []() -> std::shared_ptr<M> {
     auto* mgr = GameModuleMgr::Instance();
-    return mgr != nullptr ? std::dynamic_pointer_cast<M>(mgr->GetGameModule(GameModuleTypeEnum::Battle)) : nullptr;
+    return mgr != nullptr
+               ? std::dynamic_pointer_cast<M>(mgr->GetGameModule(GameModuleTypeEnum::Battle))
+               : nullptr;
   });
   ModuleHook(b, "GetBattleResultFunc", &M::GetBattleResultFunc);
   ModuleHook(b, "GetSpellEffectTypeFunc", &M::GetSpellEffectTypeFunc);
@@ -55,7 +57,8 @@ Platform::Lua::ClassBinder<M> GameModuleBattleLuaBinder() {
       .Static("CreateEmptyActorProp", &M::CreateEmptyActorProp)
       .Property("ModuleType", &M::ModuleType)
       .Property(
-          "Enable", [](const M& m) { return m.Enable(); }, [](M& m, bool value) { m.Enable(value); })
+          "Enable", [](const M& m) { return m.Enable(); },
+          [](M& m, bool value) { m.Enable(value); })
       .Property("Visible", &M::Visible)
       .Method("SetVisible", &M::SetVisible, {"value"})
       .Field("LoadSuccess", &M::LoadSuccess)
@@ -76,41 +79,47 @@ Platform::Lua::ClassBinder<M> GameModuleBattleLuaBinder() {
       .Method("RemoveOnBattleExitAction", &M::RemoveOnBattleExitAction, {"handler"})
       .Method(
           "StartBattleWithCamera",
-          [](M& m, int32_t funcId, int64_t battleId, int64_t randomSeed, FormationRef left, FormationListRef right,
-             StageRef scene, M::BattleFinished finishCallback, int64_t startTime, CommonLang::Str showTitle,
-             bool showUI, Camera camera, float timeScale, bool showSkip, bool showBack, bool isLocalBattle,
-             bool hideCamera) {
-            m.StartBattleWithCamera(funcId, battleId, randomSeed, left, right, scene, std::move(finishCallback),
-                                    startTime, showTitle, showUI, camera, timeScale, showSkip, showBack,
-                                    isLocalBattle, hideCamera);
+          [](M& m, int32_t funcId, int64_t battleId, int64_t randomSeed, FormationRef left,
+             FormationListRef right, StageRef scene, M::BattleFinished finishCallback,
+             int64_t startTime, CommonLang::Str showTitle, bool showUI, Camera camera,
+             float timeScale, bool showSkip, bool showBack, bool isLocalBattle, bool hideCamera) {
+            m.StartBattleWithCamera(funcId, battleId, randomSeed, left, right, scene,
+                                    std::move(finishCallback), startTime, showTitle, showUI, camera,
+                                    timeScale, showSkip, showBack, isLocalBattle, hideCamera);
           },
-          {"funcId", "battleId", "randomSeed", "left", "right", "scene", "finishCallback", "startTime", "showTitle",
-           "showUI", "camera", "timeScale", "showSkip", "showBack", "isLocalBattle", "hideCamera"})
-      .Method(
-          "StartBattleWithCamera",
-          [](M& m, int32_t funcId, int64_t battleId, int64_t randomSeed, FormationRef left, FormationRef right,
-             StageRef scene, M::BattleFinished finishCallback, int64_t startTime, CommonLang::Str showTitle,
-             bool showUI, Camera camera, float timeScale, bool showSkip, bool showBack, bool isLocalBattle,
-             bool hideCamera, bool isReplay) {
-            m.StartBattleWithCamera(funcId, battleId, randomSeed, left, right, scene, std::move(finishCallback),
-                                    startTime, showTitle, showUI, camera, timeScale, showSkip, showBack,
-                                    isLocalBattle, hideCamera, isReplay);
-          },
-          {"funcId", "battleId", "randomSeed", "left", "right", "scene", "finishCallback", "startTime", "showTitle",
-           "showUI", "camera", "timeScale", "showSkip", "showBack", "isLocalBattle", "hideCamera", "isReplay"})
+          {"funcId", "battleId", "randomSeed", "left", "right", "scene", "finishCallback",
+           "startTime", "showTitle", "showUI", "camera", "timeScale", "showSkip", "showBack",
+           "isLocalBattle", "hideCamera"})
+      .Method("StartBattleWithCamera",
+              [](M& m, int32_t funcId, int64_t battleId, int64_t randomSeed, FormationRef left,
+                 FormationRef right, StageRef scene, M::BattleFinished finishCallback,
+                 int64_t startTime, CommonLang::Str showTitle, bool showUI, Camera camera,
+                 float timeScale, bool showSkip, bool showBack, bool isLocalBattle, bool hideCamera,
+                 bool isReplay) {
+                m.StartBattleWithCamera(funcId, battleId, randomSeed, left, right, scene,
+                                        std::move(finishCallback), startTime, showTitle, showUI,
+                                        camera, timeScale, showSkip, showBack, isLocalBattle,
+                                        hideCamera, isReplay);
+              },
+              {"funcId", "battleId", "randomSeed", "left", "right", "scene", "finishCallback",
+               "startTime", "showTitle", "showUI", "camera", "timeScale", "showSkip", "showBack",
+               "isLocalBattle", "hideCamera", "isReplay"})
       .Method("StartBattleTargetArraysWithCamera", &M::StartBattleTargetArraysWithCamera,
-              {"funcId", "battleId", "randomSeed", "left", "right", "scene", "finishCallback", "startTime",
-               "showTitle", "showUI", "camera", "timeScale", "showSkip", "showBack", "isLocalBattle", "hideCamera",
-               "isReplay"})
-      .Method("StartTestLocalBattle", &M::StartTestLocalBattle, {"funcId", "randomSeed", "home", "visit", "scenes"})
+              {"funcId", "battleId", "randomSeed", "left", "right", "scene", "finishCallback",
+               "startTime", "showTitle", "showUI", "camera", "timeScale", "showSkip", "showBack",
+               "isLocalBattle", "hideCamera", "isReplay"})
+      .Method("StartTestLocalBattle", &M::StartTestLocalBattle,
+              {"funcId", "randomSeed", "home", "visit", "scenes"})
       .Method("ResumePlayRunningBattle", &M::ResumePlayRunningBattle, {"clientKey"})
       .Method("CloseAllRunningBattle", &M::CloseAllRunningBattle)
-      .Method("GetBattleResult", &M::GetBattleResult, {"funcId", "homeRemainHp", "targetRemainHp", "battleResult"})
+      .Method("GetBattleResult", &M::GetBattleResult,
+              {"funcId", "homeRemainHp", "targetRemainHp", "battleResult"})
       .Method("GetSkillActionName", &M::GetSkillActionName, {"skillTemplateId"})
       .Method("GetSkillActionTotalTimeMS", &M::GetSkillActionTotalTimeMS, {"skillTemplateId"})
       .Method("GetUnitInfoTemplate", &M::GetUnitInfoTemplate, {"unitCfgId"})
       .Method("GetUnitSkillActionData", &M::GetUnitSkillActionData, {"skillTemplateId"})
-      .Method("GetUnitSkillActionBySkillName", &M::GetUnitSkillActionBySkillName, {"unitCfgId", "actName"});
+      .Method("GetUnitSkillActionBySkillName", &M::GetUnitSkillActionBySkillName,
+              {"unitCfgId", "actName"});
   return b;
 }
 

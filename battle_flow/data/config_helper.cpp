@@ -15,21 +15,23 @@ using HalvoCommon::HalvoActorProp;
 
 namespace {
 
-Ref<HalvoActorProp> PropOrDefault(const HalvoActorProp::DelegateGetActorProp& hook, int32_t templateID,
-                                  int32_t quality, int32_t level, int32_t starLevel, int32_t strongRate) {
-  Ref<HalvoActorProp> prop = hook ? hook(templateID, quality, level, starLevel, strongRate) : nullptr;
+Ref<HalvoActorProp> PropOrDefault(const HalvoActorProp::DelegateGetActorProp& hook,
+                                  int32_t templateID, int32_t quality, int32_t level,
+                                  int32_t starLevel, int32_t strongRate) {
+  Ref<HalvoActorProp> prop =
+      hook ? hook(templateID, quality, level, starLevel, strongRate) : nullptr;
   return prop != nullptr ? prop : CommonLang::New<HalvoActorProp>();
 }
 
 }  // namespace
 
-Ref<HalvoActorProp> ConfigHelper::HeroProp(int32_t templateID, int32_t quality, int32_t level, int32_t starLevel,
-                                           int32_t strongRate) {
+Ref<HalvoActorProp> ConfigHelper::HeroProp(int32_t templateID, int32_t quality, int32_t level,
+                                           int32_t starLevel, int32_t strongRate) {
   return PropOrDefault(GetHeroProp, templateID, quality, level, starLevel, strongRate);
 }
 
-Ref<HalvoActorProp> ConfigHelper::PetProp(int32_t templateID, int32_t quality, int32_t level, int32_t starLevel,
-                                          int32_t strongRate) {
+Ref<HalvoActorProp> ConfigHelper::PetProp(int32_t templateID, int32_t quality, int32_t level,
+                                          int32_t starLevel, int32_t strongRate) {
   return PropOrDefault(GetPetProp, templateID, quality, level, starLevel, strongRate);
 }
 
@@ -39,7 +41,8 @@ void ConfigHelper::AddProp(const Ref<HalvoActorProp>& actorProp, int32_t passAtt
 
 int32_t ConfigHelper::StrToInt(const CommonLang::Str& value) {
   if (value.IsNull()) return 0;
-  return CommonLang::DynCast<int32_t>(CommonLang::PrimitiveFromText(value.view(), CommonLang::TypeOf<int32_t>()));
+  return CommonLang::DynCast<int32_t>(
+      CommonLang::PrimitiveFromText(value.view(), CommonLang::TypeOf<int32_t>()));
 }
 
 void ConfigHelper::ResetForTests() {

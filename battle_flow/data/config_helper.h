@@ -21,8 +21,8 @@ class LuaTypeRegistry;
 class ConfigHelper {
  public:
   using AddBattleUnitViewProp =
-      std::function<void(const CommonLang::Ref<HalvoCommon::HalvoActorProp>& actorProp, int32_t passAttr,
-                         int32_t value)>;
+      std::function<void(const CommonLang::Ref<HalvoCommon::HalvoActorProp>& actorProp,
+                         int32_t passAttr, int32_t value)>;
 
   // Set by the script layer.
   static inline HalvoCommon::HalvoActorProp::DelegateGetActorProp GetHeroProp;
@@ -32,13 +32,15 @@ class ConfigHelper {
   // The hook's properties; a new default HalvoActorProp when the hook is
   // unset or gives none, so a developer battle still runs before the
   // scripts are up.
-  static CommonLang::Ref<HalvoCommon::HalvoActorProp> HeroProp(int32_t templateID, int32_t quality, int32_t level,
-                                                               int32_t starLevel, int32_t strongRate);
-  static CommonLang::Ref<HalvoCommon::HalvoActorProp> PetProp(int32_t templateID, int32_t quality, int32_t level,
-                                                              int32_t starLevel, int32_t strongRate);
+  static CommonLang::Ref<HalvoCommon::HalvoActorProp> HeroProp(int32_t templateID, int32_t quality,
+                                                               int32_t level, int32_t starLevel,
+                                                               int32_t strongRate);
+  static CommonLang::Ref<HalvoCommon::HalvoActorProp> PetProp(int32_t templateID, int32_t quality,
+                                                              int32_t level, int32_t starLevel,
+                                                              int32_t strongRate);
   // AddUnitViewProp when set; nothing otherwise.
-  static void AddProp(const CommonLang::Ref<HalvoCommon::HalvoActorProp>& actorProp, int32_t passAttr,
-                      int32_t value);
+  static void AddProp(const CommonLang::Ref<HalvoCommon::HalvoActorProp>& actorProp,
+                      int32_t passAttr, int32_t value);
 
   // The decimal value of `value`: ASCII blanks around it and one leading
   // sign allowed; an absent text gives 0. Throws CommonLang::FormatException

@@ -44,9 +44,13 @@ void ActorPropInitValue::ClearAllPropValue() {
   if (allInitPropValue != nullptr) allInitPropValue->Clear();
 }
 
-void ActorPropInitValue::AddValue(const Ref<HalvoActorProp>& actorProp) const { Apply(actorProp, 1); }
+void ActorPropInitValue::AddValue(const Ref<HalvoActorProp>& actorProp) const {
+  Apply(actorProp, 1);
+}
 
-void ActorPropInitValue::RemoveValue(const Ref<HalvoActorProp>& actorProp) const { Apply(actorProp, -1); }
+void ActorPropInitValue::RemoveValue(const Ref<HalvoActorProp>& actorProp) const {
+  Apply(actorProp, -1);
+}
 
 void ActorPropInitValue::Apply(const Ref<HalvoActorProp>& actorProp, int32_t sign) const {
   if (actorProp == nullptr) return;
@@ -55,17 +59,29 @@ void ActorPropInitValue::Apply(const Ref<HalvoActorProp>& actorProp, int32_t sig
     for (const auto& e : *allInitPropValue) {
       const int32_t v = sign > 0 ? e.Value : CommonLang::WrapSub(0, e.Value);
       switch (e.Key) {
-        case HeroAttrEnum::Atk: prop.Atk = CommonLang::WrapAdd(prop.Atk, v); break;
-        case HeroAttrEnum::Def: prop.Def = CommonLang::WrapAdd(prop.Def, v); break;
-        case HeroAttrEnum::HitRate: prop.HitRate = CommonLang::WrapAdd(prop.HitRate, v); break;
-        case HeroAttrEnum::DodgeRate: prop.DodgeRate = CommonLang::WrapAdd(prop.DodgeRate, v); break;
-        case HeroAttrEnum::InitSp: prop.InitSP = CommonLang::WrapAdd(prop.InitSP, v); break;
-        default: break;  // no other attribute is an initial value
+        case HeroAttrEnum::Atk:
+          prop.Atk = CommonLang::WrapAdd(prop.Atk, v);
+          break;
+        case HeroAttrEnum::Def:
+          prop.Def = CommonLang::WrapAdd(prop.Def, v);
+          break;
+        case HeroAttrEnum::HitRate:
+          prop.HitRate = CommonLang::WrapAdd(prop.HitRate, v);
+          break;
+        case HeroAttrEnum::DodgeRate:
+          prop.DodgeRate = CommonLang::WrapAdd(prop.DodgeRate, v);
+          break;
+        case HeroAttrEnum::InitSp:
+          prop.InitSP = CommonLang::WrapAdd(prop.InitSP, v);
+          break;
+        default:
+          break;  // no other attribute is an initial value
       }
     }
   }
   if (initHpValue > 0)
-    prop.InitHP = sign > 0 ? CommonLang::WrapAdd(prop.InitHP, initHpValue) : CommonLang::WrapSub(prop.InitHP, initHpValue);
+    prop.InitHP = sign > 0 ? CommonLang::WrapAdd(prop.InitHP, initHpValue)
+                           : CommonLang::WrapSub(prop.InitHP, initHpValue);
 }
 
 // ---- FormationUnitPropAddValue ----
@@ -78,15 +94,21 @@ void FormationUnitPropAddValue::SetValue(const Ref<Formation>& formation) const 
   if (formation == nullptr || formation->UnitList == nullptr || allAddPropValue == nullptr) return;
   for (const auto& view : *formation->UnitList) {
     if (view == nullptr) continue;
-    for (const auto& e : *allAddPropValue) ConfigHelper::AddProp(view->Prop, static_cast<int32_t>(e.Key), e.Value);
+    for (const auto& e : *allAddPropValue)
+      ConfigHelper::AddProp(view->Prop, static_cast<int32_t>(e.Key), e.Value);
   }
 }
 
 // ---- UnitViewParam ----
 
-UnitViewParam::UnitViewParam(int32_t templateId, int32_t index, int32_t lv, int32_t quality, int32_t starLv,
-                             int32_t strong)
-    : index(index), templateId(templateId), lv(lv), quality(quality), starLv(starLv), strong(strong) {}
+UnitViewParam::UnitViewParam(int32_t templateId, int32_t index, int32_t lv, int32_t quality,
+                             int32_t starLv, int32_t strong)
+    : index(index),
+      templateId(templateId),
+      lv(lv),
+      quality(quality),
+      starLv(starLv),
+      strong(strong) {}
 
 UnitViewParam& UnitViewParam::AddSkill(int32_t skillId, int32_t skillLv) {
   skills.push_back(New<HalvoCommon::SkillLevel>(skillId, skillLv));
@@ -104,7 +126,9 @@ UnitViewParam& UnitViewParam::SetInitPropValue(HeroAttrEnum attr, int32_t value)
   return *this;
 }
 
-UnitViewParam& UnitViewParam::SetInitHpValue(HeroAttrEnum, int64_t) { return *this; }
+UnitViewParam& UnitViewParam::SetInitHpValue(HeroAttrEnum, int64_t) {
+  return *this;
+}
 
 Ref<HalvoUnitView> UnitViewParam::BaseView(int32_t viewIndex, int32_t viewQuality) const {
   auto view = New<HalvoUnitView>();
@@ -171,7 +195,8 @@ Ref<Formation> TestBattle::CreateHomeForamtion(const std::vector<UnitViewParam>&
   return formation;
 }
 
-Ref<Formation> TestBattle::CreateVisitFormation(int32_t index, const std::vector<UnitViewParam>& units,
+Ref<Formation> TestBattle::CreateVisitFormation(int32_t index,
+                                                const std::vector<UnitViewParam>& units,
                                                 const FormationUnitPropAddValue* addValue) {
   auto formation = New<Formation>();
   formation->Index = index;
@@ -203,16 +228,28 @@ Ref<HalvoCommon::StageScene> TestBattle::MakeStageScene(const char* stageName, i
   return scene;
 }
 
-Ref<TestBattle::FormationList> TestBattle::CreateMoreVisitFormations(int32_t count,
-                                                                     const std::vector<FormationUnitsParam>& units) {
+Ref<TestBattle::FormationList> TestBattle::CreateMoreVisitFormations(
+    int32_t count, const std::vector<FormationUnitsParam>& units) {
   auto list = CreateVisitFormations(count);
   for (int32_t i = 0; i < count && static_cast<size_t>(i) < units.size(); ++i)
     (*list)[i] = CreateVisitFormation(i + 1, units[static_cast<size_t>(i)].unitParams, nullptr);
   return list;
 }
 
-void TestBattle::Start(int32_t battleId, int64_t seed, const Ref<Formation>& home, const Ref<FormationList>& visit,
-                       const Ref<StageSceneList>& scenes) {
+Ref<TestBattle::FormationList> TestBattle::One(const Ref<Formation>& formation) {
+  auto list = CreateVisitFormations(1);
+  (*list)[0] = formation;
+  return list;
+}
+
+Ref<TestBattle::StageSceneList> TestBattle::One(const Ref<HalvoCommon::StageScene>& scene) {
+  auto list = CreateStageScene(1);
+  (*list)[0] = scene;
+  return list;
+}
+
+void TestBattle::Start(int32_t battleId, int64_t seed, const Ref<Formation>& home,
+                       const Ref<FormationList>& visit, const Ref<StageSceneList>& scenes) {
   auto* module = GameModuleBattle::Instance();
   if (module == nullptr) {
     Fun::OutputLog(2, "TestBattle: no battle module to start battle " + std::to_string(battleId));

@@ -37,7 +37,9 @@ class ActorPropInitValue {
   // names (other attributes have no effect), then initHpValue to InitHP
   // when it is positive. SetValue is the same.
   void AddValue(const CommonLang::Ref<HalvoCommon::HalvoActorProp>& actorProp) const;
-  void SetValue(const CommonLang::Ref<HalvoCommon::HalvoActorProp>& actorProp) const { AddValue(actorProp); }
+  void SetValue(const CommonLang::Ref<HalvoCommon::HalvoActorProp>& actorProp) const {
+    AddValue(actorProp);
+  }
   // Subtracts what AddValue adds.
   void RemoveValue(const CommonLang::Ref<HalvoCommon::HalvoActorProp>& actorProp) const;
 
@@ -92,7 +94,8 @@ class UnitViewParam {
   CommonLang::Ref<ActorPropInitValue> initActorProp;  // made on first use
 
  private:
-  CommonLang::Ref<HalvoCommon::HalvoUnitView> BaseView(int32_t viewIndex, int32_t viewQuality) const;
+  CommonLang::Ref<HalvoCommon::HalvoUnitView> BaseView(int32_t viewIndex,
+                                                       int32_t viewQuality) const;
   void AddSkillsTo(HalvoCommon::HalvoActorProp& prop) const;
 };
 
@@ -107,27 +110,33 @@ class TestBattle {
 
   // Role 10000 "HomeTeam": units at their own index, pets and triggers
   // entering at 0, then the formation values (when given).
-  static CommonLang::Ref<HalvoCommon::Formation> CreateHomeForamtion(const std::vector<UnitViewParam>& units,
-                                                                     const std::vector<UnitViewParam>& pets,
-                                                                     const FormationUnitPropAddValue* addValue,
-                                                                     const std::vector<UnitViewParam>& triggers);
+  static CommonLang::Ref<HalvoCommon::Formation> CreateHomeForamtion(
+      const std::vector<UnitViewParam>& units, const std::vector<UnitViewParam>& pets,
+      const FormationUnitPropAddValue* addValue, const std::vector<UnitViewParam>& triggers);
   // Formation `index`, role 10000 "VisitTeam_<index>": units entering at
   // minus their index, then the formation values (when given).
-  static CommonLang::Ref<HalvoCommon::Formation> CreateVisitFormation(int32_t index,
-                                                                      const std::vector<UnitViewParam>& units,
-                                                                      const FormationUnitPropAddValue* addValue);
+  static CommonLang::Ref<HalvoCommon::Formation> CreateVisitFormation(
+      int32_t index, const std::vector<UnitViewParam>& units,
+      const FormationUnitPropAddValue* addValue);
   // Lists of empty slots.
   static CommonLang::Ref<FormationList> CreateVisitFormations(int32_t count);
   static CommonLang::Ref<StageSceneList> CreateStageScene(int32_t length);
 
   // A stage scene that is no boss stage.
-  static CommonLang::Ref<HalvoCommon::StageScene> MakeStageScene(const char* stageName, int32_t templateID,
+  static CommonLang::Ref<HalvoCommon::StageScene> MakeStageScene(const char* stageName,
+                                                                 int32_t templateID,
                                                                  const char* backFileName);
   // Formation i + 1 from the i-th unit list, for the first `count` lists,
   // without formation values.
-  static CommonLang::Ref<FormationList> CreateMoreVisitFormations(int32_t count,
-                                                                  const std::vector<FormationUnitsParam>& units);
+  static CommonLang::Ref<FormationList> CreateMoreVisitFormations(
+      int32_t count, const std::vector<FormationUnitsParam>& units);
+  // Lists of one.
+  static CommonLang::Ref<FormationList> One(
+      const CommonLang::Ref<HalvoCommon::Formation>& formation);
+  static CommonLang::Ref<StageSceneList> One(const CommonLang::Ref<HalvoCommon::StageScene>& scene);
   // Starts the battle on the battle module (nothing without one).
-  static void Start(int32_t battleId, int64_t seed, const CommonLang::Ref<HalvoCommon::Formation>& home,
-                    const CommonLang::Ref<FormationList>& visit, const CommonLang::Ref<StageSceneList>& scenes);
+  static void Start(int32_t battleId, int64_t seed,
+                    const CommonLang::Ref<HalvoCommon::Formation>& home,
+                    const CommonLang::Ref<FormationList>& visit,
+                    const CommonLang::Ref<StageSceneList>& scenes);
 };

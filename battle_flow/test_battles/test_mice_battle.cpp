@@ -9,7 +9,8 @@ using CommonLang::Ref;
 
 Ref<HalvoCommon::Formation> TestMiceBattle::CreateHomeFormation() {
   auto units = TestNormalBattle::HomeUnits();
-  for (int32_t index : {2, 0, 4}) units.push_back(UnitViewParam(603201, index, 25, 5).AddSkill(60320101));
+  for (int32_t index : {2, 0, 4})
+    units.push_back(UnitViewParam(603201, index, 25, 5).AddSkill(60320101));
   auto pet = TestNormalBattle::HomePet();
   pet.index = 0;
   return TestBattle::CreateHomeForamtion(units, {pet}, nullptr, {});
@@ -22,9 +23,7 @@ Ref<TestBattle::FormationList> TestMiceBattle::CreateSingleVisitFormations() {
   UnitViewParam boss(410101, 7, 25, 5, 0, 4401);
   boss.AddSkill(41010100);
   for (int32_t id = 41010111; id <= 41010118; ++id) boss.AddSkill(id);
-  auto list = TestBattle::CreateVisitFormations(1);
-  (*list)[0] = TestBattle::CreateVisitFormation(1, {boss}, &add);
-  return list;
+  return TestBattle::One(TestBattle::CreateVisitFormation(1, {boss}, &add));
 }
 
 Ref<HalvoCommon::StageScene> TestMiceBattle::CreateScene(int32_t) {
@@ -32,9 +31,7 @@ Ref<HalvoCommon::StageScene> TestMiceBattle::CreateScene(int32_t) {
 }
 
 Ref<TestBattle::StageSceneList> TestMiceBattle::CreateBattleScenes() {
-  auto scenes = TestBattle::CreateStageScene(1);
-  (*scenes)[0] = CreateScene(0);
-  return scenes;
+  return TestBattle::One(CreateScene(0));
 }
 
 void TestMiceBattle::StartBattle(bool) {

@@ -11,7 +11,10 @@ using CommonLang::Ref;
 
 std::vector<UnitViewParam> TestNormalBattle::HomeUnits() {
   return {
-      UnitViewParam(105603, 1, 6, 5).AddSkills({10560301, 10560302}).SetInitPropValue(A::Atk, 56).SetInitPropValue(A::Def, 13),
+      UnitViewParam(105603, 1, 6, 5)
+          .AddSkills({10560301, 10560302})
+          .SetInitPropValue(A::Atk, 56)
+          .SetInitPropValue(A::Def, 13),
       UnitViewParam(103501, 3, 1, 4).AddSkills({10350101, 10350102}),
       UnitViewParam(105501, 5, 1, 4).AddSkills({10550101, 10550102}),
       UnitViewParam(103602, 7, 1, 5).AddSkills({10360201, 10360202}),
@@ -32,7 +35,8 @@ UnitViewParam TestNormalBattle::HomePet() {
 Ref<HalvoCommon::Formation> TestNormalBattle::CreateHomeFormation() {
   FormationUnitPropAddValue add;
   add.AppendPropAddValue(A::AtkRate, 1000);
-  const std::vector<UnitViewParam> triggers = {UnitViewParam(100001, 100, 0, 0).SetInitPropValue(A::Atk, 94762)};
+  const std::vector<UnitViewParam> triggers = {
+      UnitViewParam(100001, 100, 0, 0).SetInitPropValue(A::Atk, 94762)};
   return TestBattle::CreateHomeForamtion(HomeUnits(), {HomePet()}, &add, triggers);
 }
 
@@ -48,21 +52,19 @@ Ref<TestBattle::FormationList> TestNormalBattle::CreateSingleVisitFormations() {
       UnitViewParam(103301, 7, 4, 4).AddSkills({10330101, 10330102}),
       UnitViewParam(105301, 9, 4, 3).AddSkills({10530101, 10530102}),
   };
-  auto list = TestBattle::CreateVisitFormations(1);
-  (*list)[0] = TestBattle::CreateVisitFormation(1, units, &add);
-  return list;
+  return TestBattle::One(TestBattle::CreateVisitFormation(1, units, &add));
 }
 
 Ref<HalvoCommon::StageScene> TestNormalBattle::CreateScene(int32_t index) {
-  return TestBattle::MakeStageScene(("NormalBattleScene_" + std::to_string(index)).c_str(), 200001, nullptr);
+  return TestBattle::MakeStageScene(("NormalBattleScene_" + std::to_string(index)).c_str(), 200001,
+                                    nullptr);
 }
 
 Ref<TestBattle::StageSceneList> TestNormalBattle::CreateBattleScenes() {
-  auto scenes = TestBattle::CreateStageScene(1);
-  (*scenes)[0] = CreateScene(0);
-  return scenes;
+  return TestBattle::One(CreateScene(0));
 }
 
 void TestNormalBattle::StartBattle(int32_t index, bool) {
-  TestBattle::Start(CommonLang::WrapAdd(index, 10000), kSeed, CreateHomeFormation(), CreateSingleVisitFormations(), CreateBattleScenes());
+  TestBattle::Start(CommonLang::WrapAdd(index, 10000), kSeed, CreateHomeFormation(),
+                    CreateSingleVisitFormations(), CreateBattleScenes());
 }

@@ -18,9 +18,8 @@ Ref<TestBattle::FormationList> TestReboundBattle::CreateSingleVisitFormations() 
   add.AppendPropAddValue(A::Def, 50);
   add.AppendPropAddValue(A::HPRate, 200);
   add.AppendPropAddValue(A::AtkRate, 200);
-  auto list = TestBattle::CreateVisitFormations(1);
-  (*list)[0] = TestBattle::CreateVisitFormation(1, {UnitViewParam(410201, 0, 15, 5).AddSkills({41020101, 41020102})}, &add);
-  return list;
+  return TestBattle::One(TestBattle::CreateVisitFormation(
+      1, {UnitViewParam(410201, 0, 15, 5).AddSkills({41020101, 41020102})}, &add));
 }
 
 Ref<HalvoCommon::StageScene> TestReboundBattle::CreateScene(int32_t) {
@@ -28,9 +27,7 @@ Ref<HalvoCommon::StageScene> TestReboundBattle::CreateScene(int32_t) {
 }
 
 Ref<TestBattle::StageSceneList> TestReboundBattle::CreateBattleScenes() {
-  auto scenes = TestBattle::CreateStageScene(1);
-  (*scenes)[0] = CreateScene(0);
-  return scenes;
+  return TestBattle::One(CreateScene(0));
 }
 
 void TestReboundBattle::StartBattle(bool) {

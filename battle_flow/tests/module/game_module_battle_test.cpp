@@ -15,9 +15,9 @@
 
 #include "battle_flow/battle_control.h"
 #include "battle_flow/battle_main.h"
+#include "battle_play/client_editor_mgr.h"
 #include "battle_rules/scenes/formation.h"
 #include "battle_rules/scenes/halvo_unit_view.h"
-#include "battle_play/client_editor_mgr.h"
 #include "frame/coroutine_mgr.h"
 #include "frame/frame_components.h"
 #include "frame/game_module_mgr.h"
@@ -60,8 +60,8 @@ std::vector<int32_t> ModuleEnterIndices(const Ref<Formation>& formation) {
 }
 
 void ModuleNoFinish(int64_t, Result, const std::string&, const Ref<GameModuleBattle::RemainHpMap>&,
-              const Ref<GameModuleBattle::RemainHpMap>&, const Ref<GameFormationStatistic>&,
-              const Ref<GameFormationStatistic>&, bool) {}
+                    const Ref<GameModuleBattle::RemainHpMap>&, const Ref<GameFormationStatistic>&,
+                    const Ref<GameFormationStatistic>&, bool) {}
 
 class GameModuleBattleTest : public ::testing::Test {
  protected:
@@ -80,7 +80,8 @@ class GameModuleBattleTest : public ::testing::Test {
   }
   void TearDown() override {
     if (host != nullptr) {
-      for (auto* control : std::vector<BattleControl*>(host->AllBattles())) host->StopBattleUpdate(control);
+      for (auto* control : std::vector<BattleControl*>(host->AllBattles()))
+        host->StopBattleUpdate(control);
       for (const auto& control : host->StartedBattles()) control->StopBattle();
     }
     host.reset();
@@ -88,12 +89,13 @@ class GameModuleBattleTest : public ::testing::Test {
   }
 
   // The array form, shown or in the background.
-  void StartArrays(const Ref<Formation>& left, const Ref<GameModuleBattle::FormationList>& right, bool showUI,
-                   bool hideCamera, int64_t battleId = 51) {
+  void StartArrays(const Ref<Formation>& left, const Ref<GameModuleBattle::FormationList>& right,
+                   bool showUI, bool hideCamera, int64_t battleId = 51) {
     auto scenes = New<GameModuleBattle::StageSceneList>();
     scenes->Add(New<HalvoCommon::StageScene>());
-    module->StartBattleTargetArraysWithCamera(7, battleId, 99, left, right, scenes, &ModuleNoFinish, 0, "title", showUI,
-                                              camera, 1.5f, false, false, true, hideCamera, true);
+    module->StartBattleTargetArraysWithCamera(7, battleId, 99, left, right, scenes, &ModuleNoFinish,
+                                              0, "title", showUI, camera, 1.5f, false, false, true,
+                                              hideCamera, true);
   }
   BattleControl* Started(size_t i = 0) const {
     return i < host->StartedBattles().size() ? host->StartedBattles()[i].get() : nullptr;
@@ -121,9 +123,12 @@ TEST_F(GameModuleBattleTest, TheResultHookDecidesUnlessItLeavesItToTheZone) {
     Result expected;
   };
   const std::vector<Case> cases = {
-      {false, Result::TypeNone, true, Result::TypeWin},  {false, Result::TypeNone, false, Result::TypeLose},
-      {true, Result::TypeDraw, true, Result::TypeDraw},  {true, Result::TypeNone, true, Result::TypeWin},
-      {true, Result::TypeNone, false, Result::TypeLose}, {true, Result::TypeWin, false, Result::TypeWin},
+      {false, Result::TypeNone, true, Result::TypeWin},
+      {false, Result::TypeNone, false, Result::TypeLose},
+      {true, Result::TypeDraw, true, Result::TypeDraw},
+      {true, Result::TypeNone, true, Result::TypeWin},
+      {true, Result::TypeNone, false, Result::TypeLose},
+      {true, Result::TypeWin, false, Result::TypeWin},
   };
   auto home = New<GameModuleBattle::RemainHpMap>();
   home->Add(1, 70);
@@ -132,7 +137,8 @@ TEST_F(GameModuleBattleTest, TheResultHookDecidesUnlessItLeavesItToTheZone) {
     int64_t seenHp = 0;
     GameModuleBattle::GetBattleResultFunc = nullptr;
     if (c.hook)
-      GameModuleBattle::GetBattleResultFunc = [&](int32_t funcId, const Ref<GameModuleBattle::RemainHpMap>& h,
+      GameModuleBattle::GetBattleResultFunc = [&](int32_t funcId,
+                                                  const Ref<GameModuleBattle::RemainHpMap>& h,
                                                   const Ref<GameModuleBattle::RemainHpMap>&) {
         seenFunc = funcId;
         seenHp = h->Get(1);
@@ -160,8 +166,9 @@ TEST_F(GameModuleBattleTest, WithoutAHostAStartOnlyWritesTheFormationSlots) {
 
   // The single-enemy form does the same for its one enemy.
   auto single = ModuleTeam({4});
-  module->StartBattleWithCamera(7, 52, 99, home, single, New<HalvoCommon::StageScene>(), &ModuleNoFinish, 0, "t", true,
-                                camera, 1, false, false, true, false, false);
+  module->StartBattleWithCamera(7, 52, 99, home, single, New<HalvoCommon::StageScene>(),
+                                &ModuleNoFinish, 0, "t", true, camera, 1, false, false, true, false,
+                                false);
   EXPECT_EQ(ModuleEnterIndices(single), (std::vector<int32_t>{-4}));
 }
 
@@ -188,11 +195,14 @@ TEST_F(GameModuleBattleTest, AnEnemyListWithAGapStartsWithThePresentEnemiesInOrd
   EXPECT_EQ(host->CurrentShowBattle, control);
   // The host decides results through the module.
   GameModuleBattle::GetBattleResultFunc = [](int32_t, const Ref<GameModuleBattle::RemainHpMap>&,
-                                             const Ref<GameModuleBattle::RemainHpMap>&) { return Result::TypeDraw; };
+                                             const Ref<GameModuleBattle::RemainHpMap>&) {
+    return Result::TypeDraw;
+  };
   EXPECT_EQ(control->GetBattleResult(7, nullptr, nullptr, true), Result::TypeDraw);
 }
 
-TEST_F(GameModuleBattleTest, ShownAndBackgroundStartsRaiseTheirEventsAndOnlyAnEnabledModuleRunsInTheBackground) {
+TEST_F(GameModuleBattleTest,
+       ShownAndBackgroundStartsRaiseTheirEventsAndOnlyAnEnabledModuleRunsInTheBackground) {
   struct Case {
     bool showUI;
     bool enabled;
@@ -214,7 +224,9 @@ TEST_F(GameModuleBattleTest, ShownAndBackgroundStartsRaiseTheirEventsAndOnlyAnEn
     const size_t before = host->StartedBattles().size();
     mgr->OutBattle();
     events.clear();
-    StartArrays(ModuleTeam({1}), New<GameModuleBattle::FormationList>(std::initializer_list<Ref<Formation>>{ModuleTeam({1})}),
+    StartArrays(ModuleTeam({1}),
+                New<GameModuleBattle::FormationList>(
+                    std::initializer_list<Ref<Formation>>{ModuleTeam({1})}),
                 c.showUI, false, ++battleId);
     EXPECT_EQ(events, c.events);
     EXPECT_TRUE(mgr->IsInBattle());
@@ -227,7 +239,9 @@ TEST_F(GameModuleBattleTest, TheVisibilityCallbackSwitchesTheCameraOffOnlyWhenAs
   module->Enable(true);
   for (bool hide : {false, true}) {
     camera->SetEnabled(true);
-    StartArrays(ModuleTeam({1}), New<GameModuleBattle::FormationList>(std::initializer_list<Ref<Formation>>{ModuleTeam({1})}),
+    StartArrays(ModuleTeam({1}),
+                New<GameModuleBattle::FormationList>(
+                    std::initializer_list<Ref<Formation>>{ModuleTeam({1})}),
                 false, hide, hide ? 71 : 70);
     auto* control = host->StartedBattles().back().get();
     ASSERT_TRUE(control->visibleCallback);
@@ -244,7 +258,8 @@ TEST_F(GameModuleBattleTest, TheVisibilityCallbackSwitchesTheCameraOffOnlyWhenAs
 TEST_F(GameModuleBattleTest, TheDebugBattleIsShownAtItsOwnSpeedUnderItsFunctionId) {
   auto visit = New<GameModuleBattle::FormationList>();
   visit->Add(ModuleTeam({1}));
-  module->StartTestLocalBattle(10001, 5, ModuleTeam({1}), visit, New<GameModuleBattle::StageSceneList>());
+  module->StartTestLocalBattle(10001, 5, ModuleTeam({1}), visit,
+                               New<GameModuleBattle::StageSceneList>());
   EXPECT_EQ(events, (std::vector<std::string>{"start", "show(ui)"}));
   auto* control = Started();
   ASSERT_NE(control, nullptr);
@@ -321,7 +336,8 @@ TEST_F(GameModuleBattleTest, EmptySlotListsHaveTheirLengthAndANegativeOneIsRefus
 
 // ---- the load ----
 
-Routine LoadStepRoutine(std::vector<std::string>* marks, const int32_t* frame, std::string name, int32_t frames) {
+Routine LoadStepRoutine(std::vector<std::string>* marks, const int32_t* frame, std::string name,
+                        int32_t frames) {
   marks->push_back(std::to_string(*frame) + ":" + name);
   for (int32_t i = 0; i < frames; ++i) co_await NextFrame{};
   marks->push_back(std::to_string(*frame) + ":" + name + " done");
@@ -333,8 +349,8 @@ TEST_F(GameModuleBattleTest, TheLoadRunsItsStepsOneAfterAnotherAcrossFramesThenS
   auto step = [&marks, &frame](std::string name, int32_t frames) -> GameModuleBattle::LoadStep {
     return [&marks, &frame, name, frames] { return LoadStepRoutine(&marks, &frame, name, frames); };
   };
-  GameModuleBattle::LoadSteps = {step("config", 2), [] { return Routine(); }, nullptr, step("scripts", 0),
-                                 step("units", 1)};
+  GameModuleBattle::LoadSteps = {step("config", 2), [] { return Routine(); }, nullptr,
+                                 step("scripts", 0), step("units", 1)};
   GameModuleBattle::LoadFinished = [&] { marks.push_back(std::to_string(frame) + ":finished"); };
 
   module->LoadSuccess = true;
@@ -347,8 +363,9 @@ TEST_F(GameModuleBattleTest, TheLoadRunsItsStepsOneAfterAnotherAcrossFramesThenS
     runtime.Step(kModuleFrame);
     success.push_back(module->LoadSuccess);
   }
-  EXPECT_EQ(marks, (std::vector<std::string>{"0:config", "2:config done", "2:scripts", "2:scripts done", "2:units",
-                                             "3:units done", "4:finished"}));
+  EXPECT_EQ(marks,
+            (std::vector<std::string>{"0:config", "2:config done", "2:scripts", "2:scripts done",
+                                      "2:units", "3:units done", "4:finished"}));
   EXPECT_EQ(success, (std::vector<bool>{false, false, true, true, true}));
   EXPECT_FALSE(CoroutineMgr::Instance()->HasKey("GameModuleBattle"));
 }
@@ -372,8 +389,8 @@ class GameModuleBattleTemplatesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     GameModuleBattle::ResetForTests();
-    root = New<CommonAI::Zone::ZoneEditor::EditorTemplates>(CommonLang::Str(""),
-                                                            &CommonAI::Zone::TemplateManager::MessageCodec());
+    root = New<CommonAI::Zone::ZoneEditor::EditorTemplates>(
+        CommonLang::Str(""), &CommonAI::Zone::TemplateManager::MessageCodec());
     editor.EditorTemplates = root;
     editor.Templates = &root->Templates();
     // Unit 1001's skills: 100101 (no actions), 100102 ("hit", 300 + 200 ms)
@@ -407,7 +424,8 @@ TEST_F(GameModuleBattleTemplatesTest, SkillLookupsReadTheFirstQueuedActionOrTheW
     const char* name;  // null: none
     int32_t totalMS;
   };
-  const std::vector<Case> cases = {{100102, "hit", 500}, {100103, "cast", 50}, {100101, nullptr, 0}, {999, nullptr, 0}};
+  const std::vector<Case> cases = {
+      {100102, "hit", 500}, {100103, "cast", 50}, {100101, nullptr, 0}, {999, nullptr, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.id);
     const auto name = module.GetSkillActionName(c.id);
@@ -425,8 +443,10 @@ TEST_F(GameModuleBattleTemplatesTest, AnActionByNameIsTheFirstSkillOfTheUnitStar
   ASSERT_NE(hit, nullptr);
   EXPECT_EQ(hit->TotalTimeMS, 300);
   EXPECT_EQ(module.GetUnitSkillActionBySkillName(1001, CommonLang::Str("cast"))->TotalTimeMS, 50);
-  EXPECT_EQ(module.GetUnitSkillActionBySkillName(1001, CommonLang::Str("hit2")), nullptr);  // not a first action
-  EXPECT_EQ(module.GetUnitSkillActionBySkillName(3001, CommonLang::Str("hit")), nullptr);   // no skill list
+  EXPECT_EQ(module.GetUnitSkillActionBySkillName(1001, CommonLang::Str("hit2")),
+            nullptr);  // not a first action
+  EXPECT_EQ(module.GetUnitSkillActionBySkillName(3001, CommonLang::Str("hit")),
+            nullptr);  // no skill list
 
   // An installed source replaces the loaded templates.
   GameModuleBattle::UnitSkillsLoader = [](int32_t) {

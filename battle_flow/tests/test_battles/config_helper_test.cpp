@@ -17,11 +17,16 @@ TEST(ConfigHelperTest, StrToIntReadsDecimalTextAndRefusesTheRest) {
     std::optional<int32_t> value;  // none: FormatException
   };
   const std::vector<Case> cases = {
-      {CommonLang::Str(), 0},         {"42", 42},
-      {" -7 ", -7},                   {"+3", 3},
-      {"2147483647", 2147483647},     {"-2147483648", INT32_MIN},
-      {"", std::nullopt},             {"abc", std::nullopt},
-      {"1.5", std::nullopt},          {"12a", std::nullopt},
+      {CommonLang::Str(), 0},
+      {"42", 42},
+      {" -7 ", -7},
+      {"+3", 3},
+      {"2147483647", 2147483647},
+      {"-2147483648", INT32_MIN},
+      {"", std::nullopt},
+      {"abc", std::nullopt},
+      {"1.5", std::nullopt},
+      {"12a", std::nullopt},
       {"0x10", std::nullopt},
   };
   for (const auto& c : cases) {
@@ -42,7 +47,8 @@ TEST(ConfigHelperTest, UnsetOrEmptyPropertyHooksGiveDefaultProperties) {
   ConfigHelper::AddProp(unset, 9, 1);  // no hook: nothing
 
   std::vector<int32_t> asked;
-  ConfigHelper::GetPetProp = [&](int32_t id, int32_t quality, int32_t level, int32_t star, int32_t strong) {
+  ConfigHelper::GetPetProp = [&](int32_t id, int32_t quality, int32_t level, int32_t star,
+                                 int32_t strong) {
     asked = {id, quality, level, star, strong};
     return id == 0 ? nullptr : CommonLang::New<HalvoCommon::HalvoActorProp>();
   };

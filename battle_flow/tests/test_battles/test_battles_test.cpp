@@ -57,20 +57,33 @@ class TestBattlesTest : public ::testing::Test {
       return p;
     };
     ConfigHelper::GetHeroProp = prop;
-    ConfigHelper::GetPetProp = [prop](int32_t id, int32_t q, int32_t lv, int32_t star, int32_t strong) {
+    ConfigHelper::GetPetProp = [prop](int32_t id, int32_t q, int32_t lv, int32_t star,
+                                      int32_t strong) {
       auto p = prop(id, q, lv, star, strong);
       p->HPRec = 1;  // marks a pet's properties
       return p;
     };
-    ConfigHelper::AddUnitViewProp = [this](const Ref<HalvoActorProp>& p, int32_t attr, int32_t value) {
+    ConfigHelper::AddUnitViewProp = [this](const Ref<HalvoActorProp>& p, int32_t attr,
+                                           int32_t value) {
       ++addCalls;
       switch (static_cast<A>(attr)) {
-        case A::InitHp: p->InitHP += value; break;
-        case A::HPRate: p->HpRate += value; break;
-        case A::AtkRate: p->AtkRate += value; break;
-        case A::CriRate: p->CriRate += value; break;
-        case A::InitSp: p->InitSP += value; break;
-        default: break;
+        case A::InitHp:
+          p->InitHP += value;
+          break;
+        case A::HPRate:
+          p->HpRate += value;
+          break;
+        case A::AtkRate:
+          p->AtkRate += value;
+          break;
+        case A::CriRate:
+          p->CriRate += value;
+          break;
+        case A::InitSp:
+          p->InitSP += value;
+          break;
+        default:
+          break;
       }
     };
   }
@@ -86,9 +99,11 @@ class TestBattlesTest : public ::testing::Test {
 // skills, Atk, Def, AtkRate.
 std::string TestBattleRow(const Ref<HalvoUnitView>& v) {
   const auto& p = *v->Prop;
-  return std::to_string(v->TemplateID) + " " + std::to_string(v->Index) + " " + std::to_string(v->EnterFormateIndex) +
-         " lv" + std::to_string(v->Level) + " q" + std::to_string(v->Quality) + " [" + p.ToPropString().str() +
-         "] atk" + std::to_string(p.Atk) + " def" + std::to_string(p.Def) + " rate" + std::to_string(p.AtkRate);
+  return std::to_string(v->TemplateID) + " " + std::to_string(v->Index) + " " +
+         std::to_string(v->EnterFormateIndex) + " lv" + std::to_string(v->Level) + " q" +
+         std::to_string(v->Quality) + " [" + p.ToPropString().str() + "] atk" +
+         std::to_string(p.Atk) + " def" + std::to_string(p.Def) + " rate" +
+         std::to_string(p.AtkRate);
 }
 
 std::vector<std::string> TestBattleRows(const Ref<HalvoCommon::UnitViewList>& list) {
@@ -102,33 +117,37 @@ TEST_F(TestBattlesTest, TheNormalBattleHasItsFixedFormationsAndScene) {
   const auto home = TestNormalBattle::CreateHomeFormation();
   EXPECT_EQ(home->RoleView->ID, 10000);
   EXPECT_EQ(home->RoleView->Name, "HomeTeam");
-  EXPECT_EQ(TestBattleRows(home->UnitList), (std::vector<std::string>{
-                                      "105603 1 1 lv6 q5 [10560301-1,10560302-1] atk156 def13 rate1000",
-                                      "103501 3 3 lv1 q4 [10350101-1,10350102-1] atk100 def0 rate1000",
-                                      "105501 5 5 lv1 q4 [10550101-1,10550102-1] atk100 def0 rate1000",
-                                      "103602 7 7 lv1 q5 [10360201-1,10360202-1] atk100 def0 rate1000",
-                                      "104501 9 9 lv1 q4 [10450101-1,10450102-1] atk100 def0 rate1000",
-                                  }));
+  EXPECT_EQ(TestBattleRows(home->UnitList),
+            (std::vector<std::string>{
+                "105603 1 1 lv6 q5 [10560301-1,10560302-1] atk156 def13 rate1000",
+                "103501 3 3 lv1 q4 [10350101-1,10350102-1] atk100 def0 rate1000",
+                "105501 5 5 lv1 q4 [10550101-1,10550102-1] atk100 def0 rate1000",
+                "103602 7 7 lv1 q5 [10360201-1,10360202-1] atk100 def0 rate1000",
+                "104501 9 9 lv1 q4 [10450101-1,10450102-1] atk100 def0 rate1000",
+            }));
   EXPECT_EQ(TestBattleRows(home->PetList),
-            (std::vector<std::string>{"501701 0 0 lv1 q0 [50130101-1,50018-1,50003-2,50001-2,50014-2,50002-2,50011-2] "
-                                      "atk100 def0 rate0"}));
+            (std::vector<std::string>{
+                "501701 0 0 lv1 q0 [50130101-1,50018-1,50003-2,50001-2,50014-2,50002-2,50011-2] "
+                "atk100 def0 rate0"}));
   EXPECT_EQ((*home->PetList)[0]->Prop->HPRec, 1);
   EXPECT_EQ((*home->PetList)[0]->Prop->Quality, 0);
   // The trigger's properties are its own: no hook, no formation values.
-  EXPECT_EQ(TestBattleRows(home->TriggerList), (std::vector<std::string>{"100001 100 0 lv0 q0 [] atk94862 def0 rate0"}));
+  EXPECT_EQ(TestBattleRows(home->TriggerList),
+            (std::vector<std::string>{"100001 100 0 lv0 q0 [] atk94862 def0 rate0"}));
 
   const auto visits = TestNormalBattle::CreateSingleVisitFormations();
   ASSERT_EQ(visits->Count(), 1);
   const auto& visit = (*visits)[0];
   EXPECT_EQ(visit->Index, 1);
   EXPECT_EQ(visit->RoleView->Name, "VisitTeam_1");
-  EXPECT_EQ(TestBattleRows(visit->UnitList), (std::vector<std::string>{
-                                       "105502 1 -1 lv4 q4 [10550201-1,10550202-1] atk100 def0 rate3500",
-                                       "105302 3 -3 lv4 q3 [10530201-1,10530202-1] atk100 def0 rate3500",
-                                       "106501 5 -5 lv4 q4 [10650101-1,10650102-1] atk100 def0 rate3500",
-                                       "103301 7 -7 lv4 q4 [10330101-1,10330102-1] atk100 def0 rate3500",
-                                       "105301 9 -9 lv4 q3 [10530101-1,10530102-1] atk100 def0 rate3500",
-                                   }));
+  EXPECT_EQ(TestBattleRows(visit->UnitList),
+            (std::vector<std::string>{
+                "105502 1 -1 lv4 q4 [10550201-1,10550202-1] atk100 def0 rate3500",
+                "105302 3 -3 lv4 q3 [10530201-1,10530202-1] atk100 def0 rate3500",
+                "106501 5 -5 lv4 q4 [10650101-1,10650102-1] atk100 def0 rate3500",
+                "103301 7 -7 lv4 q4 [10330101-1,10330102-1] atk100 def0 rate3500",
+                "105301 9 -9 lv4 q3 [10530101-1,10530102-1] atk100 def0 rate3500",
+            }));
   for (const auto& v : *visit->UnitList) {
     EXPECT_EQ(v->Prop->InitHP, 1000 + 3500);  // the formation's InitHp does apply
     EXPECT_EQ(v->Prop->CriRate, 1000);
@@ -147,7 +166,8 @@ TEST_F(TestBattlesTest, InitialHpEntriesHaveNoEffectAndTheFiveAttributesApply) {
   UnitViewParam unit(1, 2, 3, 4);
   unit.SetInitPropValue(A::InitHp, 500).SetInitHpValue(A::InitHp, 700);
   unit.SetInitPropValue(A::Atk, 5).SetInitPropValue(A::Atk, 6);
-  for (A attr : {A::Def, A::HitRate, A::DodgeRate, A::InitSp, A::CriRate, A::HPRate}) unit.SetInitPropValue(attr, 10);
+  for (A attr : {A::Def, A::HitRate, A::DodgeRate, A::InitSp, A::CriRate, A::HPRate})
+    unit.SetInitPropValue(attr, 10);
   const auto view = unit.ToHalvoUnitView();
   const auto& p = *view->Prop;
   EXPECT_EQ(p.InitHP, 1000);
@@ -178,8 +198,9 @@ TEST_F(TestBattlesTest, TheSameFormationAttributeTwiceIsAppliedOnceWithTheSum) {
   FormationUnitPropAddValue add;
   add.AppendPropAddValue(A::AtkRate, 100);
   add.AppendPropAddValue(A::AtkRate, 250);
-  const auto formation = TestBattle::CreateHomeForamtion({UnitViewParam(1, 1, 1, 1), UnitViewParam(2, 2, 1, 1)},
-                                                         {UnitViewParam(3, 9, 1, 1)}, &add, {UnitViewParam(4, 1, 1, 1)});
+  const auto formation = TestBattle::CreateHomeForamtion(
+      {UnitViewParam(1, 1, 1, 1), UnitViewParam(2, 2, 1, 1)}, {UnitViewParam(3, 9, 1, 1)}, &add,
+      {UnitViewParam(4, 1, 1, 1)});
   EXPECT_EQ(addCalls, 2);  // one call per fighting unit, none for the pet or the trigger
   for (const auto& v : *formation->UnitList) EXPECT_EQ(v->Prop->AtkRate, 350);
   EXPECT_EQ((*formation->PetList)[0]->Prop->AtkRate, 0);
@@ -227,18 +248,21 @@ TEST_F(TestBattlesTest, TheEndlessHomeAndVisitorsCarryTheirValues) {
   const auto home = TestEndlessBattle::CreateHomeFormation();
   std::map<int32_t, int32_t> atkByTemplate;
   for (const auto& v : *home->UnitList) atkByTemplate[v->TemplateID] = v->Prop->Atk;
-  EXPECT_EQ(atkByTemplate, (std::map<int32_t, int32_t>{
-                               {103302, 100}, {103602, 130725}, {104501, 130725}, {106302, 100}, {106501, 100}}));
+  EXPECT_EQ(atkByTemplate,
+            (std::map<int32_t, int32_t>{
+                {103302, 100}, {103602, 130725}, {104501, 130725}, {106302, 100}, {106501, 100}}));
   const auto visits = TestEndlessBattle::CreateVisitFormations();
   ASSERT_EQ(visits->Count(), 3);
-  const std::vector<std::vector<int32_t>> expected = {{41, 663, 1000}, {42, 691, 1000}, {42, 691, 1500}};
+  const std::vector<std::vector<int32_t>> expected = {
+      {41, 663, 1000}, {42, 691, 1000}, {42, 691, 1500}};
   for (int32_t k = 0; k < 3; ++k) {
     const auto& f = (*visits)[k];
     EXPECT_EQ(f->Index, k);
     EXPECT_EQ(f->RoleView->Name.str(), "VisitTeam_" + std::to_string(k));
     ASSERT_EQ(f->UnitList->Count(), 5);
     for (const auto& v : *f->UnitList) {
-      EXPECT_EQ((std::vector<int32_t>{v->Level, v->Prop->Atk, v->Prop->AtkRate}), expected[static_cast<size_t>(k)]);
+      EXPECT_EQ((std::vector<int32_t>{v->Level, v->Prop->Atk, v->Prop->AtkRate}),
+                expected[static_cast<size_t>(k)]);
       EXPECT_EQ(v->Prop->HpRate, expected[static_cast<size_t>(k)][2]);
     }
   }
@@ -284,15 +308,32 @@ TEST_F(TestBattlesStartTest, EachBattleStartsUnderItsIdWithItsSeedAndScenes) {
     std::vector<std::string> scenes;
   };
   const std::vector<Case> cases = {
-      {[] { TestNormalBattle::StartBattle(1, true); }, 10001, 902523224660536304, 1, {"NormalBattleScene_0/200001/-"}},
-      {[] { TestBigMapBattle::StartBattle(false); }, 60000, 60000, 1, {"NormalBattleScene_0/410400/bg_battle"}},
+      {[] { TestNormalBattle::StartBattle(1, true); },
+       10001,
+       902523224660536304,
+       1,
+       {"NormalBattleScene_0/200001/-"}},
+      {[] { TestBigMapBattle::StartBattle(false); },
+       60000,
+       60000,
+       1,
+       {"NormalBattleScene_0/410400/bg_battle"}},
       {[] { TestEndlessBattle::StartBattle(2, 9, 4, true); },
        40002,
        902523226839760214,
        3,
-       {"EndlessBattleScene_0/410400/-", "EndlessBattleScene_1/410400/-", "EndlessBattleScene_2/410400/-"}},
-      {[] { TestMiceBattle::StartBattle(true); }, 20000, 902523225681666195, 1, {"MiceBattleScene/410600/-"}},
-      {[] { TestReboundBattle::StartBattle(true); }, 30000, 902523226051337410, 1, {"ReboundBattleScene/410700/-"}},
+       {"EndlessBattleScene_0/410400/-", "EndlessBattleScene_1/410400/-",
+        "EndlessBattleScene_2/410400/-"}},
+      {[] { TestMiceBattle::StartBattle(true); },
+       20000,
+       902523225681666195,
+       1,
+       {"MiceBattleScene/410600/-"}},
+      {[] { TestReboundBattle::StartBattle(true); },
+       30000,
+       902523226051337410,
+       1,
+       {"ReboundBattleScene/410700/-"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.id);
@@ -316,7 +357,8 @@ TEST_F(TestBattlesStartTest, EachBattleStartsUnderItsIdWithItsSeedAndScenes) {
 TEST_F(TestBattlesStartTest, TheStartedNormalBattleCarriesTheBuiltFormations) {
   TestNormalBattle::StartBattle(1, false);
   EXPECT_EQ(Last().LeftFormation->ToString(), TestNormalBattle::CreateHomeFormation()->ToString());
-  EXPECT_EQ((*Last().RightFormations)[0]->ToString(), (*TestNormalBattle::CreateSingleVisitFormations())[0]->ToString());
+  EXPECT_EQ((*Last().RightFormations)[0]->ToString(),
+            (*TestNormalBattle::CreateSingleVisitFormations())[0]->ToString());
   // The mice home joins its own units to the normal ones, pet in slot 0.
   const auto mice = TestMiceBattle::CreateHomeFormation();
   std::vector<int32_t> slots;
