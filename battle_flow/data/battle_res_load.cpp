@@ -195,6 +195,10 @@ Ref<Object> BattleResLoad::LoadDataByStream(const Ref<CommonLang::Stream>& strea
   auto* record = dynamic_cast<CommonLang::IExternalizable*>(data.get());
   if (record == nullptr) throw CommonLang::InvalidCastException("Specified cast is not valid.");
   record->ReadExternal(input);
+  // Bytes past the record mean it was written with another layout.
+  if (stream->CanSeek() && stream->Position() < stream->Length())
+    throw CommonLang::IOException(std::to_string(stream->Length() - stream->Position()) +
+                                  " bytes follow the record of type " + named->FullName() + ".");
   return data;
 }
 

@@ -74,7 +74,8 @@ class BattleResLoad : public CommonLang::IResourceLoader {
   }
   // Decodes an s32 type id and that type's fields; none for id 0 or an id
   // the factory does not know. The stream is closed in every case; a
-  // decoding error reaches the caller after that.
+  // decoding error (also bytes left after the record) reaches the caller
+  // after that.
   CommonLang::Ref<CommonLang::Object> LoadDataByStream(const CommonLang::Ref<CommonLang::Stream>& stream,
                                                        const CommonLang::TypeMeta* type = nullptr);
   // The object of the XML document at `path` (the root's type, or `type`

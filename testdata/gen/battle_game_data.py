@@ -17,7 +17,8 @@ file's path without its extension), from the templates of battle_root.py (see da
     GameEditor/data/units/broken/        list lines of every shape, refused
                                          names among them, and binary
                                          files with a zero or unknown type
-                                         id, for the loader's tests
+                                         id, cut short or with stray bytes,
+                                         for the loader's tests
 
 Only these paths are written or cleaned: other generators write the rest
 of testdata/battle/game/ (the battle scripts and map files).
@@ -104,6 +105,15 @@ def files():
     # Both forms present: the ".xml" one (1001) is read first.
     out[f"{broken}/first.xml.bytes"] = em.binary_file(units[1001])
     out[f"{broken}/first.bytes"] = em.binary_file(units[1002])
+    # A record cut short, and one with stray bytes after it.
+    out[f"{broken}/short.xml.bytes"] = em.binary_file(units[1001])[:10]
+    out[f"{broken}/long.xml.bytes"] = em.binary_file(units[1001]) + b"\x00\x00"
+    # A root of its own whose unit list names those two, a missing file and
+    # a good one: the step loaders skip the three and go on.
+    out[f"{broken}/root/units/list.txt"] = b"Short;short\nLong;long\nMissing;4242\nGiant;giant\n"
+    out[f"{broken}/root/units/short.xml.bytes"] = out[f"{broken}/short.xml.bytes"]
+    out[f"{broken}/root/units/long.xml.bytes"] = out[f"{broken}/long.xml.bytes"]
+    out[f"{broken}/root/units/giant.xml.bytes"] = em.binary_file(units[1009])
     # Only the second form.
     out[f"{broken}/plain.bytes"] = em.binary_file(units[1003])
     return out

@@ -90,6 +90,18 @@ TEST_F(EditorMgrTest, StepLoadersWaitAFrameAfterEveryOnceLoadCountFiles) {
   }
 }
 
+TEST_F(EditorMgrTest, AStepLoaderSkipsFilesThatDoNotLoad) {
+  BattleEditorMgr& mgr = Made();
+  mgr.GameEditorData = "GameEditor/data/units/broken/root";
+  ASSERT_GE(RunToEnd(mgr.LoadAllUnits()), 0);
+  EXPECT_EQ(mgr.EditorTemplates->Templates().getAllUnits()->Count(), 1);
+  EXPECT_NE(mgr.EditorTemplates->Templates().getUnit(1009), nullptr);
+  EXPECT_EQ(BattleEditorMgr::AllUnitsBaseScale.size(), 1u);
+  EXPECT_FLOAT_EQ(BattleEditorMgr::GetUnitBaseScaleValue(1009), 1.5f);
+  EXPECT_EQ(LinesWith("LoadTemplate Error : GameEditor/data/units/broken/root/units/short").size(), 1u);
+  EXPECT_EQ(LinesWith("LoadTemplate Error : GameEditor/data/units/broken/root/units/long").size(), 1u);
+}
+
 TEST_F(EditorMgrTest, LoadUpdateRunsOneStagePerCall) {
   BattleEditorMgr& mgr = Made();
   const struct {

@@ -83,9 +83,11 @@ TEST_F(ResLoadTest, TemplatesReadTheXmlFormFirstThenTheFileItself) {
   }
 }
 
-TEST_F(ResLoadTest, ATemplateOfAnotherKindIsRefusedBeforeItIsMade) {
+TEST_F(ResLoadTest, RecordsThatDoNotDecodeReachTheCaller) {
   EXPECT_THROW(Res().LoadTemplate<CommonAI::Zone::SkillTemplate>("GameEditor/data/units/1001"),
                CommonLang::InvalidCastException);
+  EXPECT_THROW(Res().LoadTemplate<UnitInfo>("GameEditor/data/units/broken/short"), std::exception);
+  EXPECT_THROW(Res().LoadTemplate<UnitInfo>("GameEditor/data/units/broken/long"), CommonLang::IOException);
 }
 
 TEST_F(ResLoadTest, ScenesReadTheNamedFileOrTheNameBeforeItsLastDot) {
