@@ -42,7 +42,8 @@ class ClientEditorMgr : public CommonLang::Object {
   // (and member) when anything failed to read, after the load and its
   // logging are done: a battle on partly read data would give another
   // result without a word. EditorTemplates->LastLoadSummary() lists all.
-  void Init();
+  // The battle flow's manager loads through its own resource loader.
+  virtual void Init();
 
   CommonLang::Ref<CommonAI::Zone::ZoneEditor::SceneData> GetSceneData(int32_t sceneID) const;
   CommonLang::Ref<CommonAI::Zone::UnitInfo> GetUnitInfo(int32_t templateID) const;

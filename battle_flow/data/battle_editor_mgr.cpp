@@ -207,7 +207,10 @@ void BattleEditorMgr::Init() {
   TemplateManager::setFactory(
       CommonAI::Zone::Instance::InstanceZoneFactory::Create<HalvoCommon::HalvoZoneFactory>());
   Wire();
-  EditorTemplates->LoadAllTemplates(false);
+  const auto& summary = EditorTemplates->LoadAllTemplates(false);
+  // Each failure was logged where it happened; the load goes on as the
+  // staged ones do, with one line naming what is missing.
+  if (!summary.Ok()) Fun::LogErr("BattleEditorMgr Init : " + summary.Describe());
   FinishConfig();
   EditorTemplates->CacheAllScenes();
   FinishVersions();

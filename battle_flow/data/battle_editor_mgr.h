@@ -70,9 +70,9 @@ class BattleEditorMgr : public HalvoCommon::ClientEditorMgr {
   Platform::Engine::Routine LoadFinished();
 
   // --- whole loads ---
-  // Hides the base load: this one reads through the resource loader and
-  // does not throw for what failed to read (the template loader logs it).
-  void Init();
+  // Reads through the resource loader and does not throw for what failed
+  // to read (the template loader logs it).
+  void Init() override;
   // One stage a call (loadStep 0 to 7; 8 or more does nothing).
   void LoadUpdate();
   Platform::Engine::Routine LoadEditorFiles();

@@ -162,8 +162,9 @@ TEST_F(EditorMgrTest, CreateMakesOneInstanceAndInitCallsTheFinishAction) {
   EXPECT_EQ(made->GameEditorData.str(), "GameEditor/data");
   BattleEditorMgr::Create([&] { finished += 100; });  // an instance exists: nothing
   EXPECT_EQ(BattleEditorMgr::Self(), made);
-  made->Init();
+  HalvoCommon::ClientEditorMgr::Instance()->Init();  // the manager's own load
   EXPECT_EQ(finished, 1);
+  EXPECT_TRUE(LinesWith("BattleEditorMgr Init").empty());
   EXPECT_NE(made->GetSceneData(9001), nullptr);
   EXPECT_TRUE(made->ValidateUnit(1003));
   EXPECT_EQ(made->Version.str(), "1.0.0");
