@@ -6,7 +6,6 @@
 #include <string>
 
 #include "base/io/resource.h"
-#include "base/lang/composite_format.h"
 #include "battle_flow/data/battle_res_load.h"
 #include "battle_rules/rules/game_formula.h"
 #include "battle_rules/rules/halvo_actor_prop.h"
@@ -82,6 +81,14 @@ TemplateManager* CurrentTemplates() {
 }
 
 std::string Describe(const std::exception& e) { return e.what(); }
+
+// The template's Name when it is there and its properties are the game's
+// kind `Prop`; the empty text otherwise.
+template <class Prop, class T>
+Str NameOfGameTemplate(const Ref<T>& found) {
+  if (found == nullptr || std::dynamic_pointer_cast<Prop>(found->Properties) == nullptr) return Str("");
+  return TextOf(found->Name);
+}
 
 }  // namespace
 
@@ -366,62 +373,35 @@ Ref<HalvoCommon::HalvoActorProp> BattleEditorMgr::GetActorProp(int32_t templateI
 
 Str BattleEditorMgr::GetUnitDesNameWR(int32_t templateID) {
   TemplateManager* templates = CurrentTemplates();
-  const auto unit = templates != nullptr ? templates->getUnit(templateID) : nullptr;
-  if (unit == nullptr || std::dynamic_pointer_cast<HalvoCommon::HalvoActorProp>(unit->Properties) == nullptr)
-    return Str("");
-  return TextOf(unit->Name);
+  return NameOfGameTemplate<HalvoCommon::HalvoActorProp>(templates != nullptr ? templates->getUnit(templateID) : nullptr);
 }
 
 Str BattleEditorMgr::GetSkillDesNameWR(int32_t templateID) {
   TemplateManager* templates = CurrentTemplates();
-  const auto skill = templates != nullptr ? templates->getSkill(templateID) : nullptr;
-  if (skill == nullptr || std::dynamic_pointer_cast<HalvoCommon::HalvoSkillProp>(skill->Properties) == nullptr)
-    return Str("");
-  return TextOf(skill->Name);
+  return NameOfGameTemplate<HalvoCommon::HalvoSkillProp>(templates != nullptr ? templates->getSkill(templateID)
+                                                                                : nullptr);
 }
 
 Str BattleEditorMgr::GetBuffDesNameWR(int32_t templateID) {
   TemplateManager* templates = CurrentTemplates();
-  const auto buff = templates != nullptr ? templates->getBuff(templateID) : nullptr;
-  if (buff == nullptr || std::dynamic_pointer_cast<HalvoCommon::HalvoBuffProp>(buff->Properties) == nullptr)
-    return Str("");
-  return TextOf(buff->Name);
+  return NameOfGameTemplate<HalvoCommon::HalvoBuffProp>(templates != nullptr ? templates->getBuff(templateID) : nullptr);
 }
 
 Str BattleEditorMgr::ParseWordReport(const HalvoCommon::WordReport& report) {
-  using namespace HalvoCommon;
-  using CommonLang::Format;
-  // The clock counts down from 90 s whatever the scene's limit (kept for
-  // result parity with the battle log the server keeps).
-  const int64_t left = 90 - report.timeMS / 1000;
-  const std::string m = std::to_string(left / 60);
-  const int64_t sec = left % 60;
-  const std::string s = (sec < 10 ? "0" : "") + std::to_string(sec);
-  if (const auto* r = dynamic_cast<const LaunchSkillWR*>(&report))
-    return Format("<color='#ffeccac8'>{0}:{1} 发动<color='#ffd6a850'>[{2}]", {m, s, GetSkillDesNameWR(r->skillID)});
-  if (const auto* r = dynamic_cast<const BlockedSkillWR*>(&report)) {
-    const char* format = r->isEnemy
-                             ? "<color='#ffeccac8'>{0}:{1} <color='#ffd6a850'>[{2}]被{3}<color='#ffd6a850'>[{4}]打断"
-                             : "<color='#ffeccac8'>{0}:{1} <color='#fff33333'>[{2}]被{3}<color='#ffd6a850'>[{4}]打断";
-    return Format(format, {m, s, GetSkillDesNameWR(r->blockedSkillID), GetUnitDesNameWR(r->senderID),
-                           GetSkillDesNameWR(r->fromSkillID)});
-  }
-  if (const auto* r = dynamic_cast<const AddBuffWR*>(&report)) {
-    const std::string buffText = TextOf(GetBuffDesName(r->buffID, r->buffEffectValue)).str();
-    const char* format =
-        buffText.empty()
-            ? "<color='#ffeccac8'>{0}:{1}  被{6}{2}<color='#ffd6a850'>[{3}]<color='#ffd6a850'>{4}"
-            : "<color='#ffeccac8'>{0}:{1}  被{6}{2}<color='#ffd6a850'>[{3}]<color='#ffd6a850'>{4}，{5}";
-    return Format(format, {m, s, GetUnitDesNameWR(r->senderID), GetSkillDesNameWR(r->fromSkillID),
-                           GetBuffDesNameWR(r->buffID), buffText, r->isEnemy ? kEnemyTag : kFriendTag});
-  }
-  if (const auto* r = dynamic_cast<const KillWR*>(&report))
-    return Format("<color='#ffffa200'><color='#ffeccac8'>{0}:{1} 击杀<color='#fff33333'>{2}获得{3}怒气",
-                  {m, s, GetUnitDesNameWR(r->killedID), r->killMP});
-  if (const auto* r = dynamic_cast<const KilledWR*>(&report))
-    return Format("<color='#ffeccac8'>{0}:{1} <color='#ffffa200'> 被{2}{3}击杀",
-                  {m, s, r->isEnemy ? kEnemyTag : kFriendTag, GetUnitDesNameWR(r->killerID)});
-  return Str("");
+  // The clock counts down from 90 s whatever the scene's limit, and the
+  // texts are the client's own (kept for result parity).
+  static constexpr HalvoCommon::WordReportMarkup kMarkup{
+      "<color='#ffeccac8'>{0}:{1} 发动<color='#ffd6a850'>[{2}]",
+      "<color='#ffeccac8'>{0}:{1} <color='#ffd6a850'>[{2}]被{3}<color='#ffd6a850'>[{4}]打断",
+      "<color='#ffeccac8'>{0}:{1} <color='#fff33333'>[{2}]被{3}<color='#ffd6a850'>[{4}]打断",
+      "<color='#ffeccac8'>{0}:{1}  被{6}{2}<color='#ffd6a850'>[{3}]<color='#ffd6a850'>{4}，{5}",
+      "<color='#ffeccac8'>{0}:{1}  被{6}{2}<color='#ffd6a850'>[{3}]<color='#ffd6a850'>{4}",
+      "<color='#ffffa200'><color='#ffeccac8'>{0}:{1} 击杀<color='#fff33333'>{2}获得{3}怒气",
+      "<color='#ffeccac8'>{0}:{1} <color='#ffffa200'> 被{2}{3}击杀",
+      kEnemyTag,
+      kFriendTag,
+  };
+  return FormatWordReport(report, kMarkup);
 }
 
 Str BattleEditorMgr::GetBuffDesName(int32_t templateID, int32_t effectValue) {

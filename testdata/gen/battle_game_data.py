@@ -39,8 +39,6 @@ GAME_DIR = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file_
 DATA = "GameEditor/data"
 KINDS = ("units", "skills", "spells", "buffs", "items", "scenes")
 OWNED_DIRS = tuple(f"{DATA}/{k}" for k in KINDS) + (f"{DATA}/config",)
-OWNED_FILES = tuple(f"{DATA}/{n}" for n in ("config.bytes", "config_ext.bytes", "ver.txt",
-                                             "terrain_definition.xml.bytes"))
 
 # Each config's text names its key, so a test can tell them apart.
 JSON_CONFIGS = ("HeroUnit", "HeroUnitLv", "Skill", "Buff", "PetUnit", "PetUnitLv")
@@ -119,44 +117,29 @@ def files():
     return out
 
 
-def on_disk(folder):
-    found = set()
-    for base, _dirs, names in os.walk(os.path.join(GAME_DIR, folder)):
-        for n in names:
-            found.add(os.path.relpath(os.path.join(base, n), GAME_DIR).replace(os.sep, "/"))
-    return found
-
-
-def write(out, check):
+def main(argv):
+    check = "--check" in argv[1:]
+    # Each owned folder is a root of the shared writer (which also cleans
+    # it); the files at the data root beside other generators' are
+    # compared or written one by one.
+    em.ZONE_DIR = GAME_DIR
+    roots = {d: {} for d in OWNED_DIRS}
     problems = []
-    for rel, content in sorted(out.items()):
+    for rel, content in sorted(files().items()):
+        owner = next((d for d in OWNED_DIRS if rel.startswith(d + "/")), None)
+        if owner is not None:
+            roots[owner][rel[len(owner) + 1:]] = content
+            continue
         path = os.path.join(GAME_DIR, rel)
-        if check:
-            try:
-                with open(path, "rb") as f:
-                    if f.read() != content:
-                        problems.append(f"differs: {rel}")
-            except FileNotFoundError:
-                problems.append(f"missing: {rel}")
-        else:
+        if not check:
             os.makedirs(os.path.dirname(path), exist_ok=True)
             with open(path, "wb") as f:
                 f.write(content)
-    stale = set()
-    for folder in OWNED_DIRS:
-        stale |= on_disk(folder) - set(out)
-    for rel in sorted(stale):
-        if check:
-            problems.append(f"not generated: {rel}")
-        else:
-            os.remove(os.path.join(GAME_DIR, rel))
-    for p in problems:
-        print(p, file=sys.stderr)
-    return problems
-
-
-def main(argv):
-    return 1 if write(files(), "--check" in argv[1:]) else 0
+        elif not os.path.exists(path) or open(path, "rb").read() != content:
+            problems.append(f"differs: {rel}")
+            print(problems[-1], file=sys.stderr)
+    problems += em.write_roots(roots, check)
+    return 1 if problems else 0
 
 
 if __name__ == "__main__":
