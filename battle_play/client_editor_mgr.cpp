@@ -176,6 +176,21 @@ Str ClientEditorMgr::GetBuffDesName(int32_t templateID, int32_t effectValue) {
 }
 
 Str ClientEditorMgr::ParseWordReport(const WordReport& report) {
+  static constexpr WordReportMarkup kMarkup{
+      "<f color='ffeccac8'>{0}:{1}</f> 发动<f color='ffd6a850'>[{2}]</f>",
+      "<f color='ffeccac8'>{0}:{1}</f> <f color='ffd6a850'>[{2}]</f>被{3}<f color='ffd6a850'>[{4}]</f>打断",
+      "<f color='ffeccac8'>{0}:{1}</f> <f color='fff33333'>[{2}]</f>被{3}<f color='ffd6a850'>[{4}]</f>打断",
+      "<f color='ffeccac8'>{0}:{1}</f>  被{6}{2}</f><f color='ffd6a850'>[{3}]</f><f color='ffd6a850'>{4}</f>，{5}",
+      "<f color='ffeccac8'>{0}:{1}</f>  被{6}{2}</f><f color='ffd6a850'>[{3}]</f><f color='ffd6a850'>{4}</f>",
+      "<f color='ffffa200'><f color='ffeccac8'>{0}:{1}</f> 击杀<f color='fff33333'>{2}</f>获得{3}怒气</f>",
+      "<f color='ffeccac8'>{0}:{1}</f> <f color='ffffa200'> 被{2}{3}</f>击杀</f>",
+      kEnemyTag,
+      kFriendTag,
+  };
+  return FormatWordReport(report, kMarkup);
+}
+
+Str ClientEditorMgr::FormatWordReport(const WordReport& report, const WordReportMarkup& markup) {
   const int64_t t = 90 - report.timeMS / 1000;
   const int64_t minutes = t / 60;
   const int64_t seconds = t % 60;
@@ -183,32 +198,25 @@ Str ClientEditorMgr::ParseWordReport(const WordReport& report) {
   const std::string s = (seconds < 10 ? "0" : "") + std::to_string(seconds);
   using CommonLang::Format;
   if (const auto* r = dynamic_cast<const LaunchSkillWR*>(&report)) {
-    return Format("<f color='ffeccac8'>{0}:{1}</f> 发动<f color='ffd6a850'>[{2}]</f>",
-                  {m, s, GetSkillDesNameWR(r->skillID)});
+    return Format(markup.launch, {m, s, GetSkillDesNameWR(r->skillID)});
   }
   if (const auto* r = dynamic_cast<const BlockedSkillWR*>(&report)) {
-    const char* format =
-        r->isEnemy ? "<f color='ffeccac8'>{0}:{1}</f> <f color='ffd6a850'>[{2}]</f>被{3}<f color='ffd6a850'>[{4}]</f>打断"
-                   : "<f color='ffeccac8'>{0}:{1}</f> <f color='fff33333'>[{2}]</f>被{3}<f color='ffd6a850'>[{4}]</f>打断";
-    return Format(format, {m, s, GetSkillDesNameWR(r->blockedSkillID), GetUnitDesNameWR(r->senderID),
-                           GetSkillDesNameWR(r->fromSkillID)});
+    return Format(r->isEnemy ? markup.blockedByEnemy : markup.blockedOwn,
+                  {m, s, GetSkillDesNameWR(r->blockedSkillID), GetUnitDesNameWR(r->senderID),
+                   GetSkillDesNameWR(r->fromSkillID)});
   }
   if (const auto* r = dynamic_cast<const AddBuffWR*>(&report)) {
     const std::string buffText = TextOf(GetBuffDesName(r->buffID, r->buffEffectValue)).str();
-    const char* format =
-        buffText.empty()
-            ? "<f color='ffeccac8'>{0}:{1}</f>  被{6}{2}</f><f color='ffd6a850'>[{3}]</f><f color='ffd6a850'>{4}</f>"
-            : "<f color='ffeccac8'>{0}:{1}</f>  被{6}{2}</f><f color='ffd6a850'>[{3}]</f><f color='ffd6a850'>{4}</f>，{5}";
-    return Format(format, {m, s, GetUnitDesNameWR(r->senderID), GetSkillDesNameWR(r->fromSkillID),
-                           GetBuffDesNameWR(r->buffID), buffText, r->isEnemy ? kEnemyTag : kFriendTag});
+    return Format(buffText.empty() ? markup.buffNoText : markup.buff,
+                  {m, s, GetUnitDesNameWR(r->senderID), GetSkillDesNameWR(r->fromSkillID),
+                   GetBuffDesNameWR(r->buffID), buffText, r->isEnemy ? markup.enemyTag : markup.friendTag});
   }
   if (const auto* r = dynamic_cast<const KillWR*>(&report)) {
-    return Format("<f color='ffffa200'><f color='ffeccac8'>{0}:{1}</f> 击杀<f color='fff33333'>{2}</f>获得{3}怒气</f>",
-                  {m, s, GetUnitDesNameWR(r->killedID), r->killMP});
+    return Format(markup.kill, {m, s, GetUnitDesNameWR(r->killedID), r->killMP});
   }
   if (const auto* r = dynamic_cast<const KilledWR*>(&report)) {
-    return Format("<f color='ffeccac8'>{0}:{1}</f> <f color='ffffa200'> 被{2}{3}</f>击杀</f>",
-                  {m, s, r->isEnemy ? kEnemyTag : kFriendTag, GetUnitDesNameWR(r->killerID)});
+    return Format(markup.killed,
+                  {m, s, r->isEnemy ? markup.enemyTag : markup.friendTag, GetUnitDesNameWR(r->killerID)});
   }
   return Str("");
 }

@@ -27,6 +27,21 @@ class Formation;
 class HalvoUnitView;
 class WordReport;
 
+// The texts a battle-log line is written with: one format per record kind
+// ({0}:{1} the clock, the other arguments as ParseWordReport fills them)
+// and the side tags of the buff and killed lines.
+struct WordReportMarkup {
+  const char* launch;
+  const char* blockedByEnemy;
+  const char* blockedOwn;
+  const char* buff;        // with the buff's text
+  const char* buffNoText;
+  const char* kill;
+  const char* killed;
+  const char* enemyTag;
+  const char* friendTag;
+};
+
 class ClientEditorMgr : public CommonLang::Object {
   CL_REFLECT(ClientEditorMgr)
   ClientEditorMgr();
@@ -42,7 +57,8 @@ class ClientEditorMgr : public CommonLang::Object {
   // (and member) when anything failed to read, after the load and its
   // logging are done: a battle on partly read data would give another
   // result without a word. EditorTemplates->LastLoadSummary() lists all.
-  void Init();
+  // The battle flow's manager loads through its own resource loader.
+  virtual void Init();
 
   CommonLang::Ref<CommonAI::Zone::ZoneEditor::SceneData> GetSceneData(int32_t sceneID) const;
   CommonLang::Ref<CommonAI::Zone::UnitInfo> GetUnitInfo(int32_t templateID) const;
@@ -64,6 +80,13 @@ class ClientEditorMgr : public CommonLang::Object {
   // The empty text for a buff id without a template.
   virtual CommonLang::Str GetBuffDesName(int32_t templateID, int32_t effectValue);
   virtual CommonLang::Str ParseBuffWord(FlyWordType flyWord, int32_t effectValue);
+
+ protected:
+  // A record's line in `markup`, the names taken through the virtual name
+  // operations; the empty text for another kind of record.
+  CommonLang::Str FormatWordReport(const WordReport& report, const WordReportMarkup& markup);
+
+ public:
 
   CommonLang::Ref<CommonAI::Zone::ZoneEditor::EditorTemplates> EditorTemplates;
   CommonAI::Zone::TemplateManager* Templates = nullptr;
