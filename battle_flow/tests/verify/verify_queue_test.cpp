@@ -16,7 +16,11 @@
 #include "battle_flow/game_formation_statistic.h"
 #include "battle_flow/testing/recording_battle_view.h"
 #include "battle_flow/tests/verify/verify_fixture.h"
+#include "battle_play/tests/kit/play_test_scene.h"
+#include "battle_rules/scenes/halvo_zone_factory.h"
 #include "platform/engine/engine_log.h"
+#include "zone/data/template_manager.h"
+#include "zone/instance/instance_zone_factory.h"
 
 namespace VerifyQueueTest {
 
@@ -139,6 +143,53 @@ TEST_F(VerifyQueueTest, AMissingSceneEndsTheRunWithAnErrorAndNoOutcome) {
   EXPECT_TRUE(Logged(logs, "sceneData = null templateID = 123456"));
   EXPECT_EQ(host->ReportResultCount(), 0u);
   EXPECT_TRUE(heard.empty());
+}
+
+// Zones whose every stage follows one script and never times out.
+class BrokenBattleFactory final : public HalvoCommon::HalvoZoneFactory {
+ public:
+  explicit BrokenBattleFactory(HalvoCommon::Testing::StageScript script) : mScript(script) {}
+  Ref<CommonAI::Zone::ZoneEditor::EditorScene> CreateEditorScene(
+      CommonAI::Zone::TemplateManager& templates, CommonAI::Zone::Instance::InstanceZoneListener* listener,
+      const Ref<CommonAI::Zone::ZoneEditor::SceneData>& data, int32_t randomSeed) override {
+    auto scene = New<HalvoCommon::Testing::PlayTestScene>(&templates, listener, data, randomSeed);
+    scene->scripts = {mScript};
+    scene->timeOutEnds = false;
+    return scene;
+  }
+
+ private:
+  HalvoCommon::Testing::StageScript mScript;
+};
+
+TEST_F(VerifyQueueTest, ABattleThatFailsAFrameOrNeverEndsGivesAnErrorAndNoOutcome) {
+  struct Case {
+    const char* name;
+    HalvoCommon::Testing::StageScript script;
+    const char* logged;
+  };
+  const std::vector<Case> cases = {
+      {"a frame throws", {.guardAfter = 1, .endAfter = -1, .win = true, .throwAt = 40}, "scripted frame failure"},
+      {"no end within the cap", {.guardAfter = 1, .endAfter = -1, .win = true, .throwAt = -1}, "frame cap"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CommonAI::Zone::TemplateManager::setFactory(
+        CommonAI::Zone::Instance::InstanceZoneFactory::Create<BrokenBattleFactory>(c.script));
+    Platform::Engine::LogCapture logs;
+    std::vector<Heard> heard;
+    host->AppendBattleReportTask(Task(90, heard));
+    host->OnFrame();
+    const bool over = WaitRunsOver();
+    CommonAI::Zone::TemplateManager::setFactory(
+        CommonAI::Zone::Instance::InstanceZoneFactory::Create<HalvoCommon::HalvoZoneFactory>());
+    ASSERT_TRUE(over);
+    for (int i = 0; i < 3; ++i) Frame();
+    EXPECT_TRUE(Logged(logs, "ClientReportBattle battleId = 90 failed"));
+    EXPECT_TRUE(Logged(logs, c.logged));
+    EXPECT_EQ(host->ReportResultCount(), 0u);
+    EXPECT_TRUE(heard.empty());
+  }
 }
 
 TEST_F(VerifyQueueTest, ClosingAllBattlesDropsOutcomesOfTheEndedSession) {
