@@ -1,37 +1,18 @@
 #include "battle_flow/verify/battle_report_result.h"
 
-#include <deque>
-#include <mutex>
 #include <utility>
+
+#include "battle_flow/verify/report_pool.h"
 
 using CommonLang::Ref;
 
 namespace {
-
-struct ReportResultPool {
-  std::mutex lock;
-  std::deque<Ref<BattleReportResult>> idle;
-};
-
-ReportResultPool& ReportResults() {
-  static ReportResultPool pool;
-  return pool;
-}
-
+using ReportResultPool = ReportPool<BattleReportResult>;
 }  // namespace
 
 Ref<BattleReportResult> BattleReportResult::Get(int64_t battleId, Ref<ClientReportBattleResult> battleResult,
                                                 ReportBattleFinish reportBattleFinish) {
-  Ref<BattleReportResult> result;
-  {
-    auto& pool = ReportResults();
-    std::lock_guard guard(pool.lock);
-    if (!pool.idle.empty()) {
-      result = std::move(pool.idle.front());
-      pool.idle.pop_front();
-    }
-  }
-  if (result == nullptr) result = CommonLang::New<BattleReportResult>();
+  auto result = ReportResultPool::Instance().Take();
   result->SetBattle(battleId, std::move(battleResult), std::move(reportBattleFinish));
   return result;
 }
@@ -39,22 +20,12 @@ Ref<BattleReportResult> BattleReportResult::Get(int64_t battleId, Ref<ClientRepo
 void BattleReportResult::Put(const Ref<BattleReportResult>& result) {
   if (result == nullptr) return;
   result->Reset();
-  auto& pool = ReportResults();
-  std::lock_guard guard(pool.lock);
-  pool.idle.push_back(result);
+  ReportResultPool::Instance().Give(result);
 }
 
-size_t BattleReportResult::PoolCount() {
-  auto& pool = ReportResults();
-  std::lock_guard guard(pool.lock);
-  return pool.idle.size();
-}
+size_t BattleReportResult::PoolCount() { return ReportResultPool::Instance().Count(); }
 
-void BattleReportResult::ResetForTests() {
-  auto& pool = ReportResults();
-  std::lock_guard guard(pool.lock);
-  pool.idle.clear();
-}
+void BattleReportResult::ResetForTests() { ReportResultPool::Instance().Clear(); }
 
 void BattleReportResult::SetBattle(int64_t id, Ref<ClientReportBattleResult> result, ReportBattleFinish finish) {
   battleId = id;

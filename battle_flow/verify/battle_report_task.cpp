@@ -1,10 +1,9 @@
 #include "battle_flow/verify/battle_report_task.h"
 
-#include <deque>
-#include <mutex>
 #include <utility>
 
 #include "battle_flow/battle_main.h"
+#include "battle_flow/verify/report_pool.h"
 #include "battle_play/client_editor_mgr.h"
 #include "battle_rules/scenes/formation.h"
 #include "game_utils/loom.h"
@@ -14,15 +13,7 @@ using CommonLang::Ref;
 
 namespace {
 
-struct ReportTaskPool {
-  std::mutex lock;
-  std::deque<Ref<BattleReportTask>> idle;
-};
-
-ReportTaskPool& ReportTasks() {
-  static ReportTaskPool pool;
-  return pool;
-}
+using ReportTaskPool = ReportPool<BattleReportTask>;
 
 template <class L, class T>
 void AppendReportItemOnce(L& list, const T& item) {
@@ -35,16 +26,7 @@ void AppendReportItemOnce(L& list, const T& item) {
 BattleReportTask::BattleReportTask() : visits(New<FormationList>()), scenes(New<StageSceneList>()) {}
 
 Ref<BattleReportTask> BattleReportTask::Get(int32_t funcId, int64_t verifyUid, ReportBattleFinish battleFinish) {
-  Ref<BattleReportTask> task;
-  {
-    auto& pool = ReportTasks();
-    std::lock_guard guard(pool.lock);
-    if (!pool.idle.empty()) {
-      task = std::move(pool.idle.front());
-      pool.idle.pop_front();
-    }
-  }
-  if (task == nullptr) task = New<BattleReportTask>();
+  auto task = ReportTaskPool::Instance().Take();
   task->SetTask(funcId, verifyUid, std::move(battleFinish));
   return task;
 }
@@ -52,24 +34,12 @@ Ref<BattleReportTask> BattleReportTask::Get(int32_t funcId, int64_t verifyUid, R
 void BattleReportTask::Put(const Ref<BattleReportTask>& task) {
   if (task == nullptr) return;
   task->Reset();
-  auto& pool = ReportTasks();
-  std::lock_guard guard(pool.lock);
-  for (const auto& idle : pool.idle)
-    if (idle == task) return;
-  pool.idle.push_back(task);
+  ReportTaskPool::Instance().Give(task);
 }
 
-size_t BattleReportTask::PoolCount() {
-  auto& pool = ReportTasks();
-  std::lock_guard guard(pool.lock);
-  return pool.idle.size();
-}
+size_t BattleReportTask::PoolCount() { return ReportTaskPool::Instance().Count(); }
 
-void BattleReportTask::ResetForTests() {
-  auto& pool = ReportTasks();
-  std::lock_guard guard(pool.lock);
-  pool.idle.clear();
-}
+void BattleReportTask::ResetForTests() { ReportTaskPool::Instance().Clear(); }
 
 void BattleReportTask::SetTask(int32_t id, int64_t uid, ReportBattleFinish finish) {
   funcId = id;

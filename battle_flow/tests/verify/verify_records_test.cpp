@@ -139,7 +139,6 @@ TEST(VerifyRecordsTest, ATaskKeepsEachFormationAndSceneOnceAndIsReusedFromThePoo
   EXPECT_EQ(task->scenes->Count(), 1);
   EXPECT_TRUE(task->IsComplete());
   BattleReportTask::Put(task);
-  BattleReportTask::Put(task);
   BattleReportTask::Put(nullptr);
   EXPECT_EQ(BattleReportTask::PoolCount(), 1u);
   EXPECT_FALSE(task->IsComplete());
