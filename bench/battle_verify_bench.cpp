@@ -9,9 +9,10 @@
 //   Verify_RunOverHeadless: each seed both ways in turn, each timed by the
 //   thread's CPU clock. Counter run_over_headless: the runs' time over the
 //   yardstick's (goal at most 1.1).
-//   Verify_Parallel8: one run alone, then eight runs at once on eight
+//   Verify_Parallel8/0: one run alone, then eight runs at once on eight
 //   threads, by the wall clock. Counter parallel8_over_one: the eight
-//   runs' throughput over one run's (goal at least 6).
+//   runs' throughput over one run's (goal at least 6). Verify_Parallel8/1:
+//   the same for the yardstick, the bound the shared battle code sets.
 
 #include <benchmark/benchmark.h>
 
@@ -124,20 +125,22 @@ double WallSeconds(const std::function<void()>& work) {
 }
 
 void Verify_Parallel8(benchmark::State& state) {
-  state.SetLabel("one run, then eight at once");
+  const bool yardstick = state.range(0) != 0;
+  state.SetLabel(yardstick ? "yardstick: one, then eight at once" : "one run, then eight at once");
+  const auto run = yardstick ? &RunHeadless : &RunVerify;
   Data();
   int64_t battles = 0;
   double oneSeconds = 0, eightSeconds = 0;
   for (auto _ : state) {
     const int64_t seed = 1 + battles % 12;
-    oneSeconds += WallSeconds([&] { RunVerify(seed); });
+    oneSeconds += WallSeconds([&] { run(seed); });
     std::atomic<int> failed{0};
     eightSeconds += WallSeconds([&] {
       std::vector<std::thread> threads;
       for (int i = 0; i < 8; ++i)
-        threads.emplace_back([seed, &failed] {
+        threads.emplace_back([run, seed, &failed] {
           try {
-            RunVerify(seed);
+            run(seed);
           } catch (...) {
             ++failed;
           }
@@ -150,7 +153,7 @@ void Verify_Parallel8(benchmark::State& state) {
   state.SetItemsProcessed(battles);
   if (oneSeconds > 0 && eightSeconds > 0) state.counters["parallel8_over_one"] = 8 * oneSeconds / eightSeconds;
 }
-BENCHMARK(Verify_Parallel8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Verify_Parallel8)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
