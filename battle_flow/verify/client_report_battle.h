@@ -103,7 +103,7 @@ class ClientReportBattle : public CommonLang::Object {
   const std::string& FailReason() const noexcept { return mFailReason; }
 
  private:
-  // Steps 1 to 7 of the run; false with mFailReason set when it cannot go on.
+  // The run up to its outcome; mFailReason tells why when it cannot go on.
   void Run();
   void Fail(const std::string& reason);
 
