@@ -12,6 +12,8 @@
 #include "battle_flow/battle_main.h"
 #include "battle_flow/battle_play.h"
 #include "battle_flow/game_formation_statistic.h"
+#include "battle_flow/verify/battle_report_task.h"
+#include "battle_flow/verify/client_report_battle_result.h"
 #include "battle_rules/scenes/formation.h"
 #include "battle_play/client_editor_mgr.h"
 #include "frame/lua_script.h"
@@ -160,7 +162,27 @@ Platform::Lua::ClassBinder<BattleMainScriptRef> BattleMainLuaBinder() {
       .Method("QuitBattle", [](R&, bool isSkipBattle) { R::Host().QuitBattle(isSkipBattle); }, {"isSkipBattle"})
       .Method("CloseAllRunningBattle", [](R&) { R::Host().CloseAllRunningBattle(); })
       .Method("Enable", [](R&) { R::Host().Enable(); })
-      .Method("Disable", [](R&) { R::Host().Disable(); });
+      .Method("Disable", [](R&) { R::Host().Disable(); })
+      .Static("LoadEditorFilesByFormation",
+              [](FormationRef formation) {
+                if (BattleMain::LoadEditorFilesByFormation) BattleMain::LoadEditorFilesByFormation(formation);
+              },
+              {"formation"})
+      .Method("SendBattleResult",
+              [](R&, int64_t battleId, Ref<ClientReportBattleResult> reportResult, int64_t teamUnitId) {
+                BattleMain::SendBattleResult(battleId, reportResult, teamUnitId);
+              },
+              {"battleId", "reportResult", "teamUnitId"})
+      .Method("AppendBattleReportTask",
+              [](R&, Ref<BattleReportTask> task) { R::Host().AppendBattleReportTask(task); }, {"task"})
+      .Method("StopAllRunningBattleReport", [](R&) { R::Host().StopAllRunningBattleReport(); })
+      .Method(
+          "StartBattleReport",
+          [](R&, int32_t funcID, int64_t battleId, int64_t randomSeed, FormationRef left, FormationListRef right,
+             StageListRef scenes, BattleMain::ReportBattleFinish finishCallback) {
+            R::Host().StartBattleReport(funcID, battleId, randomSeed, left, right, scenes, std::move(finishCallback));
+          },
+          {"funcID", "battleId", "randomSeed", "left", "right", "scenes", "finishCallback"});
   return b;
 }
 

@@ -19,8 +19,17 @@
 // the feature background animations, the render-spell pre-warm) is reached
 // through the hooks below, which the views install.
 //
-// Threading: main thread only.
+// Verification runs: the script layer queues tasks, the host starts them
+// in its per-frame step (as many as the dispatcher has free workers, the
+// rest wait in order), each run on a pool worker with a run id of its own,
+// and the outcomes come back through a queue drained in the same step.
+// Closing all battles stops every run and ends the session: outcomes of
+// runs of an ended session never reach the script layer.
+//
+// Threading: main thread only, except the verification queues, which pool
+// workers append to and remove from (they are locked).
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -31,6 +40,7 @@
 #include "base/lang/object.h"
 #include "base/lang/str.h"
 #include "battle_flow/battle_control.h"
+#include "battle_flow/verify/client_report_battle_result.h"
 #include "platform/engine/component.h"
 #include "platform/engine/engine_object.h"
 #include "platform/engine/placement.h"
@@ -52,6 +62,9 @@ class Transform;
 
 class BaseBattleObject;
 class BattlePlay;
+class BattleReportResult;
+class BattleReportTask;
+class ClientReportBattle;
 class GameFormationStatistic;
 
 namespace HalvoCommon {
@@ -66,6 +79,7 @@ class BattleMain {
   using BattleObjectFactory = std::function<std::shared_ptr<BaseBattleObject>(int32_t sceneType)>;
   using ClientBattleStartHandler = std::function<void(int32_t funcId, int64_t targetId, BattleControl* control)>;
   using ShowEnterBattleHandler = std::function<void(BattleControl* control)>;
+  using ReportBattleFinish = ::ReportBattleFinish;
 
   BattleMain();
   ~BattleMain();
@@ -160,9 +174,10 @@ class BattleMain {
   size_t FeatureBgCount(const std::string& fileName) const;
 
   // ---- per frame ----
-  // The host component's step. Verification tasks and results are to be
-  // drained here, tasks first, when the verification queue lands.
-  void OnFrame() {}
+  // The host component's step: the verification tasks (those that can
+  // start now, in order), then the waiting second-path starts, then the
+  // outcomes.
+  void OnFrame();
   BattleMainComp* Component() const noexcept { return mComp; }
 
   // ---- views ----
@@ -214,9 +229,13 @@ class BattleMain {
                              BattleControl::BattleFinished finishCallback, int64_t startTime, bool showUI,
                              int32_t timeScale, const CommonLang::Str& showTitle,
                              BattleControl::Handler visibleCallback, bool showExitUI);
-  // Loads the editor files a formation's units need (the verification
-  // queue's loader); installed with it, nothing until then.
-  static inline std::function<void(const CommonLang::Ref<HalvoCommon::Formation>&)> LoadEditorFilesByFormation;
+  // Makes sure the unit templates of a formation's units and pets, and the
+  // skill templates of their attribute records, are loaded (through
+  // VerifyTemplateLoader).
+  static void LoadFormationEditorFiles(const CommonLang::Ref<HalvoCommon::Formation>& formation);
+  // The loader the starts use; tests may replace it.
+  static inline std::function<void(const CommonLang::Ref<HalvoCommon::Formation>&)> LoadEditorFilesByFormation =
+      &BattleMain::LoadFormationEditorFiles;
   // A developer battle: prepared, shown, not stepped until registered.
   BattleControl* StartTestLocalBattle(int32_t funcId, int64_t randomSeed,
                                       const CommonLang::Ref<HalvoCommon::Formation>& home,
@@ -236,6 +255,48 @@ class BattleMain {
   void Disable();
   static CommonLang::Ref<GameFormationStatistic> ReportFormationBattleStatistic(
       const CommonLang::Ref<HalvoCommon::Formation>& formation);
+
+  // ---- verification ----
+  // Queues a task for the next drain.
+  void AppendBattleReportTask(const CommonLang::Ref<BattleReportTask>& task);
+  // Queues an outcome of the current session; any thread.
+  void AppendReportResult(const CommonLang::Ref<BattleReportResult>& result);
+  // Starts one run on a pool worker, recorded under a run id of its own
+  // (a battle id already running still gets its run and its record). The
+  // formations' templates are loaded first when some are missing, which
+  // waits while runs are active (they read the templates). False, with
+  // nothing started or recorded, when the run has to wait: no free
+  // worker, or templates to load while runs are active.
+  bool StartClientBattleReport(int32_t funcID, int64_t battleId, int64_t randomSeed,
+                               const CommonLang::Ref<HalvoCommon::Formation>& left,
+                               const CommonLang::Ref<BattleControl::FormationList>& right,
+                               const CommonLang::Ref<BattleControl::StageSceneList>& scenes,
+                               ReportBattleFinish battleFinish);
+  // Forgets the run of that run id; its worker calls it when it ends.
+  void OnClientBattleReportRunningOver(int64_t runId);
+  // Every recorded run stops between two frames, with no outcome.
+  void StopAllRunningBattleReport();
+  // The second path: the play's own whole-run report generation on the
+  // engine's thread pool (all stage scenes, the relief formations
+  // appended by the play itself), its outcome straight to finishCallback
+  // on a later drain. When templates must load while runs are active it
+  // starts on a later frame instead.
+  void StartBattleReport(int32_t funcID, int64_t battleId, int64_t randomSeed,
+                         const CommonLang::Ref<HalvoCommon::Formation>& left,
+                         const CommonLang::Ref<BattleControl::FormationList>& right,
+                         const CommonLang::Ref<BattleControl::StageSceneList>& scenes,
+                         ReportBattleFinish finishCallback);
+  // Sends CliBattleSimulateReq for the outcome (armyId the low 32 bits of
+  // teamUnitId); a non-zero error in the reply is logged.
+  static void SendBattleResult(int64_t battleId, const CommonLang::Ref<ClientReportBattleResult>& reportResult,
+                               int64_t teamUnitId);
+  // The session of verification outcomes; a close-all starts a new one.
+  static int64_t ReportGeneration() noexcept { return reportGeneration.load(); }
+  size_t ReportTaskCount() const;
+  size_t ReportResultCount() const;
+  // Recorded runs, and second-path runs under way.
+  size_t RunningBattleReportCount() const;
+  size_t RunningSecondPathCount() const;
 
   bool IsShow() const noexcept { return CurrentShowBattle != nullptr; }
   bool IsEnable() const noexcept { return isEnable; }
@@ -266,13 +327,32 @@ class BattleMain {
   void CreateBattleObjAsync(int32_t sceneType, BattlePlay* battlePlay, bool visible,
                             BattleObjectCallback callback);
 
+  // The verification queues, shared with the runs' workers (which may end
+  // after the host).
+  struct ReportQueues;
+  struct SecondPathStart;
+  void DrainReportTasks();
+  void DrainSecondPathStarts();
+  void DrainReportResults();
+  // Whether the formations have templates to load, and whether a run may
+  // read templates now.
+  static bool NeedsEditorFiles(const CommonLang::Ref<HalvoCommon::Formation>& left,
+                               const CommonLang::Ref<BattleControl::FormationList>& right);
+  bool AnyReportRunActive() const;
+  bool TryStartBattleReport(const SecondPathStart& start);
+  // Ends the session: stops the runs, drops the queued tasks and outcomes.
+  void EndReportSession();
+
   static inline BattleMain* instance = nullptr;
+  static inline std::atomic<int64_t> reportGeneration{0};
 
   BattleMainComp* mComp = nullptr;
   std::vector<std::pair<std::string, std::vector<FeatureBgAnimationRef>>> featureBgPool;
   std::vector<BattleControl*> allBattles;
   std::vector<std::unique_ptr<BattleControl>> mStarted;
   bool isEnable = false;
+  std::shared_ptr<ReportQueues> mReports;
+  std::vector<std::unique_ptr<SecondPathStart>> mSecondPathStarts;
 };
 
 // The host's component on the battle root: it owns the host (made when the

@@ -1,0 +1,160 @@
+// Verification runs of the bundled formation battle (ClientReportBattle,
+// each with its own script state from the battle script factory) against
+// the yardstick: the bare headless run of the same battle by `tolvane
+// battle` (HalvoBattlePlay stepped report frame after report frame on a
+// script state of its own). Items are battles.
+//
+//   Verify_Run: one verification run after another on this thread.
+//   Verify_HeadlessYardstick: the yardstick alone.
+//   Verify_RunOverHeadless: each seed both ways in turn, each timed by the
+//   thread's CPU clock. Counter run_over_headless: the runs' time over the
+//   yardstick's (goal at most 1.1).
+//   Verify_Parallel8/0: one run alone, then eight runs at once on eight
+//   threads, by the wall clock. Counter parallel8_over_one: the eight
+//   runs' throughput over one run's (goal at least 6). Verify_Parallel8/1:
+//   the same for the yardstick, the bound the shared battle code sets.
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <cstdint>
+#include <ctime>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/battle/formation_file.h"
+#include "app/cli/battle_run.h"
+#include "battle_flow/verify/battle_report_result.h"
+#include "battle_flow/verify/client_report_battle.h"
+#include "battle_play/client_editor_mgr.h"
+#include "battle_rules/scenes/formation.h"
+#include "bench/support/bundled_battle.h"
+#include "platform/lua/battle_lua_state.h"
+#include "platform/lua/script_root.h"
+
+namespace {
+
+using CommonLang::New;
+using CommonLang::Ref;
+
+const tolvane::BattleData& Data() {
+  static const tolvane::BattleData& data = tolvane::bench::BundledBattleData();
+  // The runs take their script states from the battle script factory.
+  static const auto lua = Platform::Lua::InstallBattleLua(
+      std::make_shared<Platform::Lua::FolderScriptRoot>(data.Files().scripts));
+  return data;
+}
+
+// One verification run on this thread; throws when it gives no outcome.
+void RunVerify(int64_t seed) {
+  const auto& data = Data();
+  const auto& editor = data.Editor();
+  auto right = New<ClientReportBattle::FormationList>();
+  right->Add(tolvane::ReadFormationFile(data.Files().visit, editor.Templates));
+  auto scenes = New<ClientReportBattle::StageSceneList>();
+  auto stage = New<HalvoCommon::StageScene>();
+  stage->templateID = 9001;
+  scenes->Add(stage);
+  auto run = New<ClientReportBattle>(1, seed, seed, tolvane::ReadFormationFile(data.Files().home, editor.Templates),
+                                     right, scenes, nullptr, nullptr);
+  Ref<BattleReportResult> outcome;
+  run->appendResult = [&outcome](const Ref<BattleReportResult>& result) { outcome = result; };
+  run->ClientGenerateReport();
+  if (outcome == nullptr) throw std::runtime_error("the verification run failed: " + run->FailReason());
+  BattleReportResult::Put(outcome);
+}
+
+void RunHeadless(int64_t seed) {
+  tolvane::BattleRunOptions options;
+  options.seed = seed;
+  const auto out = tolvane::RunBattle(Data(), options);
+  if (out.result == "failed") throw std::runtime_error("headless battle failed: " + out.error);
+}
+
+void Verify_Run(benchmark::State& state) {
+  state.SetLabel("ClientReportBattle, own script state");
+  int64_t battles = 0;
+  for (auto _ : state) RunVerify(1 + battles++ % 12);
+  state.SetItemsProcessed(battles);
+}
+BENCHMARK(Verify_Run)->Unit(benchmark::kMillisecond);
+
+void Verify_HeadlessYardstick(benchmark::State& state) {
+  state.SetLabel("tolvane battle, headless");
+  int64_t battles = 0;
+  for (auto _ : state) RunHeadless(1 + battles++ % 12);
+  state.SetItemsProcessed(battles);
+}
+BENCHMARK(Verify_HeadlessYardstick)->Unit(benchmark::kMillisecond);
+
+// CPU seconds the calling thread has used.
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+void Verify_RunOverHeadless(benchmark::State& state) {
+  state.SetLabel("same seeds, both ways");
+  int64_t battles = 0;
+  double runSeconds = 0, headlessSeconds = 0;
+  for (auto _ : state) {
+    const int64_t seed = 1 + battles % 12;
+    const double t0 = ThreadSeconds();
+    RunVerify(seed);
+    const double t1 = ThreadSeconds();
+    RunHeadless(seed);
+    headlessSeconds += ThreadSeconds() - t1;
+    runSeconds += t1 - t0;
+    ++battles;
+  }
+  state.SetItemsProcessed(2 * battles);
+  if (runSeconds > 0 && headlessSeconds > 0) state.counters["run_over_headless"] = runSeconds / headlessSeconds;
+}
+BENCHMARK(Verify_RunOverHeadless)->Unit(benchmark::kMillisecond);
+
+double WallSeconds(const std::function<void()>& work) {
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void Verify_Parallel8(benchmark::State& state) {
+  const bool yardstick = state.range(0) != 0;
+  state.SetLabel(yardstick ? "yardstick: one, then eight at once" : "one run, then eight at once");
+  const auto run = yardstick ? &RunHeadless : &RunVerify;
+  Data();
+  int64_t battles = 0;
+  double oneSeconds = 0, eightSeconds = 0;
+  for (auto _ : state) {
+    const int64_t seed = 1 + battles % 12;
+    oneSeconds += WallSeconds([&] { run(seed); });
+    std::atomic<int> failed{0};
+    eightSeconds += WallSeconds([&] {
+      std::vector<std::thread> threads;
+      for (int i = 0; i < 8; ++i)
+        threads.emplace_back([run, seed, &failed] {
+          try {
+            run(seed);
+          } catch (...) {
+            ++failed;
+          }
+        });
+      for (auto& thread : threads) thread.join();
+    });
+    if (failed.load() > 0) throw std::runtime_error("a parallel verification run failed");
+    battles += 9;
+  }
+  state.SetItemsProcessed(battles);
+  if (oneSeconds > 0 && eightSeconds > 0) state.counters["parallel8_over_one"] = 8 * oneSeconds / eightSeconds;
+}
+BENCHMARK(Verify_Parallel8)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
