@@ -8,6 +8,7 @@
 #include "base/lang/numeric.h"
 #include "battle_flow/battle_control.h"
 #include "battle_flow/battle_main.h"
+#include "battle_flow/verify/battle_report_task.h"
 #include "battle_play/client_editor_mgr.h"
 #include "battle_rules/rules/halvo_actor_prop.h"
 #include "battle_rules/scenes/formation.h"
@@ -246,6 +247,26 @@ void GameModuleBattle::StartTestLocalBattle(int32_t funcId, int64_t randomSeed,
       funcId, funcId, randomSeed, home, visit, scenes, &BattleMain::OnTestLocalBattleFinish,
       &GameModuleBattle::DecideBattleResult, 0, true, 2.2f, false, CommonLang::Str(""), false,
       [] {}, true, true, false);
+}
+
+void GameModuleBattle::AppendBattleReportTask(int32_t funcId, int64_t verifyUid, const FormationRef& homeFormation,
+                                              const FormationRef& visitFormation,
+                                              const Ref<HalvoCommon::StageScene>& stageScene,
+                                              ReportBattleFinish reportFinished) {
+  auto* host = BattleMain::Instance();
+  if (host == nullptr) return;
+  auto task = BattleReportTask::Get(funcId, verifyUid, std::move(reportFinished));
+  task->AppendHomeFormation(homeFormation);
+  task->AppendVisitFormation(visitFormation);
+  task->AppendStageScene(stageScene);
+  host->AppendBattleReportTask(task);
+}
+
+void GameModuleBattle::StartBattleReport(int32_t funcId, int64_t battleId, int64_t randomSeed,
+                                         const FormationRef& left, const Ref<FormationList>& right,
+                                         const Ref<StageSceneList>& scenes, ReportBattleFinish finishCallback) {
+  if (auto* host = BattleMain::Instance())
+    host->StartBattleReport(funcId, battleId, randomSeed, left, right, scenes, std::move(finishCallback));
 }
 
 void GameModuleBattle::ResumePlayRunningBattle(int64_t clientKey) {

@@ -32,6 +32,7 @@
 #include "base/lang/list.h"
 #include "base/lang/object.h"
 #include "base/lang/str.h"
+#include "battle_flow/verify/client_report_battle_result.h"
 #include "frame/game_module.h"
 #include "frame/game_module_mgr.h"
 #include "platform/engine/engine_object.h"
@@ -195,6 +196,17 @@ class GameModuleBattle : public IGameModule, public IGameBattleEvents {
   void StartTestLocalBattle(int32_t funcId, int64_t randomSeed, const FormationRef& home,
                             const CommonLang::Ref<FormationList>& visit,
                             const CommonLang::Ref<StageSceneList>& scenes);
+  // ---- verification ----
+  // Queues a run of one visiting formation on one stage scene on the host;
+  // nothing without a host.
+  void AppendBattleReportTask(int32_t funcId, int64_t verifyUid, const FormationRef& homeFormation,
+                              const FormationRef& visitFormation,
+                              const CommonLang::Ref<HalvoCommon::StageScene>& stageScene,
+                              ReportBattleFinish reportFinished);
+  void StartBattleReport(int32_t funcId, int64_t battleId, int64_t randomSeed, const FormationRef& left,
+                         const CommonLang::Ref<FormationList>& right, const CommonLang::Ref<StageSceneList>& scenes,
+                         ReportBattleFinish finishCallback);
+
   // Shows a battle running in the background; nothing (and no log) for an
   // id no running battle has.
   void ResumePlayRunningBattle(int64_t clientKey);

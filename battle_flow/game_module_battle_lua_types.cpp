@@ -110,6 +110,10 @@ Platform::Lua::ClassBinder<M> GameModuleBattleLuaBinder() {
                "isLocalBattle", "hideCamera", "isReplay"})
       .Method("StartTestLocalBattle", &M::StartTestLocalBattle,
               {"funcId", "randomSeed", "home", "visit", "scenes"})
+      .Method("AppendBattleReportTask", &M::AppendBattleReportTask,
+              {"funcId", "verifyUid", "homeFormation", "visitFormation", "stageScene", "reportFinished"})
+      .Method("StartBattleReport", &M::StartBattleReport,
+              {"funcId", "battleId", "randomSeed", "left", "right", "scenes", "finishCallback"})
       .Method("ResumePlayRunningBattle", &M::ResumePlayRunningBattle, {"clientKey"})
       .Method("CloseAllRunningBattle", &M::CloseAllRunningBattle)
       .Method("GetBattleResult", &M::GetBattleResult,

@@ -271,6 +271,15 @@ TEST_F(GameModuleBattleTest, TheDebugBattleIsShownAtItsOwnSpeedUnderItsFunctionI
   EXPECT_EQ(host->CurrentShowBattle, control);
 }
 
+TEST_F(GameModuleBattleTest, AReportTaskGoesToTheHostWithItsOneVisitAndScene) {
+  auto scene = New<HalvoCommon::StageScene>();
+  scene->templateID = 9001;
+  module->AppendBattleReportTask(7, 77, ModuleTeam({1}), ModuleTeam({3}), scene, nullptr);
+  EXPECT_EQ(host->ReportTaskCount(), 1u);
+  host.reset();
+  module->AppendBattleReportTask(7, 78, ModuleTeam({1}), ModuleTeam({3}), scene, nullptr);  // no host: nothing
+}
+
 TEST_F(GameModuleBattleTest, EnablingTellsTheHostOnlyOnAChange) {
   module->Enable(true);
   EXPECT_TRUE(host->IsEnable());
