@@ -271,18 +271,21 @@ CommonLang::CoRoutine BattleLuaState::LoadSteps(std::weak_ptr<BattleLuaState> we
     co_return;
   }
   LuaRef table = state->CreateLuaTable();
+  // The state is held only within a step.
+  auto stillOpen = [&state, &weakState] {
+    state = weakState.lock();
+    return state != nullptr && state->Env() != nullptr;
+  };
   state.reset();
   co_yield 0;
-  state = weakState.lock();
-  if (state == nullptr || state->Env() == nullptr) {
+  if (!stillOpen()) {
     hand(nullptr);
     co_return;
   }
   state->mLuaEnv->RunChunk(*bytes, name, table);
   state.reset();
   co_yield 0;
-  state = weakState.lock();
-  if (state == nullptr || state->Env() == nullptr) {
+  if (!stillOpen()) {
     hand(nullptr);
     co_return;
   }

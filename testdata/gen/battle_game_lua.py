@@ -26,7 +26,7 @@ import struct
 import sys
 
 from battle_map import FILES as MAP_FILES
-from wire import put_file
+from wire import put_file, vu32
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "battle", "game")
@@ -96,21 +96,9 @@ DATA_SCRIPTS = [
 MAPS = {"tiny.map": "tiny.map", "no_block_layer.map": "no_block_layer.map", "short_block.map": "short_block.map"}
 
 
-def varint(n):
-    out = bytearray()
-    while True:
-        b = n & 0x7F
-        n >>= 7
-        if n:
-            out.append(b | 0x80)
-        else:
-            out.append(b)
-            return bytes(out)
-
-
 def text(s):
     raw = s.encode("utf-8")
-    return varint(len(raw)) + raw
+    return vu32(len(raw)) + raw
 
 
 def lua_list(pairs):
