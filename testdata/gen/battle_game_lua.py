@@ -26,7 +26,7 @@ import struct
 import sys
 
 from battle_map import FILES as MAP_FILES
-from wire import put_file, vu32
+from wire import put_seed_files, vu32
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "battle", "game")
@@ -119,17 +119,11 @@ def files():
 
 
 def main():
-    check = "--check" in sys.argv[1:]
-    differ = []
-    for rel, data in sorted(files().items()):
-        path = os.path.join(OUT, rel)
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        if put_file(path, data, check):
-            differ.append(rel)
-    if differ:
-        print("differs: " + ", ".join(differ))
-        return 1
-    return 0
+    out = files()
+    if "--check" not in sys.argv[1:]:
+        for rel in out:
+            os.makedirs(os.path.dirname(os.path.join(OUT, rel)), exist_ok=True)
+    return put_seed_files(OUT, out, sys.argv[1:])
 
 
 if __name__ == "__main__":
