@@ -8,6 +8,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/tests/support/temp_dir.h"
@@ -233,6 +234,28 @@ TEST_F(LuaStateTest, FactoryGivesEachRunAStateOfItsOwn) {
   EXPECT_TRUE(HalvoCommon::IsNil(bump1->Call({})));
   EXPECT_EQ(Count("调用函数(Bump) ,异常 = "), 1);
   EXPECT_EQ(LuaInt(registered->CreateLuaState()->Load("Scene/9001")->GetFunction("Bump")->Call({})), 1);
+}
+
+// Runs on eight threads at once, each in a state of its own over the one
+// cache, give what one run alone gives.
+TEST_F(LuaStateTest, ParallelRunsAgreeWithALoneRun) {
+  LoadModules();
+  Cache("9001",
+        "hits = 0\n"
+        "function Run(n) local sum = 0\n"
+        "  for i = 1, n do hits = hits + 1; sum = sum + BattleFormula.Damage(i * 3, i) end\n"
+        "  return sum * 1000 + hits end");
+  BattleLuaFactory::Init();
+  auto run = [] {
+    const auto state = HalvoCommon::HalvoLuaFactory::Instance()->CreateLuaState();
+    return LuaInt(state->Load("Scene/9001")->GetFunction("Run")->Call({int32_t{500}}));
+  };
+  const int64_t alone = run();
+  std::vector<int64_t> got(8);
+  std::vector<std::thread> threads;
+  for (size_t i = 0; i < got.size(); ++i) threads.emplace_back([&got, &run, i] { got[i] = run(); });
+  for (std::thread& t : threads) t.join();
+  EXPECT_EQ(got, std::vector<int64_t>(8, alone));
 }
 
 // The same script gives the same answers in a run's state as in the
