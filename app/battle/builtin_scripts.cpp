@@ -185,6 +185,7 @@ class BuiltinFunction final : public HalvoCommon::ILuaFunction {
     if (*mDisposed) throw CommonLang::InvalidOperationException(mName + ": the script state is closed");
     return mBody(args);
   }
+  HalvoCommon::LuaCallResult CallList(const LuaArgs& args) override { return HalvoCommon::ToLuaCallResult({Call(args)}); }
 
  private:
   std::string mName;

@@ -28,6 +28,16 @@ namespace HalvoCommon {
 using LuaValue = std::variant<std::monostate, bool, uint8_t, int32_t, int64_t, double,
                               CommonLang::Str, CommonLang::Ref<CommonLang::Object>>;
 using LuaArgs = std::vector<LuaValue>;
+// What the list form of a call gives: none (the call failed), the value of
+// a call with exactly one result, or every result of a call with none or
+// several.
+using LuaCallResult = std::variant<std::monostate, LuaValue, LuaArgs>;
+
+// The list form's answer for the results of a call that succeeded.
+inline LuaCallResult ToLuaCallResult(LuaArgs results) {
+  if (results.size() == 1) return LuaCallResult(std::in_place_index<1>, std::move(results.front()));
+  return LuaCallResult(std::in_place_index<2>, std::move(results));
+}
 
 inline bool IsNil(const LuaValue& v) noexcept { return std::holds_alternative<std::monostate>(v); }
 
@@ -50,6 +60,9 @@ class ILuaFunction {
   // or a LuaScriptValue (battle_rules/rules/lua_values.h) standing for a
   // table or function, which no caller takes for a number or a flag.
   virtual LuaValue Call(const LuaArgs& args) = 0;
+  // Calls the function as Call does; all its results, as LuaCallResult
+  // tells.
+  virtual LuaCallResult CallList(const LuaArgs& args) = 0;
 };
 
 // One loaded script file.

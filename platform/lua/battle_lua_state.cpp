@@ -15,22 +15,31 @@ using HalvoCommon::LuaValue;
 
 namespace {
 
+// Pushes the function and its arguments; returns the state.
+lua_State* PushCall(const LuaRef& fn, const LuaArgs& args) {
+  lua_State* L = fn.Push();
+  if (!lua_checkstack(L, static_cast<int>(args.size()) + 1)) {
+    lua_pop(L, 1);
+    throw LuaError("too many arguments for a script call");
+  }
+  for (const LuaValue& arg : args) PushLuaValue(L, arg);
+  return L;
+}
+
 class BattleLuaFunction final : public ILuaFunction {
  public:
   // `name`: what limit errors call it ("'F' of Scene/1.lua").
   BattleLuaFunction(LuaRef fn, std::string name) : mFn(std::move(fn)), mName(std::move(name)) {}
 
   LuaValue Call(const LuaArgs& args) override {
-    lua_State* L = mFn.Push();
-    if (!lua_checkstack(L, static_cast<int>(args.size()) + 1)) {
-      lua_pop(L, 1);
-      throw LuaError("too many arguments for a script call");
-    }
-    for (const LuaValue& arg : args) PushLuaValue(L, arg);
+    lua_State* L = PushCall(mFn, args);
     ProtectedCall(L, static_cast<int>(args.size()), 1, mName);
     LuaValue result = ToLuaValue(L, -1);
     lua_pop(L, 1);
     return result;
+  }
+  HalvoCommon::LuaCallResult CallList(const LuaArgs& args) override {
+    return HalvoCommon::ToLuaCallResult(CallLuaFunction(mFn, args, mName));
   }
 
  private:
@@ -169,6 +178,129 @@ void PushLuaValue(lua_State* L, const LuaValue& value) {
         }
       },
       value);
+}
+
+LuaArgs CallLuaFunction(const LuaRef& fn, const LuaArgs& args, std::string_view callName) {
+  lua_State* L = PushCall(fn, args);
+  const int base = lua_gettop(L) - static_cast<int>(args.size()) - 1;
+  ProtectedCall(L, static_cast<int>(args.size()), LUA_MULTRET, callName);
+  const int top = lua_gettop(L);
+  LuaArgs results;
+  results.reserve(static_cast<size_t>(top - base));
+  for (int i = base + 1; i <= top; ++i) results.push_back(ToLuaValue(L, i));
+  lua_settop(L, base);
+  return results;
+}
+
+namespace {
+
+constexpr const char* kModuleSourceMeta = "Platform.Lua.ModuleSource";
+
+int DropModuleSource(lua_State* L) {
+  static_cast<ModuleSource*>(lua_touserdata(L, 1))->~ModuleSource();
+  return 0;
+}
+
+// Upvalues: the module source, the globals, the table of loaded modules.
+int RequireModule(lua_State* L) {
+  size_t size = 0;
+  const char* text = luaL_checklstring(L, 1, &size);
+  lua_settop(L, 1);
+  lua_pushvalue(L, 1);
+  if (lua_rawget(L, lua_upvalueindex(3)) != LUA_TNIL) return 1;
+  lua_pop(L, 1);
+  std::optional<std::string> source;
+  {
+    // A native failure becomes the script's error, not an unwinding
+    // through the interpreter.
+    std::string failure;
+    try {
+      source = (*static_cast<ModuleSource*>(lua_touserdata(L, lua_upvalueindex(1))))(std::string(text, size));
+    } catch (const std::exception& e) {
+      failure = e.what();
+    }
+    if (!failure.empty()) {
+      lua_pushlstring(L, failure.data(), failure.size());
+      return lua_error(L);
+    }
+  }
+  if (!source) return luaL_error(L, "module '%s' not found", text);
+  const std::string chunkName = "@" + std::string(text, size);
+  if (luaL_loadbufferx(L, source->data(), source->size(), chunkName.c_str(), "t") != LUA_OK) return lua_error(L);
+  source.reset();
+  lua_pushvalue(L, lua_upvalueindex(2));
+  if (lua_setupvalue(L, -2, 1) == nullptr) lua_pop(L, 1);
+  lua_pushvalue(L, 1);
+  lua_call(L, 1, 1);
+  if (lua_isnil(L, -1)) {
+    lua_pop(L, 1);
+    lua_pushboolean(L, 1);
+  }
+  lua_pushvalue(L, 1);
+  lua_pushvalue(L, -2);
+  lua_rawset(L, lua_upvalueindex(3));
+  return 1;
+}
+
+// Arguments: globals, light userdata of the source to move in.
+int InstallRequire(lua_State* L) {
+  auto* given = static_cast<ModuleSource*>(lua_touserdata(L, 2));
+  void* slot = lua_newuserdatauv(L, sizeof(ModuleSource), 0);
+  new (slot) ModuleSource(std::move(*given));
+  if (luaL_newmetatable(L, kModuleSourceMeta) != 0) {
+    lua_pushcfunction(L, DropModuleSource);
+    lua_setfield(L, -2, "__gc");
+  }
+  lua_setmetatable(L, -2);
+  lua_pushvalue(L, 1);
+  lua_newtable(L);
+  lua_pushcclosure(L, RequireModule, 3);
+  lua_setfield(L, 1, "require");
+  return 0;
+}
+
+// Arguments: globals.
+int MakeFallbackEnvironment(lua_State* L) {
+  lua_newtable(L);
+  lua_createtable(L, 0, 1);
+  lua_pushvalue(L, 1);
+  lua_setfield(L, -2, "__index");
+  lua_setmetatable(L, -2);
+  return 1;
+}
+
+// Arguments: table, key.
+int ReadTableValue(lua_State* L) {
+  lua_gettable(L, 1);
+  return 1;
+}
+
+}  // namespace
+
+LuaRef NewFallbackEnvironment(const std::shared_ptr<LuaCore>& core, const LuaRef& globals) {
+  lua_State* L = globals.Push();
+  lua_pushcfunction(L, MakeFallbackEnvironment);
+  lua_insert(L, -2);
+  ProtectedCall(L, 1, 1, "making a script environment");
+  return LuaRef::Pop(core);
+}
+
+void InstallModuleLoader(const LuaRef& globals, ModuleSource source) {
+  if (!source) throw CommonLang::ArgumentNullException("source");
+  lua_State* L = globals.Push();
+  lua_pushcfunction(L, InstallRequire);
+  lua_insert(L, -2);
+  lua_pushlightuserdata(L, &source);
+  ProtectedCall(L, 2, 0, "installing the module loader");
+}
+
+LuaRef GetTableValue(const std::shared_ptr<LuaCore>& core, const LuaRef& table, std::string_view key) {
+  lua_State* L = table.Push();
+  lua_pushcfunction(L, ReadTableValue);
+  lua_insert(L, -2);
+  lua_pushlstring(L, key.data(), key.size());
+  ProtectedCall(L, 2, 1, "reading a script table");
+  return LuaRef::Pop(core);
 }
 
 }  // namespace Platform::Lua

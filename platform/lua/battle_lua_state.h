@@ -8,9 +8,12 @@
 // function of the state throws LuaError when used. The state's limits
 // (lua_state.h) name the file and function in their errors.
 
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "battle_rules/scenes/halvo_lua_factory.h"
 #include "battle_rules/scenes/i_lua_state.h"
@@ -74,5 +77,37 @@ std::unique_ptr<BattleLuaFactory> InstallBattleLua(std::shared_ptr<const ScriptR
 // a conversion can refuse them.
 HalvoCommon::LuaValue ToLuaValue(lua_State* L, int idx);
 void PushLuaValue(lua_State* L, const HalvoCommon::LuaValue& value);
+
+// Calls the function `fn` refers to with `args` and returns every result,
+// converted as ToLuaValue does. Throws LuaError as ProtectedCall does, and
+// when `fn` is empty or its state closed.
+HalvoCommon::LuaArgs CallLuaFunction(const LuaRef& fn, const HalvoCommon::LuaArgs& args,
+                                     std::string_view callName);
+
+// --- files sharing one table of globals ---
+//
+// A state may give its files one table of globals (an environment of
+// NewEnvironment) in which shared modules live: each file then runs in a
+// table of its own whose missing keys are read from the globals, so what
+// a file defines stays its own while the modules stay in reach.
+
+// Returns a new empty table whose missing keys are read from `globals`,
+// in `core`'s state. Throws LuaError once the state is closed.
+LuaRef NewFallbackEnvironment(const std::shared_ptr<LuaCore>& core, const LuaRef& globals);
+
+// Answers a module name with its source text; none when there is no such
+// module. May throw; the error then fails the `require` that asked.
+using ModuleSource = std::function<std::optional<std::string>(const std::string& name)>;
+
+// Gives `globals` a `require(name)` that runs each module once, as the
+// chunk `name` in `globals`, with the text `source` answers (source text
+// only), and hands every later `require` of it the module's value (true
+// when the module returned nothing). A name `source` has no text for is
+// an error ("module 'x' not found").
+void InstallModuleLoader(const LuaRef& globals, ModuleSource source);
+
+// Returns `table[key]` as a table read from a script does it (metamethods
+// included), under a protected call. Throws LuaError.
+LuaRef GetTableValue(const std::shared_ptr<LuaCore>& core, const LuaRef& table, std::string_view key);
 
 }  // namespace Platform::Lua

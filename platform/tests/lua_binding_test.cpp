@@ -1,5 +1,8 @@
 #include <cstdint>
 #include <limits>
+#include <map>
+#include <optional>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -10,6 +13,8 @@
 #include "battle_rules/scenes/formation.h"
 #include "battle_rules/scenes/halvo_unit_view.h"
 #include "battle_rules/scenes/halvo_lua_factory.h"
+#include "platform/lua/battle_lua_state.h"
+#include "platform/lua/script_root.h"
 #include "platform/tests/lua_test_kit.h"
 
 namespace Platform::Lua {
@@ -19,6 +24,7 @@ using CommonLang::New;
 using CommonLang::Ref;
 using CommonLang::Str;
 using HalvoCommon::LuaObject;
+using HalvoCommon::LuaArgs;
 using HalvoCommon::LuaValue;
 using Testing::FunctionOf;
 using Testing::MakeState;
@@ -318,6 +324,99 @@ TEST(BattleLuaStateTest, InstalledFactoryMakesAStatePerRequest) {
     EXPECT_EQ(second->Load("Scene/9001")->GetFunction("Runs")->Call({}), LuaValue(int64_t{1}));
   }
   EXPECT_EQ(HalvoCommon::HalvoLuaFactory::Instance(), nullptr);
+}
+
+// --- files sharing one table of globals ---
+// A state with globals whose `require` serves `modules` and counts asks.
+class BattleLuaModulesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    mGlobals = mState.NewEnvironment();
+    InstallModuleLoader(mGlobals, [this](const std::string& name) -> std::optional<std::string> {
+      ++mAsked[name];
+      if (name == "Throws") throw CommonLang::InvalidOperationException("source failed");
+      const auto it = mModules.find(name);
+      if (it == mModules.end()) return std::nullopt;
+      return it->second;
+    });
+  }
+
+  // Runs `text` in a file table over the globals; returns the table.
+  LuaRef RunFile(const std::string& text) {
+    LuaRef env = NewFallbackEnvironment(mState.Core(), mGlobals);
+    mState.RunChunk(text, "File", env);
+    return env;
+  }
+  LuaArgs Call(const LuaRef& table, const std::string& fn, const LuaArgs& args = {}) {
+    return CallLuaFunction(GetTableValue(mState.Core(), table, fn), args, fn);
+  }
+
+  LuaState mState;
+  LuaRef mGlobals;
+  std::map<std::string, std::string> mModules;
+  std::map<std::string, int> mAsked;
+};
+
+TEST_F(BattleLuaModulesTest, AModuleRunsOnceInTheGlobalsAndKeepsItsValue) {
+  mModules["M"] = "Loads = (Loads or 0) + 1\nM = {name = ...}\nreturn M";
+  mModules["Quiet"] = "QuietRan = true";
+  const LuaRef file = RunFile(
+      "function Get() local a = require('M'); local b = require('M'); return a == b, a.name, Loads end\n"
+      "function GetQuiet() return require('Quiet'), QuietRan end");
+  const LuaArgs got = Call(file, "Get");
+  ASSERT_EQ(got.size(), 3u);
+  EXPECT_TRUE(std::get<bool>(got[0]));
+  EXPECT_EQ(std::get<CommonLang::Str>(got[1]).view(), "M");
+  EXPECT_EQ(std::get<int64_t>(got[2]), 1);
+  EXPECT_EQ(mAsked["M"], 1);
+  const LuaArgs quiet = Call(file, "GetQuiet");
+  EXPECT_TRUE(std::get<bool>(quiet[0]));  // true for a module that returns nothing
+  EXPECT_TRUE(std::get<bool>(quiet[1]));
+}
+
+TEST_F(BattleLuaModulesTest, AFileKeepsWhatItDefinesAndReadsTheGlobals) {
+  mModules["G"] = "Shared = 41";
+  const LuaRef first = RunFile("require('G')\nMine = 1\nfunction Read() return Shared + 1, Mine end");
+  const LuaRef second = RunFile("function Read() return Shared, Mine end");
+  const LuaArgs a = Call(first, "Read");
+  EXPECT_EQ(std::get<int64_t>(a[0]), 42);
+  EXPECT_EQ(std::get<int64_t>(a[1]), 1);
+  const LuaArgs b = Call(second, "Read");
+  EXPECT_EQ(std::get<int64_t>(b[0]), 41);
+  EXPECT_TRUE(HalvoCommon::IsNil(b[1]));
+}
+
+TEST_F(BattleLuaModulesTest, RefusedModulesFailTheRequire) {
+  mModules["Bytecode"] = std::string("\x1bLua\x54\x00", 6);
+  mModules["Broken"] = "return (";
+  const LuaRef file = RunFile("function Need(name) return require(name) end");
+  struct Case {
+    const char* name;
+    const char* error;
+  };
+  for (const Case& c : {Case{"Missing", "module 'Missing' not found"}, Case{"Throws", "source failed"},
+                        Case{"Bytecode", "attempt to load a binary chunk"}, Case{"Broken", "Broken:1:"}}) {
+    SCOPED_TRACE(c.name);
+    try {
+      Call(file, "Need", {CommonLang::Str(c.name)});
+      ADD_FAILURE() << "no error";
+    } catch (const LuaError& e) {
+      EXPECT_NE(e.Message().find(c.error), std::string::npos) << e.Message();
+    }
+  }
+}
+
+TEST(BattleLuaStateTest, TheListFormKeepsEveryResult) {
+  auto root = std::make_shared<MemoryScriptRoot>();
+  root->Add("Test/1.lua", "function One() return 5 end\nfunction Two() return 1, 2 end\nfunction None() end");
+  BattleLuaState state(root);
+  const auto file = state.Load("Test/1");
+  const auto one = file->GetFunction("One")->CallList({});
+  ASSERT_EQ(one.index(), 1u);
+  EXPECT_EQ(std::get<int64_t>(std::get<1>(one)), 5);
+  EXPECT_EQ(std::get<2>(file->GetFunction("Two")->CallList({})).size(), 2u);
+  EXPECT_EQ(std::get<2>(file->GetFunction("None")->CallList({})).size(), 0u);
+  EXPECT_EQ(std::get<int64_t>(file->GetFunction("Two")->Call({})), 1);
 }
 
 }  // namespace

@@ -25,6 +25,7 @@ class FakeLuaFunction : public ILuaFunction {
     calls.push_back(args);
     return mBody ? mBody(args) : LuaValue();
   }
+  LuaCallResult CallList(const LuaArgs& args) override { return ToLuaCallResult({Call(args)}); }
 
   std::vector<LuaArgs> calls;
 
