@@ -13,6 +13,7 @@
 #include "app/cli/anim_command.h"
 #include "app/cli/battle_command.h"
 #include "app/cli/battle_flow_command.h"
+#include "app/cli/battle_verify_command.h"
 #include "app/cli/clock_command.h"
 #include "app/cli/command_output.h"
 #include "app/cli/config_command.h"
@@ -218,6 +219,14 @@ int main(int argc, char** argv) {
   battleFlow->add_option("--scene", flowOptions.scene, "Scene id (default 9001; 9101 is the map battle)");
   battleFlow->add_flag("--check", flowOptions.check,
                        "Fail unless the first wave's digest is `tolvane battle`'s (for a battle that ends before its limit)");
+  tolvane::BattleVerifyOptions verifyOptions;
+  auto* battleVerify = battle->add_subcommand("verify", "Log in at servers in this process, load the battle module from the game's resource layout, re-run the task file's battle headless on pool workers as the server asks, send the answer as CliBattleSimulateReq; print result, digest, counters, units and the request as the server decoded it");
+  battleVerify->add_option("--task", verifyOptions.task, "The task file (e.g. testdata/battle/verify/win.json)")->required();
+  battleVerify->add_option("--threads", verifyOptions.threads, "Run the task this many times at once; fail unless all agree (default 1)");
+  battleVerify->add_option("--data", verifyOptions.data, "The game's resource folder (default testdata/battle/game)");
+  tolvane::BattleTestOptions testBattleOptions;
+  auto* battleTest = battle->add_subcommand("test", "Load the battle module and run the developer console's test battle through it on a recording view; print its id, seed, result and frames");
+  battleTest->add_option("--data", testBattleOptions.data, "The game's resource folder (default testdata/battle/game)");
   tolvane::FrameCommandOptions frameOptions;
   auto* frame = app.add_subcommand("frame", "Step the frame core headless: workers hand results through the dispatcher, a keyed task counts, events pass the bus; print the frame trace and its digest");
   frame->add_option("--frames", frameOptions.frames, "Frames of 1/32 s to step before the quit (default 64)");
@@ -429,6 +438,10 @@ int main(int argc, char** argv) {
     } else if (zone->parsed()) {
       const auto folder = zoneFolder.empty() ? tolvane::DefaultZoneDataFolder() : std::filesystem::path(zoneFolder);
       failures = tolvane::RunZoneCommand(folder, zoneOptions, out);
+    } else if (battleVerify->parsed()) {
+      failures = tolvane::RunBattleVerifyCommand(verifyOptions, out);
+    } else if (battleTest->parsed()) {
+      failures = tolvane::RunBattleTestCommand(testBattleOptions, out);
     } else if (battleFlow->parsed()) {
       const auto folder = battleFolder.empty() ? tolvane::DefaultBattleDataFolder() : std::filesystem::path(battleFolder);
       failures = tolvane::RunBattleFlowCommand(folder, flowOptions, out);

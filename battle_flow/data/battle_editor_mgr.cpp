@@ -40,7 +40,13 @@ using Platform::Engine::Routine;
 namespace {
 
 std::atomic<BattleEditorMgr*> gSelf{nullptr};
-std::unique_ptr<BattleEditorMgr> gOwned;  // the one Create made
+// The one Create made. It lives to the end of the process and is never
+// destroyed at exit: its destructor reaches the resource and log statics,
+// which may be gone by then.
+std::unique_ptr<BattleEditorMgr>& Owned() {
+  static auto* owned = new std::unique_ptr<BattleEditorMgr>();
+  return *owned;
+}
 
 constexpr int32_t kEditorFilesPerFrame = 3;
 constexpr int32_t kLanguageRise = 940410296;
@@ -109,13 +115,13 @@ BattleEditorMgr::~BattleEditorMgr() {
 void BattleEditorMgr::Create(Action action) {
   if (ClientEditorMgr::Instance() != nullptr) return;
   loadedFinishAction = std::move(action);
-  gOwned = std::make_unique<BattleEditorMgr>();
+  Owned() = std::make_unique<BattleEditorMgr>();
 }
 
 BattleEditorMgr* BattleEditorMgr::Self() noexcept { return gSelf.load(); }
 
 void BattleEditorMgr::ResetForTests() {
-  gOwned.reset();
+  Owned().reset();
   AllUnitsBaseScale.clear();
   OnceLoadCount = 25;
   loadedFinishAction = nullptr;
