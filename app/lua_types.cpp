@@ -9,6 +9,10 @@
 #include "anim/anim_lua_types.h"
 #include "base/binding/type_registry.h"
 #include "battle_flow/battle_flow_lua_types.h"
+#include "battle_flow/data/battle_data_lua_types.h"
+#include "battle_flow/data/config_helper.h"
+#include "battle_flow/game_module_battle_lua_types.h"
+#include "battle_flow/verify/verify_lua_types.h"
 #include "battle_flow/battle_statistics_lua_types.h"
 #include "battle_view/display_wrappers_lua_types.h"
 #include "config/config_lua_types.h"
@@ -98,4 +102,8 @@ void RegisterClientLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   RegisterBattleStatisticsLuaTypes(registry);
   RegisterBattleFlowLuaTypes(registry);
   RegisterDisplayWrappersLuaTypes(registry);
+  RegisterGameModuleBattleLuaTypes(registry);
+  RegisterConfigHelperLuaTypes(registry);
+  RegisterBattleDataLuaTypes(registry);
+  RegisterBattleVerifyLuaTypes(registry);
 }

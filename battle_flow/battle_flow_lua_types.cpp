@@ -297,7 +297,8 @@ Platform::Lua::ClassBinder<BattlePlay> BattlePlayLuaBinder() {
 }  // namespace
 
 void RegisterBattleFlowLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
-  registry.AddBinder("BattleMain", &BattleMainLuaBinder);
+  // Full names as the game names them; scripts reach them as globals.
+  registry.AddBinder("Game.Battle.BattleMain", "", &BattleMainLuaBinder);
   registry.AddBinder("BattleControl", &BattleControlLuaBinder);
   registry.AddBinder("BattlePlay", &BattlePlayLuaBinder);
 }

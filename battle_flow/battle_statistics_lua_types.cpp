@@ -168,5 +168,5 @@ Platform::Lua::ClassBinder<GameFormationStatistic> GameFormationStatisticLuaBind
 }  // namespace
 
 void RegisterBattleStatisticsLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
-  registry.AddBinder("GameFormationStatistic", &GameFormationStatisticLuaBinder);
+  registry.AddBinder("Game.Battle.GameFormationStatistic", "", &GameFormationStatisticLuaBinder);
 }

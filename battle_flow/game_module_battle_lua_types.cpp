@@ -130,5 +130,5 @@ Platform::Lua::ClassBinder<M> GameModuleBattleLuaBinder() {
 }  // namespace
 
 void RegisterGameModuleBattleLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
-  registry.AddBinder("GameModuleBattle", &GameModuleBattleLuaBinder);
+  registry.AddBinder("Game.Battle.GameModuleBattle", "", &GameModuleBattleLuaBinder);
 }

@@ -24,6 +24,7 @@
 #include "app/start/demo_game.h"
 #include "app/start/scene_tree.h"
 #include "app/start/start_screens.h"
+#include "battle_flow/test_battles/test_battle_port.h"
 #include "battle_view/display_wrapper_port_install.h"
 #include "config/config_main.h"
 #include "config/config_main_port.h"
@@ -393,6 +394,8 @@ class StartDemoInstall {
     SceneOtherHomeMap::OtherHomeObjectBinder = MakeOtherHomeObjectBinder();
     // The battle flow makes its units' display wrappers through this port.
     RegisterDisplayWrapperPort();
+    // The console's test battle and the factory flag go to the battle flow.
+    InstallGameModuleBattlePort();
     MapPort::Install(std::make_shared<StartDemoMaps>(world.timeline));
     RegisterMapFrameTemplate();
     InstallMapViewSlots();

@@ -100,6 +100,6 @@ Platform::Lua::ClassBinder<ResLoadScriptRef> ResLoadLuaBinder() {
 }  // namespace
 
 void RegisterBattleDataLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
-  registry.AddBinder("BattleEditorMgr", &EditorMgrLuaBinder);
-  registry.AddBinder("BattleResLoad", &ResLoadLuaBinder);
+  registry.AddBinder("Game.Battle.BattleEditorMgr", "", &EditorMgrLuaBinder);
+  registry.AddBinder("Game.Battle.BattleResLoad", "", &ResLoadLuaBinder);
 }

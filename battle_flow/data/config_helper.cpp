@@ -71,5 +71,5 @@ Platform::Lua::ClassBinder<ConfigHelper> ConfigHelperLuaBinder() {
 }  // namespace
 
 void RegisterConfigHelperLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
-  registry.AddBinder("ConfigHelper", &ConfigHelperLuaBinder);
+  registry.AddBinder("Game.Battle.ConfigHelper", "", &ConfigHelperLuaBinder);
 }
