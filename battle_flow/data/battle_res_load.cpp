@@ -182,24 +182,7 @@ Ref<Object> BattleResLoad::LoadTemplate(const Str& file, const CommonLang::TypeM
 Ref<Object> BattleResLoad::LoadDataByStream(const Ref<CommonLang::Stream>& stream, const CommonLang::TypeMeta* type) {
   if (stream == nullptr) return nullptr;
   const Closer closer{*stream};
-  CommonLang::IExternalizableFactory* factory = Factory();
-  CommonLang::InputStream input(stream.get(), factory);
-  const int32_t id = input.GetS32();
-  if (id == 0) return nullptr;
-  const CommonLang::TypeMeta* named = factory != nullptr ? factory->GetType(id) : nullptr;
-  if (named == nullptr) return nullptr;
-  // Checked before making one: the id is data from outside.
-  if (type != nullptr && !type->IsAssignableFrom(*named))
-    throw CommonLang::InvalidCastException("Specified cast is not valid.");
-  auto data = CommonLang::ReflectionUtil::CreateInstance(named).ObjectRef();
-  auto* record = dynamic_cast<CommonLang::IExternalizable*>(data.get());
-  if (record == nullptr) throw CommonLang::InvalidCastException("Specified cast is not valid.");
-  record->ReadExternal(input);
-  // Bytes past the record mean it was written with another layout.
-  if (stream->CanSeek() && stream->Position() < stream->Length())
-    throw CommonLang::IOException(std::to_string(stream->Length() - stream->Position()) +
-                                  " bytes follow the record of type " + named->FullName() + ".");
-  return data;
+  return EditorTemplates::ReadBinRecord(type, *stream, Factory());
 }
 
 Ref<Object> BattleResLoad::LoadXmlAs(const Str& path, const Ref<Object>&, const CommonLang::TypeMeta* type) {

@@ -447,12 +447,18 @@ Ref<Object> EditorTemplates::LoadDataFromBin(const TypeMeta& type, const Str& fi
   auto stream = Resource::LoadDataAsStream(file);
   if (stream == nullptr) return nullptr;
   const StreamCloser closer{*stream};
-  CommonLang::InputStream input(stream.get(), factory);
+  return ReadBinRecord(&type, *stream, factory);
+}
+
+Ref<Object> EditorTemplates::ReadBinRecord(const TypeMeta* type, CommonLang::Stream& stream,
+                                           IExternalizableFactory* factory) {
+  CommonLang::InputStream input(&stream, factory);
   const int32_t id = input.GetS32();
   const TypeMeta* named = (id != 0 && factory != nullptr) ? factory->GetType(id) : nullptr;
   if (named == nullptr) return nullptr;
   // The class comes from the closed registry; check it before making one.
-  if (!type.IsAssignableFrom(*named)) throw CommonLang::InvalidCastException("Specified cast is not valid.");
+  if (type != nullptr && !type->IsAssignableFrom(*named))
+    throw CommonLang::InvalidCastException("Specified cast is not valid.");
   const Dyn made = CommonLang::ReflectionUtil::CreateInstance(named);
   auto data = made.ObjectRef();
   auto* record = dynamic_cast<CommonLang::IExternalizable*>(data.get());
@@ -460,8 +466,8 @@ Ref<Object> EditorTemplates::LoadDataFromBin(const TypeMeta& type, const Str& fi
   record->ReadExternal(input);
   // Bytes past the record mean it was read with another layout than it
   // was written with.
-  if (stream->CanSeek() && stream->Position() < stream->Length())
-    throw CommonLang::IOException(std::to_string(stream->Length() - stream->Position()) +
+  if (stream.CanSeek() && stream.Position() < stream.Length())
+    throw CommonLang::IOException(std::to_string(stream.Length() - stream.Position()) +
                                   " bytes follow the record of type " + named->FullName() + ".");
   return data;
 }

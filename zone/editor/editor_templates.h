@@ -143,6 +143,11 @@ class EditorTemplates : public Object {
   static Ref<Object> LoadXmlAs(const TypeMeta& type, const Str& path, const Ref<Object>& default_value);
   static Ref<Object> LoadXmlAs(const TypeMeta& type, const Str& path, Logger* log, const Ref<Object>& default_value);
   static Ref<Object> LoadDataFromBin(const TypeMeta& type, const Str& file, IExternalizableFactory* factory);
+  // One binary record: the s32 type id (0 or unknown: none), then the
+  // record of that type, which must be a `type` (any, for null); bytes
+  // left after it are an IOException. The stream is not closed.
+  static Ref<Object> ReadBinRecord(const TypeMeta* type, CommonLang::Stream& stream,
+                                   IExternalizableFactory* factory);
   static Ref<Object> DataFromXML(const TypeMeta& type, const Str& text);
   static Str DataToXmlText(const Ref<Object>& data);
   static Ref<CommonLang::ByteArray> DataToBin(const Ref<Object>& data, IExternalizableFactory* factory);

@@ -40,6 +40,18 @@ class BattleFlowLuaTest : public BattleFlowFixture {
     BattleMain::BattleStartedHandler = nullptr;
     BattleFlowFixture::TearDown();
   }
+  // The player's own two units against one, one wave, as the globals
+  // "left", "right" and "scenes".
+  void PushOneWaveBattle() {
+    Flow().waves = {{6, false}};
+    DataMain::userID = 5;
+    auto left = Line({1, 2});
+    left->RoleView = New<HalvoCommon::HalvoRoleView>();
+    left->RoleView->ID = 5;
+    PushGlobal(lua, "left", left);
+    PushGlobal(lua, "right", Enemies({Line({3})}));
+    PushGlobal(lua, "scenes", Stages({9001}));
+  }
   std::string Run(const char* chunk) {
     const auto results = lua.DoString(chunk, "battle flow lua test");
     return results.empty() ? std::string() : lua.ToText(results[0]);
@@ -50,14 +62,7 @@ class BattleFlowLuaTest : public BattleFlowFixture {
 };
 
 TEST_F(BattleFlowLuaTest, AScriptStartsAShownBattleAndFollowsItToTheEnd) {
-  Flow().waves = {{6, false}};
-  DataMain::userID = 5;
-  auto left = Line({1, 2});
-  left->RoleView = New<HalvoCommon::HalvoRoleView>();
-  left->RoleView->ID = 5;
-  PushGlobal(lua, "left", left);
-  PushGlobal(lua, "right", Enemies({Line({3})}));
-  PushGlobal(lua, "scenes", Stages({9001}));
+  PushOneWaveBattle();
   Run(R"(
     marks = {}
     local function mark(text) marks[#marks + 1] = text end
@@ -97,14 +102,7 @@ TEST_F(BattleFlowLuaTest, AScriptStartsAShownBattleAndFollowsItToTheEnd) {
 }
 
 TEST_F(BattleFlowLuaTest, AScriptSeesEachUnitAndSpellEnterTheView) {
-  Flow().waves = {{6, false}};
-  DataMain::userID = 5;
-  auto left = Line({1, 2});
-  left->RoleView = New<HalvoCommon::HalvoRoleView>();
-  left->RoleView->ID = 5;
-  PushGlobal(lua, "left", left);
-  PushGlobal(lua, "right", Enemies({Line({3})}));
-  PushGlobal(lua, "scenes", Stages({9001}));
+  PushOneWaveBattle();
   Run(R"(
     units, spells = {}, {}
     BattleMain.OnShowEnterBattleHandler = function(control)
