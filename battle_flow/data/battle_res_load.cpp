@@ -132,6 +132,24 @@ Str BattleResLoad::LoadJsonFile(const Str& path) {
   return Str(std::move(text));
 }
 
+std::vector<Str> BattleResLoad::ListPaths(std::string_view text, const Str& root, const Str& subdir,
+                                         std::vector<std::string>* refused) {
+  std::vector<Str> files;
+  for (std::string_view line : Split(text, '\n')) {
+    const auto fields = Split(line, ';');
+    if (fields.size() < 2) continue;
+    const std::string_view name = Trim(fields.back());
+    try {
+      CommonLang::CheckConfinedName(name, CommonLang::NameForm::Path, "list entry", root.str());
+    } catch (const CommonLang::PathRefusedException& e) {
+      if (refused != nullptr) refused->push_back(e.what());
+      continue;
+    }
+    files.push_back(root + subdir + "/" + Str(name));
+  }
+  return files;
+}
+
 Ref<Array<Str>> BattleResLoad::LoadList(const Str& subdir) {
   const Str root = DataRoot();
   const Str path = root + subdir + "/list";
@@ -140,19 +158,9 @@ Ref<Array<Str>> BattleResLoad::LoadList(const Str& subdir) {
     Fun::LogErr("LoadList Error : " + path.str());
     return nullptr;
   }
-  std::vector<Str> files;
-  for (std::string_view line : Split(text.view(), '\n')) {
-    const auto fields = Split(line, ';');
-    if (fields.size() < 2) continue;
-    const std::string_view name = Trim(fields.back());
-    try {
-      CommonLang::CheckConfinedName(name, CommonLang::NameForm::Path, "list entry", root.str());
-    } catch (const CommonLang::PathRefusedException& e) {
-      Fun::LogErr("LoadList Error : " + path.str() + " : " + e.what());
-      continue;
-    }
-    files.push_back(root + subdir + "/" + Str(name));
-  }
+  std::vector<std::string> refused;
+  const std::vector<Str> files = ListPaths(text.view(), root, subdir, &refused);
+  for (const std::string& why : refused) Fun::LogErr("LoadList Error : " + path.str() + " : " + why);
   auto out = New<Array<Str>>(static_cast<int32_t>(files.size()));
   for (size_t i = 0; i < files.size(); ++i) (*out)[static_cast<int32_t>(i)] = files[i];
   return out;

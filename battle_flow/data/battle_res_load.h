@@ -18,6 +18,9 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "base/io/resource.h"
 #include "base/io/stream.h"
@@ -61,6 +64,11 @@ class BattleResLoad : public CommonLang::IResourceLoader {
   // The paths listed by root + subdir + "/list"; null when there is none
   // (logged "LoadList Error : " + path).
   CommonLang::Ref<CommonLang::Array<CommonLang::Str>> LoadList(const CommonLang::Str& subdir);
+  // The paths of a "list" file's text: root + subdir + "/" + each line's
+  // last ';' field, trimmed; lines of one field skipped; a name that would
+  // leave the root skipped, its reason added to `refused` when given.
+  static std::vector<CommonLang::Str> ListPaths(std::string_view text, const CommonLang::Str& root,
+                                                const CommonLang::Str& subdir, std::vector<std::string>* refused);
   // The scene stream of `file` (binary), or of `file` before its last ".".
   CommonLang::Ref<CommonLang::Stream> LoadScene(const CommonLang::Str& file);
   // One binary template: file + ".xml" first while DEFAULT_LOAD_FROM_BIN is
