@@ -109,6 +109,9 @@ TEST_F(VerifyQueueTest, TwoTasksOfOneVerificationIdRunAndAnswerEachOnItsOwn) {
   ASSERT_EQ(second.size(), 1u);
   EXPECT_NE(first[0].result, second[0].result);
   EXPECT_EQ(first[0].result->reportMd5, second[0].result->reportMd5);
+  // A worker queues its outcome before it reports its end, so the records
+  // may go a moment after the callbacks.
+  EXPECT_TRUE(WaitRunsOver());
   EXPECT_EQ(host->RunningBattleReportCount(), 0u);
 }
 
