@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Writes the battle editor data of testdata/battle/game/ in the layout the
 game's resources serve it (an unpacked resource folder: short path = the
-file's path without its extension), from the templates of battle_root.py (see data() for the two it adds):
+file's path without its extension), from the templates of battle_root.py
+(see data() for the two it adds, and TEST_UNITS for the developer test
+battle's copies):
 
     GameEditor/data/config, config_ext   the engine constants and the
                                          game's configuration (XML text)
@@ -28,12 +30,14 @@ Run by hand after a change of the data; the output is committed:
     python3 testdata/gen/battle_game_data.py --check  # fail if files differ
 """
 
+import copy
 import os
 import struct
 import sys
 
 import battle_root as br
 import zone_editor_min as em
+from zone_editor_min import R
 
 GAME_DIR = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "battle", "game"))
 DATA = "GameEditor/data"
@@ -78,8 +82,73 @@ def data():
     return d
 
 
+# The developer test battle's units, each a copy of a bundled unit under
+# its own id (1001 Swordsman the fighters and the pet, 1003 Guardian the
+# sturdier ones and the trigger),
+# with the skills it is given, each a copy of the bundled unit's normal
+# skill. The archer (1002) is left out: its skill's missile names its
+# skill, so a copy would need a missile of its own too.
+TEST_UNITS = {
+    105603: (1003, (10560301, 10560302)),
+    103501: (1001, (10350101, 10350102)),
+    105501: (1001, (10550101, 10550102)),
+    103602: (1003, (10360201, 10360202)),
+    104501: (1001, (10450101, 10450102)),
+    501701: (1001, (50130101, 50018, 50003, 50001, 50014, 50002, 50011)),  # the pet
+    100001: (1003, ()),  # the trigger
+    105502: (1001, (10550201, 10550202)),
+    105302: (1003, (10530201, 10530202)),
+    106501: (1001, (10650101, 10650102)),
+    103301: (1001, (10330101, 10330102)),
+    105301: (1003, (10530101, 10530102)),
+}
+TEST_SCENE_ID = 200001  # a copy of scene 9001
+
+
+def clone(v):
+    """A deep copy of a record (or list of them); the classes are shared."""
+    if isinstance(v, list):
+        return [clone(e) for e in v]
+    if isinstance(v, R):
+        out = copy.copy(v)
+        out.values = {k: clone(e) for k, e in v.values.items()}
+        out.props = {k: clone(e) for k, e in v.props.items()}
+        return out
+    return v
+
+
+def copy_record(rec, new_id, kind):
+    """`rec` under another id, filed at <kind>/<new_id>."""
+    out = clone(rec)
+    out.values["ID"] = new_id
+    out.props["EditorPath"] = f"{kind}/{new_id}"
+    return out
+
+
+def test_templates(d):
+    """Units, skills and the scene of the developer test battle."""
+    units = {rec["ID"]: (name, rec) for name, rec in d["units"]}
+    skills = {rec["ID"]: (name, rec) for name, rec in d["skills"]}
+    new_units, new_skills = [], []
+    for uid, (base, skill_ids) in TEST_UNITS.items():
+        name, rec = units[base]
+        new_units.append((name, copy_record(rec, uid, "units")))
+        skill_name, skill = skills[rec["BaseSkillID"]["SkillID"]]
+        for sid in skill_ids:
+            new = copy_record(skill, sid, "skills")
+            # The hit names its skill: the script's function is OH_<skill id>.
+            new["ActionQueue"][0]["KeyFrames"][0]["Attack"]["Properties"].values["FromSkill"] = sid
+            new_skills.append((skill_name, new))
+    field = next(rec for _n, rec in d["scenes"] if rec["ID"] == br.SCENE_ID)
+    return new_units, new_skills, [("Field", copy_record(field, TEST_SCENE_ID, "scenes"))]
+
+
 def files():
     d = data()
+    units, skills, scenes = test_templates(d)
+    d["units"] = d["units"] + units
+    d["skills"] = d["skills"] + skills
+    d["scenes"] = d["scenes"] + scenes
     out = {
         f"{DATA}/config.bytes": em.xml_document(d["config"]),
         f"{DATA}/config_ext.bytes": em.xml_document(d["config_ext"]),

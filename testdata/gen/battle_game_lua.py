@@ -15,7 +15,9 @@ another byte follows. A script is listed by its bare name ("9001"), the
 name battles ask for as "Scene/9001".
 
 The data scripts are the bundled battle's (testdata/battle/LuaScripts);
-the map files are battle_map.py's, named as the scenes name them.
+the developer test battle's scene and skill scripts are copies of them
+under the new ids (TEST_SCRIPTS); the map files are battle_map.py's, named
+as the scenes name them.
 
     python3 testdata/gen/battle_game_lua.py          # rewrite the files
     python3 testdata/gen/battle_game_lua.py --check  # exit 1 if one differs
@@ -26,6 +28,7 @@ import struct
 import sys
 
 from battle_map import FILES as MAP_FILES
+from battle_game_data import TEST_SCENE_ID, TEST_UNITS
 from wire import put_seed_files, vu32
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -93,7 +96,51 @@ DATA_SCRIPTS = [
     ("100301", "GameEditor/data/lua/1003/100301", "1003/100301.lua"),
 ]
 
+
+def renamed(bundled, old_id, new_id):
+    """A bundled script under another id: its functions end in the id."""
+    return (bundled, str(old_id), str(new_id))
+
+
+# The developer test battle's scene and skills (battle_game_data.py's
+# copies): the bundled scripts with the id in their function names
+# replaced, a skill filed under the unit id skill id / 100.
+TEST_SCRIPTS = [(str(TEST_SCENE_ID), f"GameEditor/data/lua/Scene/{TEST_SCENE_ID}",
+                 renamed("Scene/9001.lua", 9001, TEST_SCENE_ID))] + [
+    # The bundled unit's normal skill: 1001 -> 100101.
+    (str(sid), f"GameEditor/data/lua/{sid // 100}/{sid}",
+     renamed(f"{base}/{base * 100 + 1}.lua", base * 100 + 1, sid))
+    for base, skills in TEST_UNITS.values() for sid in skills
+]
+
 MAPS = {"tiny.map": "tiny.map", "no_block_layer.map": "no_block_layer.map", "short_block.map": "short_block.map"}
+
+
+# The test battle's formations fill the slots 1 to 9 of a side: ten
+# stations a side, two rows apart, on the same field.
+TEST_SCENE_STATIONS = (
+    ("five stations a side", "ten stations a side"),
+    ("SetStationCountAndSceneBorder(5, 5,", "SetStationCountAndSceneBorder(10, 10,"),
+    ("for i = 0, 4 do\n    scene:SetStationPos(i, 7, 4 + 3 * i, 13, 4 + 3 * i)",
+     "for i = 0, 9 do\n    scene:SetStationPos(i, 7, 1 + 2 * i, 13, 1 + 2 * i)"),
+)
+
+# What a copy of scene 9001 lacks for the test battle's pet and trigger:
+# the pet stands on its side's free station 0 (the one its enter index 0
+# names), so it is in place at once; the trigger is no zone unit.
+TEST_SCENE_JOINS = """
+function PetJoin_{id}(scene, info, view, force)
+  if view.Prop ~= nil then info.Properties = view.Prop end
+  local p = scene:GetFormationPositionByForce(force, 0)
+  local u = scene:AddZoneUnit(info, info.Name, force, view.Level, p.x, p.y, 0, nil)
+  u.enterIndex = 0
+  u.SyncProp.index = view.Index
+  view.unit = u
+end
+
+function TriggerJoin_{id}(scene, info, view, force)
+end
+"""
 
 
 def text(s):
@@ -109,10 +156,22 @@ def files():
     out = {}
     for name, source in MODULES.items():
         out["LuaScripts/Battle/" + name + ".lua"] = source.encode("utf-8")
-    out["GameEditor/data/luaFiles.bytes"] = lua_list([(n, p) for n, p, _ in DATA_SCRIPTS])
-    for _, path, bundled in DATA_SCRIPTS:
+    scripts = DATA_SCRIPTS + TEST_SCRIPTS
+    out["GameEditor/data/luaFiles.bytes"] = lua_list([(n, p) for n, p, _ in scripts])
+    for name, path, bundled in scripts:
+        old_id = new_id = None
+        if isinstance(bundled, tuple):
+            bundled, old_id, new_id = bundled
         with open(os.path.join(BUNDLED, bundled), "rb") as f:
-            out[path + ".lua"] = f.read()
+            source = f.read()
+        if old_id is not None:
+            source = source.replace(old_id.encode(), new_id.encode())
+        if name == str(TEST_SCENE_ID):
+            for a, b in TEST_SCENE_STATIONS:
+                assert a.encode() in source, a
+                source = source.replace(a.encode(), b.encode())
+            source += TEST_SCENE_JOINS.format(id=TEST_SCENE_ID).encode()
+        out[path + ".lua"] = source
     for name, source in MAPS.items():
         out["GameEditor/data/map/" + name + ".bytes"] = MAP_FILES[source]
     return out
