@@ -3,6 +3,7 @@
 #include <exception>
 #include <utility>
 
+#include "base/lang/exceptions.h"
 #include "base/lang/routine.h"
 #include "battle_flow/base_battle_object.h"
 #include "battle_flow/battle_main.h"
@@ -327,8 +328,19 @@ void BattleControl::GuardBattle() {
   if (HandlerBattleToGuard) HandlerBattleToGuard();
 }
 
+// The play's digest; a digest that cannot be made (a unit view without its
+// unit) is logged and empty, so the wave and the battle still end.
+std::string BattleControl::ReportMd5Of(::BattlePlay& play) const {
+  try {
+    return play.GetReportMd5();
+  } catch (const std::exception& e) {
+    Fun::LogErr("BattleControl " + Key() + " has no report digest: " + CommonLang::ErrorTextWithCauses(e));
+    return std::string();
+  }
+}
+
 void BattleControl::GotoNextBattle() {
-  const std::string md5 = BattlePlay != nullptr ? BattlePlay->GetReportMd5() : std::string();
+  const std::string md5 = BattlePlay != nullptr ? ReportMd5Of(*BattlePlay) : std::string();
   if (Progress >= 0 && static_cast<size_t>(Progress) < ReportMD5.size()) ReportMD5[static_cast<size_t>(Progress)] = md5;
   Fun::OutputLog(1, "BattleControl ReportMD5[" + std::to_string(Progress) + "] = " + md5);
   if (HandlerBattleToGotoNext) HandlerBattleToGotoNext(Progress);
@@ -359,7 +371,7 @@ void BattleControl::InitFormation(const HalvoCommon::HalvoFormationEvent& evt) {
 void BattleControl::FinishedBattle() {
   if (BattlePlay == nullptr) return;
   const auto play = BattlePlay;
-  const std::string md5 = play->GetReportMd5();
+  const std::string md5 = ReportMd5Of(*play);
   if (Progress >= 0 && static_cast<size_t>(Progress) < ReportMD5.size()) ReportMD5[static_cast<size_t>(Progress)] = md5;
   if (GetBattleResult) {
     ResultType = GetBattleResult(FuncID, play->GetOurRemainHp(), play->GetEnemyRemainHp(), play->GetResult());
@@ -374,7 +386,7 @@ void BattleControl::FinishedBattle() {
   isPause = true;
   auto* host = BattleMain::Instance();
   const bool foreground = visible && host != nullptr && host->CurrentShowBattle == this;
-  CallFinished(ResultType, play->GetReportMd5());
+  CallFinished(ResultType, md5);
   if (host == nullptr) return;
   if (foreground)
     host->FinishBattleOnForeground(BattleID);

@@ -206,6 +206,7 @@ class BattleControl {
   bool IsWaveFailed() const noexcept { return mWaveFailed; }
 
  private:
+  std::string ReportMd5Of(::BattlePlay& play) const;
   // The finish callback, at most once.
   void CallFinished(BattleResultType result, const std::string& md5);
   // Flags of every stop path.

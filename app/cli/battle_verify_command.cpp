@@ -340,6 +340,8 @@ int32_t RunBattleTestCommand(const BattleTestOptions& options, CommandOutput& ou
   int32_t failures = 0;
   Engine::Runtime runtime;
   ReadyLoginEngine(runtime);
+  // The battle steps by the frame-rate target, as the game's engine runs it.
+  runtime.SetTargetFrameRate(30);
   BattlePlay::ClearPool();
   InstallRecordingViews();
   RegisterDisplayWrapperPort();
@@ -367,11 +369,14 @@ int32_t RunBattleTestCommand(const BattleTestOptions& options, CommandOutput& ou
         control->StartPlay();
       return control->IsOver || control->ResultType != GameModuleBattle::BattleResultType::TypeNone;
     });
+    const std::string digest = control->ReportMD5.empty() ? std::string() : control->ReportMD5[0];
     json["ended"] = ended;
     json["result"] = static_cast<int32_t>(control->ResultType);
+    json["digest"] = digest;
     json["frames"] = battles.Frames();
-    out.Line(fmt::format("ended: {}; result {}; {} frame(s)", ended ? "yes" : "no",
-                         static_cast<int32_t>(control->ResultType), battles.Frames()));
+    out.Line(fmt::format("ended: {}; result {}; digest {}; {} frame(s)", ended ? "yes" : "no",
+                         static_cast<int32_t>(control->ResultType), digest.empty() ? "none" : digest,
+                         battles.Frames()));
     if (!ended || control->ResultType == GameModuleBattle::BattleResultType::TypeNone) {
       out.Fail(ended ? "the test battle ended without a result" : "the test battle did not end");
       ++failures;

@@ -126,10 +126,11 @@ TEST_SCENE_STATIONS = (
 )
 
 # What a copy of scene 9001 lacks for the test battle's pet and trigger:
-# the pet stands on its side's free station 0 (the one its enter index 0
-# names), so it is in place at once; the trigger is no zone unit.
+# the pet and the trigger stand on their side's free station 0 (the one
+# their enter index 0 names), so they are in place at once; every view has
+# its zone unit, which the battle's report digest reads.
 TEST_SCENE_JOINS = """
-function PetJoin_{id}(scene, info, view, force)
+local function JoinAtStation0(scene, info, view, force)
   if view.Prop ~= nil then info.Properties = view.Prop end
   local p = scene:GetFormationPositionByForce(force, 0)
   local u = scene:AddZoneUnit(info, info.Name, force, view.Level, p.x, p.y, 0, nil)
@@ -138,7 +139,12 @@ function PetJoin_{id}(scene, info, view, force)
   view.unit = u
 end
 
+function PetJoin_{id}(scene, info, view, force)
+  JoinAtStation0(scene, info, view, force)
+end
+
 function TriggerJoin_{id}(scene, info, view, force)
+  JoinAtStation0(scene, info, view, force)
 end
 """
 

@@ -62,16 +62,16 @@ TEST_F(EditorMgrTest, TheModuleStepsLoadTheBundledBattle) {
 
 TEST_F(EditorMgrTest, StepLoadersWaitAFrameAfterEveryOnceLoadCountFiles) {
   EXPECT_EQ(BattleEditorMgr::OnceLoadCount, 25);
-  // Four units are listed.
+  // Sixteen units are listed.
   const struct {
     int32_t perFrame;
     std::vector<int> loadedPerFrame;  // units in the catalogue after each step
   } cases[] = {
-      {25, {4}},
-      {4, {4, 4}},
-      {3, {3, 4}},
-      {2, {2, 4, 4}},
-      {1, {1, 2, 3, 4, 4}},
+      {25, {16}},
+      {16, {16, 16}},
+      {4, {4, 8, 12, 16, 16}},
+      {3, {3, 6, 9, 12, 15, 16}},
+      {2, {2, 4, 6, 8, 10, 12, 14, 16, 16}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.perFrame);
@@ -143,9 +143,9 @@ TEST_F(EditorMgrTest, LoadUpdateRunsOneStagePerCall) {
 
 TEST_F(EditorMgrTest, LoadEditorFilesTakesThreeFilesAFrame) {
   BattleEditorMgr& mgr = Made();
-  // Wiring, config, four units (3 + 1), four skills (3 + 1), one spell,
-  // scenes, plug-ins, release: seven frame waits.
-  EXPECT_EQ(RunToEnd(mgr.LoadEditorFiles()), 7);
+  // Wiring, config, sixteen units (5 × 3 + 1), the skills three a frame,
+  // one spell, scenes, plug-ins, release: twenty frame waits.
+  EXPECT_EQ(RunToEnd(mgr.LoadEditorFiles()), 20);
   ASSERT_NE(mgr.Templates, nullptr);
   EXPECT_TRUE(mgr.EditorTemplates->ExistSceneInCache(9101));
   EXPECT_TRUE(mgr.ValidateUnit(1009));

@@ -332,7 +332,9 @@ TEST_F(LuaStateTest, ABadListIsOneErrorAndLoadsNothing) {
 TEST_F(LuaStateTest, TheBundledListLoadsTheBundledScripts) {
   ResourceManager::SetLocalFolder(fs::path(TOLVANE_TESTDATA) / "battle" / "game");
   BattleLuaState::LoadAllLuaFile();
-  EXPECT_EQ(BattleLuaState::allLoadedLuaFile.Count(), 10u);
+  // The five global modules, and the data scripts of the bundled battle and
+  // of the test battle.
+  EXPECT_EQ(BattleLuaState::allLoadedLuaFile.Count(), 38u);
   BattleLuaState state;
   for (const char* name : {"Scene/9001", "Scene/9101", "1001/100101", "1002/100201", "1003/100301"})
     EXPECT_NE(state.Load(name), nullptr) << name;

@@ -44,7 +44,7 @@ TEST_F(ResLoadTest, AMissingListIsNoneWithOneError) {
   EXPECT_EQ(LinesWith("LoadList Error : GameEditor/data/nothing/list").size(), 1u);
   const auto units = Res().LoadList("/units");
   ASSERT_NE(units, nullptr);
-  ASSERT_EQ(units->Length(), 4);
+  ASSERT_EQ(units->Length(), 16);
   EXPECT_EQ((*units)[0].str(), "GameEditor/data/units/1001");
 }
 

@@ -172,6 +172,25 @@ TEST_F(BattleControlTest, FinishDecidesTheResultOneSecondAfterBattleOver) {
   }
 }
 
+// A digest that cannot be made (a unit view that lost its unit) is logged
+// and empty; the battle still finishes and the callback hears it.
+TEST_F(BattleControlTest, ABattleWithoutADigestStillFinishes) {
+  Flow().waves = {{4, true}};
+  Finish finish;
+  auto& control = Make(131, false, finish);
+  control.StartLocalBattle(Line({1}), Enemies({Line({3})}), Stages({9001}));
+  ASSERT_TRUE(RunUntil([&] { return control.Result != nullptr; }));
+  (*control.LeftFormation->UnitList)[0]->unit = nullptr;
+  Platform::Engine::LogCapture log;
+  ASSERT_TRUE(RunUntil([&] { return finish.calls > 0; }));
+  EXPECT_EQ(finish.calls, 1);
+  EXPECT_EQ(finish.md5, "");
+  int logged = 0;
+  for (const auto& line : log.Lines()) logged += line.find("has no report digest") != std::string::npos;
+  EXPECT_EQ(logged, 1);
+  control.StopBattle();
+}
+
 // A throw in any view-side handler is logged and the zone step completes:
 // the battle ends as it does with a sound view, with the same digest.
 TEST_F(BattleControlTest, AThrowingViewLeavesTheZoneStepWhole) {

@@ -24,7 +24,7 @@ function CheckBattleFinish_200001(scene)
   return scene.HomeArmy.unitAliveCount <= 0 or scene.VisitArmy.unitAliveCount <= 0
 end
 
-function PetJoin_200001(scene, info, view, force)
+local function JoinAtStation0(scene, info, view, force)
   if view.Prop ~= nil then info.Properties = view.Prop end
   local p = scene:GetFormationPositionByForce(force, 0)
   local u = scene:AddZoneUnit(info, info.Name, force, view.Level, p.x, p.y, 0, nil)
@@ -33,5 +33,10 @@ function PetJoin_200001(scene, info, view, force)
   view.unit = u
 end
 
+function PetJoin_200001(scene, info, view, force)
+  JoinAtStation0(scene, info, view, force)
+end
+
 function TriggerJoin_200001(scene, info, view, force)
+  JoinAtStation0(scene, info, view, force)
 end
