@@ -15,6 +15,8 @@ remaining-HP order, battleDuration 1000, and the counters.
 import os
 import sys
 
+from wire import vu32
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 EXPECTED = os.path.join(HERE, "..", "battle", "verify", "expected")
 
@@ -28,16 +30,8 @@ HOME_KILLS, AWAY_KILLS, PASSED_INDEX = 5, 3, -1
 
 
 def varint(v):
-    v &= (1 << 64) - 1  # negative int32/int64 travel as ten bytes
-    out = bytearray()
-    while True:
-        b = v & 0x7F
-        v >>= 7
-        if v:
-            out.append(b | 0x80)
-        else:
-            out.append(b)
-            return bytes(out)
+    # negative int32/int64 travel as ten bytes, as their 64-bit two's complement
+    return vu32(v % (1 << 64))
 
 
 def field_varint(number, value):
