@@ -28,6 +28,7 @@
 #include "game_utils/scroll_list_lua_types.h"
 #include "home/scene_home_map.h"
 #include "home/player_home_map_lua_types.h"
+#include "stage/stage_battle_effect_lua_types.h"
 #include "home/view/home_base_unit_obj.h"
 #include "home/view/home_map_object_lua_types.h"
 #include "home/view/home_props_lua_types.h"
@@ -106,4 +107,5 @@ void RegisterClientLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   RegisterConfigHelperLuaTypes(registry);
   RegisterBattleDataLuaTypes(registry);
   RegisterBattleVerifyLuaTypes(registry);
+  RegisterStageBattleEffectLuaTypes(registry);
 }

@@ -330,10 +330,11 @@ TEST(LuaCoverageTest, EachBoundHookTypeTurnsAScriptFunctionIntoItsNativeCallback
   // unit view's two, its walk's three, the drop item's four and the unit
   // title's three. The visited home scene adds its four, which the home
   // tests drive; the older home view its twenty-one, the visited home view
-  // its five.
+  // its five. The stage battle effects add their two class hooks, which
+  // the stage tests drive.
   size_t catalogue = 0;
   for (const ConfigToolsHookInfo& hook : ConfigToolsHookCatalogue()) catalogue += hook.lua ? 1 : 0;
-  EXPECT_EQ(w.registry.HookNames().size(), 33u - 3u + 10u + 11u + 3u + 5u + 12u + 14u + 4u + 26u + kLuaFunctionFieldAdapters.size() +
+  EXPECT_EQ(w.registry.HookNames().size(), 33u - 3u + 10u + 11u + 3u + 5u + 12u + 14u + 4u + 26u + 2u + kLuaFunctionFieldAdapters.size() +
                                                catalogue + DataToolsScriptSlotCount());
 }
 
