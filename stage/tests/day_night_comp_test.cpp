@@ -12,6 +12,9 @@
 #include "anim/skeleton/game_skelan_res.h"
 #include "anim/skeleton/skelan_pool.h"
 #include "game_utils/c_vector.h"
+#include "game_utils/loom.h"
+#include "map_data/map_basic_data.h"
+#include "map_data/view_area.h"
 #include "platform/assets/asset.h"
 #include "platform/engine/render/material.h"
 #include "platform/engine/render/renderer.h"
@@ -218,6 +221,59 @@ TEST_F(DayNightCompTest, PoolHooksHandOutOneTexturedCopyPerFileUntilRemoved) {
   runtime.DestroyImmediate(node.Get());
   EXPECT_FALSE(SkelanPool::HandlerGetDayNightMat);
   EXPECT_FALSE(SkelanPool::HandlerRemoveDayNight);
+}
+
+class DayNightViewAreaTest : public DayNightCompTest {
+ protected:
+  void SetUp() override {
+    DayNightCompTest::SetUp();
+    Loom::Initialize();
+    // Staggered, so a shifted position would show on the odd columns used.
+    map.mapValue.useStraggered = true;
+    map.mapValue.width = 100;
+    map.mapValue.height = 100;
+    map.viewTiledHW = 2;
+    map.viewTiledHH = 1;
+  }
+  void TearDown() override {
+    runtime.Step(0.02f);
+    Loom::ResetForTests();
+    DayNightCompTest::TearDown();
+  }
+  Vector4 ViewPos() { return Mat(MapDayNightComp::Type_Map).GetVector("_ViewPos"); }
+
+  MapBasicData map;
+};
+
+TEST_F(DayNightViewAreaTest, ViewRectangleGoesToTheMapMaterialOnTheNextFrameOnlyWhenItChanges) {
+  ViewArea area;
+  area.SetAreaByVex(3, 5, 4, 6, 100, 100);  // columns 3..7, rows 5..11
+  EXPECT_TRUE(comp->SetViewArea(&map, &area));
+  const Vector4 expected{-16, 4, -18, -8};  // least x, greatest x, least y, greatest y
+  EXPECT_EQ(comp->viewPos, expected);
+  EXPECT_FALSE(Mat(MapDayNightComp::Type_Map).HasProperty("_ViewPos"));  // queued, not written yet
+  runtime.Step(0.02f);
+  EXPECT_EQ(ViewPos(), expected);
+  EXPECT_FALSE(Mat(MapDayNightComp::Type_Fog).HasProperty("_ViewPos"));
+
+  const Vector4 marker{9, 9, 9, 9};
+  Mat(MapDayNightComp::Type_Map).SetVector("_ViewPos", marker);
+  ViewArea same;
+  same.SetAreaByVex(3, 5, 4, 6, 100, 100);
+  ViewArea invalid;
+  EXPECT_FALSE(comp->SetViewArea(&map, &same));
+  EXPECT_FALSE(comp->SetViewArea(&map, &invalid));
+  EXPECT_FALSE(comp->SetViewArea(&map, nullptr));
+  EXPECT_FALSE(comp->SetViewArea(static_cast<const MapBasicData*>(nullptr), &area));
+  comp->SetViewArea(static_cast<MapObject*>(nullptr), &area);
+  runtime.Step(0.02f);
+  EXPECT_EQ(ViewPos(), marker);
+
+  ViewArea moved;
+  moved.SetAreaByVex(4, 5, 4, 6, 100, 100);
+  EXPECT_TRUE(comp->SetViewArea(&map, &moved));
+  runtime.Step(0.02f);
+  EXPECT_EQ(ViewPos(), (Vector4{-14, 6, -19, -9}));
 }
 
 }  // namespace
