@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -17,6 +18,7 @@
 #include "app/cli/battle_run.h"
 #include "app/cli/map_command.h"
 #include "app/start/login_road.h"
+#include "base/ext/c_utils.h"
 #include "battle_flow/battle_main.h"
 #include "battle_flow/battle_play.h"
 #include "battle_flow/data/battle_editor_mgr.h"
@@ -182,10 +184,9 @@ nlohmann::json Units(const gamepb::CliBattlePlayerData2& side) {
 }
 
 std::string Hex(const std::string& bytes) {
-  std::string hex;
-  hex.reserve(bytes.size() * 2);
-  for (const unsigned char c : bytes) hex += fmt::format("{:02X}", c);
-  return hex;
+  return CommonLang::CUtils::BinToHex(
+             std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()))
+      .str();
 }
 
 nlohmann::json Decoded(const google::protobuf::Message& message) {
