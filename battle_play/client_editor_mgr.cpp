@@ -7,6 +7,7 @@
 
 #include "base/lang/composite_format.h"
 #include "base/lang/exceptions.h"
+#include "battle_rules/battle_rules_types.h"
 #include "battle_rules/rules/halvo_actor_prop.h"
 #include "battle_rules/rules/halvo_buff_prop.h"
 #include "battle_rules/rules/halvo_config_prop.h"
@@ -18,6 +19,8 @@
 #include "zone/data/buff_template.h"
 #include "zone/data/skill_template.h"
 #include "zone/instance/instance_zone_factory.h"
+#include "zone/zone_types.h"
+#include "zone_client/zone_client_types.h"
 
 namespace HalvoCommon {
 
@@ -61,6 +64,14 @@ CL_TYPE(ItemView, "HalvoCommon.ItemView") { CL_FIELDS(t, itemId, id, count); }
 void RegisterBattlePlayTypes(CommonLang::TypeRegistry& registry) {
   static std::once_flag once;
   std::call_once(once, [&] { registry.AddModule("HalvoCommon").Add<ClientEditorMgr, StageScene, ItemView>(); });
+}
+
+void RegisterBattleStackTypes(CommonLang::TypeRegistry& registry) {
+  CommonLang::RegisterCommonLangTypes(registry);
+  CommonAI::RegisterZoneTypes(registry);
+  CommonAIClient::RegisterZoneClientTypes(registry);
+  RegisterBattleRulesTypes(registry);
+  RegisterBattlePlayTypes(registry);
 }
 
 ClientEditorMgr::ClientEditorMgr() { gInstance.store(this); }

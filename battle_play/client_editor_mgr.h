@@ -116,5 +116,8 @@ class ItemView : public CommonLang::Object {
 
 // Enters the shell's types into the "HalvoCommon" module, once.
 void RegisterBattlePlayTypes(CommonLang::TypeRegistry& registry);
+// What a battle needs registered: the base, zone, client mirror, battle
+// rules and battle play types, each once.
+void RegisterBattleStackTypes(CommonLang::TypeRegistry& registry);
 
 }  // namespace HalvoCommon

@@ -11,7 +11,6 @@
 #include "base/binding/type_registry.h"
 #include "base/lang/exceptions.h"
 #include "base/lang/list.h"
-#include "battle_rules/battle_rules_types.h"
 #include "battle_play/client_editor_mgr.h"
 #include "battle_play/halvo_battle_play.h"
 #include "battle_rules/maps/battle_map_files.h"
@@ -23,8 +22,6 @@
 #include "zone/units/instance_unit.h"
 #include "zone_client/layer/zone_layer.h"
 #include "zone_client/unit/zone_unit.h"
-#include "zone_client/zone_client_types.h"
-#include "zone/zone_types.h"
 
 namespace tolvane {
 
@@ -35,12 +32,7 @@ using HalvoCommon::Formation;
 using HalvoCommon::HalvoBattlePlay;
 
 void RegisterBattleTypes() {
-  auto& registry = CommonLang::TypeRegistry::Global();
-  CommonLang::RegisterCommonLangTypes(registry);
-  CommonAI::RegisterZoneTypes(registry);
-  CommonAIClient::RegisterZoneClientTypes(registry);
-  HalvoCommon::RegisterBattleRulesTypes(registry);
-  HalvoCommon::RegisterBattlePlayTypes(registry);
+  HalvoCommon::RegisterBattleStackTypes(CommonLang::TypeRegistry::Global());
 }
 
 ScriptPack ParseScriptPack(const std::string& name) {

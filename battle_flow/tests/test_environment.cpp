@@ -4,20 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "base/binding/type_registry.h"
-#include "battle_rules/battle_rules_types.h"
-#include "zone/zone_types.h"
-#include "zone_client/zone_client_types.h"
+#include "battle_play/client_editor_mgr.h"
 
 namespace {
 
 class FlowTypesEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
-    auto& registry = CommonLang::TypeRegistry::Global();
-    CommonLang::RegisterCommonLangTypes(registry);
-    CommonAI::RegisterZoneTypes(registry);
-    HalvoCommon::RegisterBattleRulesTypes(registry);
-    CommonAIClient::RegisterZoneClientTypes(registry);
+    HalvoCommon::RegisterBattleStackTypes(CommonLang::TypeRegistry::Global());
   }
 };
 

@@ -4,23 +4,17 @@
 #include <gtest/gtest.h>
 
 #include "base/binding/type_registry.h"
+#include "battle_play/client_editor_mgr.h"
 #include "battle_play/tests/kit/play_test_scene.h"
-#include "battle_rules/battle_rules_types.h"
 #include "zone/data/template_manager.h"
 #include "zone/instance/instance_zone_factory.h"
-#include "zone/zone_types.h"
-#include "zone_client/zone_client_types.h"
 
 namespace {
 
 class PlayTypesEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
-    auto& registry = CommonLang::TypeRegistry::Global();
-    CommonLang::RegisterCommonLangTypes(registry);
-    CommonAI::RegisterZoneTypes(registry);
-    HalvoCommon::RegisterBattleRulesTypes(registry);
-    CommonAIClient::RegisterZoneClientTypes(registry);
+    HalvoCommon::RegisterBattleStackTypes(CommonLang::TypeRegistry::Global());
     CommonAI::Zone::TemplateManager::setFactory(
         CommonAI::Zone::Instance::InstanceZoneFactory::Create<HalvoCommon::Testing::PlayTestFactory>());
   }

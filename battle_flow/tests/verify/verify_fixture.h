@@ -21,7 +21,6 @@
 #include <thread>
 #include <vector>
 
-#include "base/binding/type_registry.h"
 #include "base/lang/list.h"
 #include "battle_flow/battle_main.h"
 #include "battle_flow/verify/battle_report_result.h"
@@ -59,7 +58,6 @@ inline std::filesystem::path BattleFolder() { return TOLVANE_BATTLE_DATA; }
 // game's zone factory).
 inline HalvoCommon::ClientEditorMgr& Editor() {
   static std::unique_ptr<HalvoCommon::ClientEditorMgr> editor = [] {
-    HalvoCommon::RegisterBattlePlayTypes(CommonLang::TypeRegistry::Global());
     auto made = std::make_unique<HalvoCommon::ClientEditorMgr>();
     made->GameEditorData = (BattleFolder() / "root").string();
     made->Init();
