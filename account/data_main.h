@@ -41,6 +41,7 @@ class GameGuideData;
 class IPlayerMails;
 class PlayerData;
 class PlayerHomeData;
+class PlayerPersonalStageData;
 
 namespace gamepb {
 class EnterQXGameRep;
@@ -82,6 +83,9 @@ class DataMain : public Platform::Engine::Behaviour {
   // The home's data store; made by the home map controller, dropped by the
   // tutorial's local home. The account's reset leaves it.
   static inline std::shared_ptr<PlayerHomeData> playerHomeData;
+  // The venture state of the personal stage; made by the stage map's first
+  // entry from the server.
+  static inline std::shared_ptr<::PlayerPersonalStageData> PlayerPersonalStageData;
   // The client battle records of the whole run; never replaced.
   static const std::shared_ptr<ClientBattleCenter> ClientBattles;
   // The battle reports of the whole run; never replaced.

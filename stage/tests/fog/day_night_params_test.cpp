@@ -1,7 +1,7 @@
 // The built-in day-and-night parameter sets and how a set reaches a
 // material or a property block.
 
-#include "stage/day_night_params.h"
+#include "stage/fog/day_night_params.h"
 
 #include <gtest/gtest.h>
 

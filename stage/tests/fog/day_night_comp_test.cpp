@@ -20,8 +20,8 @@
 #include "platform/engine/render/renderer.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/scene_object.h"
-#include "stage/day_night_params.h"
-#include "stage/map_day_night_comp.h"
+#include "stage/fog/day_night_params.h"
+#include "stage/fog/map_day_night_comp.h"
 
 namespace {
 

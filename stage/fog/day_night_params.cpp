@@ -1,4 +1,4 @@
-#include "stage/day_night_params.h"
+#include "stage/fog/day_night_params.h"
 
 #include "platform/engine/render/material.h"
 #include "platform/engine/render/material_property_block.h"

@@ -1,4 +1,4 @@
-#include "stage/map_day_night_comp.h"
+#include "stage/fog/map_day_night_comp.h"
 
 #include <array>
 
@@ -14,7 +14,7 @@
 #include "platform/engine/render/material.h"
 #include "platform/engine/render/renderer.h"
 #include "resources/res_main.h"
-#include "stage/day_night_params.h"
+#include "stage/fog/day_night_params.h"
 
 using Platform::Engine::Vector4;
 
