@@ -1,0 +1,36 @@
+#pragma once
+
+// Texture snapshots: a run-time texture's texels drawn as a picture, so a
+// person can look at what the client computed into it (fog lights, cloud
+// alpha). Texel (x, y) counts from the lower left, as the engine does;
+// the picture has the top row first. A texture never written is black.
+// Several pictures can share one PNG, laid side by side.
+//
+// Threading: any thread, while the texture is not written.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/snapshot/scene_snapshot.h"
+
+namespace Platform::Assets {
+class Texture;
+}
+
+namespace Platform::Snapshot {
+
+// The texture drawn `side` pixels square, each pixel from the nearest
+// texel, drawn over black. Nothing, with the reason in
+// `error`, for a side of 0 or above 16384 or an empty texture.
+std::optional<SceneImage> DrawTexture(const Assets::Texture& texture, int32_t side, std::string* error = nullptr);
+
+// Writes `images` left to right in one PNG, `gap` dark pixels apart and
+// as tall as the tallest. False with the reason in `error` when there is
+// none, the result is too large, or the file cannot be written.
+bool WriteImagesPng(const std::vector<SceneImage>& images, const std::filesystem::path& file, int32_t gap = 8,
+                    std::string* error = nullptr);
+
+}  // namespace Platform::Snapshot
