@@ -215,6 +215,7 @@ void GameModuleMap::FinishEnter(bool home, bool local, bool toForeGround,
     home ? mHomeMap->ToBackGround() : mStageMap->ToBackGround();
   }
   if (finishAction) finishAction();
+  if (!home && !local && mStageMap != nullptr) mStageMap->ServerEnterFinished();
 }
 
 void GameModuleMap::StartEnter(bool home, bool local, Action finishAction, bool toForeGround) {

@@ -113,6 +113,8 @@ class GameModuleMap : public IGameModule, public std::enable_shared_from_this<Ga
   // ---- entering and leaving ----
   void StartEnterHomeMap(Action finishAction, bool ToForeGround);
   void StartEnterLocalHomeMap(Action finishAction, bool ToForeGround);
+  // Once it has entered and `finishAction` has run, the stage hands on
+  // the pushes it held while loading (IStageSceneMap::ServerEnterFinished).
   void StartEnterStageMap(Action finishAction, bool ToForeGround);
   void StartEnterLocalStageMap(Action finishAction, bool ToForeGround);
   // `finishAction` must be given.

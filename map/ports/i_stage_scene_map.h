@@ -43,5 +43,9 @@ class IStageSceneMap {
   virtual void LateUpdateLogic(int64_t currentTime) = 0;
 
   virtual IStageSceneMapObject* MapObject() = 0;
+  // The map module's call once an entry from the server has finished and
+  // its finish action has run: the stage hands on what it held back
+  // while it loaded.
+  virtual void ServerEnterFinished() {}
   virtual const MapViewData* ViewData() const = 0;
 };

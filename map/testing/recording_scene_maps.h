@@ -137,6 +137,7 @@ class RecordingStageMap final : public IStageSceneMap, public RecordingSceneMapB
   void UpdateLogic(int64_t currentTime) override { Phase("UpdateLogic", currentTime); }
   void LateUpdateLogic(int64_t currentTime) override { Phase("LateUpdateLogic", currentTime); }
   IStageSceneMapObject* MapObject() override { return hasObject ? &object : nullptr; }
+  void ServerEnterFinished() override { Note("ServerEnterFinished"); }
   const MapViewData* ViewData() const override { return viewData.get(); }
 };
 

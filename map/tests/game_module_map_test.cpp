@@ -133,7 +133,7 @@ TEST(GameModuleMapTableTest, ForegroundSwitching) {
       {"enter the stage map to the background",
        [&](GameModuleMap& m) { m.StartEnterStageMap(done, false); },
        {"stage.StartEnterServerMap", "stage.object.EnterMapSuccess false", "stage.ToBackGround",
-        "finish"},
+        "finish", "stage.ServerEnterFinished"},
        MapTypeEnum::None},
       {"local enters",
        [&](GameModuleMap& m) {
