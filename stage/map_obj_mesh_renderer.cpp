@@ -116,6 +116,7 @@ void MapObjMeshRenderer::Apply() {
 void MapObjMeshRenderer::CreateTexture(int32_t newCols, int32_t newRows) {
   if (newCols <= 0 || newCols > kMaxTextureSide) throw CommonLang::ArgumentOutOfRangeException("cols");
   if (newRows <= 0 || newRows > kMaxTextureSide) throw CommonLang::ArgumentOutOfRangeException("rows");
+  EndFade(false);  // its pixels index the old size
   if (texture != nullptr) texture->MarkUnloaded();
   cols = newCols;
   rows = newRows;

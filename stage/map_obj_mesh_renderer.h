@@ -76,6 +76,9 @@ class MapObjMeshRenderer final : public Platform::Engine::Behaviour {
   void AppendTriangleOrder(int32_t order);
   // A new mesh from the arrays, with the quad's texture coordinates.
   void Apply();
+  // A new texture of `cols` x `rows` (each 1 .. kMaxTextureSide), all
+  // zeros, uploaded and set on Material as "_MainTex"; a running fade is
+  // dropped with the old texture.
   void CreateTexture(int32_t cols, int32_t rows);
 
   void SetTextureIndexColor(int32_t index, float r, float g, float b, float a);

@@ -35,41 +35,41 @@ using Platform::Engine::MeshRenderer;
 using Platform::Engine::SceneObject;
 using Platform::Engine::Vector3;
 using Platform::Engine::Vector4;
-using R = StageMapObjRenderer;
+using StageRenderer = StageMapObjRenderer;
 
-constexpr int32_t kViewLayer = 7;
+constexpr int32_t kStageViewLayer = 7;
 
-std::shared_ptr<MapObjectLight> Light(int64_t id, float x) {
+std::shared_ptr<MapObjectLight> StageLight(int64_t id, float x) {
   std::shared_ptr<MapObjectLight> light = MapObjectLight::Get();
   light->Set(id, MapObjectLight::Used_All, x, x + 0.5f, 3, 2);
   return light;
 }
 
-Vector4 PosOf(float x) { return Vector4{x, x + 0.5f, 3, 2}; }
+Vector4 StagePos(float x) { return Vector4{x, x + 0.5f, 3, 2}; }
 
 // One light buffer as the tests reach it.
-struct Kind {
+struct LightKind {
   const char* name;
   int32_t capacity;
-  std::function<MapObjectLightList&(R&)> syncList;
-  std::function<void(R&, const MapObjectLight&)> force;
-  std::function<int32_t(const R&)> count;
-  std::function<Vector4(const R&, int32_t)> slot;
-  std::function<int32_t(const R&, int64_t)> slotOf;
+  std::function<MapObjectLightList&(StageRenderer&)> syncList;
+  std::function<void(StageRenderer&, const MapObjectLight&)> force;
+  std::function<int32_t(const StageRenderer&)> count;
+  std::function<Vector4(const StageRenderer&, int32_t)> slot;
+  std::function<int32_t(const StageRenderer&, int64_t)> slotOf;
 };
 
-const std::vector<Kind>& Kinds() {
-  static const std::vector<Kind> kinds = {
-      {"dynamic", R::TexSizeDynamicTotal, [](R& r) -> MapObjectLightList& { return *r.SyncDynamicLights(); },
-       [](R& r, const MapObjectLight& l) { r.ForceUpdateDynamicLight(l); },
-       [](const R& r) { return r.DynamicLightCount(); },
-       [](const R& r, int32_t i) { return r.BufferDynamicLights()[static_cast<size_t>(i)]; },
-       [](const R& r, int64_t id) { return r.DynamicSlotOf(id); }},
-      {"cloud", R::TexSizeTotal_Cloud, [](R& r) -> MapObjectLightList& { return *r.SyncCloudLights(); },
-       [](R& r, const MapObjectLight& l) { r.ForceUpdateCloudLight(l); },
-       [](const R& r) { return r.CloudLightCount(); },
-       [](const R& r, int32_t i) { return r.BufferCloudLights()[static_cast<size_t>(i)]; },
-       [](const R& r, int64_t id) { return r.CloudSlotOf(id); }},
+const std::vector<LightKind>& LightKinds() {
+  static const std::vector<LightKind> kinds = {
+      {"dynamic", StageRenderer::TexSizeDynamicTotal, [](StageRenderer& r) -> MapObjectLightList& { return *r.SyncDynamicLights(); },
+       [](StageRenderer& r, const MapObjectLight& l) { r.ForceUpdateDynamicLight(l); },
+       [](const StageRenderer& r) { return r.DynamicLightCount(); },
+       [](const StageRenderer& r, int32_t i) { return r.BufferDynamicLights()[static_cast<size_t>(i)]; },
+       [](const StageRenderer& r, int64_t id) { return r.DynamicSlotOf(id); }},
+      {"cloud", StageRenderer::TexSizeTotal_Cloud, [](StageRenderer& r) -> MapObjectLightList& { return *r.SyncCloudLights(); },
+       [](StageRenderer& r, const MapObjectLight& l) { r.ForceUpdateCloudLight(l); },
+       [](const StageRenderer& r) { return r.CloudLightCount(); },
+       [](const StageRenderer& r, int32_t i) { return r.BufferCloudLights()[static_cast<size_t>(i)]; },
+       [](const StageRenderer& r, int64_t id) { return r.CloudSlotOf(id); }},
   };
   return kinds;
 }
@@ -78,9 +78,9 @@ class StageRendererTest : public ::testing::Test {
  protected:
   void SetUp() override {
     MapObjectLight::ResetForTests();
-    R::RegisterType(runtime.Registry());
+    StageRenderer::RegisterType(runtime.Registry());
     Platform::Skeleton::RegisterSkeletonComponents(runtime.Registry());
-    R::LoadMaterial = [this](const std::string& path) {
+    StageRenderer::LoadMaterial = [this](const std::string& path) {
       loaded.push_back(path);
       return std::make_shared<MaterialAsset>(std::make_shared<Material>(nullptr, path));
     };
@@ -92,21 +92,21 @@ class StageRendererTest : public ::testing::Test {
     map.viewTiledHH = 1;
 
     view = runtime.CreateObject("PlayerStageMap");
-    view->SetLayer(kViewLayer);
+    view->SetLayer(kStageViewLayer);
     fog = runtime.CreateObject("FogLayer", &view->GetTransform());
-    renderer = view->AddComponent<R>().Get();
+    renderer = view->AddComponent<StageRenderer>().Get();
     renderer->LoadMat();
     renderer->SetMapObject(nullptr, &map);
     renderer->MapBaseRendererMat = baseMat;
   }
   void TearDown() override {
-    R::ResetForTests();
+    StageRenderer::ResetForTests();
     MapObjectLight::ResetForTests();
   }
 
   Material& CloudMat() { return *renderer->CloudMat->GetMaterial(); }
-  void Sync(const Kind& kind, const std::vector<int64_t>& ids) {
-    for (int64_t id : ids) kind.syncList(*renderer).push_back(Light(id, 10.0f * static_cast<float>(id)));
+  void Sync(const LightKind& kind, const std::vector<int64_t>& ids) {
+    for (int64_t id : ids) kind.syncList(*renderer).push_back(StageLight(id, 10.0f * static_cast<float>(id)));
     renderer->SyncViewLights();
   }
 
@@ -114,7 +114,7 @@ class StageRendererTest : public ::testing::Test {
   MapBasicData map;
   Handle<SceneObject> view;
   Handle<SceneObject> fog;
-  R* renderer = nullptr;
+  StageRenderer* renderer = nullptr;
   std::shared_ptr<Material> baseMat = std::make_shared<Material>(nullptr, "MapBase");
   std::vector<std::string> loaded;
 };
@@ -139,7 +139,7 @@ TEST_F(StageRendererTest, FirstFrameBuildsTheOutsideBandAroundTheCorners) {
   MeshRenderer& outside = *renderer->OutsideRenderer();
   EXPECT_EQ(outside.GetName(), "Outside");
   EXPECT_EQ(outside.GetTransform().GetParent().Get(), &fog->GetTransform());
-  EXPECT_EQ(outside.GetSceneObject().GetLayer(), kViewLayer);
+  EXPECT_EQ(outside.GetSceneObject().GetLayer(), kStageViewLayer);
   EXPECT_EQ(outside.GetSortingLayerName(), "MapSorting");
   EXPECT_EQ(outside.GetSortingOrder(), 350);
   EXPECT_EQ(outside.GetSharedMaterial(), renderer->OutsideMat->GetMaterial());
@@ -163,70 +163,70 @@ TEST_F(StageRendererTest, FirstFrameBuildsTheOutsideBandAroundTheCorners) {
 }
 
 TEST_F(StageRendererTest, SyncFillsSlotsInListOrderAndForcingAppendsOrOverwrites) {
-  for (const Kind& kind : Kinds()) {
+  for (const LightKind& kind : LightKinds()) {
     SCOPED_TRACE(kind.name);
     Sync(kind, {1, 2, 3});
     EXPECT_TRUE(kind.syncList(*renderer).empty());
     ASSERT_EQ(kind.count(*renderer), 3);
     for (int32_t i = 0; i < 3; ++i) {
-      EXPECT_EQ(kind.slot(*renderer, i), PosOf(10.0f * static_cast<float>(i + 1)));
+      EXPECT_EQ(kind.slot(*renderer, i), StagePos(10.0f * static_cast<float>(i + 1)));
       EXPECT_EQ(kind.slotOf(*renderer, i + 1), i);
     }
 
-    kind.force(*renderer, *Light(4, 40));
+    kind.force(*renderer, *StageLight(4, 40));
     EXPECT_EQ(kind.count(*renderer), 4);
-    EXPECT_EQ(kind.slot(*renderer, 3), PosOf(40));
+    EXPECT_EQ(kind.slot(*renderer, 3), StagePos(40));
 
-    kind.force(*renderer, *Light(2, 77));
+    kind.force(*renderer, *StageLight(2, 77));
     EXPECT_EQ(kind.count(*renderer), 4);
-    EXPECT_EQ(kind.slot(*renderer, 1), PosOf(77));
-    EXPECT_EQ(kind.slot(*renderer, 2), PosOf(30));
+    EXPECT_EQ(kind.slot(*renderer, 1), StagePos(77));
+    EXPECT_EQ(kind.slot(*renderer, 2), StagePos(30));
 
     // A new sync forgets the old ids: id 4 is new again and appends.
     Sync(kind, {2});
-    kind.force(*renderer, *Light(4, 5));
+    kind.force(*renderer, *StageLight(4, 5));
     EXPECT_EQ(kind.slotOf(*renderer, 4), 1);
     EXPECT_EQ(kind.count(*renderer), 2);
   }
 }
 
 TEST_F(StageRendererTest, CloudLightsReachTheCloudMaterialAndOthersDoNot) {
-  Sync(Kinds()[1], {1, 2});
+  Sync(LightKinds()[1], {1, 2});
   EXPECT_EQ(CloudMat().GetInt("_StaticLightsCount"), 2);
   const std::vector<Vector4>& pushed = CloudMat().GetVectorArray("_StaticLightArray");
   ASSERT_EQ(pushed.size(), 9u);
-  EXPECT_EQ(pushed[1], PosOf(20));
+  EXPECT_EQ(pushed[1], StagePos(20));
   EXPECT_EQ(pushed[2], Vector4{});
 
-  renderer->ForceUpdateCloudLight(*Light(7, 70));
+  renderer->ForceUpdateCloudLight(*StageLight(7, 70));
   EXPECT_EQ(CloudMat().GetInt("_StaticLightsCount"), 3);
-  EXPECT_EQ(CloudMat().GetVectorArray("_StaticLightArray")[2], PosOf(70));
+  EXPECT_EQ(CloudMat().GetVectorArray("_StaticLightArray")[2], StagePos(70));
 
   // An empty cloud list pushes the count 0.
   renderer->SyncViewLights();
   EXPECT_EQ(renderer->CloudLightCount(), 0);
   EXPECT_EQ(CloudMat().GetInt("_StaticLightsCount"), 0);
 
-  Sync(Kinds()[0], {1, 2});
-  renderer->ForceUpdateStaticLight(*Light(3, 3));
+  Sync(LightKinds()[0], {1, 2});
+  renderer->ForceUpdateStaticLight(*StageLight(3, 3));
   EXPECT_EQ(CloudMat().GetInt("_StaticLightsCount"), 0);
   EXPECT_FALSE(baseMat->HasProperty("_DynamicLightsCount"));
   EXPECT_FALSE(baseMat->HasProperty("_StaticLightsCount"));
 }
 
 TEST_F(StageRendererTest, StaticSyncListIsEmptiedButNeverFillsTheBuffer) {
-  renderer->SyncStaticLights()->push_back(Light(1, 10));
-  renderer->SyncStaticLights()->push_back(Light(2, 20));
+  renderer->SyncStaticLights()->push_back(StageLight(1, 10));
+  renderer->SyncStaticLights()->push_back(StageLight(2, 20));
   renderer->SyncViewLights();
   EXPECT_TRUE(renderer->SyncStaticLights()->empty());
   EXPECT_EQ(renderer->StaticLightCount(), 0);
   EXPECT_EQ(renderer->BufferStaticLights()[0], Vector4{});
 
   // Only forcing fills it; a non-empty list leaves the count, an empty one clears it.
-  renderer->ForceUpdateStaticLight(*Light(5, 50));
+  renderer->ForceUpdateStaticLight(*StageLight(5, 50));
   EXPECT_EQ(renderer->StaticLightCount(), 1);
-  EXPECT_EQ(renderer->BufferStaticLights()[0], PosOf(50));
-  MapObjectLightList some{Light(6, 60)};
+  EXPECT_EQ(renderer->BufferStaticLights()[0], StagePos(50));
+  MapObjectLightList some{StageLight(6, 60)};
   renderer->SetStaticLights(&some);
   EXPECT_TRUE(some.empty());
   EXPECT_EQ(renderer->StaticLightCount(), 1);
@@ -236,23 +236,23 @@ TEST_F(StageRendererTest, StaticSyncListIsEmptiedButNeverFillsTheBuffer) {
 
 TEST_F(StageRendererTest, LightsPastABufferAreDroppedAndLogged) {
   const Platform::Engine::LogCapture log;
-  Sync(Kinds()[0], {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
+  Sync(LightKinds()[0], {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
   EXPECT_EQ(renderer->DynamicLightCount(), 9);
-  EXPECT_EQ(renderer->BufferDynamicLights()[8], PosOf(90));
+  EXPECT_EQ(renderer->BufferDynamicLights()[8], StagePos(90));
   EXPECT_EQ(renderer->DynamicSlotOf(10), -1);
 
-  renderer->ForceUpdateDynamicLight(*Light(99, 1));
+  renderer->ForceUpdateDynamicLight(*StageLight(99, 1));
   EXPECT_EQ(renderer->DynamicLightCount(), 9);
   EXPECT_EQ(renderer->DynamicSlotOf(99), -1);
-  renderer->ForceUpdateDynamicLight(*Light(9, 1));  // known: still rewritten
-  EXPECT_EQ(renderer->BufferDynamicLights()[8], PosOf(1));
+  renderer->ForceUpdateDynamicLight(*StageLight(9, 1));  // known: still rewritten
+  EXPECT_EQ(renderer->BufferDynamicLights()[8], StagePos(1));
 
-  for (int64_t id = 1; id <= 10; ++id) renderer->ForceUpdateCloudLight(*Light(id, 1));
+  for (int64_t id = 1; id <= 10; ++id) renderer->ForceUpdateCloudLight(*StageLight(id, 1));
   EXPECT_EQ(renderer->CloudLightCount(), 9);
   EXPECT_EQ(CloudMat().GetInt("_StaticLightsCount"), 9);
   EXPECT_EQ(CloudMat().GetVectorArray("_StaticLightArray").size(), 9u);
 
-  for (int64_t id = 1; id <= 65; ++id) renderer->ForceUpdateStaticLight(*Light(id, 1));
+  for (int64_t id = 1; id <= 65; ++id) renderer->ForceUpdateStaticLight(*StageLight(id, 1));
   EXPECT_EQ(renderer->StaticLightCount(), 64);
 
   EXPECT_EQ(log.Lines(), (std::vector<std::string>{
@@ -274,7 +274,7 @@ TEST_F(StageRendererTest, UnitAnimationGetsTheLightsThroughItsPropertyBlock) {
   unit.SetSkeletonAnimation(skeleton);
   ASSERT_TRUE(unit.IsValid());
 
-  Sync(Kinds()[0], {1, 2});
+  Sync(LightKinds()[0], {1, 2});
   renderer->SyncLightsToUnitAnimation(&unit);
   MaterialPropertyBlock block;
   unitRenderer.GetPropertyBlock(block);
@@ -282,15 +282,15 @@ TEST_F(StageRendererTest, UnitAnimationGetsTheLightsThroughItsPropertyBlock) {
   EXPECT_FALSE(block.HasProperty("_StaticLightArray"));  // none in use
   EXPECT_EQ(block.GetInt("_DynamicLightsCount"), 2);
   ASSERT_EQ(block.GetVectorArray("_DynamicLightArray").size(), 9u);
-  EXPECT_EQ(block.GetVectorArray("_DynamicLightArray")[1], PosOf(20));
+  EXPECT_EQ(block.GetVectorArray("_DynamicLightArray")[1], StagePos(20));
   EXPECT_EQ(block.GetFloat("_Other"), 2);
 
-  renderer->ForceUpdateStaticLight(*Light(3, 30));
+  renderer->ForceUpdateStaticLight(*StageLight(3, 30));
   renderer->SyncLightsToUnitAnimation(&unit);
   unitRenderer.GetPropertyBlock(block);
   EXPECT_EQ(block.GetInt("_StaticLightsCount"), 1);
   ASSERT_EQ(block.GetVectorArray("_StaticLightArray").size(), 64u);
-  EXPECT_EQ(block.GetVectorArray("_StaticLightArray")[0], PosOf(30));
+  EXPECT_EQ(block.GetVectorArray("_StaticLightArray")[0], StagePos(30));
 
   UnitAnimation unbound;
   renderer->SyncLightsToUnitAnimation(&unbound);
