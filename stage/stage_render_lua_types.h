@@ -1,6 +1,6 @@
 #pragma once
 
-// The stage map's renderer pieces as scripts reach them
+// The stage map's renderer types as scripts reach them
 // ("Game.GameMap.MapObjectLight", "Game.GameMap.StageMapObjRenderer",
 // "Game.GameMap.StageSortObject", "Game.GameMap.MapObjMeshRenderer").
 

@@ -1,4 +1,4 @@
-// The renderer pieces as scripts use them: pooled lights into a sync list,
+// The stage renderer types as scripts use them: pooled lights into a sync list,
 // a sync, the counts, and cell colours of the mesh renderer.
 
 #include <gtest/gtest.h>
