@@ -19,12 +19,13 @@
 
 #include <array>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string_view>
 #include <vector>
 
 #include "game_utils/lifecycle_comp.h"
+#include "map_view/map_light_buffer.h"
+#include "map_view/map_object_light.h"
 #include "platform/engine/placement.h"
 #include "platform/engine/render/vector4.h"
 
@@ -34,13 +35,6 @@ class Material;
 }  // namespace Platform::Engine
 
 class IMapHomeObject;
-
-// One static light as the stage lights hand it over: its id and its
-// packed position (x, y, radius, lamp kind).
-struct MapObjectLight {
-  int64_t LightID = 0;
-  Platform::Engine::Vector4 mapPos{};
-};
 
 class MapHomeObjectRender final : public LifecycleComp {
  public:
@@ -85,14 +79,14 @@ class MapHomeObjectRender final : public LifecycleComp {
   void LoadMat() {}
   void OuterMap() {}
 
-  int32_t StaticLightCount() const noexcept { return staticLightCount; }
+  int32_t StaticLightCount() const noexcept { return staticLights.Count(); }
   // Clamped to 0 .. TexSizeStaticTotal.
-  void SetStaticLightCount(int32_t count) noexcept;
+  void SetStaticLightCount(int32_t count) noexcept { staticLights.SetCount(count); }
   const std::array<Vector4, TexSizeStaticTotal>& BufferStaticLights() const noexcept {
-    return bufferStaticLights;
+    return staticLights.Buffer();
   }
   // The buffer entry of a light id; -1 for an id not in use.
-  int32_t StaticBufferIndexOf(int64_t lightId) const;
+  int32_t StaticBufferIndexOf(int64_t lightId) const { return staticLights.IndexOf(lightId); }
 
   // The view (a back link; not owned).
   IMapHomeObject* MapObject = nullptr;
@@ -100,9 +94,7 @@ class MapHomeObjectRender final : public LifecycleComp {
   std::shared_ptr<Platform::Engine::Material> MapBaseRendererMat;
 
  private:
-  std::array<Vector4, TexSizeStaticTotal> bufferStaticLights{};
-  int32_t staticLightCount = 0;
+  MapLightBuffer<TexSizeStaticTotal> staticLights;
   std::vector<MapObjectLight> syncStaticLights;
-  std::map<int64_t, int32_t> staticBuffersIndex;
 };
 
