@@ -295,6 +295,22 @@ TEST_F(StageDataTest, PushesBeforeTheFirstReplyAreDroppedOrHandedOnByKind) {
   EXPECT_EQ(data->LoadingCacheS2CList()->size(), 1u);
 }
 
+TEST_F(StageDataTest, ANewInstanceTakesThePushesOverOnce) {
+  int first = 0;
+  int second = 0;
+  data->OnVentureLampUpdate = [&](const auto&) { ++first; };
+  auto next = std::make_shared<PlayerPersonalStageData>(nullptr);
+  next->OnVentureLampUpdate = [&](const auto&) { ++second; };
+  DataMain::PlayerPersonalStageData = next;
+  ASSERT_TRUE(world.loopback.Push(gamepb::VentureLampUpdateS2C::default_instance()));
+  ASSERT_TRUE(world.StepUntil([&] { return second > 0; }));
+  // A later push proves the first was dispatched whole.
+  ASSERT_TRUE(world.loopback.Push(gamepb::VentureLampUpdateS2C::default_instance()));
+  ASSERT_TRUE(world.StepUntil([&] { return second > 1; }));
+  EXPECT_EQ(second, 2) << "registered twice, handled once";
+  EXPECT_EQ(first, 0);
+}
+
 TEST_F(StageDataTest, NotHeldPushesUpdateThePatrolAndTheChest) {
   Load();
   ASSERT_TRUE(Settle());
