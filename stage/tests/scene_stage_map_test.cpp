@@ -15,7 +15,11 @@
 #include "map_data/map_view_data.h"
 #include "map_data/stage_expand_data.h"
 #include "platform/engine/engine_log.h"
+#include "platform/lua/app_lua_state.h"
+#include "platform/lua/lua_marshal.h"
+#include "platform/lua/lua_type_registry.h"
 #include "stage/data/player_personal_stage_data.h"
+#include "stage/scene_stage_map_lua_types.h"
 #include "stage/tests/stage_model_world.h"
 
 namespace {
@@ -385,6 +389,49 @@ TEST_F(SceneStageMapTest, LoadingMakesTheModelAndItsViewUnderTheCacheRoot) {
   ASSERT_NE(cached, nullptr);
   EXPECT_EQ(loaded->SharedBasicData(), cached->basicData) << "one shared map";
   EXPECT_TRUE(loaded->BaseLogic().IsOuter());
+}
+
+TEST_F(StageEntryTest, AScriptDrivesTheModelAndItsView) {
+  world.AddView(*map);
+  Platform::Lua::LuaTypeRegistry registry;
+  RegisterSceneStageMapLuaTypes(registry);
+  Platform::Lua::AppLuaState lua{[](const std::string&) { return std::nullopt; }};
+  registry.RegisterAll(lua.State());
+  lua.SetField(lua.Globals(), "map", [&](lua_State* L) {
+    Platform::Lua::Marshal<std::shared_ptr<SceneStageMap>>::Push(L, map);
+  });
+  lua.DoString(R"(
+    entered, frames, answers = 0, 0, {}
+    map.EnterLocalMapHandler = function() entered = entered + 1 end
+    map.ChapterAreaIsOpendHandler = function(area) return area == 1 end
+    local view = map.MapObject
+    view.HandlerStageMapFrameUpdate = function(ms) frames = frames + ms end
+    map:ViewSetExploreGrids({ 45, 46 })
+    map:ViewSetExploreGrids(nil)
+    map:ViewSetExploreGridsByHashSet({ 47 })
+    map:StartEnterLocalMap(function() done = true end, function(p) last = p end)
+    map:ClientFindRoute_12Async(7, 45, 46, function(unit, r)
+      answers[#answers + 1] = unit .. ":" .. tostring(r.success) .. ":" .. #r.Route
+    end)
+  )", "stage map lua test");
+  world.Step(2);
+  EXPECT_TRUE(map->IsExplore(45));
+  EXPECT_TRUE(map->IsExplore(47));
+  EXPECT_TRUE(map->IsOpenedStageArea(1));
+  EXPECT_FALSE(map->IsOpenedStageArea(2));
+  map->EnterSuccess = true;
+  world.Step(4);
+  world.Tick(*map, 40);
+  const auto out = lua.DoString(R"(
+    return entered, tostring(done), last, frames, answers[1], map:RandomRange(5, 5),
+           tostring(map:IsExplore(-1)), tostring(map:IsLock(-1)), map:GetNearestPointInListArea(44, { 46, 45 }),
+           tostring(map:IsValidMapPoint(-1, true)), map.enterProgress
+  )", "stage map lua check");
+  ASSERT_EQ(out.size(), 11u);
+  std::vector<std::string> got;
+  for (const auto& value : out) got.push_back(lua.ToText(value));
+  EXPECT_EQ(got, (std::vector<std::string>{"1", "true", "100", "40", "7:true:2", "5", "true", "false", "45",
+                                           "false", "100"}));
 }
 
 }  // namespace
