@@ -27,8 +27,8 @@
 #include "map_data/map_value_res.h"
 #include "map_data/stage_expand_data.h"
 #include "map_data/stage_route_results.h"
-#include "map_data/zone_connect.h"
 #include "map_data/testing/basic_block_builder.h"
+#include "map_data/zone_connect.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/scene_object.h"
 #include "stage/scene_stage_map.h"
@@ -133,7 +133,8 @@ void BM_StageModelQueuedSearch12(benchmark::State& state) {
   std::array<std::array<int32_t, 2>, 12> between{};
   for (int32_t i = 0; i < 12; ++i) {
     cost[static_cast<size_t>(i)] = *basic.Outside12_G.Find(i);
-    if (const auto* p = basic.Outside12_CheckPoint.Find(i)) between[static_cast<size_t>(i)] = {p->x, p->y};
+    if (const auto* p = basic.Outside12_CheckPoint.Find(i))
+      between[static_cast<size_t>(i)] = {p->x, p->y};
   }
   MapRouteAStar astar;
   const auto yardstick = [&] {
@@ -202,8 +203,8 @@ void BM_StageModelQueuedCellSearch(benchmark::State& state) {
 }
 
 void StageRouteGrids(benchmark::internal::Benchmark* b) {
-  for (const MapRouteGridKind kind :
-       {MapRouteGridKind::Open, MapRouteGridKind::Blocked20, MapRouteGridKind::Maze, MapRouteGridKind::WalledIn})
+  for (const MapRouteGridKind kind : {MapRouteGridKind::Open, MapRouteGridKind::Blocked20,
+                                      MapRouteGridKind::Maze, MapRouteGridKind::WalledIn})
     b->Arg(static_cast<int64_t>(kind));
 }
 

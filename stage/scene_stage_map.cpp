@@ -34,7 +34,8 @@ using Platform::Engine::Routine;
 class SceneStageMapSteps {
  public:
   static Routine EnterServer(std::weak_ptr<SceneStageMap> weak, int32_t entryId,
-                             IStageSceneMap::Action finishAction, IStageSceneMap::Progress prgsAction);
+                             IStageSceneMap::Action finishAction,
+                             IStageSceneMap::Progress prgsAction);
   static Routine EnterLocal(std::weak_ptr<SceneStageMap> weak, IStageSceneMap::Action finishAction,
                             IStageSceneMap::Progress prgsAction);
   static Routine Outer(std::weak_ptr<SceneStageMap> weak, IStageSceneMap::Action finishCallback);
@@ -49,15 +50,6 @@ class SceneStageMapSteps {
 };
 
 namespace {
-
-void StageMapRunOnDriver(Routine routine, const char* name) {
-  MapCtrl* ctrl = MapCtrl::Instance();
-  if (ctrl == nullptr) {
-    Fun::LogErr(std::string("SceneStageMap ") + name + ": no map driver");
-    return;
-  }
-  ctrl->StartRoutine(std::move(routine), name);
-}
 
 float StageMapFrameSeconds() {
   MapCtrl* ctrl = MapCtrl::Instance();
@@ -122,8 +114,8 @@ Routine SceneStageMapSteps::EnterServer(std::weak_ptr<SceneStageMap> weak, int32
     waited += StageMapFrameSeconds();
     if (!*received && waited >= SceneStageMap::EnterVentureTimeOutSeconds) {
       // A lost reply must not hold the map for good.
-      Fun::LogErr("SceneStageMap EnterServerMap: no venture info after " +
-                  std::to_string(waited) + " s; the entry ends");
+      Fun::LogErr("SceneStageMap EnterServerMap: no venture info after " + std::to_string(waited) +
+                  " s; the entry ends");
       co_return;
     }
   }
@@ -218,15 +210,16 @@ Routine SceneStageMapSteps::LoadObject(std::shared_ptr<SceneStageMap> stageMap,
   // The map frame's loader; a loader of this routine's own stands in while
   // no map frame exists (tools, tests).
   std::shared_ptr<AssetLoader> ownLoader;
-  AssetLoader* loader = MapMain::Instance() != nullptr ? MapMain::Instance()->FrameAssetLoader() : nullptr;
+  AssetLoader* loader =
+      MapMain::Instance() != nullptr ? MapMain::Instance()->FrameAssetLoader() : nullptr;
   if (loader == nullptr) {
     ownLoader = std::make_shared<AssetLoader>();
     loader = ownLoader.get();
   }
   auto made = std::make_shared<AssetLoader::GameObject>();
-  loader->LoadGameObjectASync(SceneStageMap::PrefabPath,
-                              Platform::Engine::HandleOf(&cache->GetTransform()),
-                              [made](AssetLoader::GameObject object) { *made = std::move(object); });
+  loader->LoadGameObjectASync(
+      SceneStageMap::PrefabPath, Platform::Engine::HandleOf(&cache->GetTransform()),
+      [made](AssetLoader::GameObject object) { *made = std::move(object); });
   StageMapObject* view = nullptr;
   for (int32_t waited = 0; view == nullptr; ++waited) {
     if (Platform::Engine::SceneObject* object = made->Get()) {
@@ -236,7 +229,8 @@ Routine SceneStageMapSteps::LoadObject(std::shared_ptr<SceneStageMap> stageMap,
       if (view != nullptr) break;
     }
     if (waited >= SceneStageMap::LoadObjectWaitMaxFrames) {
-      Fun::LogErr("SceneStageMap view " + std::string(SceneStageMap::PrefabPath) + " did not arrive");
+      Fun::LogErr("SceneStageMap view " + std::string(SceneStageMap::PrefabPath) +
+                  " did not arrive");
       break;
     }
     co_await NextFrame{};
@@ -266,6 +260,15 @@ bool StageServerEntryFlag::Current(const SceneStageMap& stageMap) const {
 
 // ---- construction and loading ----
 
+void SceneStageMap::StartOnDriver(Routine routine, const char* name) {
+  MapCtrl* ctrl = MapCtrl::Instance();
+  if (ctrl == nullptr) {
+    Fun::LogErr(std::string("SceneStageMap ") + name + ": no map driver");
+    return;
+  }
+  ctrl->StartRoutine(std::move(routine), name);
+}
+
 void SceneStageMap::ResetForTests() {
   EnterVentureTimeOutSeconds = kEnterVentureTimeOutSeconds;
   LoadObjectWaitMaxFrames = kLoadObjectWaitMaxFrames;
@@ -276,7 +279,8 @@ SceneStageMap::SceneStageMap(const std::shared_ptr<MapValueRes>& valueRes, SeedS
     : baseLogic(std::make_unique<StageBaseLogic>(std::move(seed))),
       mBasicData(valueRes->basicData),
       mViewData(valueRes->viewData),
-      exploreArray(std::make_unique<LongBitArray>(mBasicData->TotalCells(), mBasicData->MaxCols())) {
+      exploreArray(
+          std::make_unique<LongBitArray>(mBasicData->TotalCells(), mBasicData->MaxCols())) {
   baseLogic->InitMap(mBasicData);
   // The logic lives and dies with the model.
   baseLogic->SetEventDispatch(
@@ -287,9 +291,12 @@ SceneStageMap::~SceneStageMap() = default;
 
 void SceneStageMap::LoadSceneStageMap(Progress progressAction, FinishAction finishAction) {
   LoadMapFile::LoadPlayerStageMapByThread(
-      [finishAction = std::move(finishAction)](const std::string&, std::shared_ptr<MapValueRes> valueRes) {
-        if (valueRes == nullptr || valueRes->basicData == nullptr || valueRes->viewData == nullptr) {
-          Fun::LogErr("SceneStageMap: the map " + std::string(LoadMapFile::StageKey) + " did not load");
+      [finishAction = std::move(finishAction)](const std::string&,
+                                               std::shared_ptr<MapValueRes> valueRes) {
+        if (valueRes == nullptr || valueRes->basicData == nullptr ||
+            valueRes->viewData == nullptr) {
+          Fun::LogErr("SceneStageMap: the map " + std::string(LoadMapFile::StageKey) +
+                      " did not load");
           return;
         }
         valueRes->viewData->CreateAllBlocks(valueRes->basicData, ViewBlockSize);
@@ -308,11 +315,13 @@ void SceneStageMap::CreateStageMapObject(const std::shared_ptr<SceneStageMap>& s
                                          FinishAction finishAction) {
   CoroutineMgr* routines = CoroutineMgr::Instance();
   if (routines == nullptr || MapMain::CacheRoot.Get() == nullptr) {
-    Fun::LogErr("SceneStageMap: no routine host or map cache root; the stage map goes without its view");
+    Fun::LogErr(
+        "SceneStageMap: no routine host or map cache root; the stage map goes without its view");
     finishAction(stageMap);
     return;
   }
-  routines->StarCor(kLoadObjectRoutine, SceneStageMapSteps::LoadObject(stageMap, std::move(finishAction)));
+  routines->StarCor(kLoadObjectRoutine,
+                    SceneStageMapSteps::LoadObject(stageMap, std::move(finishAction)));
 }
 
 void SceneStageMap::LoadExpandData(std::vector<uint8_t> expandBytes,
@@ -342,34 +351,37 @@ void SceneStageMap::StartEnterServerMap(Action finishAction, Progress prgsAction
   if (IsEnterServerMap) return;
   // Refused up front: a missing hook found halfway would strand the entry.
   if (!EnterServerMapStepHandler || !finishAction) {
-    Fun::LogErr(!finishAction ? "SceneStageMap StartEnterServerMap: no finish action; refused"
-                              : "SceneStageMap StartEnterServerMap: EnterServerMapStepHandler is not set; refused");
+    Fun::LogErr(
+        !finishAction
+            ? "SceneStageMap StartEnterServerMap: no finish action; refused"
+            : "SceneStageMap StartEnterServerMap: EnterServerMapStepHandler is not set; refused");
     return;
   }
   IsLocal = false;
   EnterSuccess = false;
   IsEnterServerMap = true;
   ++serverEntryId;
-  StageMapRunOnDriver(SceneStageMapSteps::EnterServer(weak_from_this(), serverEntryId, std::move(finishAction),
-                                                      std::move(prgsAction)),
-                      "EnterServerMap");
+  StartOnDriver(SceneStageMapSteps::EnterServer(weak_from_this(), serverEntryId,
+                                                std::move(finishAction), std::move(prgsAction)),
+                "EnterServerMap");
 }
 
 void SceneStageMap::StartEnterLocalMap(Action finishAction, Progress prgsAction) {
   if (!EnterLocalMapHandler || !finishAction) {
-    Fun::LogErr(!finishAction ? "SceneStageMap StartEnterLocalMap: no finish action; refused"
-                              : "SceneStageMap StartEnterLocalMap: EnterLocalMapHandler is not set; refused");
+    Fun::LogErr(!finishAction
+                    ? "SceneStageMap StartEnterLocalMap: no finish action; refused"
+                    : "SceneStageMap StartEnterLocalMap: EnterLocalMapHandler is not set; refused");
     return;
   }
   IsLocal = true;
   EnterSuccess = false;
-  StageMapRunOnDriver(
-      SceneStageMapSteps::EnterLocal(weak_from_this(), std::move(finishAction), std::move(prgsAction)),
-      "EnterLocalMap");
+  StartOnDriver(SceneStageMapSteps::EnterLocal(weak_from_this(), std::move(finishAction),
+                                               std::move(prgsAction)),
+                "EnterLocalMap");
 }
 
 void SceneStageMap::StartOuterStageMap(Action callback) {
-  StageMapRunOnDriver(OuterMap(std::move(callback)), "OuterMap");
+  StartOnDriver(OuterMap(std::move(callback)), "OuterMap");
 }
 
 Routine SceneStageMap::OuterMap(Action finishCallback) {
@@ -458,7 +470,8 @@ bool SceneStageMap::IsOccupied(int32_t index) const {
 
 bool SceneStageMap::IsOccupied(int32_t col, int32_t row) const {
   const LongBitArray* block = BlockArray();
-  return block != nullptr ? block->Item(col, row) : !mBasicData->IsInMap(mBasicData->ToIndex(col, row));
+  return block != nullptr ? block->Item(col, row)
+                          : !mBasicData->IsInMap(mBasicData->ToIndex(col, row));
 }
 
 template <class Cells>

@@ -168,9 +168,13 @@ class SceneStageMap final : public IStageSceneMap,
   // ones (they never answer).
   void OuterMapClearFindRouteTasks();
   int32_t QueuedFindRouteCount() const noexcept { return static_cast<int32_t>(allFindTask.size()); }
-  int32_t QueuedFindRoute12Count() const noexcept { return static_cast<int32_t>(allFindTask_12.size()); }
+  int32_t QueuedFindRoute12Count() const noexcept {
+    return static_cast<int32_t>(allFindTask_12.size());
+  }
   const std::shared_ptr<StageFindRouteTask>& RunningFindRoute() const noexcept { return task; }
-  const std::shared_ptr<StageFindRouteTask_12>& RunningFindRoute12() const noexcept { return task12; }
+  const std::shared_ptr<StageFindRouteTask_12>& RunningFindRoute12() const noexcept {
+    return task12;
+  }
 
   // ---- point queries ----
   // `finalIndex` when free, else the nearest free cell within 5 rings
@@ -227,6 +231,8 @@ class SceneStageMap final : public IStageSceneMap,
  private:
   friend class SceneStageMapSteps;
 
+  // Runs `routine` on the map driver; logged and dropped without one.
+  static void StartOnDriver(Platform::Engine::Routine routine, const char* name);
   template <class Cells>
   void SetExploreCells(const Cells& cells);
   template <class Cells>

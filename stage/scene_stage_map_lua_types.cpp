@@ -12,10 +12,10 @@
 #include "frame/lua_env_manager.h"
 #include "map/map_logic_events.h"
 #include "map_data/stage_route_results.h"
-#include "protocol/gamepb/venture_records.pb.h"
 #include "platform/lua/lua_class_binder.h"
 #include "platform/lua/lua_delegate.h"
 #include "platform/lua/lua_type_registry.h"
+#include "protocol/gamepb/venture_records.pb.h"
 #include "stage/scene_stage_map.h"
 #include "stage/stage_map_object.h"
 
@@ -46,7 +46,8 @@ void SsmTouch(SceneStageMap& map) {
 
 void SsmTouch(StageMapObject& view) {
   auto& views = SsmTouchedViews();
-  std::erase_if(views, [](const Platform::Engine::Handle<StageMapObject>& handle) { return !handle; });
+  std::erase_if(views,
+                [](const Platform::Engine::Handle<StageMapObject>& handle) { return !handle; });
   for (const auto& handle : views)
     if (handle.Get() == &view) return;
   views.push_back(Platform::Engine::HandleOf(&view));
@@ -99,7 +100,8 @@ void SsmEachViewHook(Fn&& fn) {
 
 void SsmForgetScriptHooks() {
   for (const auto& weak : SsmTouchedMaps())
-    if (const auto map = weak.lock()) SsmEachMapHook([&map](const char*, auto member) { SsmForget((*map).*member); });
+    if (const auto map = weak.lock())
+      SsmEachMapHook([&map](const char*, auto member) { SsmForget((*map).*member); });
   for (const auto& handle : SsmTouchedViews())
     if (StageMapObject* view = handle.Get())
       SsmEachViewHook([view](const char*, auto member) { SsmForget(view->*member); });
@@ -140,64 +142,101 @@ ClassBinder<SceneStageMap> SceneStageMapBinder() {
       .Property("IsEnterServerMap", [](S& self) { return self.IsEnterServerMap; })
       .Property("enterProgress", [](S& self) { return self.EnterProgress(); })
       .Property("MapObject", [](S& self) { return Platform::Engine::HandleOf(self.StageObject()); })
-      .Method("StartEnterServerMap", [](S& self, std::function<void()> finish, std::function<void(int32_t)> prgs) {
-        self.StartEnterServerMap(std::move(finish), std::move(prgs));
-      }, {"finishAction", "prgsAction"})
-      .Method("StartEnterLocalMap", [](S& self, std::function<void()> finish, std::function<void(int32_t)> prgs) {
-        self.StartEnterLocalMap(std::move(finish), std::move(prgs));
-      }, {"finishAction", "prgsAction"})
-      .Method("StartOuterStageMap", [](S& self, std::function<void()> callback) {
-        self.StartOuterStageMap(std::move(callback));
-      }, {"callback"})
+      .Method("StartEnterServerMap",
+              [](S& self, std::function<void()> finish, std::function<void(int32_t)> prgs) {
+                self.StartEnterServerMap(std::move(finish), std::move(prgs));
+              },
+              {"finishAction", "prgsAction"})
+      .Method("StartEnterLocalMap",
+              [](S& self, std::function<void()> finish, std::function<void(int32_t)> prgs) {
+                self.StartEnterLocalMap(std::move(finish), std::move(prgs));
+              },
+              {"finishAction", "prgsAction"})
+      .Method("StartOuterStageMap",
+              [](S& self, std::function<void()> callback) {
+                self.StartOuterStageMap(std::move(callback));
+              },
+              {"callback"})
       .Method("OuterMapLogic", &S::OuterMapLogic)
       .Method("ToForeGround", &S::ToForeGround)
       .Method("ToBackGround", &S::ToBackGround)
       .Method("RandomRange", &S::RandomRange, {"min", "max"})
       .Method("RandomPercent", &S::RandomPercent, {"value"})
       .Method("IsExplore", [](S& self, int32_t point) { return self.IsExplore(point); }, {"point"})
-      .Method("IsExplore", [](S& self, int32_t col, int32_t row) { return self.IsExplore(col, row); }, {"col", "row"})
-      .Method("IsExplore", [](S& self, std::vector<int32_t> points) { return self.IsExplore(points); }, {"points"})
+      .Method("IsExplore",
+              [](S& self, int32_t col, int32_t row) { return self.IsExplore(col, row); },
+              {"col", "row"})
+      .Method("IsExplore",
+              [](S& self, std::vector<int32_t> points) { return self.IsExplore(points); },
+              {"points"})
       .Method("IsLock", [](S& self, int32_t point) { return self.IsLock(point); }, {"point"})
-      .Method("IsLock", [](S& self, int32_t col, int32_t row) { return self.IsLock(col, row); }, {"col", "row"})
-      .Method("IsOccupied", [](S& self, int32_t index) { return self.IsOccupied(index); }, {"index"})
-      .Method("IsOccupied", [](S& self, int32_t col, int32_t row) { return self.IsOccupied(col, row); }, {"col", "row"})
+      .Method("IsLock", [](S& self, int32_t col, int32_t row) { return self.IsLock(col, row); },
+              {"col", "row"})
+      .Method("IsOccupied", [](S& self, int32_t index) { return self.IsOccupied(index); },
+              {"index"})
+      .Method("IsOccupied",
+              [](S& self, int32_t col, int32_t row) { return self.IsOccupied(col, row); },
+              {"col", "row"})
       .Method("IsNotBlockAndExploreMapPoint", &S::IsNotBlockAndExploreMapPoint, {"point"})
-      .Method("ViewSetExploreGrids", [](S& self, Cells list) {
-        if (list) self.ViewSetExploreGrids(&*list);
-      }, {"list"})
-      .Method("ViewSetExploreGridsByArray", [](S& self, Cells array) {
-        if (array) self.ViewSetExploreGridsByArray(&*array);
-      }, {"array"})
-      .Method("ViewSetExploreGridsByHashSet", [](S& self, Cells set) {
-        const std::vector<int32_t> cells = SsmOrEmpty(set);
-        const std::unordered_set<int32_t> unique(cells.begin(), cells.end());
-        self.ViewSetExploreGridsByHashSet(&unique);
-      }, {"set"})
+      .Method("ViewSetExploreGrids",
+              [](S& self, Cells list) {
+                if (list) self.ViewSetExploreGrids(&*list);
+              },
+              {"list"})
+      .Method("ViewSetExploreGridsByArray",
+              [](S& self, Cells array) {
+                if (array) self.ViewSetExploreGridsByArray(&*array);
+              },
+              {"array"})
+      .Method("ViewSetExploreGridsByHashSet",
+              [](S& self, Cells set) {
+                const std::vector<int32_t> cells = SsmOrEmpty(set);
+                const std::unordered_set<int32_t> unique(cells.begin(), cells.end());
+                self.ViewSetExploreGridsByHashSet(&unique);
+              },
+              {"set"})
       .Method("ResetMap", &S::ResetMap)
       .Method("ResetAllExplore", &S::ResetAllExplore)
-      .Method("ClientFindRoute", [](S& self, int64_t teamUnitId, int32_t startPoint, int32_t finalPoint,
-                                    bool ignoralInExplore, S::HandlerFindRouteCallback callback) {
-        self.ClientFindRoute(teamUnitId, startPoint, finalPoint, ignoralInExplore, callback);
-      }, {"teamUnitId", "startPoint", "finalPoint", "ignoralInExplore", "handlerCallback"})
-      .Method("ClientFindRouteAsync", [](S& self, int64_t teamUnitId, int32_t startPoint, int32_t finalPoint,
-                                         bool ignoralInExplore, S::HandlerFindRouteCallback callback) {
-        self.ClientFindRouteAsync(teamUnitId, startPoint, finalPoint, ignoralInExplore, std::move(callback));
-      }, {"teamUnitId", "startPoint", "finalPoint", "ignoralInExplore", "handlerCallback"})
-      .Method("ClientFindRoute_12Async", [](S& self, int64_t unitId, int32_t startPoint, int32_t finalPoint,
-                                            S::HandlerFindRouteResult callback) {
-        self.ClientFindRoute_12Async(unitId, startPoint, finalPoint, std::move(callback));
-      }, {"unitId", "startPoint", "finalPoint", "callback"})
-      .Method("GetNearestReachableIndex", &S::GetNearestReachableIndex, {"startIndex", "finalIndex"})
+      .Method("ClientFindRoute",
+              [](S& self, int64_t teamUnitId, int32_t startPoint, int32_t finalPoint,
+                 bool ignoralInExplore, S::HandlerFindRouteCallback callback) {
+                self.ClientFindRoute(teamUnitId, startPoint, finalPoint, ignoralInExplore,
+                                     callback);
+              },
+              {"teamUnitId", "startPoint", "finalPoint", "ignoralInExplore", "handlerCallback"})
+      .Method("ClientFindRouteAsync",
+              [](S& self, int64_t teamUnitId, int32_t startPoint, int32_t finalPoint,
+                 bool ignoralInExplore, S::HandlerFindRouteCallback callback) {
+                self.ClientFindRouteAsync(teamUnitId, startPoint, finalPoint, ignoralInExplore,
+                                          std::move(callback));
+              },
+              {"teamUnitId", "startPoint", "finalPoint", "ignoralInExplore", "handlerCallback"})
+      .Method("ClientFindRoute_12Async",
+              [](S& self, int64_t unitId, int32_t startPoint, int32_t finalPoint,
+                 S::HandlerFindRouteResult callback) {
+                self.ClientFindRoute_12Async(unitId, startPoint, finalPoint, std::move(callback));
+              },
+              {"unitId", "startPoint", "finalPoint", "callback"})
+      .Method("GetNearestReachableIndex", &S::GetNearestReachableIndex,
+              {"startIndex", "finalIndex"})
       .Method("GetFinalPoint", &S::GetFinalPoint, {"startPoint", "finalPoint"})
-      .Method("GetNearestPointInListArea", [](S& self, int32_t point, std::vector<int32_t> area) {
-        return self.GetNearestPointInListArea(point, area);
-      }, {"point", "areaPoint"})
-      .Method("GetNearestPointInHashArea", [](S& self, int32_t point, std::vector<int32_t> area) {
-        return self.GetNearestPointInHashArea(point, std::unordered_set<int32_t>(area.begin(), area.end()));
-      }, {"point", "areaPoint"})
-      .Method("IsValidMapPoint", [](S& self, int32_t point, bool ignoral) { return self.IsValidMapPoint(point, ignoral); },
-              {"point", "ignoralInExplore"})
-      .Method("IsOpenedStageArea", [](S& self, int32_t areaId) { return self.IsOpenedStageArea(areaId); }, {"areaId"});
+      .Method("GetNearestPointInListArea",
+              [](S& self, int32_t point, std::vector<int32_t> area) {
+                return self.GetNearestPointInListArea(point, area);
+              },
+              {"point", "areaPoint"})
+      .Method("GetNearestPointInHashArea",
+              [](S& self, int32_t point, std::vector<int32_t> area) {
+                return self.GetNearestPointInHashArea(
+                    point, std::unordered_set<int32_t>(area.begin(), area.end()));
+              },
+              {"point", "areaPoint"})
+      .Method(
+          "IsValidMapPoint",
+          [](S& self, int32_t point, bool ignoral) { return self.IsValidMapPoint(point, ignoral); },
+          {"point", "ignoralInExplore"})
+      .Method("IsOpenedStageArea",
+              [](S& self, int32_t areaId) { return self.IsOpenedStageArea(areaId); }, {"areaId"});
   SsmBindHooks(b);
   return b;
 }
@@ -221,8 +260,10 @@ ClassBinder<StageMapObject> StageMapObjectBinder() {
       .Method("OuterMap", &V::OuterMap)
       .Method("ToBackGround", &V::ToBackGround)
       .Method("ToForeGround", &V::ToForeGround)
-      .Method("EnterMapAsync", [](V& self) { self.StartRoutine(self.EnterMapAsync(), "EnterMapAsync"); })
-      .Method("OuterMapAsync", [](V& self) { self.StartRoutine(self.OuterMapAsync(), "OuterMapAsync"); });
+      .Method("EnterMapAsync",
+              [](V& self) { self.StartRoutine(self.EnterMapAsync(), "EnterMapAsync"); })
+      .Method("OuterMapAsync",
+              [](V& self) { self.StartRoutine(self.OuterMapAsync(), "OuterMapAsync"); });
   SsmBindHooks(b);
   return b;
 }
@@ -230,13 +271,14 @@ ClassBinder<StageMapObject> StageMapObjectBinder() {
 ClassBinder<StageMapFindRouteResult> StageMapFindRouteResultBinder() {
   using R = StageMapFindRouteResult;
   ClassBinder<R> b("StageMapFindRouteResult");
-  b.Property("result", [](R& self) { return static_cast<int32_t>(self.result); })
-      .Property("path", [](R& self) {
-        std::vector<int32_t> cells;
-        if (self.path != nullptr)
-          for (int32_t i = 0; i < self.path->Count(); ++i) cells.push_back((*self.path)[i]);
-        return cells;
-      });
+  b.Property("result", [](R& self) {
+     return static_cast<int32_t>(self.result);
+   }).Property("path", [](R& self) {
+    std::vector<int32_t> cells;
+    if (self.path != nullptr)
+      for (int32_t i = 0; i < self.path->Count(); ++i) cells.push_back((*self.path)[i]);
+    return cells;
+  });
   return b;
 }
 
@@ -253,7 +295,8 @@ ClassBinder<StageFindRouteResult> StageFindRouteResultBinder() {
 }  // namespace
 
 void RegisterSceneStageMapLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
-  [[maybe_unused]] static const int64_t clearToken = LuaEnvManager::AddClearOnReplace(&SsmForgetScriptHooks);
+  [[maybe_unused]] static const int64_t clearToken =
+      LuaEnvManager::AddClearOnReplace(&SsmForgetScriptHooks);
   registry.AddBinder("Game.GameMap.SceneStageMap", &SceneStageMapBinder);
   registry.AddBinder("Game.GameMap.StageMapObject", &StageMapObjectBinder);
   registry.AddBinder("Game.GameMap.StageMapFindRouteResult", &StageMapFindRouteResultBinder);

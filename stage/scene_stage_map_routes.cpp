@@ -10,7 +10,6 @@
 #include "game_utils/list_int_pool.h"
 #include "game_utils/long_bit_array.h"
 #include "game_utils/loom.h"
-#include "map/frame/map_ctrl.h"
 #include "map_data/map_basic_data.h"
 #include "stage/scene_stage_map.h"
 
@@ -25,19 +24,11 @@ Routine StageRouteKeepAlive([[maybe_unused]] std::shared_ptr<Task> held, Routine
   co_await std::move(run);
 }
 
-void StageRouteStart(Routine routine, const char* name) {
-  MapCtrl* ctrl = MapCtrl::Instance();
-  if (ctrl == nullptr) {
-    Fun::LogErr(std::string("SceneStageMap ") + name + ": no map driver");
-    return;
-  }
-  ctrl->StartRoutine(std::move(routine), name);
-}
-
 }  // namespace
 
 void SceneStageMap::ClientFindRoute(int64_t teamUnitId, int32_t startPoint, int32_t finalPoint,
-                                    bool ignoralInExplore, const HandlerFindRouteCallback& handlerCallback) {
+                                    bool ignoralInExplore,
+                                    const HandlerFindRouteCallback& handlerCallback) {
   std::shared_ptr<StageFindRouteTask> search = StageFindRouteTask::Get();
   search->SetTask(this, teamUnitId, startPoint, finalPoint, ignoralInExplore);
   std::shared_ptr<StageMapFindRouteResult> result;
@@ -57,7 +48,8 @@ void SceneStageMap::ClientFindRoute(int64_t teamUnitId, int32_t startPoint, int3
 }
 
 void SceneStageMap::ClientFindRouteAsync(int64_t teamUnitId, int32_t startPoint, int32_t finalPoint,
-                                         bool ignoralInExplore, HandlerFindRouteCallback handlerCallback) {
+                                         bool ignoralInExplore,
+                                         HandlerFindRouteCallback handlerCallback) {
   std::shared_ptr<StageFindRouteTask> search = StageFindRouteTask::Get();
   search->SetTask(this, teamUnitId, startPoint, finalPoint, ignoralInExplore);
   search->SetFindCallback(std::move(handlerCallback));
@@ -67,11 +59,12 @@ void SceneStageMap::ClientFindRouteAsync(int64_t teamUnitId, int32_t startPoint,
 void SceneStageMap::ClientFindRoute_12Async(int64_t unitId, int32_t startPoint, int32_t finalPoint,
                                             HandlerFindRouteResult callback) {
   std::shared_ptr<StageFindRouteTask_12> search = StageFindRouteTask_12::Get();
-  search->Set(this, unitId, startPoint, finalPoint,
-              [callback = std::move(callback)](int64_t id, std::shared_ptr<StageFindRouteResult> result) {
-                callback(id, result);
-                if (result != nullptr) result->Destroy();
-              });
+  search->Set(
+      this, unitId, startPoint, finalPoint,
+      [callback = std::move(callback)](int64_t id, std::shared_ptr<StageFindRouteResult> result) {
+        callback(id, result);
+        if (result != nullptr) result->Destroy();
+      });
   allFindTask_12.push_back(std::move(search));
 }
 
@@ -82,7 +75,7 @@ void SceneStageMap::LogicStartFindRoute() {
     if (!allFindTask.empty()) {
       task = std::move(allFindTask.front());
       allFindTask.pop_front();
-      StageRouteStart(StageRouteKeepAlive(task, task->StartFind()), "StageFindRoute");
+      StartOnDriver(StageRouteKeepAlive(task, task->StartFind()), "StageFindRoute");
     }
   }
   if (task12 != nullptr && !task12->IsFinished()) return;
@@ -91,7 +84,7 @@ void SceneStageMap::LogicStartFindRoute() {
   if (!allFindTask_12.empty()) {
     task12 = std::move(allFindTask_12.front());
     allFindTask_12.pop_front();
-    StageRouteStart(StageRouteKeepAlive(task12, task12->StartAsync()), "StageFindRoute_12");
+    StartOnDriver(StageRouteKeepAlive(task12, task12->StartAsync()), "StageFindRoute_12");
   }
 }
 
@@ -119,7 +112,8 @@ int32_t SceneStageMap::GetNearestReachableIndex(int32_t /*startIndex*/, int32_t 
   // Each radius lists every ring up to it; widening stops at the first
   // radius that gives anything.
   for (int32_t radius = 1; radius <= 5 && candidates->Count() == 0; ++radius) {
-    const MapBasicData::GridList* offsets = MapBasicData::GetGridsOutside(radius, basic.UseStaggered(), isEven);
+    const MapBasicData::GridList* offsets =
+        MapBasicData::GetGridsOutside(radius, basic.UseStaggered(), isEven);
     if (offsets == nullptr) continue;
     for (const auto& offset : *offsets) {
       // Only the index is bounds-tested: a column off the map wraps into
@@ -162,7 +156,8 @@ int32_t SceneStageMap::NearestOpenCell(int32_t point, const Cells& cells) {
   return param.minpoint;
 }
 
-int32_t SceneStageMap::GetNearestPointInListArea(int32_t point, const std::vector<int32_t>& areaPoint) {
+int32_t SceneStageMap::GetNearestPointInListArea(int32_t point,
+                                                 const std::vector<int32_t>& areaPoint) {
   return NearestOpenCell(point, areaPoint);
 }
 

@@ -39,7 +39,8 @@ BasicLayer* StageMapObject::GetBasicLayer() const noexcept {
 StageMapObject::Routine StageMapObject::SetSceneStageMap(std::shared_ptr<SceneStageMap> stageMap) {
   const std::shared_ptr<Platform::Engine::EngineObject> keep = shared_from_this();
   mStageMap = stageMap;
-  GameModuleMap::StageMapObjectCreatedHandler(Platform::Engine::HandleOf<Platform::Engine::Component>(this));
+  GameModuleMap::StageMapObjectCreatedHandler(
+      Platform::Engine::HandleOf<Platform::Engine::Component>(this));
   Platform::Engine::SceneObject& object = GetSceneObject();
   mBasicLayer = object.GetComponent<BasicLayer>();
   if (!mBasicLayer) mBasicLayer = object.AddComponent<BasicLayer>();

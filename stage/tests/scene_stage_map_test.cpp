@@ -31,7 +31,8 @@ using StageModelTesting::kWallCol;
 
 bool SmHasError(const Platform::Engine::LogCapture& log, const std::string& part) {
   for (const auto& entry : log.Entries())
-    if (entry.type == Platform::Engine::LogType::Error && entry.text.find(part) != std::string::npos)
+    if (entry.type == Platform::Engine::LogType::Error &&
+        entry.text.find(part) != std::string::npos)
       return true;
   return false;
 }
@@ -89,7 +90,8 @@ TEST_F(SceneStageMapTest, CellBitsOutsideTheMapAndTheColumnWrap) {
   EXPECT_TRUE(map->IsExplore(0, 1));
   EXPECT_FALSE(map->IsExplore(kW - 1, 0));
   EXPECT_TRUE(map->IsOccupied(kWallCol + kW, 0)) << "(19, 1) is wall";
-  EXPECT_FALSE(map->IsOccupied(kWallCol + kW, StageModelTesting::kDoorRow - 1)) << "(19, 12) is the door";
+  EXPECT_FALSE(map->IsOccupied(kWallCol + kW, StageModelTesting::kDoorRow - 1))
+      << "(19, 12) is the door";
   EXPECT_TRUE(map->IsOccupied(0, kH)) << "past the last row";
 }
 
@@ -148,7 +150,8 @@ TEST_F(SceneStageMapTest, RandomRangeOfEqualBoundsDrawsNothing) {
   EXPECT_EQ(map->BaseLogic().GetRandomStep(), step);
   // The same seed source gives the same draws.
   auto twin = world.MakeModel();
-  for (int32_t i = 0; i < 5; ++i) EXPECT_EQ(map->RandomRange(0, 1000), twin->RandomRange(0, 1000)) << i;
+  for (int32_t i = 0; i < 5; ++i)
+    EXPECT_EQ(map->RandomRange(0, 1000), twin->RandomRange(0, 1000)) << i;
 }
 
 // A venture request that answers only when the test says so.
@@ -160,7 +163,8 @@ struct HeldReply {
 class StageEntryTest : public SceneStageMapTest {
  protected:
   void Hold() {
-    SceneStageMap::RequestVentureInfo = [this](PlayerPersonalStageData&, std::function<void()> done) {
+    SceneStageMap::RequestVentureInfo = [this](PlayerPersonalStageData&,
+                                               std::function<void()> done) {
       ++reply.asked;
       reply.received = std::move(done);
     };
@@ -231,10 +235,11 @@ TEST_F(StageEntryTest, EntriesWithoutTheirRequiredHooksAreRefused) {
     bool server, stepHook, localHook, finish;
     const char* logged;
   };
-  for (const Case c : {Case{"server, no step hook", true, false, true, true, "EnterServerMapStepHandler"},
-                       {"server, no finish", true, true, true, false, "no finish action"},
-                       {"local, no enter hook", false, true, false, true, "EnterLocalMapHandler"},
-                       {"local, no finish", false, true, true, false, "no finish action"}}) {
+  for (const Case c :
+       {Case{"server, no step hook", true, false, true, true, "EnterServerMapStepHandler"},
+        {"server, no finish", true, true, true, false, "no finish action"},
+        {"local, no enter hook", false, true, false, true, "EnterLocalMapHandler"},
+        {"local, no finish", false, true, true, false, "no finish action"}}) {
     auto fresh = world.MakeModel();
     if (c.stepHook) fresh->EnterServerMapStepHandler = [] { return true; };
     if (c.localHook) fresh->EnterLocalMapHandler = [] {};
@@ -341,7 +346,9 @@ TEST_F(StageEntryTest, TheTickReachesTheViewAndTheRequiredHooksThrowWhenUnset) {
   StageMapObject* view = world.AddView(*map);
   std::vector<std::string> calls;
   view->HandlerUpdateSyncViewArea = [&calls] { calls.push_back("sync"); };
-  view->HandlerStageMapFrameUpdate = [&calls](int64_t ms) { calls.push_back("frame " + std::to_string(ms)); };
+  view->HandlerStageMapFrameUpdate = [&calls](int64_t ms) {
+    calls.push_back("frame " + std::to_string(ms));
+  };
   world.Tick(*map, 250);
   EXPECT_EQ(calls, (std::vector<std::string>{"sync", "frame 250"}));
   ASSERT_EQ(map->MapObject(), view);
@@ -369,11 +376,14 @@ TEST_F(SceneStageMapTest, LoadingMakesTheModelAndItsViewUnderTheCacheRoot) {
   cache->SetLayer(9);
   MapMain::CacheRoot = cache;
   int32_t created = 0;
-  GameModuleMap::StageMapObjectCreatedHandler = [&created](GameModuleMap::MapObjectHandle) { ++created; };
+  GameModuleMap::StageMapObjectCreatedHandler = [&created](GameModuleMap::MapObjectHandle) {
+    ++created;
+  };
   std::shared_ptr<SceneStageMap> loaded;
   std::atomic<int32_t> lastProgress{-1};
-  SceneStageMap::LoadSceneStageMap([&lastProgress](int32_t p) { lastProgress = p; },
-                                   [&loaded](std::shared_ptr<SceneStageMap> m) { loaded = std::move(m); });
+  SceneStageMap::LoadSceneStageMap(
+      [&lastProgress](int32_t p) { lastProgress = p; },
+      [&loaded](std::shared_ptr<SceneStageMap> m) { loaded = std::move(m); });
   for (int32_t frame = 0; frame < 200 && loaded == nullptr; ++frame) world.Step(1);
   ASSERT_NE(loaded, nullptr);
   EXPECT_EQ(lastProgress.load(), 100);
@@ -413,7 +423,8 @@ TEST_F(StageEntryTest, AScriptDrivesTheModelAndItsView) {
     map:ClientFindRoute_12Async(7, 45, 46, function(unit, r)
       answers[#answers + 1] = unit .. ":" .. tostring(r.success) .. ":" .. #r.Route
     end)
-  )", "stage map lua test");
+  )",
+               "stage map lua test");
   world.Step(2);
   EXPECT_TRUE(map->IsExplore(45));
   EXPECT_TRUE(map->IsExplore(47));
@@ -426,12 +437,66 @@ TEST_F(StageEntryTest, AScriptDrivesTheModelAndItsView) {
     return entered, tostring(done), last, frames, answers[1], map:RandomRange(5, 5),
            tostring(map:IsExplore(-1)), tostring(map:IsLock(-1)), map:GetNearestPointInListArea(44, { 46, 45 }),
            tostring(map:IsValidMapPoint(-1, true)), map.enterProgress
-  )", "stage map lua check");
+  )",
+                                "stage map lua check");
   ASSERT_EQ(out.size(), 11u);
   std::vector<std::string> got;
   for (const auto& value : out) got.push_back(lua.ToText(value));
-  EXPECT_EQ(got, (std::vector<std::string>{"1", "true", "100", "40", "7:true:2", "5", "true", "false", "45",
-                                           "false", "100"}));
+  EXPECT_EQ(got, (std::vector<std::string>{"1", "true", "100", "40", "7:true:2", "5", "true",
+                                           "false", "45", "false", "100"}));
+}
+
+TEST_F(SceneStageMapTest, TheViewsSetUpBindsTheModelAndItsCameraLayer) {
+  StageMapObject* view = world.AddView(*map);
+  int32_t created = 0, loaded = 0;
+  GameModuleMap::StageMapObjectCreatedHandler = [&created,
+                                                 view](GameModuleMap::MapObjectHandle object) {
+    created += object.Get() == view ? 1 : 100;
+  };
+  view->HandlerLoadMapSuccess = [&loaded] { ++loaded; };
+  world.routines->StarCor("StageViewSetUp", view->SetSceneStageMap(map));
+  EXPECT_EQ(created, 1);
+  EXPECT_EQ(view->StageMap(), map);
+  BasicLayer* layer = view->GetBasicLayer();
+  ASSERT_NE(layer, nullptr);
+  EXPECT_EQ(view->GetSceneObject().GetComponent<BasicLayer>().Get(), layer)
+      << "on the view's object";
+  EXPECT_EQ(loaded, 0) << "one frame first";
+  world.Step(1);
+  EXPECT_EQ(loaded, 1);
+
+  // The camera layer's view syncs reach the view and its hook.
+  std::vector<int32_t> synced;
+  view->HandlerSyncViewArea = [&synced](const ViewArea&, int32_t zoomLayer) {
+    synced.push_back(zoomLayer);
+  };
+  ViewArea area;
+  ASSERT_TRUE(static_cast<bool>(layer->BasicLayerSyncViewHandler));
+  layer->BasicLayerSyncViewHandler(area, 3);
+  EXPECT_EQ(view->CameraZoomLayer(), 3);
+  EXPECT_EQ(synced, (std::vector<int32_t>{3}));
+  world.routines->StarCor("StageViewOuter", view->OuterMapAsync());
+  EXPECT_EQ(view->CameraZoomLayer(), 0);
+
+  view->ToBackGround();
+  EXPECT_TRUE(view->IsBackGround);
+  EXPECT_TRUE(layer->IsBackGround);
+  view->ToForeGround();
+  EXPECT_FALSE(view->IsBackGround);
+
+  std::vector<std::string> calls;
+  view->HandlerEnterMapSuccess = [&calls](bool fore) {
+    calls.push_back(fore ? "map fore" : "map back");
+  };
+  view->HandlerEnterLocalMapSuccess = [&calls](bool fore) {
+    calls.push_back(fore ? "local fore" : "local back");
+  };
+  view->HandlerEnterGameSuccess = [&calls] { calls.push_back("game"); };
+  IStageSceneMapObject& port = *map->MapObject();
+  port.EnterMapSuccess(true);
+  port.EnterLocalMapSuccess(false);
+  port.EnterGameSuccess();
+  EXPECT_EQ(calls, (std::vector<std::string>{"map fore", "local back", "game"}));
 }
 
 }  // namespace

@@ -35,7 +35,9 @@ namespace StageModelTesting {
 inline constexpr int32_t kW = 40, kH = 24;
 inline constexpr int32_t kWallCol = 19, kDoorRow = 12;
 
-inline int32_t Cell(int32_t col, int32_t row) { return col + row * kW; }
+inline int32_t Cell(int32_t col, int32_t row) {
+  return col + row * kW;
+}
 
 class StageModelWorld {
  public:

@@ -99,11 +99,11 @@ TEST_F(StageRoutesTest, TwelveNeighbourImmediateAnswers) {
   std::vector<std::string> order;
   std::vector<bool> success;
   for (const Case& c : cases)
-    map->ClientFindRoute_12Async(0, c.start, c.final,
-                                 [&, name = c.name](int64_t, std::shared_ptr<StageFindRouteResult> r) {
-                                   order.push_back(name);
-                                   success.push_back(r->success);
-                                 });
+    map->ClientFindRoute_12Async(
+        0, c.start, c.final, [&, name = c.name](int64_t, std::shared_ptr<StageFindRouteResult> r) {
+          order.push_back(name);
+          success.push_back(r->success);
+        });
   // An immediate answer frees the queue for the next tick.
   for (size_t tick = 1; tick <= cases.size(); ++tick) {
     world.Tick(*map);
@@ -123,10 +123,11 @@ TEST_F(StageRoutesTest, LeavingDropsTheQueuedSearchesWithoutAnswers) {
                                  [&answered12](int64_t id, std::shared_ptr<StageFindRouteResult>) {
                                    answered12.push_back(id);
                                  });
-    map->ClientFindRouteAsync(unit, Cell(2, 2), Cell(5, 5), true,
-                              [&answeredZone](int64_t id, std::shared_ptr<StageMapFindRouteResult>) {
-                                answeredZone.push_back(id);
-                              });
+    map->ClientFindRouteAsync(
+        unit, Cell(2, 2), Cell(5, 5), true,
+        [&answeredZone](int64_t id, std::shared_ptr<StageMapFindRouteResult>) {
+          answeredZone.push_back(id);
+        });
   }
   map->LateUpdateLogic(50);  // the first of each kind starts
   EXPECT_EQ(map->QueuedFindRoute12Count(), 4);
@@ -183,12 +184,13 @@ TEST_F(StageRoutesTest, NearestReachableCell) {
     const char* name;
     int32_t final, expected;
   };
-  for (const Case c : {Case{"free cell", Cell(3, 3), Cell(3, 3)},
-                       {"enclosed for five rings", block, -1},
-                       {"square edge: ring one", Cell(13, 18), Cell(14, 18)},
-                       {"inside the square: two rings out", Cell(12, 18), Cell(14, 18)},
-                       {"single block: ring one", Cell(31, 4), Cell(31, 3)},
-                       {"wall cell: ring one, first of the ties", Cell(kWallCol, 5), Cell(kWallCol - 1, 5)}}) {
+  for (const Case c :
+       {Case{"free cell", Cell(3, 3), Cell(3, 3)},
+        {"enclosed for five rings", block, -1},
+        {"square edge: ring one", Cell(13, 18), Cell(14, 18)},
+        {"inside the square: two rings out", Cell(12, 18), Cell(14, 18)},
+        {"single block: ring one", Cell(31, 4), Cell(31, 3)},
+        {"wall cell: ring one, first of the ties", Cell(kWallCol, 5), Cell(kWallCol - 1, 5)}}) {
     const int32_t got = map->GetNearestReachableIndex(0, c.final);
     EXPECT_EQ(got, c.expected) << c.name << ": got (" << got % kW << ", " << got / kW << ")";
     EXPECT_EQ(map->GetFinalPoint(0, c.final), got) << c.name;
@@ -207,13 +209,13 @@ TEST_F(StageRoutesTest, NearestOpenCellOfAnArea) {
     std::vector<int32_t> area;
     int32_t expected;
   };
-  for (const Case& c : std::vector<Case>{
-           {"empty", {}, -1},
-           {"only blocked or unexplored", {Cell(kWallCol, 5), Cell(5, 5), -1}, -1},
-           {"tie: the first listed wins", {Cell(6, 5), Cell(2, 5)}, Cell(6, 5)},
-           {"tie the other way", {Cell(2, 5), Cell(6, 5)}, Cell(2, 5)},
-           {"three-way tie", {Cell(6, 5), Cell(2, 5), Cell(4, 7)}, Cell(6, 5)},
-           {"skips the unusable nearest", {Cell(5, 5), Cell(4, 7)}, Cell(4, 7)}}) {
+  for (const Case& c :
+       std::vector<Case>{{"empty", {}, -1},
+                         {"only blocked or unexplored", {Cell(kWallCol, 5), Cell(5, 5), -1}, -1},
+                         {"tie: the first listed wins", {Cell(6, 5), Cell(2, 5)}, Cell(6, 5)},
+                         {"tie the other way", {Cell(2, 5), Cell(6, 5)}, Cell(2, 5)},
+                         {"three-way tie", {Cell(6, 5), Cell(2, 5), Cell(4, 7)}, Cell(6, 5)},
+                         {"skips the unusable nearest", {Cell(5, 5), Cell(4, 7)}, Cell(4, 7)}}) {
     EXPECT_EQ(map->GetNearestPointInListArea(point, c.area), c.expected) << c.name;
   }
   EXPECT_EQ(map->NearestPointParam.minL, 2);
