@@ -159,6 +159,7 @@ TEST_F(StageRoutesTest, ZoneSearchesQueueOnePerTickAndTheBlockingOneAnswersAtOnc
     map->ClientFindRouteAsync(unit, Cell(2, 2), Cell(6, 2), true,
                               [&order](int64_t id, std::shared_ptr<StageMapFindRouteResult> r) {
                                 ASSERT_NE(r, nullptr);
+                                EXPECT_EQ(r->result, FindRouteResultEnum::ZoneInvalid);
                                 order.push_back(id);
                               });
   for (int32_t tick = 1; tick <= 3; ++tick) {
@@ -175,7 +176,8 @@ TEST_F(StageRoutesTest, ZoneSearchesQueueOnePerTickAndTheBlockingOneAnswersAtOnc
                          status = r->result;
                        });
   EXPECT_EQ(unit, 44);
-  EXPECT_NE(status, FindRouteResultEnum::None);
+  // The stage block carries no zone table, so no cell lies in a zone.
+  EXPECT_EQ(status, FindRouteResultEnum::ZoneInvalid);
 }
 
 TEST_F(StageRoutesTest, NearestReachableCell) {
