@@ -341,6 +341,11 @@ IStageSceneMapObject* SceneStageMap::MapObject() {
   return StageObject();
 }
 
+void SceneStageMap::ServerEnterFinished() {
+  const std::shared_ptr<PlayerPersonalStageData> data = DataMain::PlayerPersonalStageData;
+  if (data != nullptr) StartOnDriver(KeepAlive(data, data->TodoCacheS2C()), "TodoCacheS2C");
+}
+
 const StageExpandData* SceneStageMap::ExpandData() const {
   return dynamic_cast<const StageExpandData*>(mBasicData->ExpandData.get());
 }

@@ -115,6 +115,9 @@ class SceneStageMap final : public IStageSceneMap,
   void UpdateLogic(int64_t currentTime) override;
   void LateUpdateLogic(int64_t currentTime) override;
   IStageSceneMapObject* MapObject() override;
+  // The stage data hands on the pushes it held while the entry loaded
+  // (its TodoCacheS2C, run on the map driver).
+  void ServerEnterFinished() override;
   const MapViewData* ViewData() const override { return mViewData.get(); }
 
   // ---- entry and leave ----
@@ -233,6 +236,12 @@ class SceneStageMap final : public IStageSceneMap,
 
   // Runs `routine` on the map driver; logged and dropped without one.
   static void StartOnDriver(Platform::Engine::Routine routine, const char* name);
+  // `run`, with `held` kept alive until it ends.
+  template <class Held>
+  static Platform::Engine::Routine KeepAlive([[maybe_unused]] std::shared_ptr<Held> held,
+                                             Platform::Engine::Routine run) {
+    co_await std::move(run);
+  }
   template <class Cells>
   void SetExploreCells(const Cells& cells);
   template <class Cells>

@@ -13,19 +13,6 @@
 #include "map_data/map_basic_data.h"
 #include "stage/scene_stage_map.h"
 
-using Platform::Engine::Routine;
-
-namespace {
-
-// The running search stays alive while its routine runs, even once the
-// model has forgotten it.
-template <class Task>
-Routine StageRouteKeepAlive([[maybe_unused]] std::shared_ptr<Task> held, Routine run) {
-  co_await std::move(run);
-}
-
-}  // namespace
-
 void SceneStageMap::ClientFindRoute(int64_t teamUnitId, int32_t startPoint, int32_t finalPoint,
                                     bool ignoralInExplore,
                                     const HandlerFindRouteCallback& handlerCallback) {
@@ -75,7 +62,7 @@ void SceneStageMap::LogicStartFindRoute() {
     if (!allFindTask.empty()) {
       task = std::move(allFindTask.front());
       allFindTask.pop_front();
-      StartOnDriver(StageRouteKeepAlive(task, task->StartFind()), "StageFindRoute");
+      StartOnDriver(KeepAlive(task, task->StartFind()), "StageFindRoute");
     }
   }
   if (task12 != nullptr && !task12->IsFinished()) return;
@@ -84,7 +71,7 @@ void SceneStageMap::LogicStartFindRoute() {
   if (!allFindTask_12.empty()) {
     task12 = std::move(allFindTask_12.front());
     allFindTask_12.pop_front();
-    StartOnDriver(StageRouteKeepAlive(task12, task12->StartAsync()), "StageFindRoute_12");
+    StartOnDriver(KeepAlive(task12, task12->StartAsync()), "StageFindRoute_12");
   }
 }
 

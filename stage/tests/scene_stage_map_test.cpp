@@ -227,6 +227,13 @@ TEST_F(StageEntryTest, ServerEntryThroughTheStageDataHandsOnItsVentureUser) {
   world.Step(4);
   EXPECT_EQ(finished, 2);
   EXPECT_EQ(DataMain::PlayerPersonalStageData, kept);
+  // The map module's notice after the entry: the held pushes go on (the
+  // stage data's routine), and without stage data nothing happens.
+  map->ServerEnterFinished();
+  world.Step(2);
+  DataMain::PlayerPersonalStageData = nullptr;
+  map->ServerEnterFinished();
+  world.Step(1);
 }
 
 TEST_F(StageEntryTest, EntriesWithoutTheirRequiredHooksAreRefused) {
