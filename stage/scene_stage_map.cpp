@@ -207,6 +207,13 @@ Routine SceneStageMapSteps::Outer(std::weak_ptr<SceneStageMap> weak,
 Routine SceneStageMapSteps::LoadObject(std::shared_ptr<SceneStageMap> stageMap,
                                        SceneStageMap::FinishAction finishAction) {
   Platform::Engine::SceneObject* cache = MapMain::CacheRoot.Get();
+  if (cache == nullptr) {
+    Fun::LogErr("SceneStageMap: the map cache root is gone; the stage map goes without its view");
+    finishAction(stageMap);
+    if (CoroutineMgr* routines = CoroutineMgr::Instance())
+      routines->StopKeyCor(SceneStageMap::kLoadObjectRoutine);
+    co_return;
+  }
   // The map frame's loader; a loader of this routine's own stands in while
   // no map frame exists (tools, tests).
   std::shared_ptr<AssetLoader> ownLoader;
