@@ -1,0 +1,304 @@
+#include "stage/scene_stage_map_lua_types.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "frame/lua_env_manager.h"
+#include "map/map_logic_events.h"
+#include "map_data/stage_route_results.h"
+#include "platform/lua/lua_class_binder.h"
+#include "platform/lua/lua_delegate.h"
+#include "platform/lua/lua_type_registry.h"
+#include "protocol/gamepb/venture_records.pb.h"
+#include "stage/scene_stage_map.h"
+#include "stage/stage_map_object.h"
+
+namespace {
+
+using Platform::Lua::ClassBinder;
+using Cells = std::optional<std::vector<int32_t>>;
+
+// The models and views a script set a hook on: the only ones that can hold
+// script functions.
+std::vector<std::weak_ptr<SceneStageMap>>& SsmTouchedMaps() {
+  static std::vector<std::weak_ptr<SceneStageMap>> maps;
+  return maps;
+}
+
+std::vector<Platform::Engine::Handle<StageMapObject>>& SsmTouchedViews() {
+  static std::vector<Platform::Engine::Handle<StageMapObject>> views;
+  return views;
+}
+
+void SsmTouch(SceneStageMap& map) {
+  auto& maps = SsmTouchedMaps();
+  std::erase_if(maps, [](const std::weak_ptr<SceneStageMap>& weak) { return weak.expired(); });
+  for (const auto& weak : maps)
+    if (weak.lock().get() == &map) return;
+  maps.push_back(map.weak_from_this());
+}
+
+void SsmTouch(StageMapObject& view) {
+  auto& views = SsmTouchedViews();
+  std::erase_if(views,
+                [](const Platform::Engine::Handle<StageMapObject>& handle) { return !handle; });
+  for (const auto& handle : views)
+    if (handle.Get() == &view) return;
+  views.push_back(Platform::Engine::HandleOf(&view));
+}
+
+template <class Sig>
+void SsmForget(std::function<Sig>& hook) {
+  if (Platform::Lua::Delegate<Sig>::ScriptOf(hook) != nullptr) hook = nullptr;
+}
+
+// Every hook bound below, so binding and forgetting name the same lists.
+template <class Fn>
+void SsmEachMapHook(Fn&& fn) {
+  using S = SceneStageMap;
+  fn("EnterServerMapHandler", &S::EnterServerMapHandler);
+  fn("EnterServerMapStepHandler", &S::EnterServerMapStepHandler);
+  fn("EnterLocalMapHandler", &S::EnterLocalMapHandler);
+  fn("OuterMapHandler", &S::OuterMapHandler);
+  fn("StageMapToForeGroundHandler", &S::StageMapToForeGroundHandler);
+  fn("StageMapToBackGroundHandler", &S::StageMapToBackGroundHandler);
+  fn("ConfigLoadedSuccessHandler", &S::ConfigLoadedSuccessHandler);
+  fn("RecvB2MEventHandler", &S::RecvB2MEventHandler);
+  fn("ChapterAreaIsOpendHandler", &S::ChapterAreaIsOpendHandler);
+  fn("LoadMapHandler", &S::LoadMapHandler);
+  fn("ExplorePointsByListHandler", &S::ExplorePointsByListHandler);
+  fn("ExplorePointsByArrayHandler", &S::ExplorePointsByArrayHandler);
+  fn("ExplorePointsByHashSetHandler", &S::ExplorePointsByHashSetHandler);
+}
+
+template <class Fn>
+void SsmEachViewHook(Fn&& fn) {
+  using V = StageMapObject;
+  fn("HandlerLoadMapSuccess", &V::HandlerLoadMapSuccess);
+  fn("HandlerOuterMap", &V::HandlerOuterMap);
+  fn("HandlerEnterGameSuccess", &V::HandlerEnterGameSuccess);
+  fn("HandlerSyncViewArea", &V::HandlerSyncViewArea);
+  fn("HandlerClickMap", &V::HandlerClickMap);
+  fn("HandlerTouchUI", &V::HandlerTouchUI);
+  fn("HandlerUpdateSyncViewArea", &V::HandlerUpdateSyncViewArea);
+  fn("HandlerStageMapFrameUpdate", &V::HandlerStageMapFrameUpdate);
+  fn("HandlerStageMapUpdateAways", &V::HandlerStageMapUpdateAways);
+  fn("HandlerEnterLocalMapSuccess", &V::HandlerEnterLocalMapSuccess);
+  fn("HandlerEnterMapSuccess", &V::HandlerEnterMapSuccess);
+  fn("HandlerCameraEnableChanged", &V::HandlerCameraEnableChanged);
+  fn("HandlerToBackGround", &V::HandlerToBackGround);
+  fn("HandlerToForeGround", &V::HandlerToForeGround);
+  fn("HandlerStageMapPerUpdate", &V::HandlerStageMapPerUpdate);
+  fn("HandlerStageMapLateUpdate", &V::HandlerStageMapLateUpdate);
+}
+
+void SsmForgetScriptHooks() {
+  for (const auto& weak : SsmTouchedMaps())
+    if (const auto map = weak.lock())
+      SsmEachMapHook([&map](const char*, auto member) { SsmForget((*map).*member); });
+  for (const auto& handle : SsmTouchedViews())
+    if (StageMapObject* view = handle.Get())
+      SsmEachViewHook([view](const char*, auto member) { SsmForget(view->*member); });
+  SsmTouchedMaps().clear();
+  SsmTouchedViews().clear();
+}
+
+template <class T>
+void SsmBindHooks(ClassBinder<T>& b) {
+  const auto bind = [&b](const char* name, auto member) {
+    using Hook = std::remove_reference_t<decltype(std::declval<T&>().*member)>;
+    b.Property(
+        name, [member](T& self) { return self.*member; },
+        [member](T& self, Hook hook) {
+          SsmTouch(self);
+          self.*member = std::move(hook);
+        });
+  };
+  if constexpr (std::is_same_v<T, SceneStageMap>)
+    SsmEachMapHook(bind);
+  else
+    SsmEachViewHook(bind);
+}
+
+std::vector<int32_t> SsmOrEmpty(const Cells& cells) {
+  return cells.value_or(std::vector<int32_t>{});
+}
+
+ClassBinder<SceneStageMap> SceneStageMapBinder() {
+  using S = SceneStageMap;
+  ClassBinder<S> b("SceneStageMap");
+  b.Constant("ViewBlockSize", SceneStageMap::ViewBlockSize)
+      .Constant("PrefabPath", std::string(SceneStageMap::PrefabPath))
+      .StaticField("EnterVentureTimeOutSeconds", &SceneStageMap::EnterVentureTimeOutSeconds)
+      .Field("CurrentMS", &S::CurrentMS)
+      .Field("IsLocal", &S::IsLocal)
+      .Field("EnterSuccess", &S::EnterSuccess)
+      .Property("IsEnterServerMap", [](S& self) { return self.IsEnterServerMap; })
+      .Property("enterProgress", [](S& self) { return self.EnterProgress(); })
+      .Property("MapObject", [](S& self) { return Platform::Engine::HandleOf(self.StageObject()); })
+      .Method("StartEnterServerMap",
+              [](S& self, std::function<void()> finish, std::function<void(int32_t)> prgs) {
+                self.StartEnterServerMap(std::move(finish), std::move(prgs));
+              },
+              {"finishAction", "prgsAction"})
+      .Method("StartEnterLocalMap",
+              [](S& self, std::function<void()> finish, std::function<void(int32_t)> prgs) {
+                self.StartEnterLocalMap(std::move(finish), std::move(prgs));
+              },
+              {"finishAction", "prgsAction"})
+      .Method("StartOuterStageMap",
+              [](S& self, std::function<void()> callback) {
+                self.StartOuterStageMap(std::move(callback));
+              },
+              {"callback"})
+      .Method("OuterMapLogic", &S::OuterMapLogic)
+      .Method("ToForeGround", &S::ToForeGround)
+      .Method("ToBackGround", &S::ToBackGround)
+      .Method("RandomRange", &S::RandomRange, {"min", "max"})
+      .Method("RandomPercent", &S::RandomPercent, {"value"})
+      .Method("IsExplore", [](S& self, int32_t point) { return self.IsExplore(point); }, {"point"})
+      .Method("IsExplore",
+              [](S& self, int32_t col, int32_t row) { return self.IsExplore(col, row); },
+              {"col", "row"})
+      .Method("IsExplore",
+              [](S& self, std::vector<int32_t> points) { return self.IsExplore(points); },
+              {"points"})
+      .Method("IsLock", [](S& self, int32_t point) { return self.IsLock(point); }, {"point"})
+      .Method("IsLock", [](S& self, int32_t col, int32_t row) { return self.IsLock(col, row); },
+              {"col", "row"})
+      .Method("IsOccupied", [](S& self, int32_t index) { return self.IsOccupied(index); },
+              {"index"})
+      .Method("IsOccupied",
+              [](S& self, int32_t col, int32_t row) { return self.IsOccupied(col, row); },
+              {"col", "row"})
+      .Method("IsNotBlockAndExploreMapPoint", &S::IsNotBlockAndExploreMapPoint, {"point"})
+      .Method("ViewSetExploreGrids",
+              [](S& self, Cells list) {
+                if (list) self.ViewSetExploreGrids(&*list);
+              },
+              {"list"})
+      .Method("ViewSetExploreGridsByArray",
+              [](S& self, Cells array) {
+                if (array) self.ViewSetExploreGridsByArray(&*array);
+              },
+              {"array"})
+      .Method("ViewSetExploreGridsByHashSet",
+              [](S& self, Cells set) {
+                const std::vector<int32_t> cells = SsmOrEmpty(set);
+                const std::unordered_set<int32_t> unique(cells.begin(), cells.end());
+                self.ViewSetExploreGridsByHashSet(&unique);
+              },
+              {"set"})
+      .Method("ResetMap", &S::ResetMap)
+      .Method("ResetAllExplore", &S::ResetAllExplore)
+      .Method("ClientFindRoute",
+              [](S& self, int64_t teamUnitId, int32_t startPoint, int32_t finalPoint,
+                 bool ignoralInExplore, S::HandlerFindRouteCallback callback) {
+                self.ClientFindRoute(teamUnitId, startPoint, finalPoint, ignoralInExplore,
+                                     callback);
+              },
+              {"teamUnitId", "startPoint", "finalPoint", "ignoralInExplore", "handlerCallback"})
+      .Method("ClientFindRouteAsync",
+              [](S& self, int64_t teamUnitId, int32_t startPoint, int32_t finalPoint,
+                 bool ignoralInExplore, S::HandlerFindRouteCallback callback) {
+                self.ClientFindRouteAsync(teamUnitId, startPoint, finalPoint, ignoralInExplore,
+                                          std::move(callback));
+              },
+              {"teamUnitId", "startPoint", "finalPoint", "ignoralInExplore", "handlerCallback"})
+      .Method("ClientFindRoute_12Async",
+              [](S& self, int64_t unitId, int32_t startPoint, int32_t finalPoint,
+                 S::HandlerFindRouteResult callback) {
+                self.ClientFindRoute_12Async(unitId, startPoint, finalPoint, std::move(callback));
+              },
+              {"unitId", "startPoint", "finalPoint", "callback"})
+      .Method("GetNearestReachableIndex", &S::GetNearestReachableIndex,
+              {"startIndex", "finalIndex"})
+      .Method("GetFinalPoint", &S::GetFinalPoint, {"startPoint", "finalPoint"})
+      .Method("GetNearestPointInListArea",
+              [](S& self, int32_t point, std::vector<int32_t> area) {
+                return self.GetNearestPointInListArea(point, area);
+              },
+              {"point", "areaPoint"})
+      .Method("GetNearestPointInHashArea",
+              [](S& self, int32_t point, std::vector<int32_t> area) {
+                return self.GetNearestPointInHashArea(
+                    point, std::unordered_set<int32_t>(area.begin(), area.end()));
+              },
+              {"point", "areaPoint"})
+      .Method(
+          "IsValidMapPoint",
+          [](S& self, int32_t point, bool ignoral) { return self.IsValidMapPoint(point, ignoral); },
+          {"point", "ignoralInExplore"})
+      .Method("IsOpenedStageArea",
+              [](S& self, int32_t areaId) { return self.IsOpenedStageArea(areaId); }, {"areaId"});
+  SsmBindHooks(b);
+  return b;
+}
+
+ClassBinder<StageMapObject> StageMapObjectBinder() {
+  using V = StageMapObject;
+  ClassBinder<V> b("StageMapObject");
+  b.Field("IsBackGround", &V::IsBackGround)
+      .Field("BlockScale", &V::BlockScale)
+      .Field("BlockTouch", &V::BlockTouch)
+      .Field("BlockClick", &V::BlockClick)
+      .Field("IsBreakDragCamera", &V::IsBreakDragCamera)
+      .Field("TriggerLongTouchTime", &V::TriggerLongTouchTime)
+      .Field("EnterMapPoint", &V::EnterMapPoint)
+      .Field("EnterMapCameraHeight", &V::EnterMapCameraHeight)
+      .Property("CameraZoomLayer", [](V& self) { return self.CameraZoomLayer(); })
+      .Property("StageMap", [](V& self) { return self.StageMap(); })
+      .Method("UpdateAways", &V::UpdateAways, {"intervalTime"})
+      .Method("EnterGameSuccess", &V::EnterGameSuccess)
+      .Method("EnterMap", &V::EnterMap)
+      .Method("OuterMap", &V::OuterMap)
+      .Method("ToBackGround", &V::ToBackGround)
+      .Method("ToForeGround", &V::ToForeGround)
+      .Method("EnterMapAsync",
+              [](V& self) { self.StartRoutine(self.EnterMapAsync(), "EnterMapAsync"); })
+      .Method("OuterMapAsync",
+              [](V& self) { self.StartRoutine(self.OuterMapAsync(), "OuterMapAsync"); });
+  SsmBindHooks(b);
+  return b;
+}
+
+ClassBinder<StageMapFindRouteResult> StageMapFindRouteResultBinder() {
+  using R = StageMapFindRouteResult;
+  ClassBinder<R> b("StageMapFindRouteResult");
+  b.Property("result", [](R& self) {
+     return static_cast<int32_t>(self.result);
+   }).Property("path", [](R& self) {
+    std::vector<int32_t> cells;
+    if (self.path != nullptr)
+      for (int32_t i = 0; i < self.path->Count(); ++i) cells.push_back((*self.path)[i]);
+    return cells;
+  });
+  return b;
+}
+
+ClassBinder<StageFindRouteResult> StageFindRouteResultBinder() {
+  using R = StageFindRouteResult;
+  ClassBinder<R> b("StageFindRouteResult");
+  b.Field("startMapPoint", &R::startMapPoint)
+      .Field("finalMapPoint", &R::finalMapPoint)
+      .Field("success", &R::success)
+      .Property("Route", [](R& self) { return self.Route(); });
+  return b;
+}
+
+}  // namespace
+
+void RegisterSceneStageMapLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
+  [[maybe_unused]] static const int64_t clearToken =
+      LuaEnvManager::AddClearOnReplace(&SsmForgetScriptHooks);
+  registry.AddBinder("Game.GameMap.SceneStageMap", &SceneStageMapBinder);
+  registry.AddBinder("Game.GameMap.StageMapObject", &StageMapObjectBinder);
+  registry.AddBinder("Game.GameMap.StageMapFindRouteResult", &StageMapFindRouteResultBinder);
+  registry.AddBinder("Game.GameMap.StageFindRouteResult", &StageFindRouteResultBinder);
+}
