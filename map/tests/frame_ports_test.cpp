@@ -54,7 +54,7 @@ TEST_F(MapFramePortsTest, WithAFrameThePortsReachItAndItsModule) {
   MapScenePort::Get()->StageMapToBackGround();
   EXPECT_EQ(world.journal,
             (Journal{"stage.StartEnterServerMap", "stage.object.EnterMapSuccess true",
-                     "stage.ToForeGround", "home.StartEnterServerMap",
+                     "stage.ToForeGround", "stage.ServerEnterFinished", "home.StartEnterServerMap",
                      "home.object.EnterMapSuccess false", "home.ToBackGround",
                      "home.StartOuterHomeMap", "stage.ToBackGround"}));
   EXPECT_EQ(finished, 3);

@@ -169,6 +169,15 @@ class StageEntryTest : public SceneStageMapTest {
       reply.received = std::move(done);
     };
   }
+  // The venture state comes at once, as a local one (the chain over the
+  // game server is the stage data's own test).
+  void AnswerAtOnce() {
+    SceneStageMap::RequestVentureInfo = [this](PlayerPersonalStageData& data, std::function<void()> done) {
+      ++reply.asked;
+      data.SetLocalVentureUser(PlayerPersonalStageData::CreateLocalVentureUser());
+      done();
+    };
+  }
   IStageSceneMap::Progress Record() {
     return [this](int32_t p) { progress.push_back(p); };
   }
@@ -211,6 +220,7 @@ TEST_F(StageEntryTest, ServerEntryProgressWaitsForTheVentureInfoThenTheStepHook)
 }
 
 TEST_F(StageEntryTest, ServerEntryThroughTheStageDataHandsOnItsVentureUser) {
+  AnswerAtOnce();
   map->EnterServerMapStepHandler = [] { return true; };
   std::shared_ptr<gamepb::VentureUser> user;
   map->EnterServerMapHandler = [&user](const std::shared_ptr<gamepb::VentureUser>& u) { user = u; };
@@ -291,6 +301,7 @@ TEST_F(StageEntryTest, ALostVentureReplyEndsTheEntryAfterTheTimeOut) {
 }
 
 TEST_F(StageEntryTest, AStepHookThatThrowsStillClearsTheServerFlag) {
+  AnswerAtOnce();
   map->EnterServerMapStepHandler = []() -> bool { throw std::runtime_error("script failed"); };
   Platform::Engine::LogCapture log;
   map->StartEnterServerMap(Finish(), {});
