@@ -95,8 +95,15 @@ void StageMapRenderCloudComp::Core::CloudNeedUpdate() {
 void StageMapRenderCloudComp::Core::BlurRenderInViewArea() {
   const FogTexelRect rect = shared != nullptr ? shared->ValidViewRect() : FogTexelRect{};
   for (int32_t row = rect.sy; row <= rect.ey; ++row) {
+    const bool innerRow = row > 0 && row < kRenderLast;
     for (int32_t col = rect.sx; col <= rect.ex; ++col) {
       Color& texel = colorRenderer[static_cast<size_t>(col + row * kRenderSize)];
+      if (innerRow && col > 0 && col < kRenderLast) {
+        // Away from the edges all four diagonals are inside.
+        const Color* at = &texel;
+        texel.b = texel.r = (at->b + (at - 1025)->b + (at - 1023)->b + (at + 1023)->b + (at + 1025)->b) / 5.0f;
+        continue;
+      }
       float sum = texel.b;
       int32_t count = 1;
       for (const int32_t dRow : {-1, 1}) {
