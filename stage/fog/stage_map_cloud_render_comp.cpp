@@ -122,7 +122,10 @@ StageMapFogCloudRender* StageMapCloudRenderComp::FogCloudRender() const { return
 
 void StageMapCloudRenderComp::SetFogCloudRender(StageMapFogCloudRender* render) {
   fogCloudRender = Platform::Engine::HandleOf(render);
-  shared = render != nullptr ? render->Shared() : nullptr;
+  {
+    std::lock_guard<std::mutex> guard(mPassLock);
+    shared = render != nullptr ? render->Shared() : nullptr;
+  }
   if (material != nullptr && render != nullptr) material->SetVector(StageMapFogCloudRender::StrViewPos, render->ViewPos());
 }
 

@@ -166,8 +166,10 @@ StageMapFogCloudRender* StageMapRenderCloudComp::FogCloudRender() const { return
 
 void StageMapRenderCloudComp::SetFogCloudRender(StageMapFogCloudRender* render) {
   fogCloudRender = Platform::Engine::HandleOf(render);
-  // Only set while no pass runs: the core is idle outside NeedUpdate.
-  core->shared = render != nullptr ? render->Shared() : nullptr;
+  {
+    std::lock_guard<std::mutex> guard(core->passLock);
+    core->shared = render != nullptr ? render->Shared() : nullptr;
+  }
   if (material != nullptr && render != nullptr) material->SetVector(StageMapFogCloudRender::StrViewPos, render->ViewPos());
 }
 

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "game_utils/loom.h"
@@ -16,6 +18,7 @@
 #include "platform/engine/scene_object.h"
 #include "stage/fog/stage_map_cloud_render_comp.h"
 #include "stage/fog/stage_map_fog_cloud_render.h"
+#include "stage/tests/fog/fog_test_map.h"
 
 namespace {
 
@@ -23,15 +26,6 @@ using Platform::Engine::Color;
 using Platform::Engine::Handle;
 using Platform::Engine::SceneObject;
 using CloudState = StageMapCloudRenderComp::State;
-
-std::shared_ptr<MapBasicData> CloudTestMap() {
-  auto map = std::make_shared<MapBasicData>();
-  map->mapValue.width = 100;
-  map->mapValue.height = 100;
-  map->viewTiledHW = 2;
-  map->viewTiledHH = 1;
-  return map;
-}
 
 class CloudCompTest : public ::testing::Test {
  protected:
@@ -43,7 +37,7 @@ class CloudCompTest : public ::testing::Test {
     root = runtime.CreateObject("StageMap");
     render = root->AddComponent<StageMapFogCloudRender>().Get();
     render->SetParent(&root->GetTransform());
-    render->SetBasicData(CloudTestMap());
+    render->SetBasicData(FogTestMap());
     render->CreateCloudComp();
     cloud = render->CloudRenderComp();
     cloud->SetMaterial(std::make_shared<Platform::Engine::Material>(nullptr, "cloud"));
@@ -245,6 +239,21 @@ TEST_F(CloudCompTest, WorkerPassAppliesTheDisplaySwitchesToEveryFixture) {
   float cur = 0, to = 1;
   ASSERT_TRUE(cloud->ChangeOf(cloud->ToTextureColorIndex(5), cur, to));
   EXPECT_EQ(to, 0);
+}
+
+TEST_F(CloudCompTest, TheWorkerTakesNeedUpdateToUpdateTextureWithItsPass) {
+  render->SetSmoothRect({0, 0, 0, 0});
+  cloud->AddFixtureItem(99);
+  const int32_t texel = cloud->ToTextureColorIndex(99);
+  cloud->StartThreadUpdate();
+  cloud->SetState(CloudState::NeedUpdate);
+  for (int i = 0; i < 5000 && cloud->GetState() == CloudState::NeedUpdate; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_EQ(cloud->GetState(), CloudState::UpdateTexture);
+  EXPECT_EQ(Texel(texel).r, 1);
+  EXPECT_GE(cloud->Elapsed(), 0);
+  EXPECT_LT(cloud->Elapsed(), 0.4f);  // measured, not the frame's fixed 0.4
+  runtime.DestroyImmediate(&cloud->GetSceneObject());  // stops and joins the worker
 }
 
 }  // namespace

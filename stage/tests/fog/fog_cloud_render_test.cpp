@@ -22,6 +22,7 @@
 #include "stage/fog/map_day_night_comp.h"
 #include "stage/fog/stage_map_cloud_render_comp.h"
 #include "stage/fog/stage_map_fog_cloud_render.h"
+#include "stage/tests/fog/fog_test_map.h"
 #include "stage/fog/stage_map_fog_render_comp.h"
 #include "stage/fog/stage_map_render_cloud_comp.h"
 
@@ -32,18 +33,6 @@ using Platform::Engine::Handle;
 using Platform::Engine::SceneObject;
 using Platform::Engine::Vector3;
 using Platform::Engine::Vector4;
-
-// 100 x 100 cells, half tile 2 x 1: x from -198 (cell 0, 99) to 198 (cell
-// 99, 0), y from -198 (cell 99, 99) to 0 (cell 0, 0).
-std::shared_ptr<MapBasicData> FogTestMap() {
-  auto map = std::make_shared<MapBasicData>();
-  map->mapValue.width = 100;
-  map->mapValue.height = 100;
-  map->mapValue.useStraggered = true;  // a shifted position would show on odd columns
-  map->viewTiledHW = 2;
-  map->viewTiledHH = 1;
-  return map;
-}
 
 class FogRenderTest : public ::testing::Test {
  protected:
@@ -196,6 +185,7 @@ TEST_F(FogRenderTest, CreateOperationsAreIdempotentAndPlaceTheLayers) {
   EXPECT_EQ(runtime.FindObjectsOfType<StageMapFogRenderComp>().size(), 1u);
   EXPECT_EQ(fog->FogCloudRender(), render);
   EXPECT_EQ(fog->GetTransform().GetLocalScale(), (Vector3{40, 28, 0}));
+  EXPECT_EQ(fog->GetTransform().GetPosition(), (Vector3{0, -545, -300}));
   EXPECT_EQ(fog->BasicData(), render->BasicData());
 
   render->CreateCloudComp();

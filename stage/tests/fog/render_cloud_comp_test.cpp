@@ -21,6 +21,7 @@
 #include "platform/engine/scene_object.h"
 #include "stage/fog/map_day_night_comp.h"
 #include "stage/fog/stage_map_fog_cloud_render.h"
+#include "stage/tests/fog/fog_test_map.h"
 #include "stage/fog/stage_map_render_cloud_comp.h"
 
 namespace {
@@ -29,15 +30,6 @@ using Platform::Engine::Color;
 using Platform::Engine::Handle;
 using Platform::Engine::SceneObject;
 using RenderState = StageMapRenderCloudComp::State;
-
-std::shared_ptr<MapBasicData> RenderTestMap() {
-  auto map = std::make_shared<MapBasicData>();
-  map->mapValue.width = 100;
-  map->mapValue.height = 100;
-  map->viewTiledHW = 2;
-  map->viewTiledHH = 1;
-  return map;
-}
 
 class RenderCloudTest : public ::testing::Test {
  protected:
@@ -52,7 +44,7 @@ class RenderCloudTest : public ::testing::Test {
     root = runtime.CreateObject("StageMap");
     render = root->AddComponent<StageMapFogCloudRender>().Get();
     render->SetParent(&root->GetTransform());
-    render->SetBasicData(RenderTestMap());
+    render->SetBasicData(FogTestMap());
     render->CreateRenderCloudComp();
     layer = render->RenderCloudComp();
     runtime.Step(0.0f);  // Start
