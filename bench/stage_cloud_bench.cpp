@@ -13,19 +13,17 @@
 #include <vector>
 
 #include "map_data/map_basic_data.h"
-#include "platform/engine/placement.h"
 #include "stage/fog/fog_texel_space.h"
 #include "stage/fog/stage_map_render_cloud_comp.h"
 
 namespace {
 
-using Color = Platform::Engine::Color;
 using RenderState = StageMapRenderCloudComp::State;
 
 constexpr int32_t kCloudBenchSize = 1024;
 constexpr FogTexelRect kCloudBenchView{400, 300, 599, 599};
 
-void PlainPass(std::vector<Color>& source, std::vector<Color>& drawn, int32_t blurs) {
+void PlainPass(std::vector<CloudWorkTexel>& source, std::vector<CloudDrawnTexel>& drawn, int32_t blurs) {
   for (size_t i = 0; i < source.size(); ++i) drawn[i].b = source[i].r;
   for (int32_t pass = 0; pass < blurs; ++pass) {
     for (int32_t row = kCloudBenchView.sy; row <= kCloudBenchView.ey; ++row) {
@@ -54,8 +52,8 @@ std::shared_ptr<StageMapRenderCloudComp::Core> BenchCore() {
 
 void BM_StageCloudPass(benchmark::State& state) {
   const auto core = BenchCore();
-  std::vector<Color> source(static_cast<size_t>(kCloudBenchSize) * kCloudBenchSize);
-  std::vector<Color> drawn(source.size());
+  std::vector<CloudWorkTexel> source(static_cast<size_t>(kCloudBenchSize) * kCloudBenchSize);
+  std::vector<CloudDrawnTexel> drawn(source.size());
   double passSeconds = 0, plainSeconds = 0;
   for (auto _ : state) {
     const auto a = std::chrono::steady_clock::now();

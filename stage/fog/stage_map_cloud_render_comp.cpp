@@ -32,6 +32,13 @@ std::deque<std::unique_ptr<ChangeCloud>>& CloudPool() {
   return pool;
 }
 
+Color CloudColor(float value) { return {value, 0, 0, 1}; }
+
+void WriteAll(Platform::Assets::Texture& texture, const std::vector<float>& buffer) {
+  for (int32_t i = 0; i < kCloudTotal; ++i)
+    texture.SetPixel(i % kCloudSize, i / kCloudSize, CloudColor(buffer[static_cast<size_t>(i)]));
+}
+
 float CloudBlendStep(float elapsed, float blendTime) {
   return blendTime > 0 ? elapsed / blendTime : 0.1f;
 }
@@ -173,7 +180,7 @@ void StageMapCloudRenderComp::AddFixtureNow(int32_t index) {
 
 // REQUIRES: mPassLock held (or no other thread running).
 void StageMapCloudRenderComp::SetAlpha(int32_t texturePos, float alpha) {
-  std::vector<Color>& buffer = StageMapFogCloudRender::CloudBuffer0();
+  std::vector<float>& buffer = StageMapFogCloudRender::CloudBuffer0();
   auto drive = [&](int32_t texel) {
     if (texel < 0 || texel >= kCloudTotal) return;
     auto found = allChangeCloud.find(texel);
@@ -182,7 +189,7 @@ void StageMapCloudRenderComp::SetAlpha(int32_t texturePos, float alpha) {
       return;
     }
     std::unique_ptr<ChangeCloud> cloud = ChangeCloud::Get();
-    cloud->cur = buffer[static_cast<size_t>(texel)].r;
+    cloud->cur = buffer[static_cast<size_t>(texel)];
     cloud->to = alpha;
     allChangeCloud.emplace(texel, std::move(cloud));
   };
@@ -256,7 +263,7 @@ void StageMapCloudRenderComp::StepNeedUpdate(float dt) {
 
 // REQUIRES: mPassLock held.
 void StageMapCloudRenderComp::Merge(float stepFactor) {
-  std::vector<Color>& buffer = StageMapFogCloudRender::CloudBuffer0();
+  std::vector<float>& buffer = StageMapFogCloudRender::CloudBuffer0();
   const FogTexelRect smooth = shared != nullptr ? shared->Snapshot().smooth : FogTexelRect{};
   std::vector<int32_t> finished;
   for (auto& [texel, cloud] : allChangeCloud) {
@@ -266,7 +273,7 @@ void StageMapCloudRenderComp::Merge(float stepFactor) {
     }
     const bool inside = smooth.Contains(texel % kCloudSize, texel / kCloudSize);
     cloud->cur = inside ? cloud->cur + (cloud->to - cloud->cur) * stepFactor : cloud->to;
-    buffer[static_cast<size_t>(texel)].r = cloud->cur;
+    buffer[static_cast<size_t>(texel)] = cloud->cur;
   }
   for (const int32_t texel : finished) {
     const auto found = allChangeCloud.find(texel);
@@ -291,15 +298,15 @@ void StageMapCloudRenderComp::StepMergeBuffer() {
 void StageMapCloudRenderComp::OnMergeBuffer(int32_t count) {
   if (!InBackGround()) {
     std::lock_guard<std::mutex> guard(mPassLock);
-    std::vector<Color>& buffer = StageMapFogCloudRender::CloudBuffer0();
+    std::vector<float>& buffer = StageMapFogCloudRender::CloudBuffer0();
     for (int32_t pass = 0; pass < count; ++pass) {
       for (const auto& [texel, cloud] : allChangeCloud) {
-        float sum = buffer[static_cast<size_t>(texel)].r;
+        float sum = buffer[static_cast<size_t>(texel)];
         for (const int32_t offset : outside_8) {
           const int32_t other = texel + offset;
-          if (other >= 0 && other < kCloudTotal) sum += buffer[static_cast<size_t>(other)].r;
+          if (other >= 0 && other < kCloudTotal) sum += buffer[static_cast<size_t>(other)];
         }
-        buffer[static_cast<size_t>(texel)].r = sum / 9.0f;
+        buffer[static_cast<size_t>(texel)] = sum / 9.0f;
       }
     }
   }
@@ -310,17 +317,17 @@ void StageMapCloudRenderComp::OnMergeBuffer(int32_t count) {
 void StageMapCloudRenderComp::StepUpdateTexture() {
   {
     std::lock_guard<std::mutex> guard(mPassLock);
-    std::vector<Color>& buffer = StageMapFogCloudRender::CloudBuffer0();
+    std::vector<float>& buffer = StageMapFogCloudRender::CloudBuffer0();
     if (mTexture == nullptr) {
       mTexture = std::make_shared<Platform::Assets::Texture>(std::string(TextureName), kCloudSize, kCloudSize,
                                                              Platform::Assets::TextureFormat::RGB565, false);
-      mTexture->SetPixels(buffer);
+      WriteAll(*mTexture, buffer);
       if (material != nullptr) material->SetTexture("_MainTex", mTexture);
     } else if (isDirty.exchange(false)) {
-      mTexture->SetPixels(buffer);
+      WriteAll(*mTexture, buffer);
     } else {
       for (const auto& [texel, cloud] : allChangeCloud)
-        mTexture->SetPixel(texel % kCloudSize, texel / kCloudSize, buffer[static_cast<size_t>(texel)]);
+        mTexture->SetPixel(texel % kCloudSize, texel / kCloudSize, CloudColor(buffer[static_cast<size_t>(texel)]));
     }
     mTexture->Apply();
   }
@@ -336,7 +343,8 @@ void StageMapCloudRenderComp::StepReset() {
     allFixures.clear();
     allChangeCloud.clear();
     if (mTexture != nullptr) {
-      for (Color& color : StageMapFogCloudRender::CloudBuffer0()) color.r = 0;
+      std::vector<float>& buffer = StageMapFogCloudRender::CloudBuffer0();
+      std::fill(buffer.begin(), buffer.end(), 0.0f);
       isDirty.store(true);
     }
   }

@@ -23,12 +23,12 @@ using Platform::Engine::Handle;
 using Platform::Engine::HandleOf;
 using Platform::Engine::SceneObject;
 
-std::vector<StageMapFogCloudRender::Color>& StageMapFogCloudRender::CloudBuffer0() {
-  static std::vector<Color> buffer(static_cast<size_t>(Total));
+std::vector<float>& StageMapFogCloudRender::CloudBuffer0() {
+  static std::vector<float> buffer(static_cast<size_t>(Total));
   return buffer;
 }
 
-void StageMapFogCloudRender::ResetForTests() { std::fill(CloudBuffer0().begin(), CloudBuffer0().end(), Color{}); }
+void StageMapFogCloudRender::ResetForTests() { std::fill(CloudBuffer0().begin(), CloudBuffer0().end(), 0.0f); }
 
 void StageMapFogCloudRender::RegisterType(Platform::Engine::ComponentRegistry& registry) {
   registry.Register<StageMapFogCloudRender, Platform::Engine::Behaviour>("StageMapFogCloudRender",

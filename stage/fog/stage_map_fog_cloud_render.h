@@ -70,10 +70,10 @@ class StageMapFogCloudRender final : public Platform::Engine::Behaviour {
   static constexpr int32_t UseDynamicLayer_Fog = 2;
   static constexpr int32_t UseDynamicLayer_Cloud = 4;
 
-  // The shared cloud buffer, one colour per texel index (red carries the
-  // value); made zero on first use. The cloud layer's passes are its only
-  // writers.
-  static std::vector<Color>& CloudBuffer0();
+  // The shared cloud buffer, one value per texel index (the texture's red;
+  // its other channels are never written, so they are not kept); made
+  // zero on first use. The cloud layer's passes are its only writers.
+  static std::vector<float>& CloudBuffer0();
   // Zeroes the cloud buffer.
   static void ResetForTests();
 

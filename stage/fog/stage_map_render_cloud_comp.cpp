@@ -37,7 +37,7 @@ StageMapRenderCloudComp::Core::Core()
 
 void StageMapRenderCloudComp::Core::BeginChange(int32_t texel, int32_t target) {
   if (texel < 0 || texel >= kRenderTotal) return;
-  Color& color = colorBuffer[static_cast<size_t>(texel)];
+  CloudWorkTexel& color = colorBuffer[static_cast<size_t>(texel)];
   color.g = color.r;
   color.a = 0;
   allUpdatedPixels[texel] = target;
@@ -66,12 +66,12 @@ void StageMapRenderCloudComp::Core::CloudNeedUpdate() {
   }
   const float lerpTime = LerpTime.load();
   for (auto it = allUpdatedPixels.begin(); it != allUpdatedPixels.end();) {
-    Color& color = colorBuffer[static_cast<size_t>(it->first)];
+    CloudWorkTexel& color = colorBuffer[static_cast<size_t>(it->first)];
     const auto target = static_cast<float>(it->second);
     const float age = color.a + usedTime;
     const float k = lerpTime > 0 ? age / lerpTime : 2.0f;
     if (k > 1) {
-      color = {target, 0, color.b, 0};
+      color = {target, 0, 0};
       it = allUpdatedPixels.erase(it);
       continue;
     }
@@ -92,30 +92,39 @@ void StageMapRenderCloudComp::Core::CloudNeedUpdate() {
   mState.compare_exchange_strong(expected, State::UpdateTexture);
 }
 
+void StageMapRenderCloudComp::Core::BlurEdgeTexel(int32_t col, int32_t row) {
+  CloudDrawnTexel& texel = colorRenderer[static_cast<size_t>(col + row * kRenderSize)];
+  float sum = texel.b;
+  int32_t count = 1;
+  for (const int32_t dRow : {-1, 1}) {
+    for (const int32_t dCol : {-1, 1}) {
+      const int32_t c = col + dCol, r = row + dRow;
+      if (c < 0 || c > kRenderLast || r < 0 || r > kRenderLast) continue;
+      sum += colorRenderer[static_cast<size_t>(c + r * kRenderSize)].b;
+      ++count;
+    }
+  }
+  texel.b = texel.r = sum / static_cast<float>(count);
+}
+
 void StageMapRenderCloudComp::Core::BlurRenderInViewArea() {
   const FogTexelRect rect = shared != nullptr ? shared->ValidViewRect() : FogTexelRect{};
   for (int32_t row = rect.sy; row <= rect.ey; ++row) {
-    const bool innerRow = row > 0 && row < kRenderLast;
-    for (int32_t col = rect.sx; col <= rect.ex; ++col) {
-      Color& texel = colorRenderer[static_cast<size_t>(col + row * kRenderSize)];
-      if (innerRow && col > 0 && col < kRenderLast) {
-        // Away from the edges all four diagonals are inside.
-        const Color* at = &texel;
-        texel.b = texel.r = (at->b + (at - 1025)->b + (at - 1023)->b + (at + 1023)->b + (at + 1025)->b) / 5.0f;
-        continue;
-      }
-      float sum = texel.b;
-      int32_t count = 1;
-      for (const int32_t dRow : {-1, 1}) {
-        for (const int32_t dCol : {-1, 1}) {
-          const int32_t c = col + dCol, r = row + dRow;
-          if (c < 0 || c > kRenderLast || r < 0 || r > kRenderLast) continue;
-          sum += colorRenderer[static_cast<size_t>(c + r * kRenderSize)].b;
-          ++count;
-        }
-      }
-      texel.b = texel.r = sum / static_cast<float>(count);
+    if (row == 0 || row == kRenderLast) {
+      for (int32_t col = rect.sx; col <= rect.ex; ++col) BlurEdgeTexel(col, row);
+      continue;
     }
+    int32_t col = rect.sx;
+    if (col == 0 && col <= rect.ex) BlurEdgeTexel(col++, row);
+    // Away from the edges all four diagonals are inside (same order of
+    // addition as at the edges).
+    const int32_t innerEnd = std::min(rect.ex, kRenderLast - 1);
+    CloudDrawnTexel* at = colorRenderer.data() + row * kRenderSize;
+    for (; col <= innerEnd; ++col) {
+      CloudDrawnTexel& texel = at[col];
+      texel.b = texel.r = (texel.b + at[col - 1025].b + at[col - 1023].b + at[col + 1023].b + at[col + 1025].b) / 5.0f;
+    }
+    if (rect.ex == kRenderLast && col == kRenderLast) BlurEdgeTexel(col, row);
   }
 }
 
@@ -129,7 +138,7 @@ void StageMapRenderCloudComp::Core::BlurRenderAll() {
       sum += colorRenderer[static_cast<size_t>(other)].b;
       ++count;
     }
-    Color& texel = colorRenderer[static_cast<size_t>(i)];
+    CloudDrawnTexel& texel = colorRenderer[static_cast<size_t>(i)];
     texel.b = texel.r = sum / static_cast<float>(count);
   }
 }
@@ -227,7 +236,10 @@ void StageMapRenderCloudComp::UpdateBlending(float dt) {
 void StageMapRenderCloudComp::UpdateTexture() {
   if (mTexture != nullptr) {
     std::lock_guard<std::mutex> guard(core->passLock);
-    mTexture->SetPixels(core->colorRenderer);
+    for (int32_t i = 0; i < kRenderTotal; ++i) {
+      const CloudDrawnTexel& texel = core->colorRenderer[static_cast<size_t>(i)];
+      mTexture->SetPixel(i % kRenderSize, i / kRenderSize, {texel.r, 0, texel.b, 1});
+    }
     mTexture->Apply();
   }
   State expected = State::UpdateTexture;
@@ -236,7 +248,7 @@ void StageMapRenderCloudComp::UpdateTexture() {
 
 void StageMapRenderCloudComp::UpdateReset() {
   std::lock_guard<std::mutex> guard(core->passLock);
-  std::fill(core->colorRenderer.begin(), core->colorRenderer.end(), Color{});
+  std::fill(core->colorRenderer.begin(), core->colorRenderer.end(), CloudDrawnTexel{});
   core->mAdded_fixture.Clear();
   core->mRemoved_fixture.Clear();
   core->allUpdatedPixels.clear();

@@ -9,8 +9,10 @@
 // rectangle min(BlurNum, 6) times. The next frame uploads the drawn buffer
 // to the texture, which is bound to the material's "_MainTex".
 //
-// Working buffer per texel: red the present value, green the value at the
-// start of the change, alpha the seconds since it started. A queued
+// Working buffer per texel: r the present value, g the value at the start
+// of the change, a the seconds since it started. The drawn buffer keeps
+// the two channels the texture shows: b the value, r the last blur's
+// result (green is always 0). A queued
 // fixture cell drives its texel toward 1 (added) or 0 (removed); one
 // fixture is applied per pass, and such a pass does nothing else.
 //
@@ -48,9 +50,18 @@ class ComponentRegistry;
 class Material;
 }  // namespace Platform::Engine
 
+struct CloudWorkTexel {
+  float r = 0, g = 0, a = 0;
+  friend bool operator==(const CloudWorkTexel&, const CloudWorkTexel&) = default;
+};
+
+struct CloudDrawnTexel {
+  float r = 0, b = 0;
+  friend bool operator==(const CloudDrawnTexel&, const CloudDrawnTexel&) = default;
+};
+
 class StageMapRenderCloudComp final : public Platform::Engine::Behaviour {
  public:
-  using Color = Platform::Engine::Color;
   enum class State : int32_t { None = 0, Blending = 1, NeedUpdate = 2, UpdateTexture = 3, Reset = 4 };
 
   static constexpr std::string_view MaterialPath = "Materials/Map/MapCloudRenderer";
@@ -79,8 +90,8 @@ class StageMapRenderCloudComp final : public Platform::Engine::Behaviour {
     std::atomic<int32_t> BlurNum{4};
     FixtureQueue mAdded_fixture, mRemoved_fixture;
     std::map<int32_t, int32_t> allUpdatedPixels;
-    std::vector<Color> colorBuffer;
-    std::vector<Color> colorRenderer;
+    std::vector<CloudWorkTexel> colorBuffer;
+    std::vector<CloudDrawnTexel> colorRenderer;
     std::shared_ptr<FogViewShared> shared;
     std::function<double()> clock;
     double passEnd = 0;  // clock at the end of the last full pass
@@ -92,6 +103,7 @@ class StageMapRenderCloudComp final : public Platform::Engine::Behaviour {
 
    private:
     void ApplyFixture(int32_t mapGrid, int32_t target);
+    void BlurEdgeTexel(int32_t col, int32_t row);
   };
 
   static void RegisterType(Platform::Engine::ComponentRegistry& registry);

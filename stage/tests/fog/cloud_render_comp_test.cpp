@@ -22,7 +22,6 @@
 
 namespace {
 
-using Platform::Engine::Color;
 using Platform::Engine::Handle;
 using Platform::Engine::SceneObject;
 using CloudState = StageMapCloudRenderComp::State;
@@ -47,7 +46,7 @@ class CloudCompTest : public ::testing::Test {
     StageMapFogCloudRender::ResetForTests();
     ChangeCloud::ResetForTests();
   }
-  static Color& Texel(int32_t index) { return StageMapFogCloudRender::CloudBuffer0()[static_cast<size_t>(index)]; }
+  static float& Texel(int32_t index) { return StageMapFogCloudRender::CloudBuffer0()[static_cast<size_t>(index)]; }
 
   Platform::Engine::Runtime runtime;
   Handle<SceneObject> root;
@@ -109,7 +108,7 @@ TEST_F(CloudCompTest, SetAlphaDrivesTheTexelAndItsNeighboursInsideTheBuffer) {
 
   // Texel 1023's +1 neighbour is the next row's first texel; a changing
   // texel only gets a new target; a new one starts from the buffer.
-  Texel(2047).r = 0.25f;
+  Texel(2047) = 0.25f;
   cloud->SetAlpha(1023, 0.5f);
   float cur = -1, to = -1;
   ASSERT_TRUE(cloud->ChangeOf(1024, cur, to));
@@ -124,17 +123,17 @@ TEST_F(CloudCompTest, MergeEasesInsideTheRectangleJumpsOutsideAndDropsFinishedTe
   cloud->SetAlpha(0, 1);
   cloud->SetState(CloudState::MergeMap);
   cloud->StepMergeMap();
-  EXPECT_FLOAT_EQ(Texel(0).r, 0.4f);  // inside: factor 0.4
-  for (int32_t t : {1, 1023, 1024, 1025}) EXPECT_EQ(Texel(t).r, 1) << t;
+  EXPECT_FLOAT_EQ(Texel(0), 0.4f);  // inside: factor 0.4
+  for (int32_t t : {1, 1023, 1024, 1025}) EXPECT_EQ(Texel(t), 1) << t;
   EXPECT_EQ(cloud->GetState(), CloudState::MergeBuffer);
 
   // Within 0.001 of the target: dropped without a write.
   cloud->SetAlpha(5000, 0.0005f);
-  Texel(5000).r = 0.7f;  // not the record's cur (0): a write would show
+  Texel(5000) = 0.7f;  // not the record's cur (0): a write would show
   cloud->StepMergeMap();
   float cur = 0, to = 0;
   EXPECT_FALSE(cloud->ChangeOf(5000, cur, to));
-  EXPECT_EQ(Texel(5000).r, 0.7f);
+  EXPECT_EQ(Texel(5000), 0.7f);
   EXPECT_FALSE(cloud->ChangeOf(1, cur, to));  // jumped last pass, finished now
   ASSERT_TRUE(cloud->ChangeOf(0, cur, to));
   EXPECT_FLOAT_EQ(cur, 0.4f + 0.6f * 0.4f);
@@ -142,17 +141,17 @@ TEST_F(CloudCompTest, MergeEasesInsideTheRectangleJumpsOutsideAndDropsFinishedTe
 
 TEST_F(CloudCompTest, SmoothingAveragesNineOnlyInTheForeground) {
   cloud->SetAlpha(2050, 1);  // 2050 and its 8 neighbours change
-  for (int32_t t = 0; t < 4096; ++t) Texel(t).r = 0;
-  Texel(2050).r = 0.9f;
+  for (int32_t t = 0; t < 4096; ++t) Texel(t) = 0;
+  Texel(2050) = 0.9f;
   cloud->SetState(CloudState::MergeBuffer);
   cloud->OnMergeBuffer(1);  // background: no smoothing
-  EXPECT_EQ(Texel(2050).r, 0.9f);
+  EXPECT_EQ(Texel(2050), 0.9f);
   EXPECT_EQ(cloud->GetState(), CloudState::UpdateTexture);
   render->SetInBackGround(false);
   cloud->OnMergeBuffer(1);
   // Texels in index order: 1025 takes 0.9 / 9 first, and 2050 sees it.
-  EXPECT_FLOAT_EQ(Texel(1025).r, 0.1f);
-  EXPECT_LT(Texel(2050).r, 0.9f);
+  EXPECT_FLOAT_EQ(Texel(1025), 0.1f);
+  EXPECT_LT(Texel(2050), 0.9f);
 }
 
 TEST_F(CloudCompTest, UploadsWriteChangesOrTheWholeBufferWhenDirty) {
@@ -164,8 +163,8 @@ TEST_F(CloudCompTest, UploadsWriteChangesOrTheWholeBufferWhenDirty) {
   EXPECT_EQ(cloud->GetState(), CloudState::Blending);
 
   cloud->SetAlpha(3000, 1);
-  Texel(3000).r = 1;
-  Texel(100).r = 1;  // not changing: not written
+  Texel(3000) = 1;
+  Texel(100) = 1;  // not changing: not written
   cloud->SetIsDirty(false);
   cloud->StepUpdateTexture();
   EXPECT_EQ(texture->GetPixel(3000 % 1024, 3000 / 1024).r, 1);
@@ -178,18 +177,18 @@ TEST_F(CloudCompTest, UploadsWriteChangesOrTheWholeBufferWhenDirty) {
 }
 
 TEST_F(CloudCompTest, ResetClearsTheRedChannelOnlyOnceTheTextureExists) {
-  Texel(10) = {0.5f, 0.25f, 0, 1};
+  Texel(10) = 0.5f;
   cloud->AddFixtureItem(99);
   cloud->SetIsDirty(false);
   cloud->StepReset();
-  EXPECT_EQ(Texel(10).r, 0.5f);  // no texture yet
+  EXPECT_EQ(Texel(10), 0.5f);  // no texture yet
   EXPECT_FALSE(cloud->IsDirty());
   EXPECT_EQ(cloud->FixtureCount(), 0u);
   EXPECT_EQ(cloud->ChangingCount(), 0u);
 
   cloud->StepUpdateTexture();
   cloud->StepReset();
-  EXPECT_EQ(Texel(10), (Color{0, 0.25f, 0, 1}));
+  EXPECT_EQ(Texel(10), 0);
   EXPECT_TRUE(cloud->IsDirty());
   EXPECT_EQ(cloud->GetState(), CloudState::Blending);
 }
@@ -225,13 +224,13 @@ TEST_F(CloudCompTest, WorkerPassAppliesTheDisplaySwitchesToEveryFixture) {
   cloud->CloseFixures();
   EXPECT_TRUE(cloud->CloseFixture() && cloud->BeginChange() && cloud->CloseBlend());
   cloud->WorkerPass();
-  EXPECT_EQ(Texel(texel).r, 0);
+  EXPECT_EQ(Texel(texel), 0);
   EXPECT_FALSE(cloud->BeginChange());
   EXPECT_FALSE(cloud->CloseBlend());
   cloud->ReseFixures();
   EXPECT_FALSE(cloud->CloseFixture());
   cloud->WorkerPass();
-  EXPECT_EQ(Texel(texel).r, 1);
+  EXPECT_EQ(Texel(texel), 1);
   // A fixture added while closed is driven to 0.
   cloud->CloseFixures();
   cloud->WorkerPass();
@@ -250,7 +249,7 @@ TEST_F(CloudCompTest, TheWorkerTakesNeedUpdateToUpdateTextureWithItsPass) {
   for (int i = 0; i < 5000 && cloud->GetState() == CloudState::NeedUpdate; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   ASSERT_EQ(cloud->GetState(), CloudState::UpdateTexture);
-  EXPECT_EQ(Texel(texel).r, 1);
+  EXPECT_EQ(Texel(texel), 1);
   EXPECT_GE(cloud->Elapsed(), 0);
   EXPECT_LT(cloud->Elapsed(), 0.4f);  // measured, not the frame's fixed 0.4
   runtime.DestroyImmediate(&cloud->GetSceneObject());  // stops and joins the worker

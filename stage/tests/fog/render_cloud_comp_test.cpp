@@ -26,7 +26,6 @@
 
 namespace {
 
-using Platform::Engine::Color;
 using Platform::Engine::Handle;
 using Platform::Engine::SceneObject;
 using RenderState = StageMapRenderCloudComp::State;
@@ -141,6 +140,39 @@ TEST_F(RenderCloudTest, BlurInViewAveragesTheDiagonalsInsideTheTexture) {
   EXPECT_FLOAT_EQ(core->colorRenderer[1025].b, (4 + 2.5f + 4.0f / 3) / 5);
 }
 
+TEST_F(RenderCloudTest, BlurInViewMatchesTheRuleAtEveryEdgeOfTheTexture) {
+  // The rule, texel by texel in place, against the blur on views touching
+  // each edge and corner of the texture.
+  auto reference = [](std::vector<CloudDrawnTexel> drawn, const FogTexelRect& rect) {
+    for (int32_t row = rect.sy; row <= rect.ey; ++row) {
+      for (int32_t col = rect.sx; col <= rect.ex; ++col) {
+        float sum = drawn[static_cast<size_t>(col + row * 1024)].b;
+        int32_t count = 1;
+        for (const int32_t dRow : {-1, 1})
+          for (const int32_t dCol : {-1, 1})
+            if (col + dCol >= 0 && col + dCol <= 1023 && row + dRow >= 0 && row + dRow <= 1023) {
+              sum += drawn[static_cast<size_t>(col + dCol + (row + dRow) * 1024)].b;
+              ++count;
+            }
+        drawn[static_cast<size_t>(col + row * 1024)].b = drawn[static_cast<size_t>(col + row * 1024)].r = sum / count;
+      }
+    }
+    return drawn;
+  };
+  const std::vector<FogTexelRect> rects = {{0, 0, 5, 5}, {1018, 1018, 1023, 1023}, {1019, 0, 1023, 4}, {0, 1019, 4, 1023},
+                                           {500, 500, 500, 500}, {1, 1, 1022, 1}};
+  for (const FogTexelRect& rect : rects) {
+    for (size_t i = 0; i < core->colorRenderer.size(); i += 7) core->colorRenderer[i] = {0, static_cast<float>(i % 13)};
+    FogViewShared::View view;
+    view.valid = true;
+    view.view = rect;
+    render->Shared()->SetView(view);
+    const std::vector<CloudDrawnTexel> expected = reference(core->colorRenderer, rect);
+    core->BlurRenderInViewArea();
+    EXPECT_TRUE(core->colorRenderer == expected) << rect.sx << "," << rect.sy;
+  }
+}
+
 TEST_F(RenderCloudTest, WholeBlurOfTexelZeroAveragesFiveValues) {
   for (const int32_t t : {0, 1, 1023, 1024, 1025}) core->colorRenderer[static_cast<size_t>(t)].b = 5;
   core->colorRenderer[2048].b = 100;  // not a neighbour of 0
@@ -176,7 +208,7 @@ TEST_F(RenderCloudTest, EachPassIsUploadedOnTheNextFrame) {
 
   layer->ResetCloudComp();
   runtime.Step(0.01f);
-  EXPECT_EQ(core->colorRenderer[3], Color{});
+  EXPECT_EQ(core->colorRenderer[3], CloudDrawnTexel{});
   EXPECT_EQ(layer->GetState(), RenderState::Blending);
 }
 
