@@ -76,18 +76,21 @@ void Texture::StorePixel(size_t index, const Engine::Color& color) {
   at[0] = static_cast<uint8_t>(AssetTextureChannel(color.r, 255));
   at[1] = static_cast<uint8_t>(AssetTextureChannel(color.g, 255));
   at[2] = static_cast<uint8_t>(AssetTextureChannel(color.b, 255));
+  if (mFormat == TextureFormat::RGB24) return;
   at[3] = static_cast<uint8_t>(AssetTextureChannel(color.a, 255));
 }
 
 Engine::Color Texture::LoadPixel(size_t index) const noexcept {
-  if (mPixels.empty()) return mFormat == TextureFormat::RGB565 ? Engine::Color{0, 0, 0, 1} : Engine::Color{};
+  if (mPixels.empty())
+    return mFormat == TextureFormat::RGBA32 ? Engine::Color{} : Engine::Color{0, 0, 0, 1};
   const uint8_t* at = mPixels.data() + index * BytesPerPixel();
   if (mFormat == TextureFormat::RGB565) {
     const uint32_t packed = static_cast<uint32_t>(at[0]) | static_cast<uint32_t>(at[1]) << 8;
     return {static_cast<float>(packed >> 11) / 31.0f, static_cast<float>(packed >> 5 & 63) / 63.0f,
             static_cast<float>(packed & 31) / 31.0f, 1.0f};
   }
-  return {at[0] / 255.0f, at[1] / 255.0f, at[2] / 255.0f, at[3] / 255.0f};
+  const float alpha = mFormat == TextureFormat::RGB24 ? 1.0f : at[3] / 255.0f;
+  return {at[0] / 255.0f, at[1] / 255.0f, at[2] / 255.0f, alpha};
 }
 
 void Texture::SetPixel(int32_t x, int32_t y, const Engine::Color& color) {
@@ -131,7 +134,7 @@ Engine::Color Texture::Quantize(const Engine::Color& color) const noexcept {
   return {static_cast<float>(AssetTextureChannel(color.r, 255)) / 255.0f,
           static_cast<float>(AssetTextureChannel(color.g, 255)) / 255.0f,
           static_cast<float>(AssetTextureChannel(color.b, 255)) / 255.0f,
-          static_cast<float>(AssetTextureChannel(color.a, 255)) / 255.0f};
+          mFormat == TextureFormat::RGB24 ? 1.0f : static_cast<float>(AssetTextureChannel(color.a, 255)) / 255.0f};
 }
 
 void Texture::MarkUnloaded() noexcept {

@@ -104,9 +104,11 @@ class TextAsset final : public Asset {
 
 class Sprite;
 
-// How a texture stores its pixels: 8 bits a channel with alpha, or 5-6-5
-// bits of colour and no alpha (reads give alpha 1).
+// How a texture stores its pixels: 8 bits a channel with alpha, 8 bits a
+// channel without alpha, or 5-6-5 bits of colour without alpha (formats
+// without alpha read alpha 1).
 enum class TextureFormat : uint8_t {
+  RGB24 = 3,
   RGBA32 = 4,
   RGB565 = 7,
 };
@@ -118,7 +120,7 @@ enum class TextureFormat : uint8_t {
 // engine counts them; pixel lists run row by row from the bottom. Storage
 // is made on the first write (a texture only read, such as a loaded atlas,
 // holds none), and a pixel never written reads as zeros (black, with alpha
-// 1 in RGB565). Writes are stored converted to the format (channels
+// 1 in RGB565 and RGB24). Writes are stored converted to the format (channels
 // clamped to 0..1, rounded to nearest); Apply stands for the upload to the
 // renderer and only counts.
 class Texture final : public Asset {
@@ -173,7 +175,9 @@ class Texture final : public Asset {
   bool Inside(int32_t x, int32_t y) const noexcept {
     return x >= 0 && y >= 0 && static_cast<uint32_t>(x) < mWidth && static_cast<uint32_t>(y) < mHeight;
   }
-  size_t BytesPerPixel() const noexcept { return mFormat == TextureFormat::RGB565 ? 2 : 4; }
+  size_t BytesPerPixel() const noexcept {
+    return mFormat == TextureFormat::RGB565 ? 2 : mFormat == TextureFormat::RGB24 ? 3 : 4;
+  }
   void StorePixel(size_t index, const Engine::Color& color);
   Engine::Color LoadPixel(size_t index) const noexcept;
 

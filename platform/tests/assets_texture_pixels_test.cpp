@@ -1,5 +1,5 @@
 // Texture pixels: writes stored in the texture's format (RGBA32 with 8-bit
-// channels, RGB565 without alpha), bounds, block and whole-texture writes,
+// channels, RGB24 and RGB565 without alpha), bounds, block and whole-texture writes,
 // storage made on the first write, and the upload counter.
 
 #include <gtest/gtest.h>
@@ -26,6 +26,8 @@ TEST(TexturePixelsTest, WritesAreStoredInTheFormat) {
       {"rgba32 clamps", TextureFormat::RGBA32, {-1, 2, 0.5f, 1}, {0, 1, 128 / 255.0f, 1}},
       {"rgb565 drops alpha", TextureFormat::RGB565, {1, 0.5f, 0, 0.25f}, {1, 32 / 63.0f, 0, 1}},
       {"rgb565 rounds to 5-6-5", TextureFormat::RGB565, {0.5f, 1, 0.1f, 0}, {16 / 31.0f, 1, 3 / 31.0f, 1}},
+      {"rgb24 rounds to 8 bits, drops alpha", TextureFormat::RGB24, {0.0745098f, -1, 0.5f, 0.25f},
+       {19 / 255.0f, 0, 128 / 255.0f, 1}},
   };
   for (const Case& c : cases) {
     Texture texture("T", 4, 3, c.format);
@@ -47,6 +49,9 @@ TEST(TexturePixelsTest, UnwrittenPixelsAndOutsideReadAsZeros) {
   EXPECT_EQ(rgb.GetPixel(1, 1), (Color{0, 0, 0, 1}));
   EXPECT_TRUE(rgb.MipChain());
 
+  Texture rgb24("Rgb24", 2, 2, TextureFormat::RGB24);
+  EXPECT_EQ(rgb24.GetPixel(0, 1), (Color{0, 0, 0, 1}));
+
   Texture texture("T", 2, 2);
   texture.SetPixel(-1, 0, {1, 1, 1, 1});
   texture.SetPixel(2, 0, {1, 1, 1, 1});
@@ -57,6 +62,20 @@ TEST(TexturePixelsTest, UnwrittenPixelsAndOutsideReadAsZeros) {
   EXPECT_EQ(texture.GetPixel(2, 0), (Color{}));
   EXPECT_EQ(texture.GetPixel(0, 0), (Color{}));
   EXPECT_EQ(texture.GetPixel(1, 0), (Color{1, 1, 1, 1}));
+}
+
+TEST(TexturePixelsTest, Rgb24PixelsDoNotOverlapTheirNeighbours) {
+  // Three bytes a pixel: each of a row of distinct pixels reads back as
+  // written, the last one included.
+  Texture texture("T", 5, 2, TextureFormat::RGB24);
+  std::vector<Color> colors;
+  for (int32_t i = 0; i < 10; ++i) colors.push_back({i / 255.0f, (20 + i) / 255.0f, (40 + i) / 255.0f, 0});
+  texture.SetPixels(colors);
+  for (Color& color : colors) color.a = 1;
+  EXPECT_EQ(texture.GetPixels(), colors);
+  texture.SetPixel(2, 1, {1, 1, 1, 1});
+  EXPECT_EQ(texture.GetPixel(1, 1), colors[6]);
+  EXPECT_EQ(texture.GetPixel(3, 1), colors[8]);
 }
 
 TEST(TexturePixelsTest, BlockAndWholeWritesRunRowByRowFromTheBottom) {
