@@ -28,7 +28,6 @@
 #include "game_utils/scroll_list_lua_types.h"
 #include "home/scene_home_map.h"
 #include "home/player_home_map_lua_types.h"
-#include "stage/stage_battle_effect_lua_types.h"
 #include "home/view/home_base_unit_obj.h"
 #include "home/view/home_map_object_lua_types.h"
 #include "home/view/home_props_lua_types.h"
@@ -50,6 +49,12 @@
 #include "platform/lua/lua_type_registry.h"
 #include "platform/lua/scroller_lua_types.h"
 #include "resources/resources_lua_types.h"
+#include "stage/data/player_personal_stage_data_lua_types.h"
+#include "stage/fog/day_night_lua_types.h"
+#include "stage/fog/fog_cloud_lua_types.h"
+#include "stage/scene_stage_map_lua_types.h"
+#include "stage/stage_battle_effect_lua_types.h"
+#include "stage/stage_render_lua_types.h"
 #include "resources/ui_asset_loader_adapter.h"
 #include "ui/ui_lua_types.h"
 
@@ -108,4 +113,9 @@ void RegisterClientLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   RegisterBattleDataLuaTypes(registry);
   RegisterBattleVerifyLuaTypes(registry);
   RegisterStageBattleEffectLuaTypes(registry);
+  RegisterSceneStageMapLuaTypes(registry);
+  RegisterPlayerPersonalStageDataLuaTypes(registry);
+  RegisterStageRenderLuaTypes(registry);
+  RegisterStageFogLuaTypes(registry);
+  RegisterDayNightLuaTypes(registry);
 }

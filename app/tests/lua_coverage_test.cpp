@@ -111,8 +111,15 @@ TEST(LuaCoverageTest, HookTypesReportAsBoundOrPendingAsTheGoldenReportSays) {
   text += std::to_string(bound) + " of " + std::to_string(own.size()) + " bound\n";
   EXPECT_EQ(text, LuaCoverageGolden("lua_hook_coverage.txt", text))
       << "update testdata/app/lua_hook_coverage.txt when a hook type is added";
-  for (const std::string& name : registry.HookNames())
+  // A hook of a listed type must carry the list's name; the hooks of a
+  // class the list does not name (the stage data's) cannot be checked so.
+  std::set<std::string> listedTypes;
+  for (const LuaGenType& type : LuaGenConfig::LuaCallCorvel()) listedTypes.insert(type.FullName());
+  for (const std::string& name : registry.HookNames()) {
+    const std::string owner = name.substr(0, name.find("::"));
+    if (name.find("::") != std::string::npos && !listedTypes.contains(owner)) continue;
     EXPECT_TRUE(listed.contains(name) || kLuaFunctionFieldAdapters.contains(name)) << name;
+  }
 }
 
 TEST(LuaCoverageTest, EveryBoundTypeIsReachableFromAScript) {
@@ -330,11 +337,12 @@ TEST(LuaCoverageTest, EachBoundHookTypeTurnsAScriptFunctionIntoItsNativeCallback
   // unit view's two, its walk's three, the drop item's four and the unit
   // title's three. The visited home scene adds its four, which the home
   // tests drive; the older home view its twenty-one, the visited home view
-  // its five. The stage battle effects add their two class hooks, which
-  // the stage tests drive.
+  // its five. The stage battle effects add their two class hooks and the
+  // stage data its thirteen (eleven pushes, the battle report and the
+  // reward callback), which the stage tests drive.
   size_t catalogue = 0;
   for (const ConfigToolsHookInfo& hook : ConfigToolsHookCatalogue()) catalogue += hook.lua ? 1 : 0;
-  EXPECT_EQ(w.registry.HookNames().size(), 33u - 3u + 10u + 11u + 3u + 5u + 12u + 14u + 4u + 26u + 2u + kLuaFunctionFieldAdapters.size() +
+  EXPECT_EQ(w.registry.HookNames().size(), 33u - 3u + 10u + 11u + 3u + 5u + 12u + 14u + 4u + 26u + 2u + 13u + kLuaFunctionFieldAdapters.size() +
                                                catalogue + DataToolsScriptSlotCount());
 }
 

@@ -167,6 +167,10 @@ void RegisterPlayerPersonalStageDataLuaTypes(Platform::Lua::LuaTypeRegistry& reg
   [[maybe_unused]] static const int64_t clearToken =
       LuaEnvManager::AddClearOnReplace(&ForgetPlayerPersonalStageDataScriptHooks);
   registry.AddBinder("Game.DataCenter.PlayerPersonalStageData", &PsdLuaBinder);
+  // The data centre cannot name the stage data; its holder is bound here.
+  registry.AddExtension<DataMain>([](ClassBinder<DataMain>& b) {
+    b.StaticProperty("PlayerPersonalStageData", [] { return DataMain::PlayerPersonalStageData; });
+  });
   registry.AddHook<S::PushHook<gamepb::VentureBattleRewardsS2C>>(
       "Game.DataCenter.PlayerPersonalStageData::VentureBattleRewardsHandle");
   registry.AddHook<S::PushHook<gamepb::VentureEpochS2C>>("Game.DataCenter.PlayerPersonalStageData::VentureEpochHandle");

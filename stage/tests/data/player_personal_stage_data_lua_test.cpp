@@ -29,10 +29,8 @@ TEST(StageDataLuaTest, AScriptBuildsTheLocalStateAndHearsThePushes) {
   registry.RegisterAll(lua.State());
   auto data = std::make_shared<PlayerPersonalStageData>(nullptr);
   DataMain::PlayerPersonalStageData = data;
-  lua.SetField(lua.Globals(), "stage", [&](lua_State* L) {
-    Platform::Lua::Marshal<std::shared_ptr<PlayerPersonalStageData>>::Push(L, data);
-  });
   const auto results = lua.DoString(R"(
+    local stage = DataMain.PlayerPersonalStageData
     local S = Game.DataCenter.PlayerPersonalStageData
     stage:SetLocalVentureUser(S.CreateLocalVentureUser())
     stage:SetLocalPassedArea({4, 5})
