@@ -1,0 +1,45 @@
+#include "stage/stage_script_glue.h"
+
+#include <memory>
+
+#include "account/data_main.h"
+#include "protocol/gamepb/venture_records.pb.h"
+#include "stage/data/player_personal_stage_data.h"
+#include "stage/scene_stage_map.h"
+#include "stage/stage_map_object.h"
+
+namespace {
+
+template <class Hook, class Value>
+void SgFill(Hook& hook, Value&& value) {
+  if (!hook) hook = std::forward<Value>(value);
+}
+
+}  // namespace
+
+bool StageGlueIsOpenedArea(int32_t areaId) {
+  const auto data = DataMain::PlayerPersonalStageData;
+  const std::shared_ptr<gamepb::VentureUser> user = data != nullptr ? data->StageInfo() : nullptr;
+  if (user == nullptr) return false;
+  if (user->has_area() && user->area().id() == areaId) return true;
+  for (const gamepb::VentureAreaPassedInfo& passed : user->passedareas())
+    if (passed.id() == areaId) return true;
+  return false;
+}
+
+void GlueSceneStageMap(SceneStageMap& map) {
+  const std::weak_ptr<SceneStageMap> weak = map.weak_from_this();
+  SgFill(map.EnterServerMapStepHandler, [] { return true; });
+  SgFill(map.EnterLocalMapHandler, [weak] {
+    if (const auto alive = weak.lock()) alive->EnterSuccess = true;
+  });
+  SgFill(map.StageMapToForeGroundHandler, [] {});
+  SgFill(map.StageMapToBackGroundHandler, [] {});
+  SgFill(map.ConfigLoadedSuccessHandler, [] {});
+  SgFill(map.ChapterAreaIsOpendHandler, [](int32_t areaId) { return StageGlueIsOpenedArea(areaId); });
+}
+
+void GlueStageMapObject(StageMapObject& view) {
+  SgFill(view.HandlerEnterGameSuccess, [] {});
+  SgFill(view.HandlerStageMapUpdateAways, [](float) {});
+}
