@@ -62,6 +62,8 @@
 #include "home/view/map_home_object.h"
 #include "home/view/other_home_object.h"
 #include "home/view/home_view_components.h"
+#include "stage/stage_components.h"
+#include "map/frame/game_module_map.h"
 #include "map/frame/map_frame_components.h"
 #include "map/frame/map_frame_ports.h"
 #include "map/frame/map_frame_template.h"
@@ -637,8 +639,11 @@ void StartDemoEnterGame(Engine::Runtime& runtime, StartDemoWorld& world, StartDe
   modules->OnEnterGameSuccess();
   result.entered = runtime.FrameCount();
   timeline.Add("game", "entered");
-  // As the scripts do next: the stage behind, the home in front.
-  MapPort::Get()->StartEnterStageMap([&timeline] { timeline.Add("game", "stage map entered"); }, false);
+  // As the scripts do next: the stage behind, the home in front. No game
+  // server answers this start, so the stage is entered as the tutorial
+  // enters it, locally.
+  if (GameModuleMap* maps = MapMain::MapModule)
+    maps->StartEnterLocalStageMap([&timeline] { timeline.Add("game", "stage map entered"); }, false);
   MapPort::Get()->StartEnterHomeMap([&timeline] { timeline.Add("game", "home map entered"); }, true);
   StartDemoPopups popups;
   popups.Scan(timeline, runtime.FrameCount());
@@ -875,6 +880,7 @@ StartDemoResult RunStartDemo(const StartDemoOptions& options) {
     RegisterMapFrameComponents(runtime.Registry());
     RegisterMapViewComponents(runtime.Registry());
     RegisterHomeViewComponents(runtime.Registry());
+    RegisterStageComponents(runtime.Registry());
     timeline.SetRuntime(&runtime);
     StartDemoWatch watch(world);
     runtime.AddFrameTicker([&watch, &runtime] { watch.Tick(runtime); });

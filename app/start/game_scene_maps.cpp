@@ -11,6 +11,9 @@
 #include "map/frame/map_main.h"
 #include "map_data/map_basic_data.h"
 #include "map_data/map_view_data.h"
+#include "stage/scene_stage_map.h"
+#include "stage/stage_map_object.h"
+#include "stage/stage_script_glue.h"
 
 namespace tolvane {
 
@@ -41,9 +44,24 @@ void GsmGlueHome(SceneHomeMap& scene, const DemoMapNotice& notice) {
   scene.EnterMapFailHandler = [notice] { GsmTell(notice, "home scene entry gave up"); };
 }
 
+// The scripts' part in the stage, with its entries and leave told.
+void GsmGlueStage(SceneStageMap& scene, const DemoMapNotice& notice) {
+  scene.EnterLocalMapHandler = [notice, weak = scene.weak_from_this()] {
+    GsmTell(notice, "stage scene entering locally");
+    if (const auto alive = weak.lock()) alive->EnterSuccess = true;
+  };
+  scene.EnterServerMapHandler = [notice](const std::shared_ptr<gamepb::VentureUser>&) {
+    GsmTell(notice, "stage scene entering from the server");
+  };
+  scene.OuterMapHandler = [notice] { GsmTell(notice, "stage scene left"); };
+  scene.ConfigLoadedSuccessHandler = [notice] { GsmTell(notice, "stage scene config loaded"); };
+  GlueSceneStageMap(scene);
+  if (StageMapObject* view = scene.StageObject()) GlueStageMapObject(*view);
+}
+
 }  // namespace
 
-GameSceneMapFactory::GameSceneMapFactory(DemoMapNotice notice) : mNotice(notice), mStages(std::move(notice)) {}
+GameSceneMapFactory::GameSceneMapFactory(DemoMapNotice notice) : mNotice(std::move(notice)) {}
 
 void GameSceneMapFactory::LoadSceneHomeMap(Progress progress, std::function<void(std::shared_ptr<IHomeSceneMap>)> done) {
   SceneHomeMap::LoadSceneHomeMap(
@@ -64,7 +82,20 @@ void GameSceneMapFactory::LoadSceneHomeMap(Progress progress, std::function<void
 
 void GameSceneMapFactory::LoadSceneStageMap(Progress progress,
                                             std::function<void(std::shared_ptr<IStageSceneMap>)> done) {
-  mStages.LoadSceneStageMap(std::move(progress), std::move(done));
+  SceneStageMap::LoadSceneStageMap(
+      [progress](int32_t percent) {
+        if (progress) progress(percent);
+      },
+      [this, done = std::move(done)](std::shared_ptr<SceneStageMap> scene) {
+        mStage = scene;
+        GsmGlueStage(*scene, mNotice);
+        const MapBasicData& data = *scene->BasicData();
+        GsmTell(mNotice, fmt::format("stage scene loaded: {} x {} {}, {} atlas(es), {}", data.MaxCols(),
+                                     data.MaxRows(), data.UseStaggered() ? "staggered" : "plain",
+                                     scene->ViewData() != nullptr ? scene->ViewData()->atlasList.size() : 0,
+                                     scene->StageObject() != nullptr ? "with its view" : "without a view"));
+        if (done) done(std::move(scene));
+      });
 }
 
 void GameSceneMapFactory::LoadSceneOtherHomeMap(std::function<void(std::shared_ptr<IOtherHomeSceneMap>)> done) {

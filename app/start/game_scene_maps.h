@@ -2,15 +2,16 @@
 
 // GameSceneMapFactory: the map module's scene maps in the program: the
 // home's older scene (SceneHomeMap) and the visited home
-// (SceneOtherHomeMap) from the home subsystem, and the demo's personal
-// stage until the stage's own scene is built. Neither home scene has a
-// view yet (the view layer is still to come), so they load, tick, enter
-// and leave without one.
+// (SceneOtherHomeMap) from the home subsystem, and the personal stage
+// (SceneStageMap) with its view when the map frame is up. Neither home
+// scene has a view yet (the view layer is still to come), so they load,
+// tick, enter and leave without one.
 //
 // The home scene's entry completes as the scripts complete it, through
 // the home script glue; the glue also turns the map camera on, as the
-// player's home does when it is entered. Each load, entry and leave of
-// the home scenes is told to the notice callback.
+// player's home does when it is entered. The stage's entries complete
+// through the stage script glue. Each load, entry and leave of the
+// scenes is told to the notice callback.
 //
 // Threading: main thread only; a load's progress comes on the loader's
 // thread and is passed on untouched.
@@ -21,6 +22,7 @@
 
 class SceneHomeMap;
 class SceneOtherHomeMap;
+class SceneStageMap;
 
 namespace tolvane {
 
@@ -35,13 +37,13 @@ class GameSceneMapFactory final : public ISceneMapFactory {
   // The maps made last; null before their load.
   const std::shared_ptr<SceneHomeMap>& Home() const noexcept { return mHome; }
   const std::shared_ptr<SceneOtherHomeMap>& OtherHome() const noexcept { return mOtherHome; }
-  const std::shared_ptr<DemoStageSceneMap>& Stage() const noexcept { return mStages.Stage(); }
+  const std::shared_ptr<SceneStageMap>& Stage() const noexcept { return mStage; }
 
  private:
   DemoMapNotice mNotice;
-  DemoSceneMapFactory mStages;
   std::shared_ptr<SceneHomeMap> mHome;
   std::shared_ptr<SceneOtherHomeMap> mOtherHome;
+  std::shared_ptr<SceneStageMap> mStage;
 };
 
 }  // namespace tolvane

@@ -300,12 +300,13 @@ TEST_F(StartCommandTest, TheConsoleStartAddsTheModulesEntersTheGameAndPlaysTheLe
 }
 
 // The console start runs the map module itself over the home scenes and
-// the demo stage: the maps load as the modules are added, the config
-// tables reach them, the game's entry enters the stage behind and the
-// home in front (the map camera comes on, so the pop-up plays), and the
-// stage logic's first events come back; the logic phases stay off the
-// timeline. The frame, its module and its ports go with the run.
-TEST_F(StartCommandTest, TheConsoleStartRunsTheMapModuleOverTheDemoMaps) {
+// the personal stage: the maps load as the modules are added (the stage
+// with its view), the config tables reach them, the game's entry enters
+// the stage behind (locally: no game server answers this start) and the
+// home in front (the map camera comes on, so the pop-up plays); the logic
+// phases stay off the timeline. The frame, its module and its ports go
+// with the run.
+TEST_F(StartCommandTest, TheConsoleStartRunsTheMapModuleOverItsScenes) {
   StartDemoOptions options = StartOptionsOf(StartScenario::Start);
   options.console = true;
   const StartDemoResult r = RunStartDemo(options);
@@ -314,14 +315,11 @@ TEST_F(StartCommandTest, TheConsoleStartRunsTheMapModuleOverTheDemoMaps) {
   ExpectStartLinesInOrder(
       texts, {"map: map frame start-up", "boot: script load over",
               "modules: added Map", "map: home scene loaded: 48 x 48 plain, logic grid 144 x 144, 3 atlas(es)",
-              "map: visited home scene made",
-              "map: stage map loaded: 60 x 60 staggered, 4 atlas(es), logic seed 802691149 step 1149, walk of 7 "
-              "cell(s) 610 -> 736",
-              "ui: open UI_LoginPanelNew", "map: stage config loaded",
-              "map: home scene config loaded", "game: entered",
-              "map: stage M2B SetUnitMovePath unit 201 over 7 cell(s) at 150 ms a cell",
-              "map: home: the map camera on", "map: home scene entering from the server", "game: stage map entered",
-              "game: home map entered", "map: stage B2M UnitStartMove unit 201 at 610 next 551 facing 4",
+              "map: visited home scene made", "map: stage scene loaded: 60 x 60 staggered, 4 atlas(es), with its view",
+              "ui: open UI_LoginPanelNew", "map: stage scene config loaded",
+              "map: home scene config loaded", "game: entered", "map: stage scene entering locally",
+              "map: home: the map camera on", "map: home scene entering from the server",
+              "game: home map entered", "game: stage map entered",
               "popups: played TaskGameUpgrade type = PlayerUpgrade IsPlaying = True"});
   for (const std::string& text : texts) EXPECT_FALSE(text.starts_with("map: pass ")) << text;
   EXPECT_EQ(MapMain::Instance(), nullptr);
