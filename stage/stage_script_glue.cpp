@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "account/data_main.h"
+#include "map_data/map_basic_data.h"
 #include "protocol/gamepb/venture_records.pb.h"
 #include "stage/data/player_personal_stage_data.h"
 #include "stage/scene_stage_map.h"
@@ -27,11 +28,24 @@ bool StageGlueIsOpenedArea(int32_t areaId) {
   return false;
 }
 
+void StageGlueExploreOpenedAreas(SceneStageMap& map) {
+  const MapBasicData* data = map.BasicData();
+  if (data == nullptr) return;
+  for (const auto& [areaId, cells] : data->allAreaGrids)
+    if (StageGlueIsOpenedArea(areaId)) map.ViewSetExploreGridsByHashSet(&cells);
+}
+
 void GlueSceneStageMap(SceneStageMap& map) {
   const std::weak_ptr<SceneStageMap> weak = map.weak_from_this();
+  SgFill(map.EnterServerMapHandler, [weak](const std::shared_ptr<gamepb::VentureUser>&) {
+    if (const auto alive = weak.lock()) StageGlueExploreOpenedAreas(*alive);
+  });
   SgFill(map.EnterServerMapStepHandler, [] { return true; });
   SgFill(map.EnterLocalMapHandler, [weak] {
-    if (const auto alive = weak.lock()) alive->EnterSuccess = true;
+    if (const auto alive = weak.lock()) {
+      StageGlueExploreOpenedAreas(*alive);
+      alive->EnterSuccess = true;
+    }
   });
   SgFill(map.StageMapToForeGroundHandler, [] {});
   SgFill(map.StageMapToBackGroundHandler, [] {});

@@ -4,6 +4,8 @@
 // the personal stage map, so that the client enters and shows the stage
 // without the game's scripts.
 //
+//   - Entering explores every cell of the areas the venture state opens,
+//     as the scripts do from the venture state they are handed.
 //   - The server entry's step hook answers done at once (the scripts'
 //     own entry work is theirs); the local entry's hook marks the entry
 //     done, as the tutorial's scripts do once their set-up has run.
@@ -27,3 +29,5 @@ void GlueStageMapObject(StageMapObject& view);
 
 // The glue's area rule over DataMain's stage data.
 bool StageGlueIsOpenedArea(int32_t areaId);
+// Explores every cell of the map's areas that the rule opens.
+void StageGlueExploreOpenedAreas(SceneStageMap& map);

@@ -44,19 +44,22 @@ void GsmGlueHome(SceneHomeMap& scene, const DemoMapNotice& notice) {
   scene.EnterMapFailHandler = [notice] { GsmTell(notice, "home scene entry gave up"); };
 }
 
-// The scripts' part in the stage, with its entries and leave told.
+// The scripts' part in the stage (the glue's), with its entries and
+// leave told.
 void GsmGlueStage(SceneStageMap& scene, const DemoMapNotice& notice) {
-  scene.EnterLocalMapHandler = [notice, weak = scene.weak_from_this()] {
+  GlueSceneStageMap(scene);
+  if (StageMapObject* view = scene.StageObject()) GlueStageMapObject(*view);
+  scene.EnterLocalMapHandler = [notice, glue = std::move(scene.EnterLocalMapHandler)] {
     GsmTell(notice, "stage scene entering locally");
-    if (const auto alive = weak.lock()) alive->EnterSuccess = true;
+    glue();
   };
-  scene.EnterServerMapHandler = [notice](const std::shared_ptr<gamepb::VentureUser>&) {
+  scene.EnterServerMapHandler = [notice, glue = std::move(scene.EnterServerMapHandler)](
+                                    const std::shared_ptr<gamepb::VentureUser>& user) {
     GsmTell(notice, "stage scene entering from the server");
+    glue(user);
   };
   scene.OuterMapHandler = [notice] { GsmTell(notice, "stage scene left"); };
   scene.ConfigLoadedSuccessHandler = [notice] { GsmTell(notice, "stage scene config loaded"); };
-  GlueSceneStageMap(scene);
-  if (StageMapObject* view = scene.StageObject()) GlueStageMapObject(*view);
 }
 
 }  // namespace

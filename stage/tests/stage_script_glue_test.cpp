@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "account/data_main.h"
+#include "map_data/map_basic_data.h"
 #include "protocol/gamepb/venture_records.pb.h"
 #include "stage/data/player_personal_stage_data.h"
 #include "stage/scene_stage_map.h"
@@ -46,6 +47,24 @@ TEST_F(StageGlueTest, BothEntriesFinishThroughTheGlue) {
   EXPECT_NO_THROW(map->ToForeGround());
   EXPECT_NO_THROW(map->ToBackGround());
   EXPECT_NO_THROW(map->ConfigLoadSuccess());
+}
+
+TEST_F(StageGlueTest, EnteringExploresTheAreasTheVentureStateOpens) {
+  auto map = world.MakeModel();
+  ASSERT_NE(map, nullptr);
+  auto data = std::make_shared<PlayerPersonalStageData>(map.get());
+  DataMain::PlayerPersonalStageData = data;
+  data->SetLocalVentureUser(PlayerPersonalStageData::CreateLocalVentureUser());
+  data->SetLocalPassedArea({1});
+  GlueSceneStageMap(*map);
+  map->StartEnterLocalMap([] {}, {});
+  world.Step(2);
+  const MapBasicData& basic = *map->BasicData();
+  const auto* zone1 = basic.allAreaGrids.Find(1);
+  const auto* zone2 = basic.allAreaGrids.Find(2);
+  ASSERT_TRUE(zone1 != nullptr && zone2 != nullptr);
+  for (int32_t cell : *zone1) ASSERT_TRUE(map->IsExplore(cell)) << cell;
+  for (int32_t cell : *zone2) ASSERT_FALSE(map->IsExplore(cell)) << cell;
 }
 
 TEST_F(StageGlueTest, AHookTheScriptsSetStaysTheirs) {
