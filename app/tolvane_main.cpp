@@ -21,6 +21,7 @@
 #include "app/cli/frame_command.h"
 #include "app/cli/home_model_command.h"
 #include "app/cli/home_enter_command.h"
+#include "app/cli/stage_command.h"
 #include "app/cli/home_play_command.h"
 #include "app/cli/home_show_command.h"
 #include "app/cli/home_run_command.h"
@@ -378,6 +379,10 @@ int main(int argc, char** argv) {
   homePlay->add_option("--touches", homePlayOptions.touches, "A touch script in the format of `map show --touches` (default testdata/home/home_play_touches.json)");
   homePlay->add_option("--png-every", homePlayOptions.pngEvery, "With --png, also write the snapshot every N script frames, the frame number before the extension");
   homePlay->add_option("--png", homePlayOptions.png, "Write what the map camera sees to this PNG file at the end");
+  tolvane::StageOptions stageOptions;
+  auto* stage = app.add_subcommand("stage", "Enter the game at a game server in this process (the login road), then the personal stage map: load it with its view, enter it from the venture state the server answers (holding the pushes that come meanwhile), tick it, search a route through its queue, clear the clouds over the explored cells and leave; print the progress, the venture state, the pushes handed on, the venture requests on the wire, the route, the explored cells and the fog and cloud textures");
+  stage->add_flag("--local", stageOptions.local, "Enter the tutorial's stage (a local venture state) instead: nothing goes on the wire");
+  stage->add_option("--png", stageOptions.png, "Write what the map camera sees beside the fog and cloud textures to this PNG file");
   auto* anim = app.add_subcommand("anim", "Play a pooled hero Move, Attack and Idle with a looping effect and a map effect on a stepped clock; print the events in order and the pool counts while playing, after the destroy and after the pools unload");
   app.require_subcommand(0, 1);
 
@@ -503,6 +508,8 @@ int main(int argc, char** argv) {
       failures = tolvane::RunHomeShowCommand(homeShowOptions, out);
     } else if (homePlay->parsed()) {
       failures = tolvane::RunHomePlayCommand(homePlayOptions, out);
+    } else if (stage->parsed()) {
+      failures = tolvane::RunStageCommand(stageOptions, out);
     } else if (anim->parsed()) {
       failures = tolvane::RunAnimCommand(out);
     } else if (ui->parsed()) {

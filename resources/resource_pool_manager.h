@@ -30,6 +30,7 @@
 
 #include "base/containers/hash_map.h"
 #include "platform/engine/engine_object.h"
+#include "platform/engine/transform.h"
 #include "resources/despawn_type.h"
 #include "resources/loading_priority.h"
 #include "resources/request_loader.h"

@@ -267,13 +267,14 @@ bool StageServerEntryFlag::Current(const SceneStageMap& stageMap) const {
 
 // ---- construction and loading ----
 
-void SceneStageMap::StartOnDriver(Routine routine, const char* name) {
+bool SceneStageMap::StartOnDriver(Routine routine, const char* name) {
   MapCtrl* ctrl = MapCtrl::Instance();
   if (ctrl == nullptr) {
     Fun::LogErr(std::string("SceneStageMap ") + name + ": no map driver");
-    return;
+    return false;
   }
   ctrl->StartRoutine(std::move(routine), name);
+  return true;
 }
 
 void SceneStageMap::ResetForTests() {
@@ -373,9 +374,11 @@ void SceneStageMap::StartEnterServerMap(Action finishAction, Progress prgsAction
   EnterSuccess = false;
   IsEnterServerMap = true;
   ++serverEntryId;
-  StartOnDriver(SceneStageMapSteps::EnterServer(weak_from_this(), serverEntryId,
-                                                std::move(finishAction), std::move(prgsAction)),
-                "EnterServerMap");
+  // An entry that never starts must not keep later ones out.
+  if (!StartOnDriver(SceneStageMapSteps::EnterServer(weak_from_this(), serverEntryId,
+                                                     std::move(finishAction), std::move(prgsAction)),
+                     "EnterServerMap"))
+    IsEnterServerMap = false;
 }
 
 void SceneStageMap::StartEnterLocalMap(Action finishAction, Progress prgsAction) {

@@ -234,8 +234,9 @@ class SceneStageMap final : public IStageSceneMap,
  private:
   friend class SceneStageMapSteps;
 
-  // Runs `routine` on the map driver; logged and dropped without one.
-  static void StartOnDriver(Platform::Engine::Routine routine, const char* name);
+  // Runs `routine` on the map driver; logged and dropped (false) without
+  // one.
+  static bool StartOnDriver(Platform::Engine::Routine routine, const char* name);
   // `run`, with `held` kept alive until it ends.
   template <class Held>
   static Platform::Engine::Routine KeepAlive([[maybe_unused]] std::shared_ptr<Held> held,

@@ -1,6 +1,11 @@
 #include "stage/stage_components.h"
 
+#include <memory>
+#include <string>
+
 #include "platform/engine/component_registry.h"
+#include "platform/engine/scene_description.h"
+#include "resources/resource_manager.h"
 
 #include "stage/fog/map_day_night_comp.h"
 #include "stage/fog/stage_map_cloud_render_comp.h"
@@ -14,6 +19,18 @@
 
 namespace {
 
+// The fog and cloud layers' object: a mesh drawn over the map.
+std::shared_ptr<const Platform::Engine::ObjectDescription> ScFogLayerTemplate() {
+  Platform::Engine::ObjectDescription layer;
+  layer.name = "StageMapFogRenderer";
+  for (const char* type : {"MeshFilter", "MeshRenderer"}) {
+    Platform::Engine::ComponentDescription component;
+    component.type = type;
+    layer.components.push_back(std::move(component));
+  }
+  return std::make_shared<const Platform::Engine::ObjectDescription>(std::move(layer));
+}
+
 template <class T>
 void ScOnce(Platform::Engine::ComponentRegistry& registry, const char* name) {
   if (registry.Find(name) == nullptr) T::RegisterType(registry);
@@ -24,6 +41,7 @@ void ScOnce(Platform::Engine::ComponentRegistry& registry, const char* name) {
 void RegisterStageComponents(Platform::Engine::ComponentRegistry& registry) {
   ScOnce<StageMapObject>(registry, "StageMapObject");
   StageMapObject::RegisterTemplate();
+  ResourceManager::SetCodeTemplate(std::string(StageMapFogCloudRender::FogPrefabPath), ScFogLayerTemplate());
   ScOnce<StageMapObjRenderer>(registry, "StageMapObjRenderer");
   ScOnce<StageSortObject>(registry, "StageSortObject");
   ScOnce<MapObjMeshRenderer>(registry, "MapObjMeshRenderer");

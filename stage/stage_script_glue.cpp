@@ -3,7 +3,10 @@
 #include <memory>
 
 #include "account/data_main.h"
+#include "map/frame/map_main.h"
 #include "map_data/map_basic_data.h"
+#include "platform/engine/scene_object.h"
+#include "platform/engine/transform.h"
 #include "protocol/gamepb/venture_records.pb.h"
 #include "stage/data/player_personal_stage_data.h"
 #include "stage/scene_stage_map.h"
@@ -14,6 +17,14 @@ namespace {
 template <class Hook, class Value>
 void SgFill(Hook& hook, Value&& value) {
   if (!hook) hook = std::forward<Value>(value);
+}
+
+// The view goes under the shown map root in front and back under the
+// cache root behind, as the scripts move it.
+void SgMoveView(SceneStageMap& map, Platform::Engine::SceneObject* root) {
+  StageMapObject* view = map.StageObject();
+  if (view == nullptr || root == nullptr) return;
+  view->GetTransform().SetParent(&root->GetTransform());
 }
 
 }  // namespace
@@ -47,8 +58,12 @@ void GlueSceneStageMap(SceneStageMap& map) {
       alive->EnterSuccess = true;
     }
   });
-  SgFill(map.StageMapToForeGroundHandler, [] {});
-  SgFill(map.StageMapToBackGroundHandler, [] {});
+  SgFill(map.StageMapToForeGroundHandler, [weak] {
+    if (const auto alive = weak.lock()) SgMoveView(*alive, MapMain::Root.Get());
+  });
+  SgFill(map.StageMapToBackGroundHandler, [weak] {
+    if (const auto alive = weak.lock()) SgMoveView(*alive, MapMain::CacheRoot.Get());
+  });
   SgFill(map.ConfigLoadedSuccessHandler, [] {});
   SgFill(map.ChapterAreaIsOpendHandler, [](int32_t areaId) { return StageGlueIsOpenedArea(areaId); });
 }

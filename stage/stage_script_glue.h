@@ -9,7 +9,8 @@
 //   - The server entry's step hook answers done at once (the scripts'
 //     own entry work is theirs); the local entry's hook marks the entry
 //     done, as the tutorial's scripts do once their set-up has run.
-//   - The foreground, background and config hooks do nothing.
+//   - In front the view goes under the map frame's shown root, behind
+//     back under its cache root; the config hook does nothing.
 //   - An area is open when the venture state names it as the current or
 //     a passed area (none is open without a venture state).
 //   - The view's enter-game and per-frame hooks do nothing.

@@ -48,6 +48,7 @@
 #include "platform/snapshot/scene_snapshot.h"
 #include "resources/game_used_res_comp.h"
 #include "resources/resource_manager.h"
+#include "stage/stage_components.h"
 #include "tolvane_paths.h"
 #include "ui/ui_lua_types.h"
 
@@ -70,18 +71,18 @@ std::filesystem::path HsFolder(const char* name) {
 
 void HsBootStep(Engine::Runtime& runtime, const std::function<bool()>& done, const char* what) {
   if (!StepHomeEntryUntil(runtime, nullptr, done, kHsBootFrames))
-    throw std::runtime_error(fmt::format("home show: {} within {} frames", what, kHsBootFrames));
+    throw std::runtime_error(fmt::format("map frame: {} within {} frames", what, kHsBootFrames));
 }
 
 // The map frame as the program's boot brings it, in the road's engine:
 // the components, the view's slots, the frame object with its roots and
 // camera, the zoom layers from the Constant table and the surface layer.
 // The frame's scripts and the Constant table come from the demo's
-// resources; the home map from the home's, as for `home enter`.
+// resources; the maps from `mapFolder` (the home's for `home enter`).
 class HsFrame {
  public:
-  explicit HsFrame(Engine::Runtime& runtime)
-      : mRuntime(runtime), mLua(HsFolder("app")), mConstant(ConfigMain::constant) {
+  HsFrame(Engine::Runtime& runtime, std::filesystem::path mapFolder)
+      : mRuntime(runtime), mMapFolder(std::move(mapFolder)), mLua(HsFolder("app")), mConstant(ConfigMain::constant) {
     // A boot that stops half-way puts back what it installed.
     try {
       Boot();
@@ -115,7 +116,7 @@ class HsFrame {
     MapMain::Initlized(nullptr, {});
     HsBootStep(
         mRuntime, [] { return MapMain::Instance() != nullptr; }, "the map frame was not made");
-    ResourceManager::SetLocalFolder(HsFolder("home"));
+    ResourceManager::SetLocalFolder(mMapFolder);
 
     MapMain& frame = *MapMain::Instance();
     // As the map module does once the frame is made: the touch core, and
@@ -157,9 +158,11 @@ class HsFrame {
     RegisterMapFrameComponents(registry);
     RegisterMapViewComponents(registry);
     RegisterHomeViewComponents(registry);
+    RegisterStageComponents(registry);
   }
 
   Engine::Runtime& mRuntime;
+  std::filesystem::path mMapFolder;
   MapFrameLua mLua;
   CommonLang::Ref<ConstantConfig> mConstant;
   Engine::Handle<Engine::SceneObject> mConfig;
@@ -291,7 +294,11 @@ nlohmann::json HsJson(const HsResult& r, const HomeEntryRun& run, const HomeShow
 
 }  // namespace
 
-std::shared_ptr<void> MakeHomeShowFrame(Engine::Runtime& runtime) { return std::make_shared<HsFrame>(runtime); }
+std::shared_ptr<void> MakeMapShowFrame(Engine::Runtime& runtime, const std::filesystem::path& mapFolder) {
+  return std::make_shared<HsFrame>(runtime, mapFolder);
+}
+
+std::shared_ptr<void> MakeHomeShowFrame(Engine::Runtime& runtime) { return MakeMapShowFrame(runtime, HsFolder("home")); }
 
 bool ShowHomeView(Engine::Runtime& runtime, PlayerHomeMap& map) {
   HomeMapObject* view = HsView(map);

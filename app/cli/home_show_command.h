@@ -17,6 +17,7 @@
 // value comes from fixed data and fixed frames, so two runs print alike.
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -46,6 +47,8 @@ inline constexpr int32_t kHomeShowScreenH = 1920;
 // The map frame as the program's boot brings it, for HomeEntrySteps::ready:
 // what it gives puts back what it installed when let go.
 std::shared_ptr<void> MakeHomeShowFrame(Platform::Engine::Runtime& runtime);
+// The same with the maps read from `mapFolder` (the stage's for `stage`).
+std::shared_ptr<void> MakeMapShowFrame(Platform::Engine::Runtime& runtime, const std::filesystem::path& mapFolder);
 // Once the home is entered: starts the script layer's view loop, steps
 // until the view shows, puts the camera on the map's middle at the normal
 // height and steps until it shows again. The loop runs on until

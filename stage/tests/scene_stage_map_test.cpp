@@ -517,4 +517,14 @@ TEST_F(SceneStageMapTest, TheViewsSetUpBindsTheModelAndItsCameraLayer) {
   EXPECT_EQ(calls, (std::vector<std::string>{"map fore", "local back", "game"}));
 }
 
+TEST_F(StageEntryTest, AServerEntryWithoutAMapDriverIsLoggedAndKeepsNoLaterEntryOut) {
+  map->EnterServerMapStepHandler = [] { return true; };
+  world.engine.DestroyImmediate(world.ctrl);
+  ASSERT_EQ(MapCtrl::Instance(), nullptr);
+  Platform::Engine::LogCapture log;
+  map->StartEnterServerMap(Finish(), Record());
+  EXPECT_TRUE(SmHasError(log, "no map driver"));
+  EXPECT_FALSE(map->IsEnterServerMap) << "a later entry is not ignored";
+}
+
 }  // namespace
