@@ -31,6 +31,19 @@ Handle<SceneObject>& MapSortObjectTemplate() {
 
 }  // namespace
 
+Handle<SceneObject> MakeSortSpriteModel(Transform* parent, const std::shared_ptr<Platform::Engine::Material>& material) {
+  const Handle<SceneObject> model = MapResource::LoadSceneObject(CellNode::kTemplatePath, HandleOf(parent));
+  if (!model) return {};
+  model->SetName(MapSortObject::kObjectName);
+  if (parent != nullptr) model->SetLayer(parent->GetSceneObject().GetLayer());
+  if (SpriteRenderer* renderer = model->GetComponent<SpriteRenderer>().Get()) {
+    renderer->SetSortingLayerName(CellNode::kSortingLayer);
+    renderer->SetSortingOrder(MapSortObject::kSortingOrder);
+    if (material != nullptr) renderer->SetSharedMaterial(material);
+  }
+  return model;
+}
+
 void MapSortObject::RegisterType(Platform::Engine::ComponentRegistry& registry) {
   registry.Register<MapSortObject, Platform::Engine::Behaviour>("MapSortObject",
                                                                 "Game.Map.MapSortObject");
@@ -40,14 +53,8 @@ Handle<MapSortObject> MapSortObject::Create(Transform* parent,
                                             std::shared_ptr<Platform::Engine::Material>) {
   Handle<SceneObject>& baseObject = MapSortObjectTemplate();
   if (!baseObject) {
-    const Handle<SceneObject> model = MapResource::LoadSceneObject(CellNode::kTemplatePath, HandleOf(parent));
+    const Handle<SceneObject> model = MakeSortSpriteModel(parent);
     if (!model) return {};
-    model->SetName(kObjectName);
-    if (parent != nullptr) model->SetLayer(parent->GetSceneObject().GetLayer());
-    if (SpriteRenderer* renderer = model->GetComponent<SpriteRenderer>().Get()) {
-      renderer->SetSortingLayerName(CellNode::kSortingLayer);
-      renderer->SetSortingOrder(kSortingOrder);
-    }
     model->AddComponent<MapSortObject>();
     baseObject = model;
   }

@@ -34,6 +34,13 @@ class AtlasValue;
 class MapAtlasEffectComp;
 class MapBasicData;
 
+// The object a sort sprite is copied from: a cell node named
+// "MapSortingObj" on `parent`'s layer, drawn in the map's sorting layer at
+// order 320, with `material` when given. Empty when the cell-node template
+// does not load.
+Platform::Engine::Handle<Platform::Engine::SceneObject> MakeSortSpriteModel(
+    Platform::Engine::Transform* parent, const std::shared_ptr<Platform::Engine::Material>& material = nullptr);
+
 class MapSortObject final : public Platform::Engine::Behaviour {
  public:
   using Vector2Int = Platform::Engine::Vector2Int;

@@ -9,6 +9,7 @@
 #include "map_data/map_basic_data.h"
 #include "map_data/map_resource.h"
 #include "map_view/cell_node.h"
+#include "map_view/map_sort_object.h"
 #include "map_view/map_atlas_effect_comp.h"
 #include "map_view/sort_sprite_fade.h"
 #include "platform/assets/asset.h"
@@ -47,15 +48,8 @@ void StageSortObject::RegisterType(Platform::Engine::ComponentRegistry& registry
 Handle<StageSortObject> StageSortObject::Create(Platform::Engine::Transform* parent) {
   Handle<SceneObject>& baseObject = BaseObject();
   if (!baseObject) {
-    const Handle<SceneObject> made = MapResource::LoadSceneObject(CellNode::kTemplatePath, HandleOf(parent));
+    const Handle<SceneObject> made = MakeSortSpriteModel(parent, BaseRendererMat());
     if (!made) return {};
-    made->SetName(kObjectName);
-    if (parent != nullptr) made->SetLayer(parent->GetSceneObject().GetLayer());
-    if (SpriteRenderer* sprite = made->GetComponent<SpriteRenderer>().Get()) {
-      sprite->SetSortingLayerName(CellNode::kSortingLayer);
-      sprite->SetSortingOrder(kSortingOrder);
-      sprite->SetSharedMaterial(BaseRendererMat());
-    }
     made->AddComponent<StageSortObject>();
     baseObject = made;
   }
