@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -28,6 +29,7 @@
 #include "map/frame/map_main.h"
 #include "map_data/map_basic_data.h"
 #include "map_data/stage_find_route_task_12.h"
+#include "map_data/view_area.h"
 #include "net/testing/loopback_game_server.h"
 #include "platform/assets/asset.h"
 #include "platform/engine/engine_log.h"
@@ -40,6 +42,7 @@
 #include "stage/fog/stage_map_cloud_render_comp.h"
 #include "stage/fog/stage_map_fog_cloud_render.h"
 #include "stage/fog/stage_map_fog_render_comp.h"
+#include "stage/fog/stage_map_render_cloud_comp.h"
 #include "stage/scene_stage_map.h"
 #include "stage/stage_map_object.h"
 #include "stage/stage_script_glue.h"
@@ -67,6 +70,9 @@ constexpr int32_t kStLocalToCol = 4, kStLocalToRow = 4;
 // The snapshot: the scene and each texture as a square of this side.
 constexpr int32_t kStSceneW = 540, kStSceneH = 960;
 constexpr int32_t kStTextureSide = 512;
+// The camera's area in cells, and a fog light's reach.
+constexpr int32_t kStViewCells = 16;
+constexpr int32_t kStLightRadiusCells = 2;
 
 struct StRoute {
   bool answered = false;
@@ -247,7 +253,12 @@ class StRoad {
     // As the map module does once the entry's finish action has run.
     mMap->ServerEnterFinished();
     Await("the held pushes", [&] { return mRun.replayed.size() >= venture.HeldPushes().size(); });
-    if (data->StageInfo() != nullptr) mRun.venture = StVenture(*data->StageInfo());
+    if (const auto user = data->StageInfo()) {
+      mRun.venture = StVenture(*user);
+      for (const auto& event : user->events()) mLitCells.push_back(event.pos());
+      if (user->has_building())
+        for (const auto& building : user->building().buildlist()) mLitCells.push_back(building.pos());
+    }
   }
 
   void EnterLocal() {
@@ -306,18 +317,48 @@ class StRoad {
     fog->SetParent(fogLayer != nullptr ? fogLayer : &object.GetTransform());
     fog->CreateFogComp();
     fog->CreateCloudComp();
+    fog->CreateRenderCloudComp();
+    fog->CreateOutside();
+    // The layers start on their first frame.
+    Step();
+    // The camera's area around the route's end, as the view syncs it, so
+    // the rendered layer's passes run.
+    const MapBasicData& basic = *mMap->BasicData();
+    const auto area = ViewArea::CreateArea(basic.Col(mRun.to), basic.Row(mRun.to), kStViewCells, kStViewCells,
+                                           basic.MaxCols(), basic.MaxRows());
+    fog->SyncViewArea(area.get());
+    // A fog light on each venture event and building, as the scripts light
+    // what stands on the map.
+    if (StageMapFogRenderComp* comp = fog->FogRenderComp(); comp != nullptr && comp->FogLightRender() != nullptr) {
+      const float radius = StageMapFogCloudRender::MapDisToUV_Dis(
+          std::abs(basic.PosX(kStLightRadiusCells, 0, true) - basic.PosX(0, 0, true)));
+      for (const int32_t cell : mLitCells) {
+        const float x = basic.PosX(cell), y = basic.PosY(cell);
+        comp->FogLightRender()->AppendFixedLight(fog->MapPosToUV_X(x, y), fog->MapPosToUV_Y(x, y), radius, 1);
+      }
+    }
     std::vector<int32_t> explored;
     for (int32_t cell = 0; cell < mRun.cells; ++cell)
       if (mMap->IsExplore(cell)) explored.push_back(cell);
     fog->AddFixtureItems(explored);
     for (int32_t i = 0; i < kStCloudFrames; ++i) Step();
-    if (StageMapFogRenderComp* comp = fog->FogRenderComp()) {
-      mRun.textures["fog"] = StTexture(comp->Texture());
-      mFogTexture = comp->Texture();
+    // The rendered layer's pass runs on the map render thread, in its own
+    // time: until its texture has been uploaded once.
+    Await("the rendered cloud pass", [fog] {
+      const StageMapRenderCloudComp* comp = fog->RenderCloudComp();
+      return comp == nullptr || comp->Texture() == nullptr || comp->Texture()->ApplyCount() > 0;
+    });
+    if (StageMapFogRenderComp* comp = fog->FogRenderComp(); comp != nullptr && comp->FogLightRender() != nullptr) {
+      mRun.textures["fog_lights"] = StTexture(comp->FogLightRender()->LightTexture());
+      mFogTexture = comp->FogLightRender()->LightTexture();
     }
     if (StageMapCloudRenderComp* comp = fog->CloudRenderComp()) {
       mRun.textures["clouds"] = StTexture(comp->Texture());
       mCloudTexture = comp->Texture();
+    }
+    if (StageMapRenderCloudComp* comp = fog->RenderCloudComp()) {
+      mRun.textures["rendered_clouds"] = StTexture(comp->Texture());
+      mRenderedTexture = comp->Texture();
     }
   }
 
@@ -334,7 +375,7 @@ class StRoad {
       if (auto scene = Snapshot::DrawScene(*MapMain::Root, *MapMain::MapCamera, picture, &why))
         images.push_back(std::move(*scene));
     }
-    for (const auto& texture : {mFogTexture, mCloudTexture})
+    for (const auto& texture : {mFogTexture, mCloudTexture, mRenderedTexture})
       if (texture != nullptr)
         if (auto image = Snapshot::DrawTexture(*texture, kStTextureSide, &why)) images.push_back(std::move(*image));
     if (images.empty() || !Snapshot::WriteImagesPng(images, mOptions.png, 8, &why)) {
@@ -362,8 +403,9 @@ class StRoad {
   NetTesting::LoopbackGameServer* mGame = nullptr;
   std::shared_ptr<SceneStageMap> mMap;
   std::vector<int32_t> mLoadProgress;
+  std::vector<int32_t> mLitCells;  // venture events' and buildings' cells
   Engine::Handle<Engine::SceneObject> mFog;
-  std::shared_ptr<Platform::Assets::Texture> mFogTexture, mCloudTexture;
+  std::shared_ptr<Platform::Assets::Texture> mFogTexture, mCloudTexture, mRenderedTexture;
 };
 
 StRun StRunRoad(const StageOptions& options) {
@@ -444,14 +486,14 @@ int32_t RunStageCommand(const StageOptions& options, CommandOutput& out) {
   for (const auto& [area, counts] : r.byArea)
     areasText += fmt::format("{}area {} {} of {}", areasText.empty() ? "" : ", ", area, counts.first, counts.second);
   out.Line(fmt::format("explored: {} of {} cells ({})", r.explored, r.cells, areasText.empty() ? "no areas" : areasText));
-  for (const char* name : {"fog", "clouds"}) {
+  for (const char* name : {"fog_lights", "clouds", "rendered_clouds"}) {
     if (!r.textures.contains(name) || r.textures[name].is_null()) continue;
     const auto& t = r.textures[name];
     out.Line(fmt::format("{}: texture {} {} x {}, {} texel(s) lit, {} upload(s)", name, t["name"].get<std::string>(),
                          t["width"].get<int>(), t["height"].get<int>(), t["texels_lit"].get<int>(), t["uploads"].get<int>()));
   }
   if (!r.png.empty())
-    out.Line(r.pngError.empty() ? fmt::format("snapshot {} ({} x {}: the map camera's view, the fog, the clouds)", r.png,
+    out.Line(r.pngError.empty() ? fmt::format("snapshot {} ({} x {}: the map camera's view, the fog lights, the clouds, the rendered clouds)", r.png,
                                               r.pngWidth, r.pngHeight)
                                 : fmt::format("snapshot {} not written: {}", r.png, r.pngError));
   out.Line(fmt::format("left the stage: {}", !r.left ? "no" : r.clearedOnLeave ? "yes (explored cells cleared)" : "yes"));

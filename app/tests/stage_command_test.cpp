@@ -90,6 +90,10 @@ TEST(StageCommandTest, TheServerStageIsEnteredFromTheVentureStateAndLeft) {
   EXPECT_EQ(j["explored"]["cells"], j["explored"]["of"]) << "both zones are open";
   EXPECT_GT(j["textures"]["clouds"]["texels_lit"].get<int32_t>(), 0);
   EXPECT_GT(j["textures"]["clouds"]["uploads"].get<int32_t>(), 0);
+  // The rendered layer's pass ran on the render thread and was uploaded.
+  EXPECT_GT(j["textures"]["rendered_clouds"]["texels_lit"].get<int32_t>(), 0);
+  EXPECT_GE(j["textures"]["rendered_clouds"]["uploads"].get<int32_t>(), 1);
+  EXPECT_GT(j["textures"]["fog_lights"]["texels_lit"].get<int32_t>(), 0) << "the venture's events and building";
   EXPECT_EQ(j["left"], true);
   EXPECT_EQ(j["cleared_on_leave"], true);
   EXPECT_TRUE(Errors(j["log"]).empty()) << Errors(j["log"]).front();
@@ -111,8 +115,8 @@ TEST(StageCommandTest, TheLocalStageOpensOnlyItsPassedArea) {
   EXPECT_TRUE(Errors(j["log"]).empty()) << Errors(j["log"]).front();
 }
 
-// The snapshot holds the map camera's view, the fog and the clouds side
-// by side.
+// The snapshot holds the map camera's view, the fog lights, the clouds and
+// the rendered clouds side by side.
 TEST(StageCommandTest, ThePngShowsTheViewBesideTheFogAndTheClouds) {
   const std::filesystem::path file =
       std::filesystem::temp_directory_path() / ("tolvane_stage_" + std::to_string(getpid()) + ".png");
@@ -121,7 +125,7 @@ TEST(StageCommandTest, ThePngShowsTheViewBesideTheFogAndTheClouds) {
   EXPECT_EQ(j["png"]["error"], "");
   const auto [width, height] = PngSize(file);
   EXPECT_EQ(width, j["png"]["width"].get<uint32_t>());
-  EXPECT_EQ(width, 540u + 8 + 512 + 8 + 512);
+  EXPECT_EQ(width, 540u + 3 * (8 + 512));
   EXPECT_EQ(height, 960u);
   std::filesystem::remove(file);
 }
