@@ -125,12 +125,6 @@ class StageMapObject final : public Platform::Engine::Behaviour,
   // A touch stops the camera following anything.
   void OnTouchMap(int32_t mapPoint, float mapX, float mapY) override;
   void OnClickMap(int32_t mapPoint, float mapX, float mapY) override;
-  void OnCancelSelfDrag(int32_t /*mapPoint*/, float /*mapX*/, float /*mapY*/) override {}
-  bool OnUseSelfDrag() override { return false; }
-  void OnSelfDrag(float /*mapX*/, float /*mapY*/) override {}
-  void OnLongTouch(int32_t /*mapPoint*/, float /*mapX*/, float /*mapY*/) override {}
-  void OnLongTouchEnd(int32_t /*mapPoint*/, float /*mapX*/, float /*mapY*/) override {}
-  void OnLongDrag(float /*mapX*/, float /*mapY*/) override {}
   void OnTouchUI() override;
 
   // The model; the view holds it weakly (the model holds the view).

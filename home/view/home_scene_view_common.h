@@ -75,13 +75,6 @@ class HomeSceneViewCommon : public Platform::Engine::Behaviour, public MapFinger
   void OnTouchMap(int32_t mapPoint, float mapX, float mapY) override;
   void OnClickMap(int32_t mapPoint, float mapX, float mapY) override;
   void OnTouchUI() override;
-  // A visitor's view offers no drags or long presses.
-  void OnCancelSelfDrag(int32_t /*mapPoint*/, float /*mapX*/, float /*mapY*/) override {}
-  bool OnUseSelfDrag() override { return false; }
-  void OnSelfDrag(float /*mapX*/, float /*mapY*/) override {}
-  void OnLongTouch(int32_t /*mapPoint*/, float /*mapX*/, float /*mapY*/) override {}
-  void OnLongTouchEnd(int32_t /*mapPoint*/, float /*mapX*/, float /*mapY*/) override {}
-  void OnLongDrag(float /*mapX*/, float /*mapY*/) override {}
 
   // ---- foreground and background ----
   // The camera goes back to the layer's stored place.

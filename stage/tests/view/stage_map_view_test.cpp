@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -43,12 +44,12 @@ using StageModelTesting::kH;
 using StageModelTesting::kW;
 using StageViewTesting::StageViewWorld;
 
+// An error line of the engine log that holds `part`.
 bool SvHasError(const Platform::Engine::LogCapture& log, const std::string& part) {
-  for (const auto& entry : log.Entries())
-    if (entry.type == Platform::Engine::LogType::Error &&
-        entry.text.find(part) != std::string::npos)
-      return true;
-  return false;
+  const std::vector<std::string> lines = log.Lines();
+  return std::any_of(lines.begin(), lines.end(), [&part](const std::string& line) {
+    return line.starts_with("Error") && line.find(part) != std::string::npos;
+  });
 }
 
 // A view area from its top-left cell; it ends `cols` columns and `rows`
