@@ -36,7 +36,7 @@ StageMapObjectSuface::~StageMapObjectSuface() {
 }
 
 void StageMapObjectSuface::SetStageMapObject(StageMapObject* mapObject) {
-  MapObject = mapObject;
+  MapObject = Platform::Engine::HandleOf(mapObject);
   if (mapObject == nullptr) return;
   if (const std::shared_ptr<SceneStageMap> model = mapObject->StageMap()) {
     BasicData = model->SharedBasicData();
@@ -75,11 +75,13 @@ int32_t StageMapObjectSuface::HoleSufaceDepth(const AtlasValue& atlas) {
 }
 
 float StageMapObjectSuface::UpItemScale() const {
-  return MapObject != nullptr ? MapObject->ConfigParam().ScaleUpItem().x : 0.0f;
+  const StageMapObject* view = MapObject.Get();
+  return view != nullptr ? view->ConfigParam().ScaleUpItem().x : 0.0f;
 }
 
 float StageMapObjectSuface::SortingObjScale() const {
-  return MapObject != nullptr ? MapObject->ConfigParam().ScaleSortingObj().x : 0.0f;
+  const StageMapObject* view = MapObject.Get();
+  return view != nullptr ? view->ConfigParam().ScaleSortingObj().x : 0.0f;
 }
 
 StageMapObjectSuface::Routine StageMapObjectSuface::SetAllSufaceNodes() {
@@ -131,7 +133,8 @@ void StageMapObjectSuface::OnOuterMap() {
 }
 
 void StageMapObjectSuface::OnSyncViewArea(const ViewArea& area, int32_t zoomLayer) {
-  if (syncBlock || (MapObject != nullptr && MapObject->IsBackGround)) return;
+  const StageMapObject* view = MapObject.Get();
+  if (syncBlock || (view != nullptr && view->IsBackGround)) return;
   ViewArea copy = area;
   if (!copy.IsValid()) return;
   selfZoomLayer = zoomLayer;
@@ -218,6 +221,8 @@ StageMapObjectSuface::Routine StageMapObjectSuface::DoSyncCellViews() {
     syncSortRemove.pop_front();
   }
   co_await NextFrame{};
+  // A view gone meanwhile took the nodes' parent with it.
+  if (!MapObject) co_return;
 
   for (const MapSufaceNodes::UpLayer& up : MapSufaceNodes::kUpLayers) {
     std::deque<int32_t>& queue = syncUpAppends[up.layer];
@@ -227,6 +232,7 @@ StageMapObjectSuface::Routine StageMapObjectSuface::DoSyncCellViews() {
       AppendUpNode(up.layer, point);
     }
     co_await NextFrame{};
+    if (!MapObject) co_return;
   }
 
   while (!syncSortAppend.empty()) {
@@ -235,6 +241,7 @@ StageMapObjectSuface::Routine StageMapObjectSuface::DoSyncCellViews() {
     AppendSortNode(point);
   }
   co_await NextFrame{};
+  if (!MapObject) co_return;
 
   for (const MapSufaceNodes::UpLayer& up : MapSufaceNodes::kUpLayers)
     co_await allUpNodes.at(up.layer).OnCameraZoomLayer(selfZoomLayer);

@@ -84,7 +84,8 @@ class StageMapObjectSuface : public std::enable_shared_from_this<StageMapObjectS
   int32_t SyncCount() const noexcept { return syncCount; }
   bool IsTaskRunning() const noexcept { return taskAdded; }
 
-  StageMapObject* MapObject = nullptr;
+  // The owning view, held weakly: a sync may outlive it by a frame.
+  Platform::Engine::Handle<StageMapObject> MapObject;
   std::vector<Platform::Engine::Handle<CellNode>> allSufaceNodes;
   std::map<int32_t, LayerCellNodes> allUpNodes;
   MapSufaceNodes::SortNodes allSortNodes;

@@ -124,7 +124,7 @@ TEST_F(StageViewTest, SetUpReadsTheStageValuesWithTheFixedOnesAndBoundsFourCells
   MapFingerTouchComp* touch = view->TouchComp();
   ASSERT_NE(touch, nullptr);
   EXPECT_NE(touch->TouchFinger(), nullptr);
-  EXPECT_EQ(Suface().MapObject, view);
+  EXPECT_EQ(Suface().MapObject.Get(), view);
   EXPECT_EQ(Suface().SufaceTrans.Get(),
             view->GetTransform().Find(StageMapObject::kSufaceLayerChild).Get());
 }
@@ -497,6 +497,20 @@ TEST_F(StageViewTest, ScriptsSetTheSwitchesReadTheAnswersAndMoveTheCamera) {
   EXPECT_FLOAT_EQ(view->TriggerLongTouchTime(), 0.75f);
   const MapBasicData& basic = *map->SharedBasicData();
   EXPECT_FLOAT_EQ(world.camera->GetTransform().GetPosition().x, basic.PosX(cell, false));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StageViewTest, ASyncOutlivingItsViewStopsWithoutPlacingMore) {
+  ASSERT_TRUE(Build());
+  Enter();
+  std::weak_ptr<StageMapObjectSuface> suface = view->ObjSuface()->weak_from_this();
+  Sync(SvArea(20, 5, 8, 8));
+  world.model.engine.Destroy(&view->GetSceneObject());
+  world.model.Step(8);
+  EXPECT_TRUE(suface.expired()) << "the routine let the layer go";
 }
 
 }  // namespace
