@@ -199,6 +199,7 @@ class SceneStageMap final : public IStageSceneMap,
 
   // ---- fields ----
   const std::shared_ptr<MapBasicData>& SharedBasicData() const noexcept { return mBasicData; }
+  const std::shared_ptr<MapViewData>& SharedViewData() const noexcept { return mViewData; }
   StageBaseLogic& BaseLogic() const noexcept { return *baseLogic; }
   StageMapObject* StageObject() const noexcept;
   void SetStageObject(StageMapObject* view);

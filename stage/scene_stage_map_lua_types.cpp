@@ -244,14 +244,23 @@ ClassBinder<SceneStageMap> SceneStageMapBinder() {
 ClassBinder<StageMapObject> StageMapObjectBinder() {
   using V = StageMapObject;
   ClassBinder<V> b("StageMapObject");
+  const auto flag = [&b](const char* name, bool (V::*get)() const, void (V::*set)(bool)) {
+    b.Property(
+        name, [get](V& self) { return (self.*get)(); },
+        [set](V& self, bool value) { (self.*set)(value); });
+  };
+  flag("BlockScale", &V::BlockScale, &V::BlockScale);
+  flag("BlockTouch", &V::BlockTouch, &V::BlockTouch);
+  flag("BlockClick", &V::BlockClick, &V::BlockClick);
+  flag("IsBreakDragCamera", &V::IsBreakDragCamera, &V::IsBreakDragCamera);
   b.Field("IsBackGround", &V::IsBackGround)
-      .Field("BlockScale", &V::BlockScale)
-      .Field("BlockTouch", &V::BlockTouch)
-      .Field("BlockClick", &V::BlockClick)
-      .Field("IsBreakDragCamera", &V::IsBreakDragCamera)
-      .Field("TriggerLongTouchTime", &V::TriggerLongTouchTime)
-      .Field("EnterMapPoint", &V::EnterMapPoint)
-      .Field("EnterMapCameraHeight", &V::EnterMapCameraHeight)
+      .Property(
+          "TriggerLongTouchTime", [](V& self) { return self.TriggerLongTouchTime(); },
+          [](V& self, float value) { self.TriggerLongTouchTime(value); })
+      .Property("IsBlockTouch", [](V& self) { return self.IsBlockTouch(); })
+      .Property("IsBlockScale", [](V& self) { return self.IsBlockScale(); })
+      .Property("IsBlockClick", [](V& self) { return self.IsBlockClick(); })
+      .Property("IsValid", [](V& self) { return self.IsValid(); })
       .Property("CameraZoomLayer", [](V& self) { return self.CameraZoomLayer(); })
       .Property("StageMap", [](V& self) { return self.StageMap(); })
       .Method("UpdateAways", &V::UpdateAways, {"intervalTime"})
@@ -263,7 +272,36 @@ ClassBinder<StageMapObject> StageMapObjectBinder() {
       .Method("EnterMapAsync",
               [](V& self) { self.StartRoutine(self.EnterMapAsync(), "EnterMapAsync"); })
       .Method("OuterMapAsync",
-              [](V& self) { self.StartRoutine(self.OuterMapAsync(), "OuterMapAsync"); });
+              [](V& self) { self.StartRoutine(self.OuterMapAsync(), "OuterMapAsync"); })
+      .Method("CameraZoomToNormal",
+              [](V& self, float time, std::function<void()> callback, int32_t ease) {
+                self.CameraZoomToNormal(time, std::move(callback), Platform::Engine::EaseFromInt(ease));
+              },
+              {"time", "callback", "ease"})
+      .Method("CameraZoomTo",
+              [](V& self, float height, float time, std::function<void()> callback, int32_t ease) {
+                self.CameraZoomTo(height, time, std::move(callback),
+                                  Platform::Engine::EaseFromInt(ease));
+              },
+              {"height", "time", "callback", "ease"})
+      .Method("CameraMoveTo",
+              [](V& self, float x, float y, float time, std::function<void()> callback,
+                 int32_t ease) {
+                self.CameraMoveTo(x, y, time, std::move(callback), Platform::Engine::EaseFromInt(ease));
+              },
+              {"x", "y", "time", "callback", "ease"})
+      .Method("CameraMoveTo",
+              [](V& self, int32_t mapPoint, float time, std::function<void()> callback,
+                 int32_t ease) {
+                self.CameraMoveTo(mapPoint, time, std::move(callback),
+                                  Platform::Engine::EaseFromInt(ease));
+              },
+              {"mapPoint", "time", "callback", "ease"})
+      .Method("SetCameraBindObject",
+              [](V& self, V::ObjectHandle obj, std::function<void()> callback) {
+                self.SetCameraBindObject(std::move(obj), std::move(callback));
+              },
+              {"obj", "callback"});
   SsmBindHooks(b);
   return b;
 }

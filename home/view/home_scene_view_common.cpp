@@ -13,6 +13,7 @@
 #include "map_data/map_basic_data.h"
 #include "map_data/map_view_data.h"
 #include "map_view/basic_layer.h"
+#include "map_view/map_base_value_reader.h"
 #include "map_view/map_finger_touch_comp.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/scene_description.h"
@@ -20,15 +21,6 @@
 #include "platform/engine/transform.h"
 
 namespace {
-
-float HsvTenThousandths(int32_t value) {
-  return static_cast<float>(value) / 10000.0f;
-}
-
-bool HsvMapCameraOn() {
-  const Platform::Engine::Camera* camera = MapMain::MapCamera.Get();
-  return camera != nullptr && camera->IsEnabled();
-}
 
 Platform::Engine::ObjectDescription HsvChild(const char* name) {
   Platform::Engine::ObjectDescription child;
@@ -53,12 +45,12 @@ std::shared_ptr<const Platform::Engine::ObjectDescription> HomeSceneViewCommon::
 
 bool HomeSceneViewCommon::IsBlocked(bool flag) const {
   if (flag || IsBackGround) return true;
-  return !HsvMapCameraOn();
+  return !MapCameraOn();
 }
 
 bool HomeSceneViewCommon::IsValid() const {
   if (IsDestroyed() || IsBackGround) return false;
-  return HsvMapCameraOn();
+  return MapCameraOn();
 }
 
 void HomeSceneViewCommon::OnTouchMap(int32_t mapPoint, float mapX, float mapY) {
@@ -89,17 +81,8 @@ void HomeSceneViewCommon::ToBackGround() {
 
 void ReadHomeBaseValue(MapObjectConfigParam& param) {
   const ConstantConfig* constant = ConfigMain::constant.get();
-  const MapBaseDataStruct* base = constant != nullptr ? constant->HomeBaseValue.get() : nullptr;
-  if (base == nullptr) return;
-  param.scaleSuface = HsvTenThousandths(base->ScaleSuface);
-  param.scaleUpItem = HsvTenThousandths(base->ScaleUpItem);
-  param.scaleSortingObj = HsvTenThousandths(base->ScaleSortingObj);
-  param.scaleTree = HsvTenThousandths(base->ScaleTree);
-  param.scaleBaseUnit = HsvTenThousandths(base->ScaleBaseUnit);
-  param.scaleMapElement = HsvTenThousandths(base->ScaleMapElement);
-  param.cameraScaleMax = HsvTenThousandths(base->CameraScaleMax);
-  param.cameraScaleMin = HsvTenThousandths(base->CameraScaleMin);
-  param.cameraScaleNormal = HsvTenThousandths(base->CameraScaleNormal);
+  MapBaseValueReader::ReadScales(constant != nullptr ? constant->HomeBaseValue.get() : nullptr,
+                                 param);
 }
 
 // ---- binding steps ----
@@ -122,17 +105,8 @@ void HomeSceneViewCommon::BuildConfigParam(const MapBasicData* basicData) {
   if (basicData != nullptr) configParam.SetZoomFactor(basicData->zoomFactor, 0, *basicData);
   SufaceScaleValue = configParam.scaleUpItem * configParam.zoomFactor;
 
-  zoomRanges.clear();
-  const int32_t ranges =
-      constant != nullptr && constant->InfiniteScaleLayer != nullptr ? constant->InfiniteScaleLayer->Count() : 0;
-  for (int32_t i = 0; i < ranges; ++i) {
-    const auto [low, high] = ConstantReaders::ViewLayerZoomRange(*constant, i, configParam.zoomFactor);
-    zoomRanges.push_back({low, high});
-  }
   // With fewer than four ranges only those get a size.
-  viewSizes.assign(zoomRanges.size(), 0);
-  const size_t sized = std::min(viewSizes.size(), kViewSizes.size());
-  std::copy_n(kViewSizes.begin(), sized, viewSizes.begin());
+  MapBaseValueReader::ZoomLayers(constant, configParam.zoomFactor, zoomRanges, viewSizes);
 }
 
 void HomeSceneViewCommon::BindLayerTouchAndSuface(const std::shared_ptr<MapBasicData>& basicData,

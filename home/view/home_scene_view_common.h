@@ -20,7 +20,8 @@
 #include <memory>
 #include <vector>
 
-#include "map_view/i_map_finger_touch.h"
+#include "map_view/map_finger_touch_switches.h"
+#include "map_view/map_base_value_reader.h"
 #include "map_view/map_object_config_param.h"
 #include "platform/engine/component.h"
 #include "platform/engine/engine_object.h"
@@ -43,7 +44,7 @@ class MapViewData;
 // demo data has none). Every home view reads them so.
 void ReadHomeBaseValue(MapObjectConfigParam& param);
 
-class HomeSceneViewCommon : public Platform::Engine::Behaviour, public IMapFingerTouch {
+class HomeSceneViewCommon : public Platform::Engine::Behaviour, public MapFingerTouchSwitches {
  public:
   using Callback = std::function<void()>;
   using Ease = Platform::Engine::Ease;
@@ -57,40 +58,23 @@ class HomeSceneViewCommon : public Platform::Engine::Behaviour, public IMapFinge
   static constexpr const char* kSufaceLayerChild = "SufaceLayer";
   static constexpr const char* kSortingLayerChild = "SortingLayer";
   // View sizes (cells) of the first four zoom ranges; further ranges get 0.
-  static constexpr std::array<int32_t, 4> kViewSizes{64, 96, 96, 128};
+  static constexpr std::array<int32_t, 4> kViewSizes = MapBaseValueReader::kViewSizes;
 
   // The view's object template "Prefabs/Map/PlayerHomeMap": an object
   // "PlayerHomeMap" with the children "SufaceLayer" and "SortingLayer".
   static std::shared_ptr<const Platform::Engine::ObjectDescription> ViewTemplate();
 
   // ---- IMapFingerTouch ----
-  bool BlockScale() const override { return blockScale; }
-  void BlockScale(bool value) override { blockScale = value; }
-  bool BlockTouch() const override { return blockTouch; }
-  void BlockTouch(bool value) override { blockTouch = value; }
-  bool BlockClick() const override { return blockClick; }
-  void BlockClick(bool value) override { blockClick = value; }
-  bool IsBreakDragCamera() const override { return isBreakDragCamera; }
-  void IsBreakDragCamera(bool value) override { isBreakDragCamera = value; }
   bool IsBlockTouch() const override { return IsBlocked(blockTouch); }
   bool IsBlockScale() const override { return IsBlocked(blockScale); }
   bool IsBlockClick() const override { return IsBlocked(blockClick); }
   // False once the view is destroyed or in the background; else whether
   // the map camera is on.
   bool IsValid() const override;
-  float TriggerLongTouchTime() const override { return triggerLongTouchTime; }
-  void TriggerLongTouchTime(float value) override { triggerLongTouchTime = value; }
   // The camera stops following its bound object, then HandlerTouchMap.
   void OnTouchMap(int32_t mapPoint, float mapX, float mapY) override;
   void OnClickMap(int32_t mapPoint, float mapX, float mapY) override;
   void OnTouchUI() override;
-  // A visitor's view offers no drags or long presses.
-  void OnCancelSelfDrag(int32_t /*mapPoint*/, float /*mapX*/, float /*mapY*/) override {}
-  bool OnUseSelfDrag() override { return false; }
-  void OnSelfDrag(float /*mapX*/, float /*mapY*/) override {}
-  void OnLongTouch(int32_t /*mapPoint*/, float /*mapX*/, float /*mapY*/) override {}
-  void OnLongTouchEnd(int32_t /*mapPoint*/, float /*mapX*/, float /*mapY*/) override {}
-  void OnLongDrag(float /*mapX*/, float /*mapY*/) override {}
 
   // ---- foreground and background ----
   // The camera goes back to the layer's stored place.
@@ -151,11 +135,6 @@ class HomeSceneViewCommon : public Platform::Engine::Behaviour, public IMapFinge
  private:
   bool IsBlocked(bool flag) const;
 
-  bool blockScale = false;
-  bool blockTouch = false;
-  bool blockClick = false;
-  bool isBreakDragCamera = false;
-  float triggerLongTouchTime = 0;
   std::vector<std::array<float, 2>> zoomRanges;
   std::vector<int32_t> viewSizes;
 };

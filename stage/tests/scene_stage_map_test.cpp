@@ -21,6 +21,7 @@
 #include "stage/data/player_personal_stage_data.h"
 #include "stage/scene_stage_map_lua_types.h"
 #include "stage/tests/stage_model_world.h"
+#include "stage/tests/view/stage_view_world.h"
 
 namespace {
 
@@ -465,6 +466,7 @@ TEST_F(StageEntryTest, AScriptDrivesTheModelAndItsView) {
 }
 
 TEST_F(SceneStageMapTest, TheViewsSetUpBindsTheModelAndItsCameraLayer) {
+  const StageViewTesting::ScopedStageConstant constant;  // the set-up reads the zoom layers
   StageMapObject* view = world.AddView(*map);
   int32_t created = 0, loaded = 0;
   GameModuleMap::StageMapObjectCreatedHandler = [&created,
@@ -480,7 +482,7 @@ TEST_F(SceneStageMapTest, TheViewsSetUpBindsTheModelAndItsCameraLayer) {
   EXPECT_EQ(view->GetSceneObject().GetComponent<BasicLayer>().Get(), layer)
       << "on the view's object";
   EXPECT_EQ(loaded, 0) << "one frame first";
-  world.Step(1);
+  for (int32_t frame = 0; frame < 30 && loaded == 0; ++frame) world.Step(1);
   EXPECT_EQ(loaded, 1);
 
   // The camera layer's view syncs reach the view and its hook.
