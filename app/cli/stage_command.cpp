@@ -32,7 +32,10 @@
 #include "map_data/view_area.h"
 #include "net/testing/loopback_game_server.h"
 #include "platform/assets/asset.h"
+#include "platform/engine/camera.h"
 #include "platform/engine/engine_log.h"
+#include "platform/engine/render/renderer.h"
+#include "platform/engine/scene_object.h"
 #include "platform/engine/runtime.h"
 #include "platform/snapshot/scene_snapshot.h"
 #include "platform/snapshot/texture_snapshot.h"
@@ -68,8 +71,10 @@ constexpr int32_t kStFromCol = 15, kStFromRow = 12;
 constexpr int32_t kStServerToCol = 24, kStServerToRow = 12;
 constexpr int32_t kStLocalToCol = 4, kStLocalToRow = 4;
 // The snapshot: the scene and each texture as a square of this side.
-constexpr int32_t kStSceneW = 540, kStSceneH = 960;
+constexpr int32_t kStSceneW = 960, kStSceneH = 960;
 constexpr int32_t kStTextureSide = 512;
+// How much room the picture leaves around the map.
+constexpr float kStPictureMargin = 1.2f;
 // The camera's area in cells, and a fog light's reach.
 constexpr int32_t kStViewCells = 16;
 constexpr int32_t kStLightRadiusCells = 2;
@@ -274,12 +279,18 @@ class StRoad {
   }
 
   void Play() {
-    // The stage in front, as the map module brings it once entered.
-    mMap->ToForeGround();
-    for (int32_t i = 0; i < kStTicks; ++i) Step();
     const MapBasicData& basic = *mMap->BasicData();
     mRun.from = basic.ToIndex(kStFromCol, kStFromRow);
     mRun.to = mOptions.local ? basic.ToIndex(kStLocalToCol, kStLocalToRow) : basic.ToIndex(kStServerToCol, kStServerToRow);
+    // The stage in front, as the map module brings it once entered, and
+    // the camera on the route's start at the normal height, as the
+    // scripts put it.
+    mMap->ToForeGround();
+    if (StageMapObject* view = mMap->StageObject()) {
+      view->CameraZoomToNormal(0, {}, Platform::Engine::Ease::Linear);
+      view->CameraMoveTo(mRun.from, 0, {}, Platform::Engine::Ease::Linear);
+    }
+    for (int32_t i = 0; i < kStTicks; ++i) Step();
     mRun.fromText = StCell(basic, mRun.from);
     mRun.toText = StCell(basic, mRun.to);
     mMap->ClientFindRoute_12Async(kStRouteUnit, mRun.from, mRun.to,
@@ -372,6 +383,15 @@ class StRoad {
       picture.height = kStSceneH;
       const MapBasicData& basic = *mMap->BasicData();
       picture.tileOf = [&basic](const Engine::SpriteRenderer& sprite) { return MapSnapshotTile(basic, sprite); };
+      // The picture shows the whole map: the camera over its middle, high
+      // enough for its height (the road is over, so it stays there).
+      Engine::Vector3 first, last;
+      basic.ToPos(0, first);
+      basic.ToPos(mRun.cells - 1, last);
+      Engine::Transform& lens = MapMain::MapCamera->GetTransform();
+      lens.SetPosition({(first.x + last.x) / 2, (first.y + last.y) / 2, lens.GetPosition().z});
+      MapMain::MapCamera->SetOrthographicSize(std::max(std::abs(last.y - first.y), std::abs(last.x - first.x)) / 2 *
+                                              kStPictureMargin);
       if (auto scene = Snapshot::DrawScene(*MapMain::Root, *MapMain::MapCamera, picture, &why))
         images.push_back(std::move(*scene));
     }

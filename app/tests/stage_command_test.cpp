@@ -125,7 +125,7 @@ TEST(StageCommandTest, ThePngShowsTheViewBesideTheFogAndTheClouds) {
   EXPECT_EQ(j["png"]["error"], "");
   const auto [width, height] = PngSize(file);
   EXPECT_EQ(width, j["png"]["width"].get<uint32_t>());
-  EXPECT_EQ(width, 540u + 3 * (8 + 512));
+  EXPECT_EQ(width, 960u + 3 * (8 + 512));
   EXPECT_EQ(height, 960u);
   std::filesystem::remove(file);
 }

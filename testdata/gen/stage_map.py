@@ -9,7 +9,11 @@
   sort-layer 4 trees with a footprint (occupy area); the stage expand
   block with one area per zone.
 
-It reuses map_asset.py's block writers (imported, not copied).
+It also writes the sprites the stage view draws: the atlas
+testdata/stage/UIAtlas/MapSpriteAtlas/MapObject_Atlas.asset and the
+single hole-surface sprites testdata/stage/Image/MapHoleSuface/hole_<n>.asset.
+
+It reuses map_asset.py's block and asset writers (imported, not copied).
 
     python3 testdata/gen/stage_map.py           # rewrite
     python3 testdata/gen/stage_map.py --check   # exit 1 if it differs
@@ -22,7 +26,10 @@ import map_asset as m
 from wire import put_file
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-OUT = os.path.join(HERE, "..", "stage", "GameMap", "PlayerStage.bytes")
+ROOT = os.path.join(HERE, "..", "stage")
+OUT = os.path.join(ROOT, "GameMap", "PlayerStage.bytes")
+OBJECT_SPRITES = ["bush_1", "rock_2", "flower_1", "grass_1", "tree_1"]
+HOLE_SPRITES = ["hole_1", "hole_2", "hole_3"]
 
 W, H = 40, 24
 WALL_COL, DOOR_ROW = 19, 12
@@ -101,13 +108,19 @@ def main(argv):
     parser = argparse.ArgumentParser(description="Writes the stage model's PlayerStage map.")
     parser.add_argument("--check", action="store_true", help="compare only; exit 1 when it differs")
     args = parser.parse_args(argv)
-    if not args.check:
-        os.makedirs(os.path.dirname(OUT), exist_ok=True)
-    differs = put_file(OUT, player_stage(), args.check)
-    if args.check and differs:
-        print("differs: " + os.path.relpath(OUT, os.path.join(HERE, "..")))
-        return 1
-    return 0
+    files = {OUT: player_stage(),
+             os.path.join(ROOT, "UIAtlas", "MapSpriteAtlas", "MapObject_Atlas.asset"):
+                 m.atlas_asset("MapObject_Atlas", OBJECT_SPRITES)}
+    for name in HOLE_SPRITES:
+        files[os.path.join(ROOT, "Image", "MapHoleSuface", name + ".asset")] = m.atlas_asset(name, [name])
+    differs = False
+    for path, data in files.items():
+        if not args.check:
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+        if put_file(path, data, args.check):
+            differs = True
+            print("differs: " + os.path.relpath(path, os.path.join(HERE, "..")))
+    return 1 if args.check and differs else 0
 
 
 if __name__ == "__main__":

@@ -65,11 +65,15 @@ class StageViewTest : public ::testing::Test {
   explicit StageViewTest(int32_t ranges = 5) : world(ranges) {}
 
   // The model and its view, set up; false when the set-up did not finish.
-  bool Build() {
-    map = world.MakeModel();
+  template <class Edit>
+  bool Build(Edit&& edit) {
+    map = world.MakeModel(std::forward<Edit>(edit));
     if (map == nullptr) return false;
     view = world.AddView(*map);
     return world.SetUp(*view, map);
+  }
+  bool Build() {
+    return Build([](MapValueRes&) {});
   }
   StageMapObjectSuface& Suface() const { return *view->ObjSuface(); }
   int32_t UpCount(int32_t layer) const { return Suface().allUpNodes.at(layer).Count(); }
@@ -354,7 +358,8 @@ TEST_F(StageViewTest, TheFirstSyncStreamsEveryVisibleBlockOverFrames) {
     EXPECT_EQ(UpCount(3), frames[i].up3) << "frame " << i;
     EXPECT_EQ(SortCount(), frames[i].sort) << "frame " << i;
   }
-  // The nodes: orders by layer, the turned up-3 cell mirrored, the zoom layer.
+  // The nodes: orders by layer, the turned up-3 cell mirrored by its
+  // footprint, the zoom layer.
   CellNode* up1 = Suface().allUpNodes.at(1).NodeAt(Cell(24, 6)).Get();
   CellNode* up3 = Suface().allUpNodes.at(3).NodeAt(Cell(25, 9)).Get();
   ASSERT_NE(up1, nullptr);
@@ -364,9 +369,28 @@ TEST_F(StageViewTest, TheFirstSyncStreamsEveryVisibleBlockOverFrames) {
   EXPECT_EQ(
       up3->GetSceneObject().GetComponent<Platform::Engine::SpriteRenderer>()->GetSortingOrder(), 2);
   EXPECT_GT(up1->GetTransform().GetLocalScale().x, 0);
-  EXPECT_GT(up3->GetTransform().GetLocalScale().x, 0) << "no footprint: never mirrored";
+  EXPECT_LT(up3->GetTransform().GetLocalScale().x, 0) << "turned with a footprint: mirrored";
   EXPECT_EQ(Suface().selfZoomLayer, 2);
   EXPECT_EQ(view->CameraZoomLayer(), 2);
+}
+
+TEST_F(StageViewTest, AnUpLayerSpriteWithoutAFootprintStandsOnItsCellUnmirrored) {
+  ASSERT_TRUE(Build([](MapValueRes& res) {
+    const std::shared_ptr<AtlasValue> grass = res.viewData->allAtlasValue.GetAtlasValue("grass_1");
+    ASSERT_NE(grass, nullptr);
+    grass->occupyArea.reset();
+    grass->turnOccupyArea.reset();
+  }));
+  Enter();
+  Sync(SvArea(0, 0, kW - 1, kH - 1), 2);
+  for (int32_t i = 0; i < 5; ++i) world.model.Step();
+  CellNode* up3 = Suface().allUpNodes.at(3).NodeAt(Cell(25, 9)).Get();
+  ASSERT_NE(up3, nullptr);
+  EXPECT_GT(up3->GetTransform().GetLocalScale().x, 0) << "no footprint: never mirrored";
+  Platform::Engine::Vector3 own;
+  map->BasicData()->ToPos(Cell(25, 9), own, true);
+  EXPECT_FLOAT_EQ(up3->GetTransform().GetLocalPosition().x, own.x);
+  EXPECT_FLOAT_EQ(up3->GetTransform().GetLocalPosition().y, own.y);
 }
 
 TEST_F(StageViewTest, AScrollWithinTheSameBlocksChangesNoNodeButStillSyncs) {
