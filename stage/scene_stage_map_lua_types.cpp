@@ -330,6 +330,48 @@ ClassBinder<StageFindRouteResult> StageFindRouteResultBinder() {
   return b;
 }
 
+// A hook type under the name the scripts know it by, of the member's type.
+template <class T, class H>
+void SsmAddHookType(Platform::Lua::LuaTypeRegistry& registry, const char* name, H T::*) {
+  registry.AddHook<H>(name);
+}
+
+void SsmAddHookTypes(Platform::Lua::LuaTypeRegistry& registry) {
+  using S = SceneStageMap;
+  using V = StageMapObject;
+  const auto add = [&registry](const char* name, auto member) { SsmAddHookType(registry, name, member); };
+  add("Game.GameMap.SceneStageMap::HandlerLoadMap", &S::LoadMapHandler);
+  add("Game.GameMap.SceneStageMap::HandlerEnterServerMap", &S::EnterServerMapHandler);
+  add("Game.GameMap.SceneStageMap::HandlerEnterLocalMap", &S::EnterLocalMapHandler);
+  add("Game.GameMap.SceneStageMap::HandlerOuterMap", &S::OuterMapHandler);
+  add("Game.GameMap.SceneStageMap::HandlerEnterServerMapStep", &S::EnterServerMapStepHandler);
+  add("Game.GameMap.SceneStageMap::HandlerStageMapToForeGround", &S::StageMapToForeGroundHandler);
+  add("Game.GameMap.SceneStageMap::HandlerStageMapToBackGround", &S::StageMapToBackGroundHandler);
+  add("Game.GameMap.SceneStageMap::HandlerConfigLoadedSuccess", &S::ConfigLoadedSuccessHandler);
+  add("Game.GameMap.SceneStageMap::HandlerExplorePointsByList", &S::ExplorePointsByListHandler);
+  add("Game.GameMap.SceneStageMap::HandlerExplorePointsByArray", &S::ExplorePointsByArrayHandler);
+  add("Game.GameMap.SceneStageMap::HandlerExplorePointsByHashSet", &S::ExplorePointsByHashSetHandler);
+  add("Game.GameMap.SceneStageMap::HandlerChapterAreaIsOpened", &S::ChapterAreaIsOpendHandler);
+  registry.AddHook<SceneStageMap::HandlerFindRouteCallback>("Game.GameMap.SceneStageMap::HandlerFindRouteCallback");
+  registry.AddHook<SceneStageMap::HandlerFindRouteResult>("Game.GameMap.SceneStageMap::HandlerFindRouteResult");
+  add("Game.GameMap.StageMapObject::LoadMapSuccessHandler", &V::HandlerLoadMapSuccess);
+  add("Game.GameMap.StageMapObject::EnterLocalMapSuccessHandler", &V::HandlerEnterLocalMapSuccess);
+  add("Game.GameMap.StageMapObject::OuterMapHandler", &V::HandlerOuterMap);
+  add("Game.GameMap.StageMapObject::EnterMapSuccessHandler", &V::HandlerEnterMapSuccess);
+  add("Game.GameMap.StageMapObject::EnterGameSuccessHandler", &V::HandlerEnterGameSuccess);
+  add("Game.GameMap.StageMapObject::CameraEnableChangedHandler", &V::HandlerCameraEnableChanged);
+  add("Game.GameMap.StageMapObject::SyncViewAreaHandler", &V::HandlerSyncViewArea);
+  add("Game.GameMap.StageMapObject::ClickMapHandler", &V::HandlerClickMap);
+  add("Game.GameMap.StageMapObject::ToBackGroundHandler", &V::HandlerToBackGround);
+  add("Game.GameMap.StageMapObject::ToForeGroundHandler", &V::HandlerToForeGround);
+  add("Game.GameMap.StageMapObject::TouchUIHandler", &V::HandlerTouchUI);
+  add("Game.GameMap.StageMapObject::UpdateSyncViewAreaHandler", &V::HandlerUpdateSyncViewArea);
+  add("Game.GameMap.StageMapObject::StageMapUpdateFrameHandler", &V::HandlerStageMapFrameUpdate);
+  add("Game.GameMap.StageMapObject::StageMapPerUpdateFrameHandler", &V::HandlerStageMapPerUpdate);
+  add("Game.GameMap.StageMapObject::StageMapLateUpdateFrameHandler", &V::HandlerStageMapLateUpdate);
+  add("Game.GameMap.StageMapObject::StageMapUpdateAwaysHandler", &V::HandlerStageMapUpdateAways);
+}
+
 }  // namespace
 
 void RegisterSceneStageMapLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
@@ -339,4 +381,5 @@ void RegisterSceneStageMapLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   registry.AddBinder("Game.GameMap.StageMapObject", &StageMapObjectBinder);
   registry.AddBinder("Game.GameMap.StageMapFindRouteResult", &StageMapFindRouteResultBinder);
   registry.AddBinder("Game.GameMap.StageFindRouteResult", &StageFindRouteResultBinder);
+  SsmAddHookTypes(registry);
 }
