@@ -403,19 +403,6 @@ HeRun HeRunRoad(const HomeEntrySteps& steps, bool act) {
   return run;
 }
 
-// "3 6 30x4 32": a value reported in several frames in a row once, with
-// the count.
-std::string HeProgressText(const std::vector<int32_t>& progress) {
-  std::string text;
-  for (size_t i = 0; i < progress.size();) {
-    size_t run = 1;
-    while (i + run < progress.size() && progress[i + run] == progress[i]) ++run;
-    text += fmt::format("{}{}{}", text.empty() ? "" : " ", progress[i], run > 1 ? fmt::format("x{}", run) : "");
-    i += run;
-  }
-  return text;
-}
-
 }  // namespace
 
 void StepHomeEntry(Engine::Runtime& runtime, PlayerHomeMap* map) {
@@ -427,16 +414,32 @@ void StepHomeEntry(Engine::Runtime& runtime, PlayerHomeMap* map) {
   map->LateUpdate(now);
 }
 
-bool StepHomeEntryUntil(Engine::Runtime& runtime, PlayerHomeMap* map, const std::function<bool()>& done,
-                        int64_t maxFrames, const std::function<void()>& perFrame) {
+bool StepRoadUntil(const std::function<void()>& step, const std::function<bool()>& done, int64_t maxFrames,
+                   const std::function<void()>& perFrame) {
   for (int64_t frame = 0; !done(); ++frame) {
     if (frame == maxFrames) return false;
     if (perFrame) perFrame();
-    StepHomeEntry(runtime, map);
+    step();
     // The server and the socket answer on their own threads, in real time.
     std::this_thread::sleep_for(kHePause);
   }
   return true;
+}
+
+bool StepHomeEntryUntil(Engine::Runtime& runtime, PlayerHomeMap* map, const std::function<bool()>& done,
+                        int64_t maxFrames, const std::function<void()>& perFrame) {
+  return StepRoadUntil([&runtime, map] { StepHomeEntry(runtime, map); }, done, maxFrames, perFrame);
+}
+
+std::string ProgressRunsText(const std::vector<int32_t>& progress) {
+  std::string text;
+  for (size_t i = 0; i < progress.size();) {
+    size_t run = 1;
+    while (i + run < progress.size() && progress[i + run] == progress[i]) ++run;
+    text += fmt::format("{}{}{}", text.empty() ? "" : " ", progress[i], run > 1 ? fmt::format("x{}", run) : "");
+    i += run;
+  }
+  return text;
 }
 
 std::vector<std::string> HomeEntryErrors(const std::vector<std::string>& logs) {
@@ -466,7 +469,7 @@ int32_t RunHomeEnterCommand(const HomeEnterOptions& options, CommandOutput& out)
   json["log"] = run.logs;
 
   out.Line(fmt::format("{} home entered: {}", options.local ? "local" : "server", run.entered ? "yes" : "no"));
-  out.Line("progress: " + HeProgressText(run.progress));
+  out.Line("progress: " + ProgressRunsText(run.progress));
   if (!run.home.empty())
     out.Line(fmt::format("home: level {}, {} buildings ({} records), {} workers ({} records)", run.home["level"].get<int>(),
                          run.home["buildings"].get<int>(), run.home["building_records"].get<size_t>(),

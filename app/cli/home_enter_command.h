@@ -82,6 +82,13 @@ void StepHomeEntry(Platform::Engine::Runtime& runtime, PlayerHomeMap* map);
 bool StepHomeEntryUntil(Platform::Engine::Runtime& runtime, PlayerHomeMap* map,
                         const std::function<bool()>& done, int64_t maxFrames,
                         const std::function<void()>& perFrame = {});
+// The same for any road: `step` is one of its frames.
+bool StepRoadUntil(const std::function<void()>& step, const std::function<bool()>& done, int64_t maxFrames,
+                   const std::function<void()>& perFrame = {});
+
+// "3 6 30x4 32": a value reported in several frames in a row once, with
+// the count; empty for none.
+std::string ProgressRunsText(const std::vector<int32_t>& progress);
 
 // The log lines that are errors.
 std::vector<std::string> HomeEntryErrors(const std::vector<std::string>& logs);

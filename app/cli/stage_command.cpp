@@ -11,7 +11,6 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -194,15 +193,10 @@ class StRoad {
   }
 
   void Await(const char* what, const std::function<bool()>& done, const std::function<void()>& perFrame = {}) {
-    for (int64_t frame = 0; !done(); ++frame) {
-      if (frame == kStMaxFrames)
-        throw std::runtime_error(fmt::format("stage: {} did not come within {} frames (progress {}, sent {})", what,
-                                             kStMaxFrames, fmt::join(mRun.progress, " "), mGame != nullptr ? mGame->Received().size() : 0));
-      if (perFrame) perFrame();
-      Step();
-      // The server and the socket answer on their own threads.
-      std::this_thread::sleep_for(std::chrono::microseconds(500));
-    }
+    if (!StepRoadUntil([this] { Step(); }, done, kStMaxFrames, perFrame))
+      throw std::runtime_error(fmt::format("stage: {} did not come within {} frames (progress {}, sent {})", what,
+                                           kStMaxFrames, fmt::join(mRun.progress, " "),
+                                           mGame != nullptr ? mGame->Received().size() : 0));
   }
 
   void Load() {
@@ -442,16 +436,9 @@ StRun StRunRoad(const StageOptions& options) {
   return run;
 }
 
-// "3 6 15x4 100": a value reported in several frames in a row once, with
-// the count.
+// The progress as ProgressRunsText writes it; "none" for none.
 std::string StProgressText(const std::vector<int32_t>& progress) {
-  std::string text;
-  for (size_t i = 0; i < progress.size();) {
-    size_t same = 1;
-    while (i + same < progress.size() && progress[i + same] == progress[i]) ++same;
-    text += fmt::format("{}{}{}", text.empty() ? "" : " ", progress[i], same > 1 ? fmt::format("x{}", same) : "");
-    i += same;
-  }
+  const std::string text = ProgressRunsText(progress);
   return text.empty() ? "none" : text;
 }
 
