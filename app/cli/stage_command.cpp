@@ -72,6 +72,7 @@ constexpr int32_t kStLocalToCol = 4, kStLocalToRow = 4;
 // The snapshot: the scene and each texture as a square of this side.
 constexpr int32_t kStSceneW = 960, kStSceneH = 960;
 constexpr int32_t kStTextureSide = 512;
+constexpr int32_t kStPictureGap = 8;
 // How much room the picture leaves around the map.
 constexpr float kStPictureMargin = 1.2f;
 // The camera's area in cells, and a fog light's reach.
@@ -392,13 +393,13 @@ class StRoad {
     for (const auto& texture : {mFogTexture, mCloudTexture, mRenderedTexture})
       if (texture != nullptr)
         if (auto image = Snapshot::DrawTexture(*texture, kStTextureSide, &why)) images.push_back(std::move(*image));
-    if (images.empty() || !Snapshot::WriteImagesPng(images, mOptions.png, 8, &why)) {
+    const std::optional<Snapshot::SceneImage> joined = Snapshot::JoinImages(images, kStPictureGap, &why);
+    if (!joined || !Snapshot::WriteImagePng(*joined, mOptions.png, &why)) {
       mRun.pngError = why.empty() ? "nothing to draw" : why;
       return;
     }
-    for (const auto& image : images) mRun.pngWidth += image.width;
-    mRun.pngWidth += 8 * static_cast<int32_t>(images.size() - 1);
-    for (const auto& image : images) mRun.pngHeight = std::max(mRun.pngHeight, image.height);
+    mRun.pngWidth = joined->width;
+    mRun.pngHeight = joined->height;
   }
 
   void Leave() {

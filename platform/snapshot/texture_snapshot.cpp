@@ -55,40 +55,59 @@ std::optional<SceneImage> DrawTexture(const Assets::Texture& texture, int32_t si
   return image;
 }
 
-bool WriteImagesPng(const std::vector<SceneImage>& images, const std::filesystem::path& file, int32_t gap,
-                    std::string* error) {
-  if (images.empty()) return SnapshotFail(error, "no picture to write");
-  int64_t width = 0;
+std::optional<SceneImage> JoinImages(const std::vector<SceneImage>& images, int32_t gap, std::string* error) {
+  if (images.empty()) {
+    SnapshotFail(error, "no picture to write");
+    return std::nullopt;
+  }
+  const int64_t space = std::max(gap, 0);
+  int64_t width = space * static_cast<int64_t>(images.size() - 1);
   int32_t height = 0;
   for (const SceneImage& image : images) {
     width += image.width;
     height = std::max(height, image.height);
   }
-  width += static_cast<int64_t>(std::max(gap, 0)) * static_cast<int64_t>(images.size() - 1);
-  if (width > kSnapshotMaxSide || !SnapshotSizeFits(static_cast<int32_t>(width), height))
-    return SnapshotFail(error, "the pictures do not fit in one PNG");
+  if (width > kSnapshotMaxSide || !SnapshotSizeFits(static_cast<int32_t>(width), height)) {
+    SnapshotFail(error, "the pictures do not fit in one PNG");
+    return std::nullopt;
+  }
+  SceneImage joined;
+  joined.width = static_cast<int32_t>(width);
+  joined.height = height;
+  joined.pixels.assign(static_cast<size_t>(width) * height, kTsGapColour);
+  int64_t left = 0;
+  for (const SceneImage& image : images) {
+    for (int32_t y = 0; y < image.height; ++y)
+      std::copy_n(image.pixels.begin() + static_cast<ptrdiff_t>(y) * image.width, image.width,
+                  joined.pixels.begin() + static_cast<ptrdiff_t>(y * width + left));
+    left += image.width + space;
+  }
+  return joined;
+}
+
+bool WriteImagePng(const SceneImage& image, const std::filesystem::path& file, std::string* error) {
+  if (!SnapshotSizeFits(image.width, image.height) ||
+      image.pixels.size() != static_cast<size_t>(image.width) * image.height)
+    return SnapshotFail(error, "the picture is not drawable");
   SnapshotSurface canvas;
-  canvas.surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int32_t>(width), height);
+  canvas.surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, image.width, image.height);
   if (cairo_surface_status(canvas.surface) != CAIRO_STATUS_SUCCESS) return SnapshotFail(error, "no memory for the PNG");
   cairo_surface_flush(canvas.surface);
   unsigned char* data = cairo_image_surface_get_data(canvas.surface);
   const int32_t stride = cairo_image_surface_get_stride(canvas.surface);
-  for (int32_t y = 0; y < height; ++y) {
-    auto* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride);
-    std::fill(row, row + width, kTsGapColour);
-  }
-  int64_t left = 0;
-  for (const SceneImage& image : images) {
-    for (int32_t y = 0; y < image.height; ++y) {
-      auto* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride);
-      std::copy_n(image.pixels.begin() + static_cast<ptrdiff_t>(y) * image.width, image.width, row + left);
-    }
-    left += image.width + std::max(gap, 0);
-  }
+  for (int32_t y = 0; y < image.height; ++y)
+    std::copy_n(image.pixels.begin() + static_cast<ptrdiff_t>(y) * image.width, image.width,
+                reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride));
   cairo_surface_mark_dirty(canvas.surface);
   if (cairo_surface_write_to_png(canvas.surface, file.string().c_str()) != CAIRO_STATUS_SUCCESS)
     return SnapshotFail(error, "cannot write " + file.string());
   return true;
+}
+
+bool WriteImagesPng(const std::vector<SceneImage>& images, const std::filesystem::path& file, int32_t gap,
+                    std::string* error) {
+  const std::optional<SceneImage> joined = JoinImages(images, gap, error);
+  return joined && WriteImagePng(*joined, file, error);
 }
 
 }  // namespace Platform::Snapshot

@@ -27,9 +27,15 @@ namespace Platform::Snapshot {
 // `error`, for a side of 0 or above 16384 or an empty texture.
 std::optional<SceneImage> DrawTexture(const Assets::Texture& texture, int32_t side, std::string* error = nullptr);
 
-// Writes `images` left to right in one PNG, `gap` dark pixels apart and
-// as tall as the tallest. False with the reason in `error` when there is
-// none, the result is too large, or the file cannot be written.
+// `images` left to right in one picture, `gap` dark pixels apart and as
+// tall as the tallest. Nothing, with the reason in `error`, when there is
+// none or the result is too large.
+std::optional<SceneImage> JoinImages(const std::vector<SceneImage>& images, int32_t gap = 8,
+                                     std::string* error = nullptr);
+// Writes `image` as a PNG. False with the reason in `error` when it is not
+// drawable or the file cannot be written.
+bool WriteImagePng(const SceneImage& image, const std::filesystem::path& file, std::string* error = nullptr);
+// JoinImages, then WriteImagePng.
 bool WriteImagesPng(const std::vector<SceneImage>& images, const std::filesystem::path& file, int32_t gap = 8,
                     std::string* error = nullptr);
 
