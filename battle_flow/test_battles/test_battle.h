@@ -140,3 +140,12 @@ class TestBattle {
                     const CommonLang::Ref<FormationList>& visit,
                     const CommonLang::Ref<StageSceneList>& scenes);
 };
+
+// What the single-scene test battles offer alike: more visiting formations
+// from unit lists, as TestBattle makes them.
+struct TestBattleMoreVisits {
+  static CommonLang::Ref<TestBattle::FormationList> CreateMoreVisitFormations(
+      int32_t count, const std::vector<FormationUnitsParam>& units) {
+    return TestBattle::CreateMoreVisitFormations(count, units);
+  }
+};

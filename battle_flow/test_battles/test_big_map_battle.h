@@ -5,19 +5,14 @@
 // Its seed is 60000, plus the clock's current millisecond when `useRandom`.
 
 #include <cstdint>
-#include <vector>
 
 #include "battle_flow/test_battles/test_battle.h"
 
-class TestBigMapBattle {
+class TestBigMapBattle : public TestBattleMoreVisits {
  public:
   static void StartBattle(bool useRandom);
   static CommonLang::Ref<HalvoCommon::Formation> CreateHomeFormation();
   static CommonLang::Ref<TestBattle::FormationList> CreateSingleVisitFormations();
   static CommonLang::Ref<TestBattle::StageSceneList> CreateBattleScenes();
   static CommonLang::Ref<HalvoCommon::StageScene> CreateScene(int32_t index);
-  static CommonLang::Ref<TestBattle::FormationList> CreateMoreVisitFormations(
-      int32_t count, const std::vector<FormationUnitsParam>& units) {
-    return TestBattle::CreateMoreVisitFormations(count, units);
-  }
 };
