@@ -31,24 +31,19 @@ std::shared_ptr<const Platform::Engine::ObjectDescription> ScFogLayerTemplate() 
   return std::make_shared<const Platform::Engine::ObjectDescription>(std::move(layer));
 }
 
-template <class T>
-void ScOnce(Platform::Engine::ComponentRegistry& registry, const char* name) {
-  if (registry.Find(name) == nullptr) T::RegisterType(registry);
-}
-
 }  // namespace
 
 void RegisterStageComponents(Platform::Engine::ComponentRegistry& registry) {
-  ScOnce<StageMapObject>(registry, "StageMapObject");
+  registry.RegisterOnce<StageMapObject>();
   StageMapObject::RegisterTemplate();
   ResourceManager::SetCodeTemplate(std::string(StageMapFogCloudRender::FogPrefabPath), ScFogLayerTemplate());
-  ScOnce<StageMapObjRenderer>(registry, "StageMapObjRenderer");
-  ScOnce<StageSortObject>(registry, "StageSortObject");
-  ScOnce<MapObjMeshRenderer>(registry, "MapObjMeshRenderer");
-  ScOnce<MapDayNightComp>(registry, "MapDayNightComp");
-  ScOnce<StageMapFogCloudRender>(registry, "StageMapFogCloudRender");
-  ScOnce<StageMapFogRenderComp>(registry, "StageMapFogRenderComp");
-  ScOnce<PersonalStageFogOutsideRenderer>(registry, "PersonalStageFogOutsideRenderer");
-  ScOnce<StageMapCloudRenderComp>(registry, "StageMapCloudRenderComp");
-  ScOnce<StageMapRenderCloudComp>(registry, "StageMapRenderCloudComp");
+  registry.RegisterOnce<StageMapObjRenderer>();
+  registry.RegisterOnce<StageSortObject>();
+  registry.RegisterOnce<MapObjMeshRenderer>();
+  registry.RegisterOnce<MapDayNightComp>();
+  registry.RegisterOnce<StageMapFogCloudRender>();
+  registry.RegisterOnce<StageMapFogRenderComp>();
+  registry.RegisterOnce<PersonalStageFogOutsideRenderer>();
+  registry.RegisterOnce<StageMapCloudRenderComp>();
+  registry.RegisterOnce<StageMapRenderCloudComp>();
 }

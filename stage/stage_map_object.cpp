@@ -29,11 +29,6 @@ using Platform::Engine::NextFrame;
 
 namespace {
 
-template <class T>
-void SmoRegisterOnce(Platform::Engine::ComponentRegistry& registry, const char* name) {
-  if (registry.Find(name) == nullptr) T::RegisterType(registry);
-}
-
 Platform::Engine::ObjectDescription SmoChild(const char* name) {
   Platform::Engine::ObjectDescription child;
   child.name = name;
@@ -43,10 +38,10 @@ Platform::Engine::ObjectDescription SmoChild(const char* name) {
 }  // namespace
 
 void StageMapObject::RegisterType(Platform::Engine::ComponentRegistry& registry) {
-  SmoRegisterOnce<StageMapObjRenderer>(registry, "StageMapObjRenderer");
-  SmoRegisterOnce<MapFingerTouchComp>(registry, "MapFingerTouchComp");
-  SmoRegisterOnce<CellNode>(registry, "CellNode");
-  SmoRegisterOnce<MapSortObject>(registry, "MapSortObject");
+  registry.RegisterOnce<StageMapObjRenderer>();
+  registry.RegisterOnce<MapFingerTouchComp>();
+  registry.RegisterOnce<CellNode>();
+  registry.RegisterOnce<MapSortObject>();
   if (registry.Find("StageMapObject") != nullptr) return;
   registry.Register<StageMapObject, Platform::Engine::Behaviour>("StageMapObject",
                                                                  "Game.GameMap.StageMapObject");
