@@ -302,7 +302,9 @@ class StRoad {
 
   void Explored() {
     const MapBasicData& basic = *mMap->BasicData();
-    for (int32_t cell = 0; cell < mRun.cells; ++cell) mRun.explored += mMap->IsExplore(cell) ? 1 : 0;
+    for (int32_t cell = 0; cell < mRun.cells; ++cell)
+      if (mMap->IsExplore(cell)) mExplored.push_back(cell);
+    mRun.explored = static_cast<int32_t>(mExplored.size());
     for (const auto& [area, cells] : basic.allAreaGrids) {
       int32_t lit = 0;
       for (int32_t cell : cells) lit += mMap->IsExplore(cell) ? 1 : 0;
@@ -343,10 +345,7 @@ class StRoad {
         comp->FogLightRender()->AppendFixedLight(fog->MapPosToUV_X(x, y), fog->MapPosToUV_Y(x, y), radius, 1);
       }
     }
-    std::vector<int32_t> explored;
-    for (int32_t cell = 0; cell < mRun.cells; ++cell)
-      if (mMap->IsExplore(cell)) explored.push_back(cell);
-    fog->AddFixtureItems(explored);
+    fog->AddFixtureItems(mExplored);
     for (int32_t i = 0; i < kStCloudFrames; ++i) Step();
     // The rendered layer's pass runs on the map render thread, in its own
     // time: until its texture has been uploaded once.
@@ -419,6 +418,7 @@ class StRoad {
   std::shared_ptr<SceneStageMap> mMap;
   std::vector<int32_t> mLoadProgress;
   std::vector<int32_t> mLitCells;  // venture events' and buildings' cells
+  std::vector<int32_t> mExplored;  // the explored cells once the route is in
   Engine::Handle<Engine::SceneObject> mFog;
   std::shared_ptr<Platform::Assets::Texture> mFogTexture, mCloudTexture, mRenderedTexture;
 };
