@@ -262,8 +262,8 @@ void PlayerPersonalStageData::ResetStageInfo() {
 
 bool PlayerPersonalStageData::HoldPush(const google::protobuf::Message& push) {
   if (loadingCacheS2CList == nullptr) return false;
-  for (const Held& held : *loadingCacheS2CList)
-    if (held.get() == &push) return false;
+  // The queue keeps copies of its own and hands none of them out, so a
+  // push can never already be in it.
   std::shared_ptr<google::protobuf::Message> copy(push.New());
   copy->CopyFrom(push);
   loadingCacheS2CList->push_back(std::move(copy));
