@@ -5,7 +5,7 @@
 
 #include "base/lang/exceptions.h"
 #include "base/lang/routine.h"
-#include "battle_flow/base_battle_object.h"
+#include "battle_flow/battle_view_port.h"
 #include "battle_flow/battle_main.h"
 #include "battle_flow/battle_play.h"
 #include "battle_flow/battle_step_clock.h"

@@ -60,7 +60,7 @@ class SceneObject;
 class Transform;
 }  // namespace Platform::Engine
 
-class BaseBattleObject;
+class IBattleView;
 class BattlePlay;
 class BattleReportResult;
 class BattleReportTask;
@@ -74,9 +74,9 @@ class StageScene;
 
 class BattleMain {
  public:
-  using BattleObjectCallback = std::function<void(const std::shared_ptr<BaseBattleObject>& view)>;
+  using BattleObjectCallback = std::function<void(const std::shared_ptr<IBattleView>& view)>;
   // Makes the view of a scene type (1 normal, 2 map); null when it cannot.
-  using BattleObjectFactory = std::function<std::shared_ptr<BaseBattleObject>(int32_t sceneType)>;
+  using BattleObjectFactory = std::function<std::shared_ptr<IBattleView>(int32_t sceneType)>;
   using ClientBattleStartHandler = std::function<void(int32_t funcId, int64_t targetId, BattleControl* control)>;
   using ShowEnterBattleHandler = std::function<void(BattleControl* control)>;
   using ReportBattleFinish = ::ReportBattleFinish;
@@ -161,12 +161,12 @@ class BattleMain {
   using FeatureBgAnimationRef = std::shared_ptr<FeatureBgAnimation>;
   // A new animation of that effect file under `parent`, sorted at
   // Order_BigSkill_BG; null when the effect does not load.
-  static inline std::function<FeatureBgAnimationRef(const std::string& fileName, BaseBattleObject* battleObject,
+  static inline std::function<FeatureBgAnimationRef(const std::string& fileName, IBattleView* battleObject,
                                                     Platform::Engine::Transform* parent)>
       MakeFeatureBgAnimation;
   // An idle animation of that file whose object is alive, moved under
   // `parent`; else a new one.
-  FeatureBgAnimationRef GetFeatureBgAnimation(const std::string& fileName, BaseBattleObject* battleObject,
+  FeatureBgAnimationRef GetFeatureBgAnimation(const std::string& fileName, IBattleView* battleObject,
                                               Platform::Engine::Transform* parent);
   // Resets it, parks it under Back and queues it; a missing or dead one is
   // ignored.
@@ -186,8 +186,8 @@ class BattleMain {
   void CreateNormalBattleObjAsync(BattlePlay* battlePlay, bool visible, BattleObjectCallback callback);
   // The same view made and given its play, not loaded; null with no
   // factory or no view.
-  std::shared_ptr<BaseBattleObject> CreateNormalBattleObj(BattlePlay* battlePlay, bool visible);
-  std::shared_ptr<BaseBattleObject> CreateMapBattleObj(BattlePlay* battlePlay, bool visible);
+  std::shared_ptr<IBattleView> CreateNormalBattleObj(BattlePlay* battlePlay, bool visible);
+  std::shared_ptr<IBattleView> CreateMapBattleObj(BattlePlay* battlePlay, bool visible);
   void CreateMapBattleObjAsync(BattlePlay* battlePlay, bool visible, BattleObjectCallback callback);
 
   // ---- battles ----
@@ -323,7 +323,7 @@ class BattleMain {
                                          CommonLang::Ref<BattleControl::StageSceneList> scenes,
                                          BattleControl::DelegateControlGetBattleResult getBattleResult,
                                          bool showUI, float timeScale, bool showExitUI);
-  static std::shared_ptr<BaseBattleObject> CreateBattleObj(int32_t sceneType, BattlePlay* battlePlay, bool visible);
+  static std::shared_ptr<IBattleView> CreateBattleObj(int32_t sceneType, BattlePlay* battlePlay, bool visible);
   void CreateBattleObjAsync(int32_t sceneType, BattlePlay* battlePlay, bool visible,
                             BattleObjectCallback callback);
 

@@ -8,7 +8,7 @@
 #include <mutex>
 
 #include "account/data_main.h"
-#include "battle_flow/base_battle_object.h"
+#include "battle_flow/battle_view_port.h"
 #include "battle_flow/battle_play.h"
 #include "battle_flow/game_formation_statistic.h"
 #include "battle_flow/verify/battle_report_result.h"
@@ -121,18 +121,18 @@ void BattleMain::Disable() {
 
 // ---- views ----
 
-std::shared_ptr<BaseBattleObject> BattleMain::CreateBattleObj(int32_t sceneType, BattlePlay* battlePlay, bool visible) {
+std::shared_ptr<IBattleView> BattleMain::CreateBattleObj(int32_t sceneType, BattlePlay* battlePlay, bool visible) {
   if (!CreateBattleObject) return nullptr;
   auto view = CreateBattleObject(sceneType);
   if (view != nullptr) view->SetBattlePlay(battlePlay, visible);
   return view;
 }
 
-std::shared_ptr<BaseBattleObject> BattleMain::CreateNormalBattleObj(BattlePlay* battlePlay, bool visible) {
+std::shared_ptr<IBattleView> BattleMain::CreateNormalBattleObj(BattlePlay* battlePlay, bool visible) {
   return CreateBattleObj(BattlePlay::BattleSceneType_Normal, battlePlay, visible);
 }
 
-std::shared_ptr<BaseBattleObject> BattleMain::CreateMapBattleObj(BattlePlay* battlePlay, bool visible) {
+std::shared_ptr<IBattleView> BattleMain::CreateMapBattleObj(BattlePlay* battlePlay, bool visible) {
   return CreateBattleObj(BattlePlay::BattleSceneType_Map, battlePlay, visible);
 }
 

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "battle_flow/base_battle_object.h"
+#include "battle_flow/battle_view_port.h"
 #include "battle_flow/battle_main.h"
 #include "frame/lua_script.h"
 #include "game_utils/ports/resource_despawn_port.h"
@@ -110,7 +110,7 @@ void BattleMain::DestroyBattleNode(const Handle<SceneObject>& object) {
 // ---- feature backgrounds ----
 
 BattleMain::FeatureBgAnimationRef BattleMain::GetFeatureBgAnimation(const std::string& fileName,
-                                                                    BaseBattleObject* battleObject,
+                                                                    IBattleView* battleObject,
                                                                     Transform* parent) {
   const auto queue = std::find_if(featureBgPool.begin(), featureBgPool.end(),
                                   [&](const auto& entry) { return entry.first == fileName; });

@@ -5,7 +5,7 @@
 #include <deque>
 
 #include "base/lang/numeric.h"
-#include "battle_flow/base_battle_object.h"
+#include "battle_flow/battle_view_port.h"
 #include "battle_flow/battle_control.h"
 #include "battle_flow/battle_main.h"
 #include "battle_flow/display_wrapper_port.h"
@@ -108,7 +108,7 @@ std::shared_ptr<BattlePlay> BattlePlay::Create(int32_t sceneType, const CommonLa
   std::shared_ptr<BattlePlay> play(new BattlePlay(sceneType, mapFileName));
   if (sceneType == BattleSceneType_Normal || sceneType == BattleSceneType_Map) {
     play->RequestBattleObject(sceneType == BattleSceneType_Map, false,
-                              [](BattlePlay& self, const std::shared_ptr<BaseBattleObject>& view) {
+                              [](BattlePlay& self, const std::shared_ptr<IBattleView>& view) {
                                 view->SetLocalScale(0);
                                 if (self.mBattleControl != nullptr && !self.isShowBattleUI) {
                                   view->ShowBattleUI(self.mBattleControl, self.title, self.showSkip,
@@ -122,12 +122,12 @@ std::shared_ptr<BattlePlay> BattlePlay::Create(int32_t sceneType, const CommonLa
 
 void BattlePlay::RequestBattleObject(
     bool map, bool visible,
-    std::function<void(BattlePlay&, const std::shared_ptr<BaseBattleObject>&)> adopt) {
+    std::function<void(BattlePlay&, const std::shared_ptr<IBattleView>&)> adopt) {
   auto* host = BattleMain::Instance();
   if (host == nullptr || mViewPending) return;
   mViewPending = true;
   std::weak_ptr<BattlePlay> weak = weak_from_this();
-  auto arrived = [weak, adopt = std::move(adopt)](const std::shared_ptr<BaseBattleObject>& view) {
+  auto arrived = [weak, adopt = std::move(adopt)](const std::shared_ptr<IBattleView>& view) {
     auto self = weak.lock();
     if (self == nullptr) return;
     self->mViewPending = false;
@@ -161,7 +161,7 @@ void BattlePlay::InitClientBattle(const Ref<CommonAIClient::AbstractBattle>& bat
   if (mBattleObject == nullptr) {
     const auto* scene = Scene();
     const bool map = scene != nullptr && scene->Prop() != nullptr && scene->Prop()->IsMapBattle();
-    RequestBattleObject(map, visible, [map](BattlePlay& self, const std::shared_ptr<BaseBattleObject>& view) {
+    RequestBattleObject(map, visible, [map](BattlePlay& self, const std::shared_ptr<IBattleView>& view) {
       self.NameAndScaleView();
       if (map) view->Show();
       self.ApplyViewScale();

@@ -32,7 +32,7 @@
 #include "base/time/time_expire.h"
 #include "battle_rules/scenes/stage_state.h"
 
-class BaseBattleObject;
+class IBattleView;
 class BattleControl;
 
 namespace CommonLang {
@@ -145,7 +145,7 @@ class BattlePlay : public std::enable_shared_from_this<BattlePlay> {
   int32_t GetTotalHomeKillCount() const noexcept { return homeKillCount; }
   int32_t CurrentVisitIndex() const noexcept { return currentVisitIndex; }
   int32_t VisitKillCount() const noexcept { return visitKillCount; }
-  const std::shared_ptr<BaseBattleObject>& BattleObject() const noexcept { return mBattleObject; }
+  const std::shared_ptr<IBattleView>& BattleObject() const noexcept { return mBattleObject; }
   const CommonLang::Ref<HalvoCommon::HalvoBattlePlay>& HalvoBattlePlay() const noexcept {
     return mHalvoBattlePlay;
   }
@@ -169,7 +169,7 @@ class BattlePlay : public std::enable_shared_from_this<BattlePlay> {
   // Asks the host for a view unless a request is pending; `adopt` runs on
   // the play when the view arrives.
   void RequestBattleObject(bool map, bool visible,
-                           std::function<void(BattlePlay&, const std::shared_ptr<BaseBattleObject>&)> adopt);
+                           std::function<void(BattlePlay&, const std::shared_ptr<IBattleView>&)> adopt);
   // Scale one and in the foreground when visible, else scale zero and in
   // the background.
   void ApplyViewScale();
@@ -187,7 +187,7 @@ class BattlePlay : public std::enable_shared_from_this<BattlePlay> {
   int32_t currentVisitIndex = 0;
   int32_t homeKillCount = 0;
   int32_t visitKillCount = 0;
-  std::shared_ptr<BaseBattleObject> mBattleObject;
+  std::shared_ptr<IBattleView> mBattleObject;
   bool isReady = false;
   bool battleVisible = true;
   int32_t sceneType = 0;

@@ -137,7 +137,7 @@ std::vector<std::shared_ptr<RecordingBattleView>>& RecordingBattleView::Made() {
 
 void InstallRecordingViews() {
   RecordingBattleView::Made().clear();
-  BattleMain::CreateBattleObject = [](int32_t sceneType) -> std::shared_ptr<BaseBattleObject> {
+  BattleMain::CreateBattleObject = [](int32_t sceneType) -> std::shared_ptr<IBattleView> {
     auto view = std::make_shared<RecordingBattleView>(sceneType);
     RecordingBattleView::Made().push_back(view);
     return view;

@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "battle_flow/base_battle_object.h"
+#include "battle_flow/battle_view_port.h"
 
-class RecordingBattleView : public BaseBattleObject,
+class RecordingBattleView : public IBattleView,
                             public std::enable_shared_from_this<RecordingBattleView> {
  public:
   explicit RecordingBattleView(int32_t sceneType);

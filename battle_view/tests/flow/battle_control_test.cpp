@@ -99,7 +99,7 @@ TEST_F(BattleControlTest, StageSceneDataGoesIntoTheBattlesOwnCopy) {
 }
 
 TEST_F(BattleControlTest, AMissingBackgroundFallsBackToTheDefault) {
-  BattleMain::CreateBattleObject = [](int32_t sceneType) -> std::shared_ptr<BaseBattleObject> {
+  BattleMain::CreateBattleObject = [](int32_t sceneType) -> std::shared_ptr<IBattleView> {
     auto view = std::make_shared<RecordingBattleView>(sceneType);
     view->missingBackGrounds.insert("Image/BattleScene/bg_gone");
     RecordingBattleView::Made().push_back(view);
@@ -206,7 +206,7 @@ TEST_F(BattleControlTest, AThrowingViewLeavesTheZoneStepWhole) {
     BattlePlay::ClearPool();
     Flow().shownFrames = 0;
     const std::string name = call;
-    BattleMain::CreateBattleObject = [name](int32_t sceneType) -> std::shared_ptr<BaseBattleObject> {
+    BattleMain::CreateBattleObject = [name](int32_t sceneType) -> std::shared_ptr<IBattleView> {
       auto view = std::make_shared<RecordingBattleView>(sceneType);
       view->throwOn.insert(name);
       RecordingBattleView::Made().push_back(view);

@@ -216,7 +216,7 @@ TEST_F(BattleHostCompTest, FeatureBackgroundsAreReusedWhileTheirObjectLives) {
   BattleMain::Back = back;
   const auto shown = runtime.CreateObject("Shown");
   int32_t made = 0;
-  BattleMain::MakeFeatureBgAnimation = [&](const std::string&, BaseBattleObject*, Platform::Engine::Transform* parent) {
+  BattleMain::MakeFeatureBgAnimation = [&](const std::string&, IBattleView*, Platform::Engine::Transform* parent) {
     ++made;
     return std::make_shared<PooledAnimation>(runtime.CreateObject("bg", parent));
   };

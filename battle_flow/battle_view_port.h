@@ -1,8 +1,9 @@
 #pragma once
 
-// BaseBattleObject: what the battle flow asks of a battle view. The battle
-// views derive from it; a battle play owns one for its whole life and
-// reaches the battle's drawing only through these operations. The view
+// IBattleView: what the battle flow asks of a battle view. The battle
+// views (BaseBattleObject and its kinds) derive from it; a battle play
+// owns one for its whole life and reaches the battle's drawing only
+// through these operations. The view
 // loads after StartLoad and, once loaded, sets IsReady and tells its play
 // (BattlePlay::OnBattleObjectLoadSuccess).
 //
@@ -27,7 +28,7 @@ namespace CommonAI::Zone {
 class AddEffectEvent;
 }
 
-class BaseBattleObject {
+class IBattleView {
  public:
   using ListenerOuterBattle = std::function<void()>;
 
@@ -41,7 +42,7 @@ class BaseBattleObject {
   static inline int32_t IntervalMS = 33;
   static inline float IntervalTime = 0.033f;
 
-  virtual ~BaseBattleObject() = default;
+  virtual ~IBattleView() = default;
 
   // ---- set-up and loading ----
   virtual void SetBattlePlay(BattlePlay* battlePlay, bool visible) = 0;
