@@ -10,8 +10,13 @@
 #include "battle_view/feature_card_effect.h"
 #include "battle_view/render_base.h"
 #include "battle_view/render_spell_effect.h"
+#include "battle_view/ui_buff_state.h"
+#include "battle_view/ui_unit_hp_sp.h"
+#include "platform/engine/rect_transform.h"
+#include "platform/lua/lua_marshal.h"
 #include "config/config_tools.h"
 #include "game_utils/fun.h"
+#include "platform/engine/camera.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/render/animator.h"
 #include "platform/engine/render/canvas.h"
@@ -277,16 +282,87 @@ void BaseBattleObject::SetBackGround(const std::shared_ptr<Platform::Assets::Spr
 
 // ---------------------------------------------------------------- pools
 
-Handle<Platform::Engine::Animator> BaseBattleObject::GetHpFeatureEffect() { return {}; }
-void BaseBattleObject::PutHpFeatureEffect(const Handle<Platform::Engine::Animator>& /*animator*/) {}
-Handle<FeatureCardEffect> BaseBattleObject::GetFeatureCardEffect() { return {}; }
+Handle<Platform::Engine::Animator> BaseBattleObject::GetHpFeatureEffect() {
+  while (!hpFeatureEffectPool.empty()) {
+    Handle<Platform::Engine::Animator> pooled = hpFeatureEffectPool.front();
+    hpFeatureEffectPool.pop_front();
+    if (pooled) return pooled;
+  }
+  Handle<SceneObject> object = assetLoader.LoadGameObjectSync(HpFeatureEffectPath, TransEffect);
+  if (!object) return {};
+  return object->GetComponent<Platform::Engine::Animator>();
+}
+
+void BaseBattleObject::PutHpFeatureEffect(const Handle<Platform::Engine::Animator>& animator) {
+  if (!animator) return;
+  if (auto renderer = animator->GetSceneObject().GetComponent<Platform::Engine::SpriteRenderer>())
+    renderer->SetEnabled(false);
+  animator->SetEnabled(false);
+  hpFeatureEffectPool.push_back(animator);
+}
+
+Handle<FeatureCardEffect> BaseBattleObject::GetFeatureCardEffect() {
+  while (!featureCardPool.empty()) {
+    Handle<FeatureCardEffect> pooled = featureCardPool.front();
+    featureCardPool.pop_front();
+    if (pooled) return pooled;
+  }
+  Handle<SceneObject> object = assetLoader.LoadGameObjectSync(FeatureCardEffectPath, TransEffect);
+  if (!object) return {};
+  Handle<FeatureCardEffect> card = object->GetComponent<FeatureCardEffect>();
+  if (!card) card = object->AddComponent<FeatureCardEffect>();
+  card->SetBattleObject(this);
+  return card;
+}
+
 void BaseBattleObject::PutFeatureCardEffect(const Handle<FeatureCardEffect>& card) {
   if (card) featureCardPool.push_back(card);
 }
-void BaseBattleObject::GetBuffState(UI_UnitHP_SP* /*unitHpSp*/, int32_t /*buffTemplateId*/) {}
-void BaseBattleObject::PutBuffState(const Handle<UI_BuffState>& /*icon*/) {}
+
+void BaseBattleObject::GetBuffState(UI_UnitHP_SP* unitHpSp, int32_t buffTemplateId) {
+  if (IsDestroy || unitHpSp == nullptr) return;
+  Handle<UI_BuffState> icon;
+  while (!buffStatePool.empty() && !icon) {
+    Handle<UI_BuffState> pooled = buffStatePool.front();
+    buffStatePool.pop_front();
+    if (pooled && !pooled->IsDestroy) icon = pooled;
+  }
+  if (!icon) {
+    Handle<SceneObject> object = assetLoader.LoadGameObjectSync(BuffIconStatePath);
+    if (!object) return;
+    icon = object->AddComponent<UI_BuffState>();
+  }
+  unitHpSp->AppendBuffState(icon, buffTemplateId);
+}
+
+void BaseBattleObject::PutBuffState(const Handle<UI_BuffState>& icon) {
+  if (IsDestroy || !icon || icon->IsDestroy) return;
+  icon->Clear();
+  icon->GetTransform().SetParent(&GetTransform());
+  buffStatePool.push_back(icon);
+}
+
 void BaseBattleObject::GetRewardObj(RewardCallback callback) {
-  if (callback) callback(nullptr);
+  if (!callback) return;
+  if (IsDestroy) {
+    callback(nullptr);
+    return;
+  }
+  while (!rewardPool.empty()) {
+    Handle<SceneObject> pooled = rewardPool.front();
+    rewardPool.pop_front();
+    if (pooled) {
+      callback(pooled);
+      return;
+    }
+  }
+  // The map frame's loader is out of this folder's reach; the view's own
+  // loader serves the same template.
+  assetLoader.LoadGameObjectASync(DropRewardPath, sceneTrans,
+                                  [callback = std::move(callback)](const Handle<SceneObject>& object) {
+                                    if (object) object->GetTransform().SetLocalScale(kZero);
+                                    callback(object);
+                                  });
 }
 void BaseBattleObject::PutRewardObj(const Handle<SceneObject>& obj) {
   if (IsDestroy || !obj) return;
@@ -296,13 +372,66 @@ void BaseBattleObject::PutRewardObj(const Handle<SceneObject>& obj) {
 
 // ---------------------------------------------------------------- battle UI
 
-void BaseBattleObject::ShowBattleUI(BattleControl* /*battleControl*/, const CommonLang::Str& /*showTitle*/,
-                                    bool /*showSkip*/, bool /*showBack*/, bool /*isReplay*/,
-                                    bool /*isLocalBattle*/) {}
+namespace {
 
-void BaseBattleObject::HideBattleUI() {}
+// The control as a value of the script's own state; empty without one.
+LuaScript::LuaRef ControlValue(LuaScript& script, BattleControl* control) {
+  const LuaScript::LuaRef& table = script.Table();
+  if (!table.IsValid()) return {};
+  lua_State* L = table.Push();
+  lua_pop(L, 1);
+  Platform::Lua::Push(L, control);
+  LuaScript::LuaRef value = Platform::Lua::KeepValue(L, -1);
+  lua_pop(L, 1);
+  return value;
+}
 
-void BaseBattleObject::CallBattleUIFunction(const LuaScript::LuaRef& /*function*/, const char* /*name*/) {}
+}  // namespace
+
+void BaseBattleObject::ShowBattleUI(BattleControl* battleControl, const CommonLang::Str& showTitle, bool showSkip,
+                                    bool showBack, bool isReplay, bool isLocalBattle) {
+  if (!UIRootTrans) return;
+  if (!battleUILua) {
+    Handle<SceneObject> ui = assetLoader.LoadGameObjectSync(BattleUIPath, UIRootTrans);
+    if (ui) {
+      battleUILua = ui->GetComponent<LuaScript>();
+      if (auto rect = Platform::Engine::HandleCast<Platform::Engine::RectTransform>(HandleOf(&ui->GetTransform())))
+        rect->SetAnchoredPosition3D({0, 0, 0});
+      if (battleUICanvas) battleUICanvas->SetWorldCamera(BattleMain::BattleCameraComp);
+    }
+  }
+  LuaScript* script = battleUILua.Get();
+  if (script == nullptr) return;
+  battleUIUpdateAction = script->GetFunc("OnDoUpdate");
+  battleHideAction = script->GetFunc("OnDoHide");
+  script->setParam("IsLocalBattle", CommonLang::Dyn(isLocalBattle));
+  script->setParam("BattleControl", ControlValue(*script, battleControl));
+  script->setParam("ShowTitle", CommonLang::Dyn(showTitle));
+  script->setParam("ShowSkip", CommonLang::Dyn(showSkip));
+  script->setParam("ShowBack", CommonLang::Dyn(showBack));
+  script->setParam("IsReplay", CommonLang::Dyn(isReplay));
+  script->DoLuaEvent(LuaEventEnum::OnShow);
+  script->GetTransform().SetLocalScale(kOne);
+}
+
+void BaseBattleObject::HideBattleUI() {
+  if (LuaScript* script = battleUILua.Get()) {
+    script->GetTransform().SetLocalScale(kZero);
+    CallBattleUIFunction(battleHideAction, "OnDoHide");
+  }
+  battleUIUpdateAction = {};
+  battleHideAction = {};
+}
+
+void BaseBattleObject::CallBattleUIFunction(const LuaScript::LuaRef& function, const char* name) {
+  if (!function.IsValid()) return;
+  try {
+    function.Call(name);
+  } catch (const std::exception& e) {
+    // The battle goes on without its UI's answer.
+    Fun::LogErr(std::string("BaseBattleObject battle UI ") + name + " failed: " + e.what());
+  }
+}
 
 // ---------------------------------------------------------------- listeners
 
@@ -358,4 +487,40 @@ void BaseBattleObject::PauseShake(bool value) {
   }
 }
 
-void BaseBattleObject::ShakeNodes(int32_t /*time*/, float /*power*/, Vector3 (&/*saved*/)[4]) {}
+void BaseBattleObject::ShakeNodes(int32_t time, float power, Vector3 (&saved)[4]) {
+  if (IsHide()) return;
+  const Handle<Transform> nodes[4] = {sceneTrans, TransUnits, TransEffect, markTrans};
+  for (int i = 0; i < 4; ++i) saved[i] = nodes[i] ? nodes[i]->GetLocalScale() : Vector3{};
+  const float duration = static_cast<float>(time) / 6000.0f;
+  const float strength = power * 0.0008f;
+  Platform::Engine::TweenHandle* fields[4] = {&shake_Scene, &shake_Unit, &shake_Effect, &shake_Mark};
+  Platform::Engine::ShakeSettings settings;
+  settings.strength = {strength, strength, strength};
+  settings.vibrato = 10;
+  settings.randomness = 90;
+  settings.fadeOut = true;
+  for (int i = 0; i < 4; ++i) {
+    Transform* node = nodes[i].Get();
+    if (node == nullptr) {
+      *fields[i] = nullptr;
+      continue;
+    }
+    const Handle<Transform> handle = nodes[i];
+    const Vector3 restore = saved[i];
+    Platform::Engine::TweenHandle tween = Platform::Engine::Tweens::Shake(
+        [handle] { return handle ? handle->GetLocalScale() : Vector3{}; },
+        [handle](Vector3 v) {
+          if (Transform* t = handle.Get()) t->SetLocalScale(v);
+        },
+        duration, settings);
+    Platform::Engine::TweenHandle* field = fields[i];
+    tween->SetTarget(handle).SetLoops(6, Platform::Engine::LoopType::Yoyo);
+    std::weak_ptr<Platform::Engine::Tween> weak = tween;
+    tween->OnComplete([field, weak, handle, restore] {
+      // A later shake may have replaced the field; only clear our own.
+      if (field->get() == weak.lock().get()) *field = nullptr;
+      if (Transform* t = handle.Get()) t->SetLocalScale(restore);
+    });
+    *fields[i] = tween;
+  }
+}
