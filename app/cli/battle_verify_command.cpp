@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/battle/verify_task_file.h"
+#include "app/cli/battle_module_road.h"
 #include "app/cli/battle_run.h"
 #include "app/cli/map_command.h"
 #include "app/start/login_road.h"
@@ -49,123 +50,6 @@ namespace {
 namespace Engine = Platform::Engine;
 using CommonLang::New;
 using CommonLang::Ref;
-
-constexpr float kFrame = 1.0f / 32;
-constexpr int32_t kMaxLoadFrames = 4000;
-// Runs go at their workers' pace; a battle of the bundled data takes well
-// under a second.
-constexpr auto kRunWait = std::chrono::seconds(120);
-
-std::filesystem::path DataFolder(const std::string& data) {
-  return data.empty() ? std::filesystem::path(TOLVANE_TESTDATA) / "battle" / "game"
-                      : std::filesystem::path(data);
-}
-
-// The battle module as the game makes it, on the given engine: created by
-// the module manager, loaded to its end, then entered.
-class BattleModuleRoad {
- public:
-  explicit BattleModuleRoad(Engine::Runtime& runtime) : mRuntime(runtime) {
-    GameModuleMgr::SetModuleCreator(GameModuleTypeEnum::Battle,
-                                    [] { return std::make_shared<GameModuleBattle>(); });
-    InstallGameModuleBattleLoad();
-    mHost = std::make_unique<BattleMain>();
-    mModules = runtime.CreateObject("GameModules");
-    auto* mgr = mModules->AddComponent<GameModuleMgr>().Get();
-    mgr->AddGameModule(GameModuleTypeEnum::Battle);  // starts the load
-    mModule = GameModuleBattle::Instance();
-    if (mModule == nullptr) throw std::runtime_error("the module manager made no battle module");
-    while (!mModule->LoadSuccess) {
-      if (++mLoadFrames > kMaxLoadFrames)
-        throw std::runtime_error(
-            fmt::format("the battle data did not load within {} frames", kMaxLoadFrames));
-      Frame();
-    }
-    mgr->OnEnterGameSuccess();
-  }
-  ~BattleModuleRoad() {
-    mHost->StopAllRunningBattleReport();
-    const auto end = std::chrono::steady_clock::now() + kRunWait;
-    while (mHost->RunningBattleReportCount() > 0 && std::chrono::steady_clock::now() < end)
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    mHost.reset();
-    if (mModules) mRuntime.DestroyImmediate(mModules.Get());
-    GameModuleMgr::ClearModuleCreators();
-  }
-  BattleModuleRoad(const BattleModuleRoad&) = delete;
-  BattleModuleRoad& operator=(const BattleModuleRoad&) = delete;
-
-  // One frame, then the host's per-frame step (its scene, which would
-  // carry that step, is not part of the game data).
-  void Frame() {
-    mRuntime.Step(kFrame);
-    mHost->OnFrame();
-    ++mFrames;
-  }
-  // Frames until `done`; false past kRunWait.
-  bool FramesUntil(const std::function<bool()>& done) {
-    const auto end = std::chrono::steady_clock::now() + kRunWait;
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > end) return false;
-      Frame();
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    return true;
-  }
-
-  GameModuleBattle& Module() const { return *mModule; }
-  BattleMain& Host() const { return *mHost; }
-  int32_t LoadFrames() const { return mLoadFrames; }
-  int64_t Frames() const { return mFrames; }
-
- private:
-  Engine::Runtime& mRuntime;
-  std::unique_ptr<BattleMain> mHost;
-  Engine::Handle<Engine::SceneObject> mModules;
-  GameModuleBattle* mModule = nullptr;
-  int32_t mLoadFrames = 0;
-  int64_t mFrames = 0;
-};
-
-// The command's process-wide settings, put back however it ends.
-class BattleCommandScope {
- public:
-  explicit BattleCommandScope(const std::filesystem::path& folder) : mResources(folder) {
-    RegisterBattleTypes();
-    // The game's zone factory, as the application frame installs it
-    // before the modules load.
-    CommonAI::Zone::TemplateManager::setFactory(
-        CommonAI::Zone::Instance::InstanceZoneFactory::Create<HalvoCommon::HalvoZoneFactory>());
-    GameModuleBattle::SetFactorySuccess = true;
-    // The battles' own trace is not what these commands print.
-    HalvoCommon::DebugLog::Enable = false;
-  }
-  ~BattleCommandScope() { HalvoCommon::DebugLog::Enable = true; }
-
- private:
-  MapResourceScope mResources;
-};
-
-// The error lines the engine log took while it lived.
-class ErrorLines {
- public:
-  std::vector<std::string> Lines() const {
-    std::vector<std::string> lines;
-    for (const auto& entry : mLog.Entries())
-      if (entry.type == Engine::LogType::Error || entry.type == Engine::LogType::Exception)
-        lines.push_back(entry.text);
-    return lines;
-  }
-  // `what`, then the errors logged so far, one a line.
-  std::string With(const std::string& what) const {
-    std::string text = what;
-    for (const auto& line : Lines()) text += "\n  " + line;
-    return text;
-  }
-
- private:
-  Engine::LogCapture mLog;
-};
 
 struct Answer {
   int64_t battleId = 0;
@@ -313,7 +197,7 @@ int32_t RunBattleVerifyCommand(const BattleVerifyOptions& options, CommandOutput
   if (options.task.empty()) throw std::invalid_argument("--task names the task file");
   if (options.threads < 1 || options.threads > 64)
     throw std::invalid_argument("--threads must be 1 to 64");
-  const std::filesystem::path folder = DataFolder(options.data);
+  const std::filesystem::path folder = BattleDataFolder(options.data);
   BattleCommandScope scope(folder);
   int32_t failures = 0;
   LoginRoadOptions road;
@@ -335,7 +219,7 @@ int32_t RunBattleVerifyCommand(const BattleVerifyOptions& options, CommandOutput
 }
 
 int32_t RunBattleTestCommand(const BattleTestOptions& options, CommandOutput& out) {
-  const std::filesystem::path folder = DataFolder(options.data);
+  const std::filesystem::path folder = BattleDataFolder(options.data);
   BattleCommandScope scope(folder);
   nlohmann::json& json = out.Json();
   int32_t failures = 0;

@@ -1,0 +1,108 @@
+#include "app/cli/battle_module_road.h"
+
+#include <fmt/format.h>
+
+#include <chrono>
+#include <stdexcept>
+#include <thread>
+
+#include "app/cli/battle_run.h"
+#include "battle_flow/battle_main.h"
+#include "battle_flow/game_module_battle.h"
+#include "battle_flow/game_module_battle_load.h"
+#include "battle_rules/scenes/debug_log.h"
+#include "battle_rules/scenes/halvo_zone_factory.h"
+#include "frame/game_module_mgr.h"
+#include "platform/engine/runtime.h"
+#include "tolvane_paths.h"
+#include "zone/data/template_manager.h"
+#include "zone/instance/instance_zone_factory.h"
+
+namespace tolvane {
+
+namespace {
+
+constexpr float kRoadFrame = 1.0f / 32;
+constexpr int32_t kMaxLoadFrames = 4000;
+// Runs go at their workers' pace; a battle of the bundled data takes well
+// under a second.
+constexpr auto kRunWait = std::chrono::seconds(120);
+
+}  // namespace
+
+std::filesystem::path BattleDataFolder(const std::string& data) {
+  return data.empty() ? std::filesystem::path(TOLVANE_TESTDATA) / "battle" / "game"
+                      : std::filesystem::path(data);
+}
+
+BattleModuleRoad::BattleModuleRoad(Platform::Engine::Runtime& runtime) : mRuntime(runtime) {
+  GameModuleMgr::SetModuleCreator(GameModuleTypeEnum::Battle, [] { return std::make_shared<GameModuleBattle>(); });
+  InstallGameModuleBattleLoad();
+  mHost = std::make_unique<BattleMain>();
+  mModules = runtime.CreateObject("GameModules");
+  auto* mgr = mModules->AddComponent<GameModuleMgr>().Get();
+  mgr->AddGameModule(GameModuleTypeEnum::Battle);  // starts the load
+  mModule = GameModuleBattle::Instance();
+  if (mModule == nullptr) throw std::runtime_error("the module manager made no battle module");
+  while (!mModule->LoadSuccess) {
+    if (++mLoadFrames > kMaxLoadFrames)
+      throw std::runtime_error(fmt::format("the battle data did not load within {} frames", kMaxLoadFrames));
+    Frame();
+  }
+  mgr->OnEnterGameSuccess();
+}
+
+BattleModuleRoad::~BattleModuleRoad() {
+  mHost->StopAllRunningBattleReport();
+  const auto end = std::chrono::steady_clock::now() + kRunWait;
+  while (mHost->RunningBattleReportCount() > 0 && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  mHost.reset();
+  if (mModules) mRuntime.DestroyImmediate(mModules.Get());
+  GameModuleMgr::ClearModuleCreators();
+}
+
+void BattleModuleRoad::Frame() {
+  mRuntime.Step(kRoadFrame);
+  mHost->OnFrame();
+  ++mFrames;
+}
+
+bool BattleModuleRoad::FramesUntil(const std::function<bool()>& done) {
+  const auto end = std::chrono::steady_clock::now() + kRunWait;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    Frame();
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  return true;
+}
+
+BattleCommandScope::BattleCommandScope(const std::filesystem::path& folder) : mResources(folder) {
+  RegisterBattleTypes();
+  // The game's zone factory, as the application frame installs it before
+  // the modules load.
+  CommonAI::Zone::TemplateManager::setFactory(
+      CommonAI::Zone::Instance::InstanceZoneFactory::Create<HalvoCommon::HalvoZoneFactory>());
+  GameModuleBattle::SetFactorySuccess = true;
+  // The battles' own trace is not what these commands print.
+  HalvoCommon::DebugLog::Enable = false;
+}
+
+BattleCommandScope::~BattleCommandScope() { HalvoCommon::DebugLog::Enable = true; }
+
+std::vector<std::string> ErrorLines::Lines() const {
+  std::vector<std::string> lines;
+  for (const auto& entry : mLog.Entries())
+    if (entry.type == Platform::Engine::LogType::Error || entry.type == Platform::Engine::LogType::Exception)
+      lines.push_back(entry.text);
+  return lines;
+}
+
+std::string ErrorLines::With(const std::string& what) const {
+  std::string text = what;
+  for (const auto& line : Lines()) text += "\n  " + line;
+  return text;
+}
+
+}  // namespace tolvane

@@ -1,0 +1,88 @@
+#!/usr/bin/env python3
+"""Writes the skeletons the bundled battle's units are drawn with, in the
+game's resource layout under testdata/battle/game/Role/<file>/:
+
+    <file>.skel.json   the skeleton (bones "root", "Body", "Shadow"; the
+                       actions the battle plays: "Idle", "Move",
+                       "Damaged", the skills' "attack" and "shoot")
+    <file>.atlas.txt   its atlas (one page, the skin's regions)
+    <file>.asset       the page texture
+    <file>_Material.asset   its material
+
+The file names are the unit templates' FileName (battle_root.py's
+fighters, in lower case).
+
+    python3 testdata/gen/battle_roles.py           # rewrite
+    python3 testdata/gen/battle_roles.py --check   # exit 1 if it differs
+"""
+import argparse
+import json
+import os
+import sys
+
+from res_bundles import container, material, texture
+from wire import put_file
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.join(HERE, "..", "battle", "game", "Role")
+
+# file name -> (skill action, its length in seconds)
+ROLES = {
+    "swordsman": ("attack", 0.6),
+    "archer": ("shoot", 0.7),
+    "guardian": ("attack", 0.7),
+}
+
+
+def skeleton(name, action, length):
+    def rotate(bone, peak, duration):
+        return {"bone": bone, "type": "rotate", "keys": [[0, 0], [duration / 2, peak], [duration, 0]]}
+
+    doc = {
+        "skeleton": {"name": name},
+        "bones": [
+            {"name": "root"},
+            {"name": "Body", "parent": "root", "x": 0, "y": 60},
+            {"name": "Shadow", "parent": "root", "x": 0, "y": 0},
+        ],
+        "skins": [{"name": "default", "attachments": ["body", "shadow"]}],
+        "animations": [
+            {"name": "Idle", "duration": 1, "timelines": [rotate("Body", 3, 1)]},
+            {"name": "Move", "duration": 0.5,
+             "timelines": [{"bone": "Body", "type": "translate", "keys": [[0, 0, 0], [0.25, 0, 6], [0.5, 0, 0]]}]},
+            {"name": "Damaged", "duration": 0.3, "timelines": [rotate("Body", -10, 0.3)]},
+            {"name": action, "duration": length, "timelines": [rotate("Body", 25, length)],
+             "events": [{"time": round(length / 2, 3), "name": "hit"}]},
+        ],
+    }
+    return (json.dumps(doc, indent=1) + "\n").encode("utf-8")
+
+
+def files():
+    out = {}
+    for name, (action, length) in ROLES.items():
+        folder = os.path.join(ROOT, name)
+        out[os.path.join(folder, name + ".skel.json")] = skeleton(name, action, length)
+        out[os.path.join(folder, name + ".atlas.txt")] = f"page {name}.png\nbody\nshadow\n".encode("utf-8")
+        out[os.path.join(folder, name + ".asset")] = container([texture(name, 64, 64)])
+        out[os.path.join(folder, name + "_Material.asset")] = container(
+            [material(name + "_Material", "Spine/Skeleton", [])])
+    return out
+
+
+def main(argv):
+    parser = argparse.ArgumentParser(description="Writes the bundled battle's unit skeletons.")
+    parser.add_argument("--check", action="store_true", help="compare only; exit 1 when it differs")
+    args = parser.parse_args(argv)
+    differs = False
+    for path, data in files().items():
+        if not args.check:
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+        if put_file(path, data, args.check):
+            differs = True
+            print("differs: " + os.path.relpath(path, os.path.join(HERE, "..")))
+    return 1 if args.check and differs else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
