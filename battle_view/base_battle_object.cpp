@@ -4,9 +4,14 @@
 #include <utility>
 
 #include "battle_flow/battle_control.h"
+#include "battle_flow/battle_flow_lua_types.h"
 #include "battle_flow/battle_main.h"
 #include "battle_flow/battle_play.h"
+#include "battle_view/battle_audio_comp.h"
 #include "battle_view/battle_effect_object.h"
+#include "battle_view/feature_animation.h"
+#include "battle_view/panel_feature_skill.h"
+#include "battle_view/panel_feature_unit.h"
 #include "battle_view/feature_card_effect.h"
 #include "battle_view/render_base.h"
 #include "battle_view/render_spell_effect.h"
@@ -95,10 +100,18 @@ void BaseBattleObject::Awake() {
   OnAwake();
 }
 
-void BaseBattleObject::Start() { OnStart(); }
+void BaseBattleObject::Start() {
+  audioComp = GetSceneObject().GetComponent<BattleAudioComp>();
+  if (!audioComp) {
+    audioComp = GetSceneObject().AddComponent<BattleAudioComp>();
+    if (audioComp) audioComp->SetBattleObject(this);
+  }
+  OnStart();
+}
 
 void BaseBattleObject::OnDestroy() {
   IsDestroy = true;
+  PanelFeatureUnit::Destroy(assetLoader);
   assetLoader.Destroy();
   OnDispose();
 }
@@ -131,6 +144,7 @@ void BaseBattleObject::EnterMap() {
 
 void BaseBattleObject::OuterMap() {
   unitHpChangedListener = nullptr;
+  if (featureAnimation != nullptr) featureAnimation->OuterMap();
   StopBGM();
   ReadyDispose();
   for (const std::string& path : allUsedHeroGPRes) ConfigTools::HandlerUnloadHeroGPRes(CommonLang::Str(path));
@@ -179,6 +193,7 @@ void BaseBattleObject::Hide() {
 void BaseBattleObject::ToForeGround() {
   InBackGround = false;
   GetTransform().SetLocalScale(kOne);
+  if (audioComp) audioComp->ToForeGround();
   for (const Handle<RenderBase>& spell : listSpell) {
     if (spell) spell->ToForeGround();
   }
@@ -187,6 +202,7 @@ void BaseBattleObject::ToForeGround() {
 void BaseBattleObject::ToBackGround() {
   GetTransform().SetLocalScale(kZero);
   InBackGround = true;
+  if (audioComp) audioComp->ToBackGround();
   for (const Handle<RenderBase>& spell : listSpell) {
     if (spell) spell->ToBackGround();
   }
@@ -224,15 +240,27 @@ void BaseBattleObject::OnGameOverEvent(bool /*isWin*/) {}
 
 // ---------------------------------------------------------------- sound and music
 
-void BaseBattleObject::PlayBGM(const CommonLang::Str& /*bgm*/) {}
+void BaseBattleObject::PlayBGM(const CommonLang::Str& bgm) {
+  if (AudioManager* manager = AudioManager::Instance()) manager->Play(bgm.IsNull() ? std::string() : bgm.str());
+}
 
 void BaseBattleObject::StopBGM() {
   if (AudioManager* manager = AudioManager::Instance()) manager->PauseMusic(true);
   StopSelfSound();
 }
 
-void BaseBattleObject::PlaySound(const std::string& /*file*/, bool /*isLoop*/, float /*timeScale*/,
-                                 std::function<void(int32_t)> /*callback*/) {}
+void BaseBattleObject::PlaySound(const std::string& file, bool isLoop, float scale,
+                                 std::function<void(int32_t)> callback) {
+  BattleAudioComp* audio = audioComp.Get();
+  if (audio == nullptr) return;
+  audio->PlayBattleAudio(
+      file, isLoop, scale,
+      [this, callback = std::move(callback)](int32_t id) {
+        allPlayingAudio.push_back(id);
+        if (callback) callback(id);
+      },
+      [this](int32_t id) { PlaySoundFinished(id); });
+}
 
 void BaseBattleObject::PlaySoundFinished(int32_t id) {
   for (auto it = allPlayingAudio.begin(); it != allPlayingAudio.end(); ++it) {
@@ -243,9 +271,21 @@ void BaseBattleObject::PlaySoundFinished(int32_t id) {
   }
 }
 
-void BaseBattleObject::PauseSound() {}
-void BaseBattleObject::ResumeSound() {}
-void BaseBattleObject::StopSound(int32_t /*id*/) {}
+void BaseBattleObject::PauseSound() {
+  if (BattleAudioComp* audio = audioComp.Get()) {
+    for (int32_t id : std::vector<int32_t>(allPlayingAudio)) audio->PauseAudio(id);
+  }
+}
+
+void BaseBattleObject::ResumeSound() {
+  if (BattleAudioComp* audio = audioComp.Get()) {
+    for (int32_t id : std::vector<int32_t>(allPlayingAudio)) audio->ResumeAudio(id);
+  }
+}
+
+void BaseBattleObject::StopSound(int32_t id) {
+  if (BattleAudioComp* audio = audioComp.Get()) audio->StopAudio(id);
+}
 
 void BaseBattleObject::StopSelfSound() {
   const std::vector<int32_t> copy = allPlayingAudio;
@@ -257,16 +297,22 @@ void BaseBattleObject::StopSelfSound() {
 void BaseBattleObject::SetTimeScale(float scale) {
   timeScale = scale;
   if (IsPlayFeatureTimeScale) return;
+  PanelFeatureSkill::ChangeSpeed(scale);
+  PanelFeatureUnit::ChangeSpeed(scale);
   if (effectObject) effectObject->SetTimeScale(scale);
+  if (audioComp) audioComp->SetTimeScale(scale);
 }
 
 void BaseBattleObject::UpdateByCoroutine(int32_t /*intervalMS*/, int32_t /*delayMS*/) {}
 
-void BaseBattleObject::UpdateFeatureAnimation() {}
+void BaseBattleObject::UpdateFeatureAnimation() {
+  if (featureAnimation != nullptr) featureAnimation->UpdateAnimation();
+}
 
 void BaseBattleObject::FinishStep() {
   UpdateFeatureAnimation();
   CallBattleUIFunction(battleUIUpdateAction, "OnDoUpdate");
+  if (audioComp) audioComp->OnUpdate();
 }
 
 // ---------------------------------------------------------------- background

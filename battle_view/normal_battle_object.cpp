@@ -4,6 +4,7 @@
 
 #include "battle_flow/battle_main.h"
 #include "battle_view/battle_effect_object.h"
+#include "battle_view/feature_animation.h"
 #include "battle_view/fly_words.h"
 #include "platform/assets/asset.h"
 #include "platform/engine/camera.h"
@@ -55,7 +56,7 @@ void NormalBattleObject::OnAwake() {
   Handle<Platform::Engine::SpriteRenderer> markRender;
   if (Transform* mark = markTrans.Get())
     markRender = mark->GetSceneObject().GetComponent<Platform::Engine::SpriteRenderer>();
-  (void)markRender;
+  featureAnimation = std::make_shared<FeatureAnimation>(markRender);
   TransUnits = trans.Find("Units");
   TransEffect = trans.Find("Effects");
   UIRootTrans = trans.Find("uiRoot");

@@ -2,6 +2,8 @@
 
 #include "battle_flow/battle_main.h"
 #include "battle_view/base_battle_object.h"
+#include "battle_view/battle_audio_comp.h"
+#include "game_utils/list_int_pool.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/transform.h"
@@ -52,7 +54,20 @@ float RenderBase::SoundVolume() const {
   return battleObject->InBackGround ? 0.0f : 1.0f;
 }
 
-void RenderBase::PlaySound(const std::string& /*soundPath*/, bool /*isLoop*/, float /*speed*/) {}
+void RenderBase::PlaySound(const std::string& soundPath, bool isLoop, float speed) {
+  if (battleObject == nullptr) return;
+  BattleAudioComp* audio = battleObject->audioComp.Get();
+  if (audio == nullptr) return;
+  const Platform::Engine::Handle<RenderBase> self = Platform::Engine::HandleOf(this);
+  audio->PlayBattleAudio(
+      soundPath, isLoop, speed,
+      [self](int32_t id) {
+        if (RenderBase* render = self.Get()) render->allAudioInstanceId.push_back(id);
+      },
+      [self](int32_t id) {
+        if (RenderBase* render = self.Get()) render->PlayAudioFinished(id);
+      });
+}
 
 void RenderBase::PlayAudioFinished(int32_t id) {
   for (auto it = allAudioInstanceId.begin(); it != allAudioInstanceId.end(); ++it) {
@@ -67,4 +82,25 @@ void RenderBase::PauseSound() { ForEachSound(SoundOp::Pause); }
 void RenderBase::ResumeSound() { ForEachSound(SoundOp::Resume); }
 void RenderBase::StopSound() { ForEachSound(SoundOp::Stop); }
 
-void RenderBase::ForEachSound(SoundOp /*op*/) {}
+void RenderBase::ForEachSound(SoundOp op) {
+  // A snapshot: the audio component may report ends while we go.
+  std::shared_ptr<CommonLang::List<int32_t>> ids = ListIntPool::Instance().Get();
+  for (int32_t id : allAudioInstanceId) ids->Add(id);
+  for (int32_t i = 0; i < ids->Count(); ++i) {
+    const int32_t id = (*ids)[i];
+    BattleAudioComp* audio = battleObject != nullptr ? battleObject->audioComp.Get() : nullptr;
+    if (audio == nullptr) continue;
+    switch (op) {
+      case SoundOp::Pause:
+        audio->PauseAudio(id);
+        break;
+      case SoundOp::Resume:
+        audio->ResumeAudio(id);
+        break;
+      case SoundOp::Stop:
+        audio->StopAudio(id);
+        break;
+    }
+  }
+  ListIntPool::Instance().Put(std::move(ids));
+}
