@@ -2,7 +2,8 @@
 
 // A runtime with the bars' and fly words' components, serving local
 // resources from a folder of its own: the digit font "PicFont/Num_Mul" and
-// the buff icon atlas (icons 7 and 8). White picture digits are one sprite
+// the buff icon atlas (icons 7 and 8), and the shared usage component.
+// White picture digits are one sprite
 // per character, "<sprite=c>" with c the character itself.
 
 #include <gtest/gtest.h>
@@ -47,11 +48,15 @@ inline void WriteBundle(const std::filesystem::path& file, const std::vector<uin
       .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
+// The digit font's glyphs, key "A": "+" is sprite 0, "-" 1, digit d is d + 2.
+inline const std::vector<std::string> kDigitGlyphs = {"A_+", "A_-", "A_0", "A_1", "A_2", "A_3", "A_4",
+                                                      "A_5", "A_6", "A_7", "A_8", "A_9"};
+
 class BarWorld : public ::testing::Test {
  protected:
   void SetUp() override {
     WriteBundle(folder.Path() / "PicFont" / "Num_Mul.asset",
-                Platform::Assets::BundleBuilder().AddSpriteFont("Num_Mul", "NumTex", {"A_0", "A_1"}).Build());
+                Platform::Assets::BundleBuilder().AddSpriteFont("Num_Mul", "NumTex", kDigitGlyphs).Build());
     WriteBundle(folder.Path() / "UIAtlas" / "BattleBuffIconAtlas" / "BattleBuffIconAtlas.asset",
                 Platform::Assets::BundleBuilder()
                     .AddTexture("BattleBuffIconAtlas", 16, 16, {"BattleBuffIcon_7", "BattleBuffIcon_8"})
@@ -67,7 +72,8 @@ class BarWorld : public ::testing::Test {
     RegisterBarWordComponents(registry);
     GameUsedResComp::ResetForTests();
     GameUsedResComp::RegisterType(registry);
-    runtime.CreateObject("ResMain")->AddComponent<GameUsedResComp>()->SetResourceType(Resource::ResourceType::Editor);
+    usedRes = runtime.CreateObject("ResMain")->AddComponent<GameUsedResComp>();
+    usedRes->SetResourceType(Resource::ResourceType::Editor);
   }
   void TearDown() override {
     GameUtils::UsedResFontPort::Install(nullptr);
@@ -85,6 +91,7 @@ class BarWorld : public ::testing::Test {
 
   CommonLang::testing::TempDir folder;
   Platform::Engine::Runtime runtime;
+  Platform::Engine::Handle<GameUsedResComp> usedRes;
 };
 
 }  // namespace BarTesting
