@@ -1,0 +1,572 @@
+#include "battle_view/base_battle_object.h"
+
+#include <exception>
+#include <utility>
+
+#include "battle_flow/battle_control.h"
+#include "battle_flow/battle_flow_lua_types.h"
+#include "battle_flow/battle_main.h"
+#include "battle_flow/battle_play.h"
+#include "battle_view/battle_audio_comp.h"
+#include "battle_view/battle_effect_object.h"
+#include "battle_view/feature_animation.h"
+#include "battle_view/panel_feature_skill.h"
+#include "battle_view/panel_feature_unit.h"
+#include "battle_view/feature_card_effect.h"
+#include "battle_view/render_base.h"
+#include "battle_view/render_spell_effect.h"
+#include "battle_view/ui_buff_state.h"
+#include "battle_view/ui_unit_hp_sp.h"
+#include "platform/engine/rect_transform.h"
+#include "platform/lua/lua_marshal.h"
+#include "config/config_tools.h"
+#include "game_utils/fun.h"
+#include "platform/engine/camera.h"
+#include "platform/engine/component_registry.h"
+#include "platform/engine/render/animator.h"
+#include "platform/engine/render/canvas.h"
+#include "platform/engine/render/renderer.h"
+#include "platform/engine/scene_object.h"
+#include "platform/engine/transform.h"
+#include "ui/audio/audio_manager.h"
+#include "zone/messages/zone_events.h"
+
+namespace {
+
+using Platform::Engine::Handle;
+using Platform::Engine::SceneObject;
+using Platform::Engine::Transform;
+using Platform::Engine::Vector3;
+
+constexpr Vector3 kOne{1, 1, 1};
+constexpr Vector3 kZero{0, 0, 0};
+
+int32_t LayerOf(const Handle<SceneObject>& root) {
+  SceneObject* object = root.Get();
+  return object != nullptr ? object->GetLayer() : 0;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- FeatureUnit
+
+FeatureUnit::FeatureUnit(BaseBattleObject* battleObject, BaseRenderUnit* renderUnit, int32_t time)
+    : RenderUnit(renderUnit), timeMS(time), mBattleObject(battleObject) {}
+
+void FeatureUnit::StartFeature(int32_t /*featureSkillId*/) {}
+
+void FeatureUnit::FinishFeature() {}
+
+bool FeatureUnit::UpdateTime(int32_t intervalMS) {
+  timeMS -= intervalMS;
+  return timeMS <= 0;
+}
+
+bool FeatureUnit::EqualsUnit(BaseRenderUnit* /*unit*/) const { return false; }
+
+// ---------------------------------------------------------------- statics
+
+void BaseBattleObject::RegisterType(Platform::Engine::ComponentRegistry& registry) {
+  registry.Register<BaseBattleObject, Platform::Engine::Behaviour>("BaseBattleObject", "Game.Battle.BaseBattleObject");
+}
+
+void BaseBattleObject::ResetForTests() {
+  FeatureCardEffectPath = "Prefabs/Effect/FeatureSkillCard/FeatureSkillCard";
+  HpFeatureEffectPath = "Prefabs/Spell/SkillEnergyBarBoom/SkillEnergyBarBoom";
+  BattleUIPath = "Prefabs/UI/Battle/UI_BattleMain";
+  Wait = 0.033f;
+  ScaleEffect = 50.0f;
+  WidthInterVal = 50;
+  HeightInterVal = 60;
+  OffsetScreenSpell = 300;
+  PosConstValue = 32;
+  Order_BG = 0;
+  Order_Unit = 40;
+  Order_Mask = 70;
+  Order_BigSkill_BG = 75;
+  Order_Mask_Unit = 80;
+  Order_FlyWord = 90;
+  IntervalMS = 33;
+  IntervalTime = 0.033f;
+}
+
+BaseBattleObject::BaseBattleObject() = default;
+BaseBattleObject::~BaseBattleObject() = default;
+
+// ---------------------------------------------------------------- life cycle
+
+void BaseBattleObject::Awake() {
+  instanceId = GetInstanceID();
+  OnAwake();
+}
+
+void BaseBattleObject::Start() {
+  audioComp = GetSceneObject().GetComponent<BattleAudioComp>();
+  if (!audioComp) {
+    audioComp = GetSceneObject().AddComponent<BattleAudioComp>();
+    if (audioComp) audioComp->SetBattleObject(this);
+  }
+  OnStart();
+}
+
+void BaseBattleObject::OnDestroy() {
+  IsDestroy = true;
+  PanelFeatureUnit::Destroy(assetLoader);
+  assetLoader.Destroy();
+  OnDispose();
+}
+
+void BaseBattleObject::SetBattlePlay(BattlePlay* play, bool visible) {
+  battlePlay = play;
+  currentLayer = visible ? LayerOf(BattleMain::Root) : LayerOf(BattleMain::Back);
+  InBackGround = !visible;
+}
+
+void BaseBattleObject::StartLoad() {
+  StartRoutine(Load([this] { OnLoadReady(); }), "Load");
+}
+
+void BaseBattleObject::OnLoadReady() {
+  IsReady = true;
+  if (battlePlay != nullptr) battlePlay->OnBattleObjectLoadSuccess();
+}
+
+void BaseBattleObject::SetName(const std::string& name) { GetSceneObject().SetName(name); }
+
+void BaseBattleObject::SetLocalScale(float scale) { GetTransform().SetLocalScale({scale, scale, scale}); }
+
+void BaseBattleObject::EnterMap() {
+  Handle<Transform> parent = GetTransform().GetParent();
+  SceneObject* mapRoot = BattleMain::MapRoot.Get();
+  if (mapRoot == nullptr || parent.Get() != &mapRoot->GetTransform()) GetTransform().SetLocalScale(kOne);
+  Show();
+}
+
+void BaseBattleObject::OuterMap() {
+  unitHpChangedListener = nullptr;
+  if (featureAnimation != nullptr) featureAnimation->OuterMap();
+  StopBGM();
+  ReadyDispose();
+  for (const std::string& path : allUsedHeroGPRes) ConfigTools::HandlerUnloadHeroGPRes(CommonLang::Str(path));
+  allUsedHeroGPRes.clear();
+  HideBattleUI();
+  if (effectObject) effectObject->OuterMap();
+  for (size_t i = showRewards.size(); i-- > 0;) PutRewardObj(showRewards[i]);
+  showRewards.clear();
+  UnitLaunchSkillListener = nullptr;
+  UnitDeadListener = nullptr;
+  if (Transform* units = TransUnits.Get()) {
+    for (int32_t i = units->ChildCount(); i-- > 0;) {
+      Handle<Transform> child = units->GetChild(i);
+      if (child) assetLoader.DestroyGameObject(HandleOf(&child->GetSceneObject()), DespawnType::Destroy);
+    }
+  }
+}
+
+void BaseBattleObject::ReadyDispose() { listUnit.clear(); }
+
+void BaseBattleObject::SetVisible(bool visible) {
+  if (visible) {
+    if (SceneObject* root = BattleMain::Root.Get()) {
+      const Vector3 world = GetTransform().GetPosition();
+      GetTransform().SetParent(&root->GetTransform());
+      GetTransform().SetPosition(world);
+    }
+    GetTransform().SetLocalScale(kOne);
+    Show();
+  } else {
+    Hide();
+    GetTransform().SetLocalScale(kZero);
+  }
+}
+
+void BaseBattleObject::Show() {
+  currentLayer = LayerOf(BattleMain::Root);
+  InBackGround = false;
+}
+
+void BaseBattleObject::Hide() {
+  currentLayer = LayerOf(BattleMain::Back);
+  InBackGround = true;
+}
+
+void BaseBattleObject::ToForeGround() {
+  InBackGround = false;
+  GetTransform().SetLocalScale(kOne);
+  if (audioComp) audioComp->ToForeGround();
+  for (const Handle<RenderBase>& spell : listSpell) {
+    if (spell) spell->ToForeGround();
+  }
+}
+
+void BaseBattleObject::ToBackGround() {
+  GetTransform().SetLocalScale(kZero);
+  InBackGround = true;
+  if (audioComp) audioComp->ToBackGround();
+  for (const Handle<RenderBase>& spell : listSpell) {
+    if (spell) spell->ToBackGround();
+  }
+}
+
+bool BaseBattleObject::IsHide() const { return currentLayer == LayerOf(BattleMain::Back); }
+
+BattleControl* BaseBattleObject::GetBattleControl() const {
+  return battlePlay != nullptr ? battlePlay->GetBattleControl() : nullptr;
+}
+
+// ---------------------------------------------------------------- registry
+
+BaseRenderUnit* BaseBattleObject::GetRenderUnit(uint32_t /*unitId*/) const { return nullptr; }
+
+void BaseBattleObject::AppendRenderSpellObj(RenderBase* spellObj) {
+  if (spellObj != nullptr) listSpell.push_back(Platform::Engine::HandleOf(spellObj));
+}
+
+void BaseBattleObject::AppendRenderUnit(const std::shared_ptr<UnitDE>& /*unitDE*/) {}
+
+std::shared_ptr<SpellDE> BaseBattleObject::AppendRenderSpell(CommonAIClient::ZoneSpell& /*zoneSpell*/) {
+  return nullptr;
+}
+
+void BaseBattleObject::RemoveRenderSpell(CommonAIClient::ZoneSpell& /*zoneSpell*/) {}
+
+void BaseBattleObject::DestroyRenderUnit(BaseRenderUnit* /*renderUnit*/) {}
+
+void BaseBattleObject::ShowEffect(const CommonAI::Zone::AddEffectEvent& evt) {
+  if (effectObject && evt.effect != nullptr) effectObject->ShowEffect(evt.effect, evt.x, evt.y, this);
+}
+
+void BaseBattleObject::OnGameOverEvent(bool /*isWin*/) {}
+
+// ---------------------------------------------------------------- sound and music
+
+void BaseBattleObject::PlayBGM(const CommonLang::Str& bgm) {
+  if (AudioManager* manager = AudioManager::Instance()) manager->Play(bgm.IsNull() ? std::string() : bgm.str());
+}
+
+void BaseBattleObject::StopBGM() {
+  if (AudioManager* manager = AudioManager::Instance()) manager->PauseMusic(true);
+  StopSelfSound();
+}
+
+void BaseBattleObject::PlaySound(const std::string& file, bool isLoop, float scale,
+                                 std::function<void(int32_t)> callback) {
+  BattleAudioComp* audio = audioComp.Get();
+  if (audio == nullptr) return;
+  audio->PlayBattleAudio(
+      file, isLoop, scale,
+      [this, callback = std::move(callback)](int32_t id) {
+        allPlayingAudio.push_back(id);
+        if (callback) callback(id);
+      },
+      [this](int32_t id) { PlaySoundFinished(id); });
+}
+
+void BaseBattleObject::PlaySoundFinished(int32_t id) {
+  for (auto it = allPlayingAudio.begin(); it != allPlayingAudio.end(); ++it) {
+    if (*it == id) {
+      allPlayingAudio.erase(it);
+      return;
+    }
+  }
+}
+
+void BaseBattleObject::PauseSound() {
+  if (BattleAudioComp* audio = audioComp.Get()) {
+    for (int32_t id : std::vector<int32_t>(allPlayingAudio)) audio->PauseAudio(id);
+  }
+}
+
+void BaseBattleObject::ResumeSound() {
+  if (BattleAudioComp* audio = audioComp.Get()) {
+    for (int32_t id : std::vector<int32_t>(allPlayingAudio)) audio->ResumeAudio(id);
+  }
+}
+
+void BaseBattleObject::StopSound(int32_t id) {
+  if (BattleAudioComp* audio = audioComp.Get()) audio->StopAudio(id);
+}
+
+void BaseBattleObject::StopSelfSound() {
+  const std::vector<int32_t> copy = allPlayingAudio;
+  for (int32_t id : copy) StopSound(id);
+}
+
+// ---------------------------------------------------------------- time
+
+void BaseBattleObject::SetTimeScale(float scale) {
+  timeScale = scale;
+  if (IsPlayFeatureTimeScale) return;
+  PanelFeatureSkill::ChangeSpeed(scale);
+  PanelFeatureUnit::ChangeSpeed(scale);
+  if (effectObject) effectObject->SetTimeScale(scale);
+  if (audioComp) audioComp->SetTimeScale(scale);
+}
+
+void BaseBattleObject::UpdateByCoroutine(int32_t /*intervalMS*/, int32_t /*delayMS*/) {}
+
+void BaseBattleObject::UpdateFeatureAnimation() {
+  if (featureAnimation != nullptr) featureAnimation->UpdateAnimation();
+}
+
+void BaseBattleObject::FinishStep() {
+  UpdateFeatureAnimation();
+  CallBattleUIFunction(battleUIUpdateAction, "OnDoUpdate");
+  if (audioComp) audioComp->OnUpdate();
+}
+
+// ---------------------------------------------------------------- background
+
+bool BaseBattleObject::SetBackGround(const std::string& path) {
+  std::shared_ptr<Platform::Assets::Sprite> sprite = assetLoader.LoadSpritSync(path);
+  if (sprite == nullptr) return false;
+  SetBackGround(sprite);
+  return true;
+}
+
+void BaseBattleObject::SetBackGround(const std::shared_ptr<Platform::Assets::Sprite>& /*sprite*/) {}
+
+// ---------------------------------------------------------------- pools
+
+Handle<Platform::Engine::Animator> BaseBattleObject::GetHpFeatureEffect() {
+  while (!hpFeatureEffectPool.empty()) {
+    Handle<Platform::Engine::Animator> pooled = hpFeatureEffectPool.front();
+    hpFeatureEffectPool.pop_front();
+    if (pooled) return pooled;
+  }
+  Handle<SceneObject> object = assetLoader.LoadGameObjectSync(HpFeatureEffectPath, TransEffect);
+  if (!object) return {};
+  return object->GetComponent<Platform::Engine::Animator>();
+}
+
+void BaseBattleObject::PutHpFeatureEffect(const Handle<Platform::Engine::Animator>& animator) {
+  if (!animator) return;
+  if (auto renderer = animator->GetSceneObject().GetComponent<Platform::Engine::SpriteRenderer>())
+    renderer->SetEnabled(false);
+  animator->SetEnabled(false);
+  hpFeatureEffectPool.push_back(animator);
+}
+
+Handle<FeatureCardEffect> BaseBattleObject::GetFeatureCardEffect() {
+  while (!featureCardPool.empty()) {
+    Handle<FeatureCardEffect> pooled = featureCardPool.front();
+    featureCardPool.pop_front();
+    if (pooled) return pooled;
+  }
+  Handle<SceneObject> object = assetLoader.LoadGameObjectSync(FeatureCardEffectPath, TransEffect);
+  if (!object) return {};
+  Handle<FeatureCardEffect> card = object->GetComponent<FeatureCardEffect>();
+  if (!card) card = object->AddComponent<FeatureCardEffect>();
+  card->SetBattleObject(this);
+  return card;
+}
+
+void BaseBattleObject::PutFeatureCardEffect(const Handle<FeatureCardEffect>& card) {
+  if (card) featureCardPool.push_back(card);
+}
+
+void BaseBattleObject::GetBuffState(UI_UnitHP_SP* unitHpSp, int32_t buffTemplateId) {
+  if (IsDestroy || unitHpSp == nullptr) return;
+  Handle<UI_BuffState> icon;
+  while (!buffStatePool.empty() && !icon) {
+    Handle<UI_BuffState> pooled = buffStatePool.front();
+    buffStatePool.pop_front();
+    if (pooled && !pooled->IsDestroy) icon = pooled;
+  }
+  if (!icon) {
+    Handle<SceneObject> object = assetLoader.LoadGameObjectSync(BuffIconStatePath);
+    if (!object) return;
+    icon = object->AddComponent<UI_BuffState>();
+  }
+  unitHpSp->AppendBuffState(icon, buffTemplateId);
+}
+
+void BaseBattleObject::PutBuffState(const Handle<UI_BuffState>& icon) {
+  if (IsDestroy || !icon || icon->IsDestroy) return;
+  icon->Clear();
+  icon->GetTransform().SetParent(&GetTransform());
+  buffStatePool.push_back(icon);
+}
+
+void BaseBattleObject::GetRewardObj(RewardCallback callback) {
+  if (!callback) return;
+  if (IsDestroy) {
+    callback(nullptr);
+    return;
+  }
+  while (!rewardPool.empty()) {
+    Handle<SceneObject> pooled = rewardPool.front();
+    rewardPool.pop_front();
+    if (pooled) {
+      callback(pooled);
+      return;
+    }
+  }
+  // The map frame's loader is out of this folder's reach; the view's own
+  // loader serves the same template.
+  assetLoader.LoadGameObjectASync(DropRewardPath, sceneTrans,
+                                  [callback = std::move(callback)](const Handle<SceneObject>& object) {
+                                    if (object) object->GetTransform().SetLocalScale(kZero);
+                                    callback(object);
+                                  });
+}
+void BaseBattleObject::PutRewardObj(const Handle<SceneObject>& obj) {
+  if (IsDestroy || !obj) return;
+  obj->GetTransform().SetLocalScale(kZero);
+  rewardPool.push_back(obj);
+}
+
+// ---------------------------------------------------------------- battle UI
+
+namespace {
+
+// The control as a value of the script's own state; empty without one.
+LuaScript::LuaRef ControlValue(LuaScript& script, BattleControl* control) {
+  const LuaScript::LuaRef& table = script.Table();
+  if (!table.IsValid()) return {};
+  lua_State* L = table.Push();
+  lua_pop(L, 1);
+  Platform::Lua::Push(L, control);
+  LuaScript::LuaRef value = Platform::Lua::KeepValue(L, -1);
+  lua_pop(L, 1);
+  return value;
+}
+
+}  // namespace
+
+void BaseBattleObject::ShowBattleUI(BattleControl* battleControl, const CommonLang::Str& showTitle, bool showSkip,
+                                    bool showBack, bool isReplay, bool isLocalBattle) {
+  if (!UIRootTrans) return;
+  if (!battleUILua) {
+    Handle<SceneObject> ui = assetLoader.LoadGameObjectSync(BattleUIPath, UIRootTrans);
+    if (ui) {
+      battleUILua = ui->GetComponent<LuaScript>();
+      if (auto rect = Platform::Engine::HandleCast<Platform::Engine::RectTransform>(HandleOf(&ui->GetTransform())))
+        rect->SetAnchoredPosition3D({0, 0, 0});
+      if (battleUICanvas) battleUICanvas->SetWorldCamera(BattleMain::BattleCameraComp);
+    }
+  }
+  LuaScript* script = battleUILua.Get();
+  if (script == nullptr) return;
+  battleUIUpdateAction = script->GetFunc("OnDoUpdate");
+  battleHideAction = script->GetFunc("OnDoHide");
+  script->setParam("IsLocalBattle", CommonLang::Dyn(isLocalBattle));
+  script->setParam("BattleControl", ControlValue(*script, battleControl));
+  script->setParam("ShowTitle", CommonLang::Dyn(showTitle));
+  script->setParam("ShowSkip", CommonLang::Dyn(showSkip));
+  script->setParam("ShowBack", CommonLang::Dyn(showBack));
+  script->setParam("IsReplay", CommonLang::Dyn(isReplay));
+  script->DoLuaEvent(LuaEventEnum::OnShow);
+  script->GetTransform().SetLocalScale(kOne);
+}
+
+void BaseBattleObject::HideBattleUI() {
+  if (LuaScript* script = battleUILua.Get()) {
+    script->GetTransform().SetLocalScale(kZero);
+    CallBattleUIFunction(battleHideAction, "OnDoHide");
+  }
+  battleUIUpdateAction = {};
+  battleHideAction = {};
+}
+
+void BaseBattleObject::CallBattleUIFunction(const LuaScript::LuaRef& function, const char* name) {
+  if (!function.IsValid()) return;
+  try {
+    function.Call(name);
+  } catch (const std::exception& e) {
+    // The battle goes on without its UI's answer.
+    Fun::LogErr(std::string("BaseBattleObject battle UI ") + name + " failed: " + e.what());
+  }
+}
+
+// ---------------------------------------------------------------- listeners
+
+void BaseBattleObject::RegistUnitHpChangedListener(ListenerUnitHpChanged listener) {
+  unitHpChangedListener = std::move(listener);
+}
+
+void BaseBattleObject::OnUnitHpChanged(int32_t force, int32_t index, int64_t currentHp, int64_t maxHp) {
+  if (unitHpChangedListener) unitHpChangedListener(force, index, currentHp, maxHp);
+}
+
+void BaseBattleObject::OnUnitLaunchSkill(int32_t force, int32_t formatIndex, int32_t skillTemplateId) {
+  if (UnitLaunchSkillListener) UnitLaunchSkillListener(force, formatIndex, skillTemplateId);
+}
+
+void BaseBattleObject::OnUnitDead(int32_t force, int32_t formatIndex, BaseRenderUnit* unit) {
+  if (UnitDeadListener) UnitDeadListener(force, formatIndex, unit);
+}
+
+// ---------------------------------------------------------------- feature and shake
+
+void BaseBattleObject::PlayFeatureCardEffect(BaseRenderUnit* /*unit*/, int32_t /*featureSkillId*/) {}
+
+void BaseBattleObject::StartFeature(BaseRenderUnit* /*unit*/, int32_t /*darkTime*/, int32_t /*featureSkillID*/) {
+  if (battlePlay != nullptr) battlePlay->OnStartUnitFeature();
+}
+
+void BaseBattleObject::FinishUnitFeature() {
+  if (BattleControl* control = GetBattleControl()) control->FinishUnitFeatureSkillTimeSale();
+  if (battlePlay != nullptr) battlePlay->OnFinishUnitFeature();
+}
+
+void BaseBattleObject::StartUnitFeatureWith(BaseRenderUnit* /*unit*/, int32_t /*timeMS*/,
+                                            int32_t /*featureSkillId*/, bool /*pauseSelf*/) {}
+
+void BaseBattleObject::ResumeAfterFeature() {
+  if (effectObject) effectObject->Resume();
+  PauseShake(false);
+}
+
+void BaseBattleObject::PauseShake(bool value) {
+  if (value) {
+    if (shake_Scene && shake_Scene->IsPlaying()) {
+      for (const auto& tween : {shake_Scene, shake_Unit, shake_Effect, shake_Mark}) {
+        if (tween) tween->Pause();
+      }
+      isShakePause = true;
+    }
+  } else if (isShakePause && shake_Scene) {
+    for (const auto& tween : {shake_Scene, shake_Unit, shake_Effect, shake_Mark}) {
+      if (tween) tween->Play();
+    }
+  }
+}
+
+void BaseBattleObject::ShakeNodes(int32_t time, float power, Vector3 (&saved)[4]) {
+  if (IsHide()) return;
+  const Handle<Transform> nodes[4] = {sceneTrans, TransUnits, TransEffect, markTrans};
+  for (int i = 0; i < 4; ++i) saved[i] = nodes[i] ? nodes[i]->GetLocalScale() : Vector3{};
+  const float duration = static_cast<float>(time) / 6000.0f;
+  const float strength = power * 0.0008f;
+  Platform::Engine::TweenHandle* fields[4] = {&shake_Scene, &shake_Unit, &shake_Effect, &shake_Mark};
+  Platform::Engine::ShakeSettings settings;
+  settings.strength = {strength, strength, strength};
+  settings.vibrato = 10;
+  settings.randomness = 90;
+  settings.fadeOut = true;
+  for (int i = 0; i < 4; ++i) {
+    Transform* node = nodes[i].Get();
+    if (node == nullptr) {
+      *fields[i] = nullptr;
+      continue;
+    }
+    const Handle<Transform> handle = nodes[i];
+    const Vector3 restore = saved[i];
+    Platform::Engine::TweenHandle tween = Platform::Engine::Tweens::Shake(
+        [handle] { return handle ? handle->GetLocalScale() : Vector3{}; },
+        [handle](Vector3 v) {
+          if (Transform* t = handle.Get()) t->SetLocalScale(v);
+        },
+        duration, settings);
+    Platform::Engine::TweenHandle* field = fields[i];
+    tween->SetTarget(handle).SetLoops(6, Platform::Engine::LoopType::Yoyo);
+    std::weak_ptr<Platform::Engine::Tween> weak = tween;
+    tween->OnComplete([field, weak, handle, restore] {
+      // A later shake may have replaced the field; only clear our own.
+      if (field->get() == weak.lock().get()) *field = nullptr;
+      if (Transform* t = handle.Get()) t->SetLocalScale(restore);
+    });
+    *fields[i] = tween;
+  }
+}
