@@ -88,7 +88,6 @@ class BattleAudioComp : public Platform::Engine::Behaviour {
   void ReturnSource(const Source& source);
   // Removes and calls the id's finish callback, when it has one.
   void CallFinished(int32_t id);
-  void RemoveInstances(const std::deque<int32_t>& ids);
   void SetMuteAll(bool mute);
 
   Platform::Engine::Handle<BaseBattleObject> battleObject;

@@ -31,6 +31,10 @@ class Transform;
 class AssetLoader;
 class LuaScript;
 
+// Moves an idle feature panel under the battle host's root (where it is
+// when there is no root) at (ParkedAt, ParkedAt, ParkedAt).
+void ParkFeaturePanel(Platform::Engine::Transform& panel);
+
 class PanelFeatureSkill : public UIBase {
  public:
   using FinishCallback = std::function<void()>;
@@ -72,8 +76,9 @@ class PanelFeatureSkill : public UIBase {
 
  private:
   Platform::Engine::Routine AnimationLoop();
-  // Calls `fn` with `args` pushed by `push`; the truth of its first result.
-  // Throws what the script throws.
-  static bool CallForTruth(const Platform::Lua::LuaRef& fn, std::string_view name,
-                           int32_t skillTemplateId, const FinishCallback* callback);
+  // Calls the script function `fn` (with the skill and the callback when
+  // `callback` is set) and answers the truth of its first result; false
+  // for no function. A throw is logged and answers false.
+  static bool CallForTruth(const Platform::Lua::LuaRef& fn, const char* name,
+                           const int32_t* skillTemplateId, const FinishCallback* callback);
 };
