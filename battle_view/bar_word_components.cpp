@@ -1,14 +1,60 @@
 #include "battle_view/bar_word_components.h"
 
+#include <memory>
+#include <string>
+
+#include "battle_flow/battle_main.h"
 #include "battle_view/fly_word_object.h"
 #include "battle_view/fly_words.h"
 #include "battle_view/ui_buff_state.h"
 #include "battle_view/ui_unit_hp_sp.h"
 #include "platform/engine/component_registry.h"
+#include "platform/engine/scene_description.h"
+#include "resources/resource_manager.h"
+
+namespace {
+
+Platform::Engine::ComponentDescription Component(const char* type, std::optional<bool> enabled = std::nullopt) {
+  Platform::Engine::ComponentDescription component;
+  component.type = type;
+  component.enabled = enabled;
+  return component;
+}
+
+// An icon: its picture, the life mask over it and the overlay digits; the
+// picture, mask and digits stay off until the icon is set.
+std::shared_ptr<const Platform::Engine::ObjectDescription> BuffIconStateTemplate() {
+  Platform::Engine::ObjectDescription icon;
+  icon.name = "BuffIconState";
+  icon.ui = true;
+  icon.sizeDelta = {48, 48};
+  icon.components.push_back(Component("Image", false));
+  icon.components.push_back(Component("UI_BuffState"));
+
+  Platform::Engine::ObjectDescription mask;
+  mask.name = "maskImg";
+  mask.ui = true;
+  mask.sizeDelta = {48, 48};
+  mask.components.push_back(Component("Image", false));
+  icon.children.push_back(std::move(mask));
+
+  Platform::Engine::ObjectDescription overlay;
+  overlay.name = "OverlayText";
+  overlay.ui = true;
+  overlay.sizeDelta = {48, 20};
+  overlay.anchoredPosition = Platform::Engine::Vector2{12, -14};
+  overlay.components.push_back(Component("LangText", false));
+  icon.children.push_back(std::move(overlay));
+  return std::make_shared<const Platform::Engine::ObjectDescription>(std::move(icon));
+}
+
+}  // namespace
 
 void RegisterBarWordComponents(Platform::Engine::ComponentRegistry& registry) {
   registry.RegisterOnce<UI_UnitHP_SP>();
   registry.RegisterOnce<UI_BuffState>();
   registry.RegisterOnce<FlyWords>();
   registry.RegisterOnce<FlyWordObject>();
+  ResourceManager::SetCodeTemplate(std::string(kBuffIconStatePrefab), BuffIconStateTemplate());
+  BattleMain::LoadAllSpriteAssets = &FlyWords::LoadAllSpriteAssets;
 }

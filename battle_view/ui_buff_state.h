@@ -69,6 +69,7 @@ class UI_BuffState : public Platform::Engine::Behaviour {
   void OnDestroy() override;
 
  private:
+  void FindParts();
   void SetSprite();
   void ShowFill();
 };
