@@ -13,7 +13,9 @@ void Item_BattleUnit::RegisterType(Platform::Engine::ComponentRegistry& registry
   registry.Register<Item_BattleUnit, Platform::Engine::Behaviour>("Item_BattleUnit", "Game.Battle.Item_BattleUnit");
 }
 
-void Item_BattleUnit::Awake() {
+void Item_BattleUnit::Awake() { FindChildren(); }
+
+void Item_BattleUnit::FindChildren() {
   Platform::Engine::Transform& root = GetSceneObject().GetTransform();
   _iconImg = BattleScreens::ControlAt<Platform::Engine::Image>(root, "IconImg");
   _nameText = BattleScreens::ControlAt<LangText>(root, "NameText");
@@ -33,6 +35,8 @@ void Item_BattleUnit::Visible(bool value) {
 void Item_BattleUnit::SetUnitDE(const std::shared_ptr<::UnitDE>& unitDE) {
   UnitDE = unitDE;
   if (UnitDE == nullptr) return;
+  // A template's children may come after its root's creation step.
+  if (!_nameText || !_hpSlider || !_mpSlider) FindChildren();
   if (_nameText) _nameText->SetText(BattleScreenWrapperPort::Unit(*UnitDE).name);
   FollowUnit();
 }

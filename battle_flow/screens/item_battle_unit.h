@@ -41,5 +41,6 @@ class Item_BattleUnit : public Platform::Engine::Behaviour {
   void Update() override;
 
  private:
+  void FindChildren();
   void FollowUnit();
 };
