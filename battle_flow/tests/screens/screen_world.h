@@ -59,6 +59,13 @@ namespace BattleScreensTesting {
 
 inline constexpr float kFrame = 1.0f / 32;
 
+// Battle ids of their own: the client battle records live for the whole
+// process.
+inline int64_t NextBattleId() {
+  static int64_t next = 910000;
+  return ++next;
+}
+
 // The recording scripts, by module path.
 inline const char* const kScripts[][2] = {
     {"UI/Battle/UI_BattleMain",

@@ -25,6 +25,7 @@
 
 namespace {
 
+using BattleScreensTesting::NextBattleId;
 using BattleScreensTesting::ScreenWorld;
 using Platform::Engine::Handle;
 using ResultType = GameModuleBattle::BattleResultType;
@@ -45,11 +46,6 @@ struct FakeSpell {
 template <class T, class F>
 std::shared_ptr<T> Wrapper(F& fake) {
   return std::shared_ptr<T>(std::shared_ptr<void>(), reinterpret_cast<T*>(&fake));
-}
-
-int64_t NextBattleId() {
-  static int64_t next = 910000;
-  return ++next;
 }
 
 class UIBattleMainTest : public ::testing::Test {
