@@ -15,6 +15,13 @@ void Item_BattleUnit::RegisterType(Platform::Engine::ComponentRegistry& registry
 
 void Item_BattleUnit::Awake() { FindChildren(); }
 
+// A template's children may come after its root's creation step.
+void Item_BattleUnit::Start() {
+  if (!HasChildren()) FindChildren();
+}
+
+bool Item_BattleUnit::HasChildren() const { return _iconImg && _nameText && _hpSlider && _mpSlider; }
+
 void Item_BattleUnit::FindChildren() {
   Platform::Engine::Transform& root = GetSceneObject().GetTransform();
   _iconImg = BattleScreens::ControlAt<Platform::Engine::Image>(root, "IconImg");
@@ -33,10 +40,9 @@ void Item_BattleUnit::Visible(bool value) {
 }
 
 void Item_BattleUnit::SetUnitDE(const std::shared_ptr<::UnitDE>& unitDE) {
+  if (!HasChildren()) FindChildren();
   UnitDE = unitDE;
   if (UnitDE == nullptr) return;
-  // A template's children may come after its root's creation step.
-  if (!_nameText || !_hpSlider || !_mpSlider) FindChildren();
   if (_nameText) _nameText->SetText(BattleScreenWrapperPort::Unit(*UnitDE).name);
   FollowUnit();
 }

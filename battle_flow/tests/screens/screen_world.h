@@ -42,6 +42,7 @@
 #include "frame/lua_script.h"
 #include "frame/ports/lua_asset_loader.h"
 #include "game_utils/lifecycle_comp.h"
+#include "platform/assets/bundle_container.h"
 #include "platform/device/preferences.h"
 #include "platform/engine/rect_transform.h"
 #include "platform/engine/runtime.h"
@@ -172,6 +173,17 @@ class ScreenWorld {
     for (int i = 1; i <= n; ++i) out.push_back(Eval("ScreenLog[" + std::to_string(i) + "]"));
     lua->DoString("ScreenLog = {}");
     return out;
+  }
+
+  // Serves a material of one float property as the local asset `path`.
+  void ServeMaterial(const std::string& path, const std::string& property, float value) {
+    const std::filesystem::path file = mFolder.Path() / (path + ".asset");
+    std::filesystem::create_directories(file.parent_path());
+    const std::vector<uint8_t> bundle =
+        Platform::Assets::BundleBuilder().AddMaterial(file.stem().string(), "Custom/Shader", {{property, value}}).Build();
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bundle.data()), static_cast<std::streamsize>(bundle.size()));
+    ResourceManager::SetLocalFolder(mFolder.Path());  // indexes it
   }
 
   Platform::Engine::Transform& Top() { return *manager->TopLayer(); }
