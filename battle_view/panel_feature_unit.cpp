@@ -1,7 +1,9 @@
 #include "battle_view/panel_feature_unit.h"
 
 #include "battle_view/base_battle_object.h"
+#include "battle_view/base_render_unit.h"
 #include "battle_view/panel_feature_skill.h"
+#include "battle_view/unit_de.h"
 #include "config/config_tools.h"
 #include "game_utils/ports/resource_despawn_port.h"
 #include "platform/engine/component_registry.h"
@@ -37,11 +39,9 @@ void PanelFeatureUnit::RegisterType(Platform::Engine::ComponentRegistry& registr
 
 PanelFeatureUnit* PanelFeatureUnit::Show(BaseBattleObject* battleObject, Platform::Engine::Transform* parent,
                                          BaseRenderUnit* renderUnit, int32_t face) {
-  (void)battleObject;
-  (void)parent;
-  (void)renderUnit;
-  (void)face;
-  return nullptr;
+  const UnitDE* unit = renderUnit != nullptr ? renderUnit->GetUnitDE().get() : nullptr;
+  if (unit == nullptr) return nullptr;
+  return Show(battleObject, parent, unit->Height(), unit->UnitTemplateID(), face);
 }
 
 PanelFeatureUnit* PanelFeatureUnit::Show(BaseBattleObject* battleObject, Platform::Engine::Transform* parent,

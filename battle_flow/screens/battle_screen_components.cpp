@@ -71,6 +71,8 @@ ObjectDescription BattleMainTemplate() {
       Label("homePassText"),
       UiObject("lampTrans", {}, {UiObject("lampParent", {}), UiObject("lampSkillMask", {"Image"}), Label("timeTxt_lamp")}),
   };
+  // The lamp group shows only once a lamp effect is made.
+  root.children.back().active = false;
   return root;
 }
 

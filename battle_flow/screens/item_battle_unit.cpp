@@ -13,7 +13,16 @@ void Item_BattleUnit::RegisterType(Platform::Engine::ComponentRegistry& registry
   registry.Register<Item_BattleUnit, Platform::Engine::Behaviour>("Item_BattleUnit", "Game.Battle.Item_BattleUnit");
 }
 
-void Item_BattleUnit::Awake() {
+void Item_BattleUnit::Awake() { FindChildren(); }
+
+// A template's children may come after its root's creation step.
+void Item_BattleUnit::Start() {
+  if (!HasChildren()) FindChildren();
+}
+
+bool Item_BattleUnit::HasChildren() const { return _iconImg && _nameText && _hpSlider && _mpSlider; }
+
+void Item_BattleUnit::FindChildren() {
   Platform::Engine::Transform& root = GetSceneObject().GetTransform();
   _iconImg = BattleScreens::ControlAt<Platform::Engine::Image>(root, "IconImg");
   _nameText = BattleScreens::ControlAt<LangText>(root, "NameText");
@@ -31,6 +40,7 @@ void Item_BattleUnit::Visible(bool value) {
 }
 
 void Item_BattleUnit::SetUnitDE(const std::shared_ptr<::UnitDE>& unitDE) {
+  if (!HasChildren()) FindChildren();
   UnitDE = unitDE;
   if (UnitDE == nullptr) return;
   if (_nameText) _nameText->SetText(BattleScreenWrapperPort::Unit(*UnitDE).name);

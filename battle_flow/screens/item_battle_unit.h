@@ -38,8 +38,11 @@ class Item_BattleUnit : public Platform::Engine::Behaviour {
 
  protected:
   void Awake() override;
+  void Start() override;
   void Update() override;
 
  private:
+  bool HasChildren() const;
+  void FindChildren();
   void FollowUnit();
 };

@@ -136,6 +136,8 @@ BattleControl* UI_BattleMain::Control() const { return mControlLife.expired() ? 
 
 void UI_BattleMain::ShowView(BattleControl* control, const std::string& showTitle, bool skip, bool /*showBack*/,
                              bool isReplay) {
+  // A template's children may come after its root's creation step.
+  FindControls();
   GameEventManager::CallEvent("HideCurrentMap", true, nullptr);
   ForgetControl();
   clientBattleInfo = control != nullptr ? DataMain::ClientBattles->GetRunningBattleByClientKey(control->BattleID)
