@@ -64,6 +64,9 @@ PanelFeatureUnit* PanelFeatureUnit::Show(BaseBattleObject* battleObject, Platfor
   const float height = 2 * unitHeight / 3 * static_cast<float>(BaseBattleObject::HeightInterVal);
   transform.SetLocalPosition({0, height, 100});
   panel->Set(battleObject, unitTemplateId);
+  // Without a portrait nothing plays, and nothing will park the panel:
+  // park it now rather than leave the last portrait standing by the unit.
+  if (!panel->isPlay) Recover();
   return panel;
 }
 
@@ -96,13 +99,15 @@ void PanelFeatureUnit::Set(BaseBattleObject* battleObject, int32_t unitTemplateI
 }
 
 bool PanelFeatureUnit::SetUnitSprite(BaseBattleObject* battleObject, int32_t unitTemplateId) {
-  if (unitTemplateId == unitId) return true;
+  // 0 is no portrait: it never matches.
+  if (unitTemplateId == unitId && unitId != 0) return true;
   if (battleObject == nullptr) return false;
   const CommonLang::Str path = ConfigTools::GetHeroAtlasIcon(unitTemplateId);
   if (path.IsNullOrEmpty()) return false;
   const std::shared_ptr<AssetLoader::Sprite> sprite = battleObject->assetLoader.LoadSpritSync(path.str());
   // No portrait is no cut-in: the unit keeps what it had.
   if (sprite == nullptr) return false;
+  if (!unitImage) FindUnitImage();
   if (Platform::Engine::Image* image = unitImage.Get()) image->SetSprite(sprite->GetName());
   unitId = unitTemplateId;
   return true;
@@ -114,9 +119,13 @@ void PanelFeatureUnit::Dispose() {
   Recover();
 }
 
-void PanelFeatureUnit::Awake() {
+void PanelFeatureUnit::FindUnitImage() {
   if (const Platform::Engine::Handle<Platform::Engine::Transform> image = FindPath(GetTransform(), UnitImagePath))
     unitImage = image->GetSceneObject().GetComponent<Platform::Engine::Image>();
+}
+
+void PanelFeatureUnit::Awake() {
+  FindUnitImage();
   animator = GetSceneObject().GetComponent<Platform::Engine::Animator>();
   if (Platform::Engine::Animator* anim = animator.Get()) anim->SetEnabled(false);
 }
