@@ -1,0 +1,45 @@
+#pragma once
+
+// `tolvane battle show [--seed N] [--task FILE] [--tree] [--png DIR]
+// [--json]`: a battle shown the way the game shows it. The battle module
+// loads the bundled game data (testdata/battle/game, as `tolvane battle
+// verify` does); the battle host builds its scene; the battle starts
+// through GameModuleBattle::StartBattleWithCamera with the task file's
+// formations (default: the bundled "win" task, whose verification seed
+// is 7) and is drawn by the formation view: render units with their
+// skeletons, bars and buff icons, fly words, battle sound and the feature
+// show, the head-up display on top and the result screen at the end. The
+// demo's scripts (testdata/battle/show/LuaScripts) run in the game's Lua
+// state: the display's and the result screen's scripts, and the fly
+// words' show functions.
+//
+// Prints the trace, one line an event with its frame: units entering,
+// the actions their skeletons play, their bars' HP, the words shown, the
+// sounds and music started, the display's texts as they change, the
+// result screen; then the result and the battle's digest, which for a
+// battle that does not run to its time limit is the one `tolvane battle
+// verify` gives for the same task. --tree prints the battle scene's and
+// the UI's trees when every unit stands and at the result; --png writes
+// those two points into DIR ("battle-01.png" the battle, "battle-02.png"
+// the display, then the same at the result). No server.
+
+#include <cstdint>
+#include <string>
+
+#include "app/cli/command_output.h"
+
+namespace tolvane {
+
+struct BattleShowOptions {
+  int64_t seed = 7;
+  std::string task;  // default: the bundled "win" task
+  bool tree = false;
+  std::string png;   // a folder; empty: no pictures
+  std::string data;  // default: testdata/battle/game
+};
+
+// The number of failures: a battle that does not end, a finish callback
+// not run exactly once, no result screen, a picture not written.
+int32_t RunBattleShowCommand(const BattleShowOptions& options, CommandOutput& out);
+
+}  // namespace tolvane

@@ -1,0 +1,20 @@
+-- The battle show's script layer: the trace the command reads after every
+-- frame, and the rows of the battle's two forms.
+ShowTrace = {}
+
+function Trace(line)
+  ShowTrace[#ShowTrace + 1] = line
+end
+
+local forms = {
+  UI_BattleMain = { UIType = 1, UIPath = "Prefabs/UI/Battle/UI_BattleMain", UIAnimationIn = -1, UIAnimationOut = -1 },
+  UI_BattleResult = { UIType = 1, UIPath = "Prefabs/UI/Battle/UI_BattleResult", UIAnimationIn = -1,
+                      UIAnimationOut = -1 },
+}
+
+Game.DataCenter.ConfigTools.SetUIResourceParam = function(uiName, row)
+  local form = forms[uiName]
+  if form == nil then return end
+  row.UIName = uiName
+  for field, value in pairs(form) do row[field] = value end
+end
