@@ -36,6 +36,7 @@
 #include "platform/engine/scene_object.h"
 #include "platform/engine/screen.h"
 #include "platform/engine/transform.h"
+#include "platform/skeleton/skeleton_animation.h"
 #include "resources/resource_manager.h"
 
 namespace BattleViewTesting {
@@ -67,6 +68,7 @@ class ViewWorld : public WrapperTest {
     ResourceManager::TEST_Reset();
     Platform::Engine::Screen::SetSize(1080, 1920);
     auto& registry = runtime.Registry();
+    Platform::Skeleton::RegisterSkeletonComponents(registry);
     GameUtils::RegisterGameUtilsComponents(registry);
     RegisterLuaScriptComponents(registry);
     LangText::RegisterType(registry);
