@@ -34,6 +34,7 @@
 #include "platform/engine/engine_object.h"
 #include "platform/engine/placement.h"
 
+class BaseBattleObject;
 class BaseRenderUnit;
 class BuffDE;
 class ParticelsOrderSet;
@@ -128,13 +129,18 @@ class UI_UnitHP_SP : public Platform::Engine::Behaviour {
   std::deque<int32_t> appendBuffs;
   std::deque<int32_t> removeBuffs;
   Platform::Engine::Handle<Platform::Engine::RectTransform> parentBuff;
+  // The owner's view, kept so the icons can go back to its pool when the
+  // owner is gone first.
+  Platform::Engine::Handle<BaseBattleObject> battleObject;
 
  protected:
   void Awake() override;
+  void Start() override;
   void Update() override;
   void OnDestroy() override;
 
  private:
+  void FindParts();
   void SetFrontWidth(float fraction);
   void StartAnimation();
   void StopAnimation();
