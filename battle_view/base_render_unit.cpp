@@ -583,16 +583,27 @@ BaseRenderUnit::EffectRef BaseRenderUnit::LaunchEffect(const LaunchEffectRef& ef
   if (effect == nullptr || battleObject == nullptr) return nullptr;
   BattleEffectObject* effects = battleObject->effectObject.Get();
   if (effects == nullptr) return nullptr;
-  if (effect->isLinkEffect)
-    return effects->ShowLinkEffect(effect, this, battleObject->GetRenderUnit(targetId), battleObject, buffTemID);
-  return effects->ShowEffect(effect, this, battleObject, buffTemID, ignoralUnitDead);
+  EffectRef shown =
+      effect->isLinkEffect
+          ? effects->ShowLinkEffect(effect, this, battleObject->GetRenderUnit(targetId), battleObject, buffTemID)
+          : effects->ShowEffect(effect, this, battleObject, buffTemID, ignoralUnitDead);
+  MarkOwner(shown);
+  return shown;
+}
+
+void BaseRenderUnit::MarkOwner(const EffectRef& shown) {
+  // The unit's effects are found and removed by its id; make sure the
+  // record names this unit.
+  if (shown == nullptr) return;
+  if (shown->targetId == 0) shown->targetId = ID();
+  if (!shown->bindRender) shown->bindRender = HandleOf<RenderBase>(this);
 }
 
 void BaseRenderUnit::LaunchLinkEffect(const LaunchEffectRef& effect, BaseRenderUnit* linkTargetUnit,
                                       int32_t buffTemplateId) {
   if (effect == nullptr || battleObject == nullptr) return;
   if (BattleEffectObject* effects = battleObject->effectObject.Get())
-    effects->ShowLinkEffect(effect, this, linkTargetUnit, battleObject, buffTemplateId);
+    MarkOwner(effects->ShowLinkEffect(effect, this, linkTargetUnit, battleObject, buffTemplateId));
 }
 
 void BaseRenderUnit::OnHurt(const CommonAI::Zone::UnitHitEvent& hit) {
