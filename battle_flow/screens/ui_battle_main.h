@@ -147,15 +147,13 @@ class UI_BattleMain : public UIBase {
   int32_t endlessStartWaveCount = 0;
   int32_t endlessMaxWaveCount = 0;
   Platform::Engine::WaitSeconds WaitTime{0.5f};
-
- protected:
-  // The display has no creation or removal step of its own beyond finding
-  // its controls.
-  void OnCreate() override {}
- public:
+  // The display replaces the base's removal step with none (scripts may
+  // still call it).
   void OnRemoved() override {}
 
  protected:
+  // ... and its creation step with none: Awake only finds the controls.
+  void OnCreate() override {}
   void Awake() override;
   void OnDestroy() override;
 
