@@ -296,6 +296,45 @@ TEST_F(RenderUnitWorld, SkillEffectsAreKeptUntilTheSkillStopsOrIsBlocked) {
   EXPECT_EQ(Shown(), (std::vector<std::string>{"Other", "Again"}));  // it runs out by itself
 }
 
+TEST_F(RenderUnitWorld, EventsPlayTheirActions) {
+  AddSkill(81, HalvoSkillType::NormalSkill, {{"Attack", false}, {"Victory", true}})->IsSingleAction = true;
+  AddSkill(82, HalvoSkillType::NormalSkill, {{"Attack", false}, {"Victory", true}});
+  BaseRenderUnit* unit = MakeUnit({});
+  ASSERT_TRUE(LoadSkeleton(*unit));
+  auto& anim = *unit->unitAnimation;
+  auto skill = [&](int32_t id, uint8_t index) {
+    CommonAI::Zone::UnitLaunchSkillEvent launch;
+    launch.skill_id(id);
+    launch.action_index(index);
+    launch.action_speed(2);
+    unit->OnSkill(launch);
+  };
+  skill(81, 1);  // a single action: the one at the index
+  EXPECT_EQ(anim.CurAnimationName(), "Victory");
+  EXPECT_FLOAT_EQ(unit->SkeletonAnimation()->TimeScale(), 2);
+  skill(82, 1);  // a queue starts from its first action
+  EXPECT_EQ(anim.CurAnimationName(), "Attack");
+  unit->PlaySkillActChange(CommonAI::Zone::UnitSkillActionChangeEvent(1, 1));
+  EXPECT_EQ(anim.CurAnimationName(), "Victory");
+
+  CommonAI::Zone::UnitDamageEvent hurt;
+  unit->OnUnitDamageEvent(hurt);
+  EXPECT_EQ(anim.CurAnimationName(), "Damaged");
+  hurt.DamageActionName = Str("Death");
+  unit->OnUnitDamageEvent(hurt);
+  EXPECT_EQ(anim.CurAnimationName(), "Death");
+
+  unit->GetUnitDE()->ActionStatus = CommonAI::Zone::UnitActionStatus::Move;
+  unit->OnActChange();
+  EXPECT_EQ(anim.CurAnimationName(), "Move");
+  unit->GetUnitDE()->ActionStatus = CommonAI::Zone::UnitActionStatus::Skill;
+  unit->OnActChange();  // other states leave the action alone
+  EXPECT_EQ(anim.CurAnimationName(), "Move");
+  unit->GetUnitDE()->ActionStatus = CommonAI::Zone::UnitActionStatus::Stun;
+  unit->OnActChange();
+  EXPECT_EQ(anim.CurAnimationName(), "Idle");
+}
+
 TEST_F(RenderUnitWorld, UnknownSkillIsIgnored) {
   BaseRenderUnit* unit = MakeUnit({});
   CommonAI::Zone::UnitLaunchSkillEvent launch;
@@ -313,8 +352,10 @@ TEST_F(RenderUnitWorld, LinkBuffAimedAtItselfShowsNoEffectAndNoLockAction) {
     chain = (*b.BindingEffectList)[0];
   });
   prop->ConType = HalvoCommon::BuffConType::Link;
-  prop->PlayerActionName = Str("Cheer");
+  prop->PlayerActionName = Str("Victory");
+  AddBuff(32, {}, [](CommonAI::Zone::BuffTemplate& b) { b.LockStateAction = Str("Attack"); });
   BaseRenderUnit* unit = MakeUnit({});
+  ASSERT_TRUE(LoadSkeleton(*unit));
   UnitSpec other;
   other.id = 2;
   other.force = 1;
@@ -323,6 +364,9 @@ TEST_F(RenderUnitWorld, LinkBuffAimedAtItselfShowsNoEffectAndNoLockAction) {
   CommonAI::Zone::UnitLaunchBuffEvent self(1, 31, 1, 500, false, 1, 1);
   unit->OnBuffBegin(self);
   EXPECT_TRUE(Shown().empty());
+  EXPECT_EQ(unit->unitAnimation->CurAnimationName(), "Victory");  // the player action, no lock action
+  unit->OnBuffBegin(CommonAI::Zone::UnitLaunchBuffEvent(1, 32, 1, 500, false, 1, 0));
+  EXPECT_EQ(unit->unitAnimation->CurAnimationName(), "Attack");  // an ordinary buff's lock action
 
   CommonAI::Zone::UnitLaunchBuffEvent linked(1, 31, 1, 500, false, 1, 2);
   unit->OnBuffBegin(linked);
