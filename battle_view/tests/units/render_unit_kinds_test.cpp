@@ -40,13 +40,13 @@ class RenderUnitKindsTest : public RenderUnitWorld {
     ResourceManager::SetCodeTemplate("Prefabs/Spell/BigBg", nullptr);
     RenderUnitWorld::TearDown();
   }
-  static UnitSpec At(uint32_t id, uint8_t force, float x, float y) {
-    UnitSpec spec;
-    spec.id = id;
-    spec.force = force;
-    spec.x = x;
-    spec.y = y;
-    return spec;
+  static UnitPlan At(uint32_t id, uint8_t force, float x, float y) {
+    UnitPlan plan;
+    plan.id = id;
+    plan.force = force;
+    plan.x = x;
+    plan.y = y;
+    return plan;
   }
 };
 
@@ -203,12 +203,12 @@ TEST_F(RenderUnitKindsTest, FeatureNoticesStartAndEndTheUnitsFeature) {
 
 TEST_F(RenderUnitKindsTest, FormationBackgroundComesFromTheHostPoolAndGoesBack) {
   ServeEffect("BigBg", 0.099f);
-  UnitSpec plain = At(1, 0, 0, 0);
+  UnitPlan plain = At(1, 0, 0, 0);
   NormalRenderUnit* without = MakeUnit(plain);
   without->PlayFeatureBg();
   EXPECT_EQ(without->featureBgAnimation, nullptr);
 
-  UnitSpec withBg = At(2, 0, 0, 0);
+  UnitPlan withBg = At(2, 0, 0, 0);
   withBg.bigSkillBg = "BigBg";
   NormalRenderUnit* unit = MakeUnit(withBg);
   BattleMain::SwitchEffectOpen = false;  // not asked by this kind
@@ -227,7 +227,7 @@ TEST_F(RenderUnitKindsTest, FormationBackgroundComesFromTheHostPoolAndGoesBack) 
 
 TEST_F(RenderUnitKindsTest, MapBackgroundIsReplacedByTheNextFeature) {
   ServeEffect("BigBg", 0.5f);
-  UnitSpec withBg = At(1, 0, 0, 0);
+  UnitPlan withBg = At(1, 0, 0, 0);
   withBg.bigSkillBg = "BigBg";
   MapRenderUnit* unit = MakeUnit<MapRenderUnit>(withBg);
   BattleMain::SwitchEffectOpen = false;

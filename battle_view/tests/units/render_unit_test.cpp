@@ -28,7 +28,7 @@ using HalvoCommon::HalvoSkillType;
 
 struct BarCase {
   const char* name;
-  UnitSpec spec;
+  UnitPlan plan;
   int32_t funcId;
   int32_t listener;
   bool visible;  // the bar's IsVisible and its object's active state
@@ -47,10 +47,10 @@ TEST_P(RenderUnitBarTest, TheTemplatePicksTheBar) {
   AddSkill(11, HalvoSkillType::NormalSkill);
   AddSkill(12, HalvoSkillType::SmallSkill);
   AddSkill(13, HalvoSkillType::SmallSkill);
-  BaseRenderUnit* unit = MakeUnit(c.spec);
+  BaseRenderUnit* unit = MakeUnit(c.plan);
   UI_UnitHP_SP* bar = unit->UI_UnitHP_SP().Get();
   ASSERT_NE(bar, nullptr);
-  EXPECT_EQ(unit->GetSceneObject().GetName(), "Unit_" + std::to_string(c.spec.id));
+  EXPECT_EQ(unit->GetSceneObject().GetName(), "Unit_" + std::to_string(c.plan.id));
   EXPECT_EQ(unit->listenerCDSkillTemplateId, c.listener);
   EXPECT_EQ(bar->IsVisible, c.visible);
   EXPECT_EQ(bar->GetSceneObject().ActiveSelf(), c.visible);
@@ -62,20 +62,20 @@ TEST_P(RenderUnitBarTest, TheTemplatePicksTheBar) {
   EXPECT_EQ(shown("SliderHP"), c.hpShown);
 }
 
-UnitSpec Pet(std::vector<std::pair<int32_t, int32_t>> skills) {
-  UnitSpec spec;
-  spec.type = UnitType::TYPE_PET;
-  spec.skills = std::move(skills);
-  return spec;
+UnitPlan Pet(std::vector<std::pair<int32_t, int32_t>> skills) {
+  UnitPlan plan;
+  plan.type = UnitType::TYPE_PET;
+  plan.skills = std::move(skills);
+  return plan;
 }
 
-UnitSpec Of(UnitType type, uint8_t force, bool elite, bool canBeTarget = true) {
-  UnitSpec spec;
-  spec.type = type;
-  spec.force = force;
-  spec.elite = elite;
-  spec.canBeTarget = canBeTarget;
-  return spec;
+UnitPlan Of(UnitType type, uint8_t force, bool elite, bool canBeTarget = true) {
+  UnitPlan plan;
+  plan.type = type;
+  plan.force = force;
+  plan.elite = elite;
+  plan.canBeTarget = canBeTarget;
+  return plan;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -148,12 +148,12 @@ TEST_F(RenderUnitAuraTest, OnlyQualityTwoAndUpOutsideSlotHundredShowIt) {
   };
   uint32_t id = 1;
   for (const Case c : {Case{100, 2, false}, Case{3, 1, false}, Case{3, 2, true}}) {
-    UnitSpec spec;
-    spec.id = id++;
-    spec.index = c.index;
-    spec.quality = c.quality;
+    UnitPlan plan;
+    plan.id = id++;
+    plan.index = c.index;
+    plan.quality = c.quality;
     keys.clear();
-    BaseRenderUnit* unit = MakeUnit(spec);
+    BaseRenderUnit* unit = MakeUnit(plan);
     SCOPED_TRACE(testing::Message() << "index " << c.index << " quality " << c.quality);
     EXPECT_EQ(static_cast<bool>(unit->qualityEffect), c.shown);
     if (!c.shown) {
@@ -187,10 +187,10 @@ TEST_F(RenderUnitAuraTest, EnemiesOfHomeAndFirstVicePlayShowNoneUnlessElite) {
   for (const int32_t func : {40002, 15001}) {
     for (const bool elite : {false, true}) {
       control->FuncID = func;
-      UnitSpec spec = Of(UnitType::TYPE_MONSTER, 1, elite);
-      spec.id = id++;
-      spec.quality = 3;
-      EXPECT_EQ(static_cast<bool>(MakeUnit(spec)->qualityEffect), false);  // no such file: nothing
+      UnitPlan plan = Of(UnitType::TYPE_MONSTER, 1, elite);
+      plan.id = id++;
+      plan.quality = 3;
+      EXPECT_EQ(static_cast<bool>(MakeUnit(plan)->qualityEffect), false);  // no such file: nothing
       EXPECT_EQ(keys.size(), elite ? 1u : 0u) << func << " elite " << elite;
       keys.clear();
     }
@@ -242,10 +242,10 @@ TEST_F(RenderUnitWorld, HealsEnergyAndShieldsShowTheirNumbersWhileEnabled) {
 }
 
 TEST_F(RenderUnitWorld, HpChangesReachTheViewListenerWithSlotAndMaximum) {
-  UnitSpec spec;
-  spec.force = 1;
-  spec.index = 4;
-  BaseRenderUnit* unit = MakeUnit(spec);
+  UnitPlan plan;
+  plan.force = 1;
+  plan.index = 4;
+  BaseRenderUnit* unit = MakeUnit(plan);
   std::vector<std::vector<int64_t>> heard;
   view->unitHpChangedListener = [&](int32_t force, int32_t index, int64_t hp, int64_t max) {
     heard.push_back({force, index, hp, max});
@@ -356,7 +356,7 @@ TEST_F(RenderUnitWorld, LinkBuffAimedAtItselfShowsNoEffectAndNoLockAction) {
   AddBuff(32, {}, [](CommonAI::Zone::BuffTemplate& b) { b.LockStateAction = Str("Attack"); });
   BaseRenderUnit* unit = MakeUnit({});
   ASSERT_TRUE(LoadSkeleton(*unit));
-  UnitSpec other;
+  UnitPlan other;
   other.id = 2;
   other.force = 1;
   BaseRenderUnit* target = MakeUnit(other);
@@ -440,9 +440,9 @@ TEST_F(RenderUnitWorld, HidingBuffsDeactivateTheUnitExceptTheTintedOne) {
 TEST_F(RenderUnitWorld, BuffEffectsEndWithTheBuffAndGainLife) {
   AddBuff(71, {"Burn"});
   AddBuff(72, {"Ice"});
-  UnitSpec spec;
-  spec.buffs = {71};
-  BaseRenderUnit* unit = MakeUnit(spec);
+  UnitPlan plan;
+  plan.buffs = {71};
+  BaseRenderUnit* unit = MakeUnit(plan);
   unit->OnBuffBegin(CommonAI::Zone::UnitLaunchBuffEvent(1, 71, 1, 1000, false, 1, 0));
   unit->OnBuffBegin(CommonAI::Zone::UnitLaunchBuffEvent(1, 72, 1, 1000, false, 1, 0));
   view->effectObject->UpdateEffects(0);
