@@ -85,6 +85,14 @@ void UI_UnitHP_SP::RegisterType(Platform::Engine::ComponentRegistry& registry) {
   registry.Register<UI_UnitHP_SP, Platform::Engine::Behaviour>("UI_UnitHP_SP", "Game.Battle.UI_UnitHP_SP");
 }
 
+void RenderUnitHPMP::RegisterType(Platform::Engine::ComponentRegistry& registry) {
+  registry.Register<RenderUnitHPMP, Platform::Engine::Behaviour>("RenderUnitHPMP", "Game.Battle.RenderUnitHPMP");
+}
+
+void RenderUnitName::RegisterType(Platform::Engine::ComponentRegistry& registry) {
+  registry.Register<RenderUnitName, Platform::Engine::Behaviour>("RenderUnitName", "Game.Battle.RenderUnitName");
+}
+
 // ---------------------------------------------------------------- parts
 
 void UI_UnitHP_SP::Awake() { FindParts(); }
