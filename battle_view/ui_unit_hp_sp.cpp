@@ -219,6 +219,8 @@ void UI_UnitHP_SP::SetFrontWidth(float fraction) {
 void UI_UnitHP_SP::Update() {
   BaseRenderUnit* unit = RenderUnit.Get();
   if (unit == nullptr || !unit->IsEnabled()) return;
+  if (BaseBattleObject* view = unit->BattleObject(); view != nullptr && view != battleObject.Get())
+    battleObject = Platform::Engine::HandleOf(view);
   CheckFeatureAnimator();
   UnitDE* de = unit->GetUnitDE().get();
   if (!IsSingleProgressStyle) {
@@ -387,10 +389,11 @@ void UI_UnitHP_SP::ApplyBuffChanges() {
     if (view != nullptr) view->PutBuffState(icon);
     changed = true;
   }
-  while (!appendBuffs.empty()) {
+  // Without a view to lend icons the additions wait.
+  while (view != nullptr && !appendBuffs.empty()) {
     const int32_t id = appendBuffs.front();
     appendBuffs.pop_front();
-    if (allShowBuffState.contains(id) || view == nullptr) continue;
+    if (allShowBuffState.contains(id)) continue;
     view->GetBuffState(this, id);
     // An icon the pool sent straight back (the buff went meanwhile) takes
     // no place in the order.
