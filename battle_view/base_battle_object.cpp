@@ -7,6 +7,7 @@
 #include "battle_flow/battle_flow_lua_types.h"
 #include "battle_flow/battle_main.h"
 #include "battle_flow/battle_play.h"
+#include "battle_view/base_render_unit.h"
 #include "battle_view/battle_audio_comp.h"
 #include "battle_view/battle_effect_object.h"
 #include "battle_view/feature_animation.h"
@@ -17,6 +18,9 @@
 #include "battle_view/render_spell_effect.h"
 #include "battle_view/ui_buff_state.h"
 #include "battle_view/ui_unit_hp_sp.h"
+#include "battle_view/unit_de.h"
+#include "battle_rules/rules/halvo_sync_unit_info.h"
+#include "zone_client/unit/zone_unit.h"
 #include "platform/engine/rect_transform.h"
 #include "platform/lua/lua_marshal.h"
 #include "config/config_tools.h"
@@ -53,16 +57,33 @@ int32_t LayerOf(const Handle<SceneObject>& root) {
 FeatureUnit::FeatureUnit(BaseBattleObject* battleObject, BaseRenderUnit* renderUnit, int32_t time)
     : RenderUnit(renderUnit), timeMS(time), mBattleObject(battleObject) {}
 
-void FeatureUnit::StartFeature(int32_t /*featureSkillId*/) {}
+void FeatureUnit::StartFeature(int32_t featureSkillId) {
+  if (RenderUnit == nullptr) return;
+  RenderUnit->IsFeatureTime = true;
+  if (!BattleMain::SwitchEffectOpen) return;
+  RenderUnit->StartFeature(BattleEffectObject::OffsetZ_Mask_Unit);
+  RenderUnit->PlayFeatureUnitEffect();
+  if (mBattleObject != nullptr) mBattleObject->PlayFeatureCardEffect(RenderUnit, featureSkillId);
+  if (UI_UnitHP_SP* bar = RenderUnit->UI_UnitHP_SP().Get()) bar->PlayFeatureEffect();
+}
 
-void FeatureUnit::FinishFeature() {}
+void FeatureUnit::FinishFeature() {
+  if (RenderUnit == nullptr) return;
+  RenderUnit->Pause = false;
+  RenderUnit->ResumeSound();
+  RenderUnit->IsFeatureTime = false;
+  RenderUnit->FinishFeature();
+  RenderUnit->RecoverAllFeatureTimeEffectAnimaion();
+}
 
 bool FeatureUnit::UpdateTime(int32_t intervalMS) {
   timeMS -= intervalMS;
   return timeMS <= 0;
 }
 
-bool FeatureUnit::EqualsUnit(BaseRenderUnit* /*unit*/) const { return false; }
+bool FeatureUnit::EqualsUnit(BaseRenderUnit* unit) const {
+  return unit != nullptr && RenderUnit != nullptr && unit->ID() == RenderUnit->ID();
+}
 
 // ---------------------------------------------------------------- statics
 
@@ -163,7 +184,14 @@ void BaseBattleObject::OuterMap() {
   }
 }
 
-void BaseBattleObject::ReadyDispose() { listUnit.clear(); }
+void BaseBattleObject::ReadyDispose() {
+  // A copy: a unit's teardown may reach back into the view.
+  const std::vector<Handle<BaseRenderUnit>> units = listUnit;
+  for (const Handle<BaseRenderUnit>& unit : units) {
+    if (BaseRenderUnit* u = unit.Get(); u != nullptr && !u->IsDestroy) u->DestroyUnit();
+  }
+  listUnit.clear();
+}
 
 void BaseBattleObject::SetVisible(bool visible) {
   if (visible) {
@@ -194,6 +222,12 @@ void BaseBattleObject::ToForeGround() {
   InBackGround = false;
   GetTransform().SetLocalScale(kOne);
   if (audioComp) audioComp->ToForeGround();
+  for (size_t i = listUnit.size(); i-- > 0;) {
+    if (BaseRenderUnit* unit = listUnit[i].Get())
+      unit->ToForeGround();
+    else
+      listUnit.erase(listUnit.begin() + static_cast<std::ptrdiff_t>(i));
+  }
   for (const Handle<RenderBase>& spell : listSpell) {
     if (spell) spell->ToForeGround();
   }
@@ -203,6 +237,9 @@ void BaseBattleObject::ToBackGround() {
   GetTransform().SetLocalScale(kZero);
   InBackGround = true;
   if (audioComp) audioComp->ToBackGround();
+  for (const Handle<BaseRenderUnit>& unit : listUnit) {
+    if (unit) unit->ToBackGround();
+  }
   for (const Handle<RenderBase>& spell : listSpell) {
     if (spell) spell->ToBackGround();
   }
@@ -216,7 +253,14 @@ BattleControl* BaseBattleObject::GetBattleControl() const {
 
 // ---------------------------------------------------------------- registry
 
-BaseRenderUnit* BaseBattleObject::GetRenderUnit(uint32_t /*unitId*/) const { return nullptr; }
+BaseRenderUnit* BaseBattleObject::GetRenderUnit(uint32_t unitId) const {
+  for (const Handle<BaseRenderUnit>& handle : listUnit) {
+    BaseRenderUnit* unit = handle.Get();
+    if (unit == nullptr || unit->IsDestroy) continue;
+    if (unit->UnitDE() != nullptr && unit->UnitDE()->ID() == unitId) return unit;
+  }
+  return nullptr;
+}
 
 void BaseBattleObject::AppendRenderSpellObj(RenderBase* spellObj) {
   if (spellObj != nullptr) listSpell.push_back(Platform::Engine::HandleOf(spellObj));
@@ -230,7 +274,10 @@ std::shared_ptr<SpellDE> BaseBattleObject::AppendRenderSpell(CommonAIClient::Zon
 
 void BaseBattleObject::RemoveRenderSpell(CommonAIClient::ZoneSpell& /*zoneSpell*/) {}
 
-void BaseBattleObject::DestroyRenderUnit(BaseRenderUnit* /*renderUnit*/) {}
+void BaseBattleObject::DestroyRenderUnit(BaseRenderUnit* renderUnit) {
+  if (renderUnit == nullptr) return;
+  assetLoader.DestroyGameObject(HandleOf(&renderUnit->GetSceneObject()), DespawnType::Destroy);
+}
 
 void BaseBattleObject::ShowEffect(const CommonAI::Zone::AddEffectEvent& evt) {
   if (effectObject && evt.effect != nullptr) effectObject->ShowEffect(evt.effect, evt.x, evt.y, this);
@@ -483,6 +530,18 @@ void BaseBattleObject::CallBattleUIFunction(const LuaScript::LuaRef& function, c
 
 void BaseBattleObject::RegistUnitHpChangedListener(ListenerUnitHpChanged listener) {
   unitHpChangedListener = std::move(listener);
+  if (!unitHpChangedListener) return;
+  const std::vector<Handle<BaseRenderUnit>> units = listUnit;
+  for (const Handle<BaseRenderUnit>& handle : units) {
+    BaseRenderUnit* unit = handle.Get();
+    if (unit == nullptr || unit->UnitDE() == nullptr) continue;
+    UnitDE& de = *unit->UnitDE();
+    const auto sync = de.SyncInfo();
+    const auto& zoneUnit = de.ZoneUnit();
+    if (!unitHpChangedListener) return;
+    unitHpChangedListener(de.Force(), sync != nullptr ? sync->index : 0, zoneUnit != nullptr ? zoneUnit->HP() : 0,
+                          zoneUnit != nullptr ? zoneUnit->MaxHP() : 0);
+  }
 }
 
 void BaseBattleObject::OnUnitHpChanged(int32_t force, int32_t index, int64_t currentHp, int64_t maxHp) {
@@ -499,7 +558,13 @@ void BaseBattleObject::OnUnitDead(int32_t force, int32_t formatIndex, BaseRender
 
 // ---------------------------------------------------------------- feature and shake
 
-void BaseBattleObject::PlayFeatureCardEffect(BaseRenderUnit* /*unit*/, int32_t /*featureSkillId*/) {}
+void BaseBattleObject::PlayFeatureCardEffect(BaseRenderUnit* unit, int32_t featureSkillId) {
+  if (unit == nullptr || unit->UnitDE() == nullptr) return;
+  Handle<FeatureCardEffect> card = GetFeatureCardEffect();
+  if (!card) return;
+  card->SetRenderEnabled(true);
+  card->Play(unit->UnitDE()->UnitTemplateID(), featureSkillId);
+}
 
 void BaseBattleObject::StartFeature(BaseRenderUnit* /*unit*/, int32_t /*darkTime*/, int32_t /*featureSkillID*/) {
   if (battlePlay != nullptr) battlePlay->OnStartUnitFeature();
@@ -510,10 +575,28 @@ void BaseBattleObject::FinishUnitFeature() {
   if (battlePlay != nullptr) battlePlay->OnFinishUnitFeature();
 }
 
-void BaseBattleObject::StartUnitFeatureWith(BaseRenderUnit* /*unit*/, int32_t /*timeMS*/,
-                                            int32_t /*featureSkillId*/, bool /*pauseSelf*/) {}
+void BaseBattleObject::StartUnitFeatureWith(BaseRenderUnit* unit, int32_t timeMS, int32_t featureSkillId,
+                                            bool pauseSelf) {
+  FeatureUnit featureUnit(this, unit, timeMS);
+  for (const Handle<BaseRenderUnit>& handle : listUnit) {
+    BaseRenderUnit* other = handle.Get();
+    if (other == nullptr) continue;
+    if (!pauseSelf && featureUnit.EqualsUnit(other)) continue;
+    other->Pause = true;
+    other->PauseSound();
+  }
+  if (effectObject) effectObject->Pause();
+  PauseShake(true);
+  featureUnit.StartFeature(featureSkillId);
+}
 
 void BaseBattleObject::ResumeAfterFeature() {
+  for (const Handle<BaseRenderUnit>& handle : listUnit) {
+    if (BaseRenderUnit* unit = handle.Get()) {
+      unit->Pause = false;
+      unit->ResumeSound();
+    }
+  }
   if (effectObject) effectObject->Resume();
   PauseShake(false);
 }

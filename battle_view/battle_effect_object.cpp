@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "battle_view/base_battle_object.h"
+#include "battle_view/base_render_unit.h"
 #include "battle_view/render_base.h"
 #include "battle_view/render_spell_effect.h"
 #include "platform/engine/component_registry.h"
@@ -62,7 +63,10 @@ BattleEffectObject::EffectRef BattleEffectObject::ShowEffect(const LaunchEffectR
   if (effect == nullptr) return nullptr;
   effect->buffTemplateId = buffTemplateId;
   effect->ignoralUnitDead = ignoralUnitDead;
-  (void)targetUnit;
+  if (targetUnit != nullptr) {
+    effect->targetId = targetUnit->ID();
+    if (launchEffect->IsBindTarget) effect->bindRender = Platform::Engine::HandleOf<RenderBase>(targetUnit);
+  }
   return effect;
 }
 

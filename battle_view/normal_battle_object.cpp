@@ -3,7 +3,21 @@
 #include <utility>
 
 #include "battle_flow/battle_main.h"
+#include "battle_flow/battle_play.h"
+#include "battle_play/halvo_battle_play.h"
+#include "battle_rules/scenes/normal_battle_scene.h"
+#include "battle_rules/scenes/normal_battle_scene_base_info.h"
+#include "battle_rules/scenes/normal_scene_data.h"
+#include "battle_view/base_render_unit.h"
 #include "battle_view/battle_effect_object.h"
+#include "battle_view/normal_render_unit.h"
+#include "battle_view/render_spell_effect.h"
+#include "battle_view/signal_slot.h"
+#include "battle_view/spell_de.h"
+#include "battle_view/ui_unit_hp_sp.h"
+#include "battle_view/unit_de.h"
+#include "platform/engine/render/line_renderer.h"
+#include "zone/data/launch_effect.h"
 #include "battle_view/feature_animation.h"
 #include "battle_view/fly_words.h"
 #include "platform/assets/asset.h"
@@ -41,6 +55,56 @@ Platform::Engine::Vector2 ScreenSize() {
   }
   return {static_cast<float>(Platform::Engine::Screen::Width()),
           static_cast<float>(Platform::Engine::Screen::Height())};
+}
+
+using CommonAI::Zone::LaunchEffect;
+using CommonAI::Zone::LaunchEffectLayer;
+
+constexpr float kRadToDeg = 57.29578f;
+
+// The depth of z the way the bound syncs compute it (also the map
+// view's): a negative divisor.
+float NearDepth(const LaunchEffect& effect, float z) {
+  return effect.RealyOffsetZ * NormalBattleObject::ScaleOffsetZ + z / 1000 * 1000 / -100000;
+}
+
+// This view's Layer_Body depth: a positive divisor.
+float BodyDepth(const LaunchEffect& effect, float z) {
+  return effect.RealyOffsetZ * NormalBattleObject::ScaleOffsetZ + z / 1000 * 1000 / 100000;
+}
+
+// Mirrors `node` (negates its x scale) when `when` holds.
+void MirrorIf(Transform& node, bool when) {
+  if (!when) return;
+  Vector3 scale = node.GetLocalScale();
+  scale.x = -scale.x;
+  node.SetLocalScale(scale);
+}
+
+// x moved by the effect's horizontal offset by facing, and the angle
+// turned to face left; `object` is mirrored to the facing when given.
+void ApplyFace(FaceToEnum face, const LaunchEffect& effect, float& x, float& angle, Transform* object,
+               bool mayMirror) {
+  const float offset = effect.OffsetX * NormalBattleObject::ScaleOffsetXY;
+  if (face == FaceToEnum::Left) {
+    angle = angle >= 0 ? angle - 180 : angle + 180;
+    x -= offset;
+    if (object != nullptr && mayMirror) MirrorIf(*object, object->GetLocalScale().x > 0);
+  } else {
+    x += offset;
+    if (object != nullptr && mayMirror) MirrorIf(*object, object->GetLocalScale().x < 0);
+  }
+}
+
+bool IsUpperLayer(LaunchEffectLayer layer) {
+  return layer == LaunchEffectLayer::Layer_Ground || layer == LaunchEffectLayer::Layer_Upper ||
+         layer == LaunchEffectLayer::Layer_Top;
+}
+
+Transform* NodeOf(RenderSpellEffect* spellEffect) {
+  if (spellEffect == nullptr) return nullptr;
+  SceneObject* object = spellEffect->effectObj.Get();
+  return object != nullptr ? &object->GetTransform() : nullptr;
 }
 
 }  // namespace
@@ -123,13 +187,56 @@ void NormalBattleObject::Show() {
   SceneObject* mapRoot = BattleMain::MapRoot.Get();
   currentLayer = mapRoot != nullptr ? mapRoot->GetLayer() : 0;
 }
-BaseRenderUnit* NormalBattleObject::CreateRenderUnit(Platform::Engine::Transform* /*parent*/) { return nullptr; }
-void NormalBattleObject::AppendRenderUnit(const std::shared_ptr<UnitDE>& /*unitDE*/) {}
+BaseRenderUnit* NormalBattleObject::CreateRenderUnit(Platform::Engine::Transform* parent) {
+  AssetLoader::Parent under;
+  if (parent != nullptr) under = Platform::Engine::HandleOf(parent);
+  Handle<SceneObject> object = assetLoader.LoadGameObjectSync(RenderUnitPath, under);
+  if (!object) return nullptr;
+  Handle<NormalRenderUnit> unit = object->GetComponent<NormalRenderUnit>();
+  if (!unit) unit = object->AddComponent<NormalRenderUnit>();
+  return unit.Get();
+}
+
+void NormalBattleObject::AppendRenderUnit(const std::shared_ptr<UnitDE>& unitDE) {
+  BaseRenderUnit* unit = CreateRenderUnit(TransUnits.Get());
+  if (unit == nullptr) return;
+  unit->SetBattleObject(this);
+  unit->SetUnitDE(unitDE, timeScale, this);
+  listUnit.push_back(Platform::Engine::HandleOf(unit));
+  unit->SetTimeScale(timeScale);
+}
+
+// Render spells come with the effect system; until then no spell has a
+// render of its own.
 std::shared_ptr<SpellDE> NormalBattleObject::AppendRenderSpell(CommonAIClient::ZoneSpell& /*zoneSpell*/) {
   return nullptr;
 }
-void NormalBattleObject::RemoveRenderSpell(CommonAIClient::ZoneSpell& /*zoneSpell*/) {}
-void NormalBattleObject::UpdateByCoroutine(int32_t /*intervalMS*/, int32_t /*delayMS*/) {}
+
+void NormalBattleObject::RemoveRenderSpell(CommonAIClient::ZoneSpell& zoneSpell) {
+  SignalSlot::ExcSpellRemove(zoneSpell);
+}
+
+void NormalBattleObject::UpdateByCoroutine(int32_t intervalMS, int32_t /*delayMS*/) {
+  if (IsDestroy) return;
+  deltaTime = static_cast<float>(intervalMS) / 1000.0f;
+  if (effectObject) effectObject->UpdateEffects(deltaTime);
+  needUpdateUnits.clear();
+  for (size_t i = listUnit.size(); i-- > 0;) {
+    BaseRenderUnit* unit = listUnit[i].Get();
+    if (unit == nullptr || unit->IsDestroy) {
+      listUnit.erase(listUnit.begin() + static_cast<std::ptrdiff_t>(i));
+      continue;
+    }
+    if (unit->GetSceneObject().ActiveSelf() && !unit->Pause) needUpdateUnits.push_back(unit);
+  }
+  for (BaseRenderUnit* unit : needUpdateUnits) {
+    unit->UpdateAnimation(deltaTime / timeScale);
+    unit->UpdateUnitBuffState(timeScale * deltaTime);
+    unit->LateUpdateAnimation();
+  }
+  needUpdateUnits.clear();
+  FinishStep();
+}
 void NormalBattleObject::StartShake(int32_t time, float power) {
   if (IsHide()) return;
   Vector3 saved[4];
@@ -140,31 +247,163 @@ void NormalBattleObject::StartShake(int32_t time, float power) {
   transMarkScale = saved[3];
 }
 void NormalBattleObject::StartFeature(BaseRenderUnit* unit, int32_t darkTime, int32_t featureSkillID) {
-  BaseBattleObject::StartFeature(unit, darkTime, featureSkillID);
+  if (battlePlay != nullptr) battlePlay->OnStartUnitFeature();
+  const int32_t timeMS = featureAnimation != nullptr ? featureAnimation->StartFeature(darkTime) : darkTime;
+  StartUnitFeature(unit, timeMS, featureSkillID);
 }
-void NormalBattleObject::StartUnitFeature(BaseRenderUnit* /*unit*/, int32_t /*timeMS*/, int32_t /*featureSkillId*/) {}
-void NormalBattleObject::FinishUnitFeature() { BaseBattleObject::FinishUnitFeature(); }
-void NormalBattleObject::SyncPosBoneObject(BoneEffectObject* /*boneObject*/) {}
-void NormalBattleObject::SyncUnitFlyWordPos(BaseRenderUnit* /*unit*/, Platform::Engine::Transform* /*transFlyWord*/,
-                                            bool /*bindBody*/, float /*paramWidth*/, float /*paramHeight*/) {}
-void NormalBattleObject::SetLinkEffectPos(const CommonAI::Zone::LaunchEffect& /*launchEffect*/,
-                                          BaseRenderUnit* /*targetUnit*/, RenderSpellEffect* /*spellEffect*/) {}
-Platform::Engine::Vector3 NormalBattleObject::GetLinkTargetUnitPos(BaseRenderUnit* /*targetUnit*/,
-                                                                   const CommonAI::Zone::LaunchEffect& /*launchEffect*/) {
-  return {};
+
+void NormalBattleObject::StartUnitFeature(BaseRenderUnit* unit, int32_t timeMS, int32_t featureSkillId) {
+  StartUnitFeatureWith(unit, timeMS, featureSkillId, true);
 }
-void NormalBattleObject::SetLinkLineWidth(Platform::Engine::LineRenderer* /*lineRenderer*/,
-                                          const CommonAI::Zone::LaunchEffect& /*launchEffect*/) {}
-void NormalBattleObject::SetEffectScale(RenderSpellEffect* /*spellEffect*/,
-                                        const CommonAI::Zone::LaunchEffect& /*launchEffect*/) {}
-void NormalBattleObject::SetEffectPosByRenderBase(Platform::Engine::SceneObject& /*object*/,
-                                                  RenderBase* /*renderBase*/,
-                                                  const CommonAI::Zone::LaunchEffect& /*launchEffect*/,
-                                                  RenderSpellEffect* /*spellEffect*/) {}
-void NormalBattleObject::SyncPosRenderSpellEffect(RenderSpellEffect* /*spellEffect*/) {}
-void NormalBattleObject::SetEffectPosByPos(Platform::Engine::SceneObject& /*object*/,
-                                           const CommonAI::Zone::LaunchEffect& /*launchEffect*/,
-                                           RenderSpellEffect* /*spellEffect*/, float /*x*/, float /*y*/) {}
+
+void NormalBattleObject::FinishUnitFeature() {
+  ResumeAfterFeature();
+  BaseBattleObject::FinishUnitFeature();
+}
+
+// ---- placement ----
+
+void NormalBattleObject::SyncPosBoneObject(BoneEffectObject* boneObject) {
+  if (boneObject == nullptr || boneObject->launchEffect == nullptr) return;
+  const LaunchEffect& effect = *boneObject->launchEffect;
+  Transform& node = boneObject->GetTransform();
+  Vector3 pos = node.GetPosition();
+  RenderBase* bound = boneObject->bindRender.Get();
+  const FaceToEnum face = bound != nullptr ? bound->Face() : FaceToEnum::Right;
+  const float offset = effect.OffsetX * ScaleOffsetXY;
+  if (face != FaceToEnum::Right) {
+    pos.x -= offset;
+    MirrorIf(node, node.GetLocalScale().x > 0);
+  } else {
+    pos.x += offset;
+    MirrorIf(node, node.GetLocalScale().x < 0);
+  }
+  node.SetPosition({pos.x, pos.y + effect.OffsetY * ScaleOffsetXY, NearDepth(effect, bound != nullptr ? bound->Z() : 0)});
+}
+
+void NormalBattleObject::SyncUnitFlyWordPos(BaseRenderUnit* unit, Platform::Engine::Transform* transFlyWord,
+                                            bool bindBody, float paramWidth, float paramHeight) {
+  if (unit == nullptr || transFlyWord == nullptr) return;
+  Vector3 base{};
+  if (!(bindBody && unit->TryGetBodyPosition(base))) {
+    UI_UnitHP_SP* bar = unit->UI_UnitHP_SP().Get();
+    base = bar != nullptr ? bar->GetTransform().GetPosition() : unit->GetTransform().GetPosition();
+  }
+  transFlyWord->SetPosition({base.x + ScaleOffsetXY * paramWidth, base.y + ScaleOffsetXY * paramHeight, -100});
+  transFlyWord->SetLocalScale({0.0015f, 0.0015f, 0.0015f});
+}
+
+void NormalBattleObject::SetLinkEffectPos(const LaunchEffect& launchEffect, BaseRenderUnit* targetUnit,
+                                          RenderSpellEffect* spellEffect) {
+  Transform* node = NodeOf(spellEffect);
+  if (node == nullptr || targetUnit == nullptr) return;
+  const Vector3 at = targetUnit->GetTransform().GetPosition();
+  node->SetPosition({at.x + launchEffect.OffsetX * ScaleOffsetXY, at.y + launchEffect.OffsetY * ScaleOffsetXY, at.z});
+  const float s = ScaleObject * launchEffect.ScaleToBodySize;
+  node->SetLocalScale({s, s, s});
+}
+
+Vector3 NormalBattleObject::GetLinkTargetUnitPos(BaseRenderUnit* targetUnit, const LaunchEffect& launchEffect) {
+  if (targetUnit == nullptr) return {};
+  Vector3 pos = launchEffect.BindPartName.IsNullOrEmpty() ? targetUnit->GetTransform().GetPosition()
+                                                          : targetUnit->GetBonePosition(launchEffect.BindPartName.str());
+  const float offset = launchEffect.OffsetX * ScaleOffsetXY;
+  if (targetUnit->Face() == FaceToEnum::Right)
+    pos.x += offset;
+  else if (targetUnit->Face() == FaceToEnum::Left)
+    pos.x -= offset;
+  pos.y += launchEffect.OffsetY * ScaleOffsetXY;
+  return pos;
+}
+
+void NormalBattleObject::SetLinkLineWidth(Platform::Engine::LineRenderer* lineRenderer,
+                                          const LaunchEffect& launchEffect) {
+  if (lineRenderer == nullptr) return;
+  lineRenderer->SetStartWidth(launchEffect.LineWidth * ScaleOffsetXY);
+  lineRenderer->SetEndWidth(launchEffect.LineWidth * ScaleOffsetXY);
+}
+
+void NormalBattleObject::SetEffectScale(RenderSpellEffect* spellEffect, const LaunchEffect& launchEffect) {
+  Transform* node = NodeOf(spellEffect);
+  if (node == nullptr) return;
+  const Vector3 s = node->GetLocalScale();
+  const float f = spellEffect->face;
+  const float k = launchEffect.ScaleToBodySize > 0 ? launchEffect.ScaleToBodySize * ScaleObject * 4 * 0.5f
+                                                   : ScaleObject * 4;
+  node->SetLocalScale({s.x * f * k, s.y * k, s.z * k});
+}
+
+void NormalBattleObject::SetEffectPosByRenderBase(SceneObject& object, RenderBase* renderBase,
+                                                  const LaunchEffect& launchEffect, RenderSpellEffect* spellEffect) {
+  Transform& node = object.GetTransform();
+  const FaceToEnum face = renderBase != nullptr ? renderBase->Face() : FaceToEnum::Right;
+  if (launchEffect.IsSceneTarget() && launchEffect.IsSceneCenter) {
+    float x = 0;
+    float y = 0;
+    SceneCentre(x, y);
+    float unusedAngle = 0;
+    ApplyFace(face, launchEffect, x, unusedAngle, &node, true);
+    const float z = launchEffect.LaunchEffectLayer == LaunchEffectLayer::Layer_Body ? 0.0f : launchEffect.RealyOffsetZ;
+    node.SetPosition({x, y, z});
+    return;
+  }
+  if (renderBase == nullptr) return;
+  float x = renderBase->X();
+  float angle = renderBase->Direction() * kRadToDeg;
+  // Particle effects stay unmirrored while the host keeps them so.
+  ApplyFace(face, launchEffect, x, angle, &node, !IsParticleEffect(spellEffect));
+  float z = 0;
+  if (IsUpperLayer(launchEffect.LaunchEffectLayer)) {
+    z = launchEffect.RealyOffsetZ;
+  } else if (launchEffect.LaunchEffectLayer == LaunchEffectLayer::Layer_Body) {
+    if (!launchEffect.isSameUnitTargetZ) {
+      z = BodyDepth(launchEffect, GetZ(renderBase->X(), renderBase->Y()));
+    } else {
+      // Only a render spell with a target unit takes the unit's depth;
+      // no render here is one yet, so a unit's own effect sits at 0.
+      z = 0;
+    }
+  }
+  node.SetPosition({x, renderBase->Y() + launchEffect.OffsetY * ScaleOffsetXY, z});
+  if (launchEffect.isSameUnitDirection) {
+    if (Transform* own = NodeOf(spellEffect)) own->SetLocalEulerAngles({0, 0, angle});
+  }
+}
+
+void NormalBattleObject::SyncPosRenderSpellEffect(RenderSpellEffect* spellEffect) {
+  if (spellEffect == nullptr || spellEffect->launchEffect == nullptr) return;
+  RenderBase* bound = spellEffect->bindRender.Get();
+  if (bound == nullptr || !bound->IsValid()) return;
+  Transform* node = NodeOf(spellEffect);
+  if (node == nullptr) return;
+  const LaunchEffect& effect = *spellEffect->launchEffect;
+  float x = bound->X();
+  float angle = bound->Direction() * kRadToDeg;
+  ApplyFace(bound->Face(), effect, x, angle, nullptr, false);
+  node->SetPosition({x, bound->Y() + effect.OffsetY * ScaleOffsetXY, NearDepth(effect, bound->Z())});
+  if (effect.isSameUnitDirection) node->SetLocalEulerAngles({0, 0, angle});
+}
+
+void NormalBattleObject::SetEffectPosByPos(SceneObject& object, const LaunchEffect& launchEffect,
+                                           RenderSpellEffect* /*spellEffect*/, float x, float y) {
+  if (!launchEffect.IsSceneTarget()) return;
+  const float z = IsUpperLayer(launchEffect.LaunchEffectLayer) ? launchEffect.RealyOffsetZ : 0.0f;
+  object.GetTransform().SetPosition({x, y + launchEffect.OffsetY * ScaleOffsetXY, z});
+}
+
+bool NormalBattleObject::SceneCentre(float& x, float& y) const {
+  if (battlePlay == nullptr || battlePlay->HalvoBattlePlay() == nullptr) return false;
+  auto* scene = dynamic_cast<HalvoCommon::NormalBattleScene*>(battlePlay->HalvoBattlePlay()->Scene());
+  if (scene == nullptr || scene->BaseInfo() == nullptr || scene->BaseInfo()->SceneData() == nullptr) return false;
+  x = scene->BaseInfo()->SceneData()->centerX;
+  y = scene->BaseInfo()->SceneData()->centerY;
+  return true;
+}
+
+bool NormalBattleObject::IsParticleEffect(RenderSpellEffect* spellEffect) const {
+  if (BattleMain* host = BattleMain::Instance(); host != nullptr && host->UseParticelsMirror) return false;
+  return spellEffect != nullptr && spellEffect->animationType == 1;
+}
 Platform::Engine::Handle<Platform::Engine::SpriteRenderer> NormalBattleObject::AddSceneRender(
     Platform::Engine::Transform& node) {
   return node.GetSceneObject().AddComponent<Platform::Engine::SpriteRenderer>();

@@ -78,6 +78,8 @@ class NormalBattleObject : public BaseBattleObject {
                          RenderSpellEffect* spellEffect, float x, float y) override;
 
   Platform::Engine::Handle<Platform::Engine::SpriteRenderer> AddSceneRender(Platform::Engine::Transform& node);
+  // The normal battle scene's centre; false without one.
+  bool SceneCentre(float& x, float& y) const;
 
   Platform::Engine::Handle<Platform::Engine::SpriteRenderer> sceneRender;
   Platform::Engine::Vector3 transSceneScale{};
@@ -86,4 +88,8 @@ class NormalBattleObject : public BaseBattleObject {
   Platform::Engine::Vector3 transMarkScale{};
   // The units taken for the current step; empty between steps.
   std::vector<BaseRenderUnit*> needUpdateUnits;
+
+ private:
+  // A particle effect that must not be mirrored.
+  bool IsParticleEffect(RenderSpellEffect* spellEffect) const;
 };

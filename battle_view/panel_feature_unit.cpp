@@ -1,7 +1,9 @@
 #include "battle_view/panel_feature_unit.h"
 
 #include "battle_view/base_battle_object.h"
+#include "battle_view/base_render_unit.h"
 #include "battle_view/panel_feature_skill.h"
+#include "battle_view/unit_de.h"
 #include "config/config_tools.h"
 #include "game_utils/ports/resource_despawn_port.h"
 #include "platform/engine/component_registry.h"
@@ -37,11 +39,9 @@ void PanelFeatureUnit::RegisterType(Platform::Engine::ComponentRegistry& registr
 
 PanelFeatureUnit* PanelFeatureUnit::Show(BaseBattleObject* battleObject, Platform::Engine::Transform* parent,
                                          BaseRenderUnit* renderUnit, int32_t face) {
-  (void)battleObject;
-  (void)parent;
-  (void)renderUnit;
-  (void)face;
-  return nullptr;
+  const UnitDE* unit = renderUnit != nullptr ? renderUnit->GetUnitDE().get() : nullptr;
+  if (unit == nullptr) return nullptr;
+  return Show(battleObject, parent, unit->Height(), unit->UnitTemplateID(), face);
 }
 
 PanelFeatureUnit* PanelFeatureUnit::Show(BaseBattleObject* battleObject, Platform::Engine::Transform* parent,
@@ -64,6 +64,9 @@ PanelFeatureUnit* PanelFeatureUnit::Show(BaseBattleObject* battleObject, Platfor
   const float height = 2 * unitHeight / 3 * static_cast<float>(BaseBattleObject::HeightInterVal);
   transform.SetLocalPosition({0, height, 100});
   panel->Set(battleObject, unitTemplateId);
+  // Without a portrait nothing plays, and nothing will park the panel:
+  // park it now rather than leave the last portrait standing by the unit.
+  if (!panel->isPlay) Recover();
   return panel;
 }
 
@@ -96,13 +99,15 @@ void PanelFeatureUnit::Set(BaseBattleObject* battleObject, int32_t unitTemplateI
 }
 
 bool PanelFeatureUnit::SetUnitSprite(BaseBattleObject* battleObject, int32_t unitTemplateId) {
-  if (unitTemplateId == unitId) return true;
+  // 0 is no portrait: it never matches.
+  if (unitTemplateId == unitId && unitId != 0) return true;
   if (battleObject == nullptr) return false;
   const CommonLang::Str path = ConfigTools::GetHeroAtlasIcon(unitTemplateId);
   if (path.IsNullOrEmpty()) return false;
   const std::shared_ptr<AssetLoader::Sprite> sprite = battleObject->assetLoader.LoadSpritSync(path.str());
   // No portrait is no cut-in: the unit keeps what it had.
   if (sprite == nullptr) return false;
+  if (!unitImage) FindUnitImage();
   if (Platform::Engine::Image* image = unitImage.Get()) image->SetSprite(sprite->GetName());
   unitId = unitTemplateId;
   return true;
@@ -114,9 +119,13 @@ void PanelFeatureUnit::Dispose() {
   Recover();
 }
 
-void PanelFeatureUnit::Awake() {
+void PanelFeatureUnit::FindUnitImage() {
   if (const Platform::Engine::Handle<Platform::Engine::Transform> image = FindPath(GetTransform(), UnitImagePath))
     unitImage = image->GetSceneObject().GetComponent<Platform::Engine::Image>();
+}
+
+void PanelFeatureUnit::Awake() {
+  FindUnitImage();
   animator = GetSceneObject().GetComponent<Platform::Engine::Animator>();
   if (Platform::Engine::Animator* anim = animator.Get()) anim->SetEnabled(false);
 }

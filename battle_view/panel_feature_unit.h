@@ -62,4 +62,9 @@ class PanelFeatureUnit : public Platform::Engine::Behaviour {
   void Awake() override;
   void Update() override;
   void OnDestroy() override;
+
+ private:
+  // The portrait image; a template's children come after its root's
+  // components, so a missing one is looked for again on use.
+  void FindUnitImage();
 };

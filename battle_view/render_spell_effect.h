@@ -50,6 +50,8 @@ class RenderSpellEffect {
   bool ignoralUnitDead = false;
   // 1 or -1.
   float face = 1;
+  // The effect's animation kind (1: particles).
+  int32_t animationType = 0;
   float lifeTime = 0;
   float timeScale = 1;
   bool pause = false;
