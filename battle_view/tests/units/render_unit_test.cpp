@@ -483,7 +483,9 @@ TEST_F(RenderUnitWorld, DyingWithABarNeverFilledGoesAtOnce) {
   ASSERT_TRUE(LoadSkeleton(*unit));
   int32_t deaths = 0;
   view->UnitDeadListener = [&](int32_t, int32_t, BaseRenderUnit*) { ++deaths; };
+  unit->IsFeatureTime = true;
   unit->OnDead(CommonAI::Zone::UnitDeadEvent(1, 0, false, 0));
+  EXPECT_EQ(view->finishedFeatures, 1);  // its feature ends with it
   EXPECT_TRUE(unit->IsDestroy);
   EXPECT_TRUE(unit->IsDead);
   EXPECT_EQ(view->destroyedUnits, 1);
