@@ -146,13 +146,29 @@ void BaseRenderUnit::IsSpFull(bool value) {
   }
 }
 
-float BaseRenderUnit::X() const { return mUnitDE != nullptr ? mUnitDE->X() : 0; }
-float BaseRenderUnit::Y() const { return mUnitDE != nullptr ? mUnitDE->Y() : 0; }
-float BaseRenderUnit::Z() const { return mUnitDE != nullptr ? mUnitDE->Z() : 0; }
+// The zone unit's own coordinates (the wrapper's X and Y are display
+// coordinates).
+namespace {
+const CommonAIClient::ZoneUnit* ZoneOf(const CommonLang::Ref<UnitDE>& de) {
+  return de != nullptr ? de->ZoneUnit().get() : nullptr;
+}
+}  // namespace
+
+float BaseRenderUnit::X() const {
+  const auto* unit = ZoneOf(mUnitDE);
+  return unit != nullptr ? unit->X() : 0;
+}
+float BaseRenderUnit::Y() const {
+  const auto* unit = ZoneOf(mUnitDE);
+  return unit != nullptr ? unit->Y() : 0;
+}
+float BaseRenderUnit::Z() const {
+  const auto* unit = ZoneOf(mUnitDE);
+  return unit != nullptr ? unit->Z() : 0;
+}
 float BaseRenderUnit::Direction() const {
-  if (mUnitDE == nullptr) return 0;
-  const auto& zoneUnit = mUnitDE->ZoneUnit();
-  return zoneUnit != nullptr ? zoneUnit->Direction() : 0;
+  const auto* unit = ZoneOf(mUnitDE);
+  return unit != nullptr ? unit->Direction() : 0;
 }
 
 bool BaseRenderUnit::IsValid() const { return mUnitDE != nullptr && mUnitDE->ZoneUnit() != nullptr; }
@@ -583,16 +599,27 @@ BaseRenderUnit::EffectRef BaseRenderUnit::LaunchEffect(const LaunchEffectRef& ef
   if (effect == nullptr || battleObject == nullptr) return nullptr;
   BattleEffectObject* effects = battleObject->effectObject.Get();
   if (effects == nullptr) return nullptr;
-  if (effect->isLinkEffect)
-    return effects->ShowLinkEffect(effect, this, battleObject->GetRenderUnit(targetId), battleObject, buffTemID);
-  return effects->ShowEffect(effect, this, battleObject, buffTemID, ignoralUnitDead);
+  EffectRef shown =
+      effect->isLinkEffect
+          ? effects->ShowLinkEffect(effect, this, battleObject->GetRenderUnit(targetId), battleObject, buffTemID)
+          : effects->ShowEffect(effect, this, battleObject, buffTemID, ignoralUnitDead);
+  MarkOwner(shown);
+  return shown;
+}
+
+void BaseRenderUnit::MarkOwner(const EffectRef& shown) {
+  // The unit's effects are found and removed by its id; make sure the
+  // record names this unit.
+  if (shown == nullptr) return;
+  if (shown->targetId == 0) shown->targetId = ID();
+  if (!shown->bindRender) shown->bindRender = HandleOf<RenderBase>(this);
 }
 
 void BaseRenderUnit::LaunchLinkEffect(const LaunchEffectRef& effect, BaseRenderUnit* linkTargetUnit,
                                       int32_t buffTemplateId) {
   if (effect == nullptr || battleObject == nullptr) return;
   if (BattleEffectObject* effects = battleObject->effectObject.Get())
-    effects->ShowLinkEffect(effect, this, linkTargetUnit, battleObject, buffTemplateId);
+    MarkOwner(effects->ShowLinkEffect(effect, this, linkTargetUnit, battleObject, buffTemplateId));
 }
 
 void BaseRenderUnit::OnHurt(const CommonAI::Zone::UnitHitEvent& hit) {

@@ -286,6 +286,7 @@ class BaseRenderUnit : public RenderBase {
 
  private:
   void ChooseBarStyle();
+  void MarkOwner(const EffectRef& shown);
   // Launches a clone of each effect with `timeMS` on this unit.
   void LaunchBuffEffects(const std::vector<LaunchEffectRef>& effects, int32_t timeMS, int32_t buffId);
 

@@ -16,6 +16,14 @@
 // Each new sound turns every other playing sound down by 0.02 of volume;
 // nothing turns them up again.
 //
+// A sound has ended when its source, not looping, has reached the clip's
+// length or has stopped by itself (the engine stops a play at the clip's
+// end); a paused sound stays until it is resumed and ends or is stopped.
+// An ended or stopped id leaves playingInstance before its finish callback
+// runs, so a sound the callback starts on the freed source (and so under
+// the same id) stays listed. Sound is off only while a live AudioManager
+// has its switch off.
+//
 // Threading: main thread only (the clip cache has no lock).
 
 #include <cstdint>

@@ -165,9 +165,12 @@ Platform::Engine::Routine PanelFeatureSkill::AnimationLoop() {
 bool PanelFeatureSkill::CallForTruth(const Platform::Lua::LuaRef& fn, const char* name,
                                      const int32_t* skillTemplateId, const FinishCallback* callback) {
   if (!fn.IsValid()) return false;
+  lua_State* L = nullptr;
+  int base = 0;
   try {
     const auto lock = fn.Lock();
-    lua_State* L = fn.Push();
+    L = fn.Push();
+    base = lua_gettop(L) - 1;
     int nargs = 0;
     if (skillTemplateId != nullptr) {
       Platform::Lua::Marshal<int32_t>::Push(L, *skillTemplateId);
@@ -179,9 +182,10 @@ bool PanelFeatureSkill::CallForTruth(const Platform::Lua::LuaRef& fn, const char
     }
     Platform::Lua::ProtectedCall(L, nargs, 1, name);
     const bool truth = ResultTruth(L, -1);
-    lua_pop(L, 1);
+    lua_settop(L, base);
     return truth;
   } catch (...) {
+    if (L != nullptr && lua_gettop(L) > base) lua_settop(L, base);
     EngineLog::CurrentException(std::string("PanelFeatureSkill ") + name);
     return false;
   }

@@ -4,7 +4,9 @@
 #include <string>
 #include <utility>
 
+#include "anim/skeleton/actor_bone_effect.h"
 #include "battle_flow/battle_main.h"
+#include "battle_view/bar_word_components.h"
 #include "battle_view/base_battle_object.h"
 #include "battle_view/map_render_unit.h"
 #include "battle_view/normal_battle_object.h"
@@ -33,7 +35,7 @@ Platform::Engine::ObjectDescription Node(std::string name, const char* component
 std::shared_ptr<const Platform::Engine::ObjectDescription> UnitTemplate() {
   Platform::Engine::ObjectDescription root = Node("MapRenderUnit");
   Platform::Engine::ObjectDescription panel = Node("PanelUI", "Canvas");
-  panel.children.push_back(Node("PanelProgress", "UI_UnitHP_SP"));
+  panel.children.push_back(UnitHPSPDescription());
   panel.children.push_back(Node("FloatText"));
   root.children.push_back(std::move(panel));
   root.children.push_back(Node("Animation"));
@@ -43,6 +45,7 @@ std::shared_ptr<const Platform::Engine::ObjectDescription> UnitTemplate() {
 }  // namespace
 
 void RegisterRenderUnitComponents(Platform::Engine::ComponentRegistry& registry) {
+  RegisterBoneFollowerComponents(registry);
   registry.RegisterOnce<MapRenderUnit>();
   registry.RegisterOnce<NormalRenderUnit>();
   ResourceManager::SetCodeTemplate(NormalBattleObject::RenderUnitPath, UnitTemplate());
@@ -54,6 +57,8 @@ void RegisterRenderUnitComponents(Platform::Engine::ComponentRegistry& registry)
         std::dynamic_pointer_cast<SpellEffectAnimatorAnimation>(SpellEffectAnimation::LoadSpellAnimation(
             loader, fileName, parent, view));
     if (animation == nullptr) return nullptr;
+    animation->isLoop = false;
+    animation->AnimationLifeTime = animation->StateLength();
     animation->SetSortingOrder(IBattleView::Order_BigSkill_BG);
     return animation;
   };

@@ -149,3 +149,14 @@ class UI_UnitHP_SP : public Platform::Engine::Behaviour {
   void ApplyBuffChanges();
   void LayoutBuffStates();
 };
+
+// Marker components of the unit object template; no behaviour.
+class RenderUnitHPMP : public Platform::Engine::Behaviour {
+ public:
+  static void RegisterType(Platform::Engine::ComponentRegistry& registry);
+};
+
+class RenderUnitName : public Platform::Engine::Behaviour {
+ public:
+  static void RegisterType(Platform::Engine::ComponentRegistry& registry);
+};

@@ -2,7 +2,7 @@
 
 // A runtime with the bars' and fly words' components, serving local
 // resources from a folder of its own: the digit font "PicFont/Num_Mul" and
-// the buff icon atlas (icons 7 and 8), and the shared usage component.
+// the buff icon atlas (icons 7 and 8), the HP bar colours, and the shared usage component.
 // White picture digits are one sprite
 // per character, "<sprite=c>" with c the character itself.
 
@@ -60,6 +60,10 @@ class BarWorld : public ::testing::Test {
     WriteBundle(folder.Path() / "UIAtlas" / "BattleBuffIconAtlas" / "BattleBuffIconAtlas.asset",
                 Platform::Assets::BundleBuilder()
                     .AddTexture("BattleBuffIconAtlas", 16, 16, {"BattleBuffIcon_7", "BattleBuffIcon_8"})
+                    .Build());
+    WriteBundle(folder.Path() / "UIAtlas" / "BattleUI" / "BattleUI.asset",
+                Platform::Assets::BundleBuilder()
+                    .AddTexture("BattleUI", 16, 16, {"Battle_Down_Img_HpGreen", "Battle_Down_Img_HpRed"})
                     .Build());
     ResourceManager::TEST_Reset();
     ResourceManager::SetLocalFolder(folder.Path());

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <memory>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -15,23 +17,34 @@
 #include "battle_flow/data/battle_editor_mgr.h"
 #include "battle_rules/rules/halvo_enums.h"
 #include "battle_view/audio_feature_components.h"
+#include "battle_view/fly_word_object.h"
 #include "battle_view/fly_words.h"
+#include "battle_view/fly_words_lua_types.h"
 #include "battle_view/normal_battle_object.h"
 #include "battle_view/normal_render_unit.h"
 #include "battle_view/render_unit_components.h"
 #include "battle_view/tests/bars/bar_world.h"
 #include "battle_view/view_host_components.h"
+#include "config/lang_text.h"
+#include "frame/lua_env_manager.h"
 #include "frame/lua_script.h"
+#include "frame/ports/lua_asset_loader.h"
 #include "platform/assets/asset.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/engine_log.h"
+#include "platform/engine/scene_description.h"
 #include "platform/engine/scene_object.h"
+#include "platform/lua/base_lua_types.h"
+#include "platform/lua/engine_render_lua_types.h"
+#include "platform/lua/lua_marshal.h"
+#include "platform/lua/lua_type_registry.h"
 #include "resources/asset_loader.h"
 
 namespace {
 
 using HalvoCommon::FlyWordType;
 using Platform::Engine::Handle;
+using Platform::Engine::SceneObject;
 using NumType = FlyWords::NumType;
 
 // A view whose render units the test names by id.
@@ -179,6 +192,108 @@ TEST_F(FlyWordsTest, InitUnitFlyWordAddsAnEmptyListOnce) {
   words->InitUnitFlyWord(7);
   EXPECT_EQ(words->allUnitFlyWords.size(), 1u);
   EXPECT_EQ(words->allUnitFlyWords[7].size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// The fly text layer's script installs the show functions when the view is
+// bound, as the script layer does; the scripts reach the fly words, their
+// kinds and a fly word object through the bindings.
+class FlyWordsScriptTest : public FlyWordsTest {
+ protected:
+  void SetUp() override {
+    FlyWordsTest::SetUp();
+    std::filesystem::create_directories(folder.Path() / "LuaScripts" / "Battle");
+    std::ofstream(folder.Path() / "LuaScripts" / "Battle" / "FlyText.lua") << R"(
+function OnShow()
+  ScriptLog[#ScriptLog + 1] = "OnShow " .. tostring(BattleObject ~= nil)
+  Words.FuncShowNumFlyWord = function(view, unit, numType, value)
+    ScriptLog[#ScriptLog + 1] = "num " .. numType .. " " .. value .. " " ..
+        tostring(numType == Game.Battle.FlyWords.NumType.CritDamage)
+  end
+  Words.FuncShowTextFlyWord = function(view, unit, wordType, text)
+    error("text show broken")
+  end
+end
+)";
+    manager = std::make_unique<LuaEnvManager>(std::make_unique<FolderLuaAssetLoader>(folder.Path()));
+    LuaScript::SetLuaEnvManager(manager.get());
+    Platform::Lua::LuaTypeRegistry registry;
+    Platform::Lua::RegisterBaseLuaTypes(registry);
+    Platform::Lua::RegisterEngineLuaTypes(registry);
+    Platform::Lua::RegisterEngineRenderLuaTypes(registry);
+    RegisterFlyWordsLuaTypes(registry);
+    registry.RegisterAll(manager->LuaEnv().State());
+    manager->DoString("ScriptLog = {}");
+    Set("Words", words.Get());
+  }
+  void TearDown() override {
+    LuaScript::SetLuaEnvManager(nullptr);
+    FlyWordsTest::TearDown();
+  }
+
+  template <class T>
+  void Set(const char* name, T* value) {
+    auto& state = manager->LuaEnv();
+    state.SetField(state.Globals(), name, [&](lua_State* L) { Platform::Lua::Push(L, value); });
+  }
+  std::string Eval(const std::string& expression) {
+    return manager->LuaEnv().ToText(manager->DoString("return " + expression).at(0));
+  }
+  void AddLayer() {
+    Platform::Engine::ObjectDescription layer;
+    layer.name = "FlyTextLayer";
+    Platform::Engine::ComponentDescription script;
+    script.type = "LuaScript";
+    script.params = {{"LuaScriptPath", "Battle/FlyText"}};
+    layer.components.push_back(script);
+    Platform::Engine::BuildObject(runtime, layer, &view->GetTransform());
+  }
+
+  std::unique_ptr<LuaEnvManager> manager;
+};
+
+TEST_F(FlyWordsScriptTest, BindingTheViewLetsTheLayerScriptInstallTheShowFunctions) {
+  AddLayer();
+  words->SetBattleObject(view.Get());
+  EXPECT_EQ(words->layerTransform->GetName(), "FlyTextLayer");
+  EXPECT_EQ(Eval("table.concat(ScriptLog, '|')"), "OnShow true");
+  ASSERT_TRUE(words->FuncShowNumFlyWord);
+
+  words->ShowDamage(7, -120, NumType::CritDamage);
+  Platform::Engine::LogCapture log;
+  EXPECT_NO_THROW(words->ShowDamage(7, FlyWordType::Miss, 0));
+  ASSERT_EQ(log.Lines().size(), 1u);
+  EXPECT_NE(log.Lines()[0].find("text show broken"), std::string::npos);
+  EXPECT_EQ(Eval("table.concat(ScriptLog, '|')"), "OnShow true|num 2 -120 true");
+}
+
+TEST_F(FlyWordsScriptTest, WithoutTheLayerNothingIsRaised) {
+  words->SetBattleObject(view.Get());
+  EXPECT_FALSE(words->layerTransform);
+  EXPECT_EQ(Eval("#ScriptLog"), "0");
+  EXPECT_FALSE(words->FuncShowNumFlyWord);
+}
+
+TEST_F(FlyWordsScriptTest, ScriptsDriveAFlyWordObject) {
+  const Handle<SceneObject> object = runtime.CreateUIObject("Word", &view->GetTransform());
+  object->AddComponent<LangText>();
+  const Handle<FlyWordObject> word = object->AddComponent<FlyWordObject>();
+  Set("W", word.Get());
+  manager->DoString(R"(
+    W.Key = "crit"
+    W:SetTextInfo("Miss")
+    W:SetTextColor(Color.New(1, 0, 0, 1))
+    W:SetPlayFinishedAction(function(o, alive) ScriptLog[#ScriptLog + 1] = o.Name .. " " .. tostring(alive) end)
+    W:Play()
+  )");
+  EXPECT_EQ(word->Key.str(), "crit");
+  EXPECT_EQ(word->Text->GetText(), "Miss");
+  EXPECT_EQ(word->Text->GetColor(), (Platform::Engine::Color{1, 0, 0, 1}));
+  EXPECT_EQ(Eval("table.concat(ScriptLog, '|')"), "Word true") << "no animator: it finishes at once";
+  EXPECT_EQ(Eval("Game.Battle.FlyWords.NumType.Shield"), "4");
 }
 
 }  // namespace

@@ -26,7 +26,10 @@
 #include "battle_view/view_host_components.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/rect_transform.h"
+#include "platform/engine/render/animator.h"
+#include "platform/engine/render/renderer.h"
 #include "platform/engine/render/selectable.h"
+#include "resources/resource_manager.h"
 #include "platform/engine/scene_description.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/transform.h"
@@ -278,6 +281,74 @@ TEST_F(HpBarTest, StylesHideAndSizeTheirBars) {
   bar->SetBossProgressStyle();
   Place(1);
   EXPECT_EQ(bar->GetTransform().GetLocalScale(), (Vector3{2, 2, 0}));
+}
+
+TEST_F(HpBarTest, PlacingShowsTheOwnSideColourAtTheBaseScale) {
+  Place(0.25f);
+  EXPECT_EQ(bar->imageHP->GetSprite(), "Battle_Down_Img_HpGreen") << "force 0";
+  EXPECT_FLOAT_EQ(bar->raceImg->GetTransform().GetLocalPosition().x, -62) << "kept for force 0";
+  EXPECT_EQ(bar->GetTransform().GetLocalScale(), (Vector3{0.8f, 0.8f, 0}));
+  EXPECT_FLOAT_EQ(Trailing(), 0.25f);
+  EXPECT_FLOAT_EQ(FrontWidth(), 25);
+  bar->IsVisible = false;
+  bar->SetPosition(owner.Get());
+  EXPECT_FALSE(bar->GetSceneObject().ActiveSelf());
+}
+
+TEST_F(HpBarTest, GlowSortsAboveTheGivenOrderAndFollowsTheEnergy) {
+  Step();
+  bar->SetOrder(20);
+  const auto glow = bar->spFullEffect->GetSceneObject().GetComponent<Platform::Engine::SpriteRenderer>();
+  EXPECT_EQ(glow->GetSortingOrder(), 21);
+  bar->StopSpFullEffect();
+  EXPECT_FALSE(bar->spFullEffect->GetSceneObject().ActiveSelf());
+  bar->PlaySpFullEffect();
+  EXPECT_TRUE(bar->spFullEffect->GetSceneObject().ActiveSelf());
+}
+
+TEST_F(HpBarTest, FeatureFlashIsBorrowedPlayedAndReturnedWhenDone) {
+  Platform::Engine::ObjectDescription flash;
+  flash.name = "SkillEnergyBarBoom";
+  Platform::Engine::ComponentDescription animator;
+  animator.type = "Animator";
+  animator.params = nlohmann::json::parse(R"({"states": [{"name": "Boom", "length": 0.25}]})");
+  flash.components.push_back(animator);
+  Platform::Engine::ComponentDescription sprite;
+  sprite.type = "SpriteRenderer";
+  flash.components.push_back(sprite);
+  ResourceManager::SetCodeTemplate(BaseBattleObject::HpFeatureEffectPath,
+                                   std::make_shared<const Platform::Engine::ObjectDescription>(flash));
+  Place(1);
+  bar->GetTransform().SetPosition({1, 2, 0});
+  bar->PlayFeatureEffect();
+  const Handle<Platform::Engine::Animator> lent = bar->featureAnimator;
+  ASSERT_TRUE(lent);
+  EXPECT_TRUE(lent->IsEnabled());
+  EXPECT_EQ(bar->animatorHash, Platform::Engine::Animator::StringToHash("Boom"));
+  const auto renderer = lent->GetSceneObject().GetComponent<Platform::Engine::SpriteRenderer>();
+  EXPECT_TRUE(renderer->IsEnabled());
+  EXPECT_EQ(renderer->GetSortingOrder(), 81);
+  EXPECT_EQ(lent->GetTransform().GetLocalScale(), (Vector3{0.2f, 0.2f, 0.2f}));
+  const Vector3 at = lent->GetTransform().GetPosition();
+  EXPECT_FLOAT_EQ(at.x, 1);
+  EXPECT_FLOAT_EQ(at.y, 2.01f);
+
+  Step(4);
+  bar->PlayFeatureEffect();  // again while lent: the same flash from the start
+  EXPECT_EQ(bar->featureAnimator, lent);
+  EXPECT_EQ(lent->PlayCount(), 2);
+  Step(7);
+  EXPECT_TRUE(bar->isPlayFeatureAnimator);
+  Step(3);
+  EXPECT_FALSE(bar->isPlayFeatureAnimator);
+  EXPECT_FALSE(bar->featureAnimator);
+  ASSERT_EQ(view->hpFeatureEffectPool.size(), 1u);
+  EXPECT_EQ(view->hpFeatureEffectPool.front(), lent);
+  EXPECT_FALSE(renderer->IsEnabled()) << "the pool switches it off";
+
+  bar->PlayFeatureEffect();  // the next flash borrows it again, switched on
+  EXPECT_EQ(bar->featureAnimator, lent);
+  EXPECT_TRUE(renderer->IsEnabled());
 }
 
 }  // namespace
