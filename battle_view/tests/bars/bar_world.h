@@ -52,9 +52,10 @@ inline void WriteBundle(const std::filesystem::path& file, const std::vector<uin
 inline const std::vector<std::string> kDigitGlyphs = {"A_+", "A_-", "A_0", "A_1", "A_2", "A_3", "A_4",
                                                       "A_5", "A_6", "A_7", "A_8", "A_9"};
 
-class BarWorld : public ::testing::Test {
- protected:
-  void SetUp() override {
+// The world itself, for fixtures that need another test base.
+class BarEnv {
+ public:
+  BarEnv() {
     WriteBundle(folder.Path() / "PicFont" / "Num_Mul.asset",
                 Platform::Assets::BundleBuilder().AddSpriteFont("Num_Mul", "NumTex", kDigitGlyphs).Build());
     WriteBundle(folder.Path() / "UIAtlas" / "BattleBuffIconAtlas" / "BattleBuffIconAtlas.asset",
@@ -79,7 +80,7 @@ class BarWorld : public ::testing::Test {
     usedRes = runtime.CreateObject("ResMain")->AddComponent<GameUsedResComp>();
     usedRes->SetResourceType(Resource::ResourceType::Editor);
   }
-  void TearDown() override {
+  ~BarEnv() {
     GameUtils::UsedResFontPort::Install(nullptr);
     UI_BuffState::ResetForTests();
     FlyWords::ResetForTests();
@@ -97,5 +98,7 @@ class BarWorld : public ::testing::Test {
   Platform::Engine::Runtime runtime;
   Platform::Engine::Handle<GameUsedResComp> usedRes;
 };
+
+class BarWorld : public ::testing::Test, public BarEnv {};
 
 }  // namespace BarTesting

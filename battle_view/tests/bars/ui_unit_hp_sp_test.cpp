@@ -20,6 +20,7 @@
 #include "battle_view/normal_render_unit.h"
 #include "battle_view/render_unit_components.h"
 #include "battle_view/tests/bars/bar_world.h"
+#include "battle_view/tests/wrapper_fixture.h"
 #include "battle_view/ui_buff_state.h"
 #include "battle_view/ui_unit_hp_sp.h"
 #include "battle_view/unit_de.h"
@@ -33,6 +34,7 @@
 #include "platform/engine/scene_description.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/transform.h"
+#include "zone/messages/unit_events.h"
 
 namespace {
 
@@ -50,16 +52,19 @@ class BarOwner : public NormalRenderUnit {
   void Own(const Ref<::UnitDE>& unitDE) { mUnitDE = unitDE; }
 };
 
+// The views, units and test owner over the bar world's components.
+void RegisterBarOwners(Platform::Engine::ComponentRegistry& registry) {
+  RegisterLuaScriptComponents(registry);
+  RegisterViewHostComponents(registry);
+  RegisterAudioFeatureComponents(registry);
+  RegisterRenderUnitComponents(registry);
+  registry.Register<BarOwner, NormalRenderUnit>("BarOwner", "BarOwner");
+}
+
 class HpBarTest : public BarTesting::BarWorld {
  protected:
   void SetUp() override {
-    BarWorld::SetUp();
-    auto& registry = runtime.Registry();
-    RegisterLuaScriptComponents(registry);
-    RegisterViewHostComponents(registry);
-    RegisterAudioFeatureComponents(registry);
-    RegisterRenderUnitComponents(registry);
-    registry.Register<BarOwner, NormalRenderUnit>("BarOwner", "BarOwner");
+    RegisterBarOwners(runtime.Registry());
     view = runtime.CreateObject("View")->AddComponent<NormalBattleObject>();
     MakeUnit();
   }
@@ -349,6 +354,66 @@ TEST_F(HpBarTest, FeatureFlashIsBorrowedPlayedAndReturnedWhenDone) {
   bar->PlayFeatureEffect();  // the next flash borrows it again, switched on
   EXPECT_EQ(bar->featureAnimator, lent);
   EXPECT_TRUE(renderer->IsEnabled());
+}
+
+// A bar over a unit of the zone mirror: force 1, HP 30 of 100, MP 50 of
+// 100, body height 2.5.
+class HpBarZoneTest : public BattleViewTesting::WrapperTest, public BarTesting::BarEnv {
+ protected:
+  void SetUp() override {
+    WrapperTest::SetUp();
+    RegisterBarOwners(runtime.Registry());
+    view = runtime.CreateObject("View")->AddComponent<NormalBattleObject>();
+    const Handle<SceneObject> unitObject = runtime.CreateObject("Unit", &view->GetTransform());
+    owner = unitObject->AddComponent<BarOwner>();
+    bar = Platform::Engine::BuildObject(runtime, UnitHPSPDescription(), &unitObject->GetTransform())
+              ->GetComponent<UI_UnitHP_SP>();
+    auto de = New<UnitDE>();
+    de->Init(AddUnit(7, 1, 30));
+    owner->Own(de);
+    owner->uiUnitHPSP = bar;  // the test builds the bar outside the unit template
+    owner->SetBattleObject(view.Get());
+    Step();
+  }
+  void SetMP(int64_t mp) {
+    using Fields = CommonAI::Zone::UnitFieldChangedEvent;
+    auto e = New<Fields>(7, Fields::MASK_MP);
+    e->currentMP = mp;
+    Send(e);
+  }
+  bool GlowShown() const { return bar->spFullEffect->GetSceneObject().ActiveSelf(); }
+
+  Handle<NormalBattleObject> view;
+  Handle<BarOwner> owner;
+  Handle<UI_UnitHP_SP> bar;
+};
+
+TEST_F(HpBarZoneTest, OtherSidePlacesRedMirroredAndLiftedByItsHeight) {
+  const float raceX = bar->raceImg->GetTransform().GetLocalPosition().x;
+  const float y = bar->GetTransform().GetLocalPosition().y;
+  bar->IsVisible = true;
+  bar->SetPosition(owner.Get());
+  EXPECT_EQ(bar->imageHP->GetSprite(), "Battle_Down_Img_HpRed");
+  EXPECT_FLOAT_EQ(bar->raceImg->GetTransform().GetLocalPosition().x, -raceX);
+  EXPECT_FLOAT_EQ(bar->GetTransform().GetLocalPosition().y, y + 2.5f * 60);
+  EXPECT_FLOAT_EQ(bar->SliderHP->GetValue(), 0.3f);
+}
+
+TEST_F(HpBarZoneTest, EnergyFillsTheBarAndTellsTheOwnerWhenFull) {
+  bar->IsVisible = true;
+  bar->SetPosition(owner.Get());
+  Step();
+  EXPECT_FLOAT_EQ(bar->SliderSP->GetValue(), 0.5f);
+  EXPECT_FALSE(owner->IsSpFull());
+  EXPECT_FALSE(GlowShown());
+  SetMP(100);
+  Step();
+  EXPECT_TRUE(owner->IsSpFull());
+  EXPECT_TRUE(GlowShown());
+  bar->OnUnitDead();
+  SetMP(20);
+  Step();
+  EXPECT_FLOAT_EQ(bar->SliderSP->GetValue(), 0) << "a dead unit's energy is no longer read";
 }
 
 }  // namespace
