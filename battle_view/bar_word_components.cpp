@@ -100,6 +100,10 @@ void RegisterBarWordComponents(Platform::Engine::ComponentRegistry& registry) {
   registry.RegisterOnce<UI_BuffState>();
   registry.RegisterOnce<FlyWords>();
   registry.RegisterOnce<FlyWordObject>();
+  registry.RegisterOnce<FlyBaseTextWord>();
+  registry.RegisterOnce<FlyUDTextWord>();
+  registry.RegisterOnce<RenderUnitHPMP>();
+  registry.RegisterOnce<RenderUnitName>();
   ResourceManager::SetCodeTemplate(std::string(kBuffIconStatePrefab), BuffIconStateTemplate());
   BattleMain::LoadAllSpriteAssets = &FlyWords::LoadAllSpriteAssets;
 }

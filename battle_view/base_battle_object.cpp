@@ -300,13 +300,16 @@ void BaseBattleObject::PlaySound(const std::string& file, bool isLoop, float sca
                                  std::function<void(int32_t)> callback) {
   BattleAudioComp* audio = audioComp.Get();
   if (audio == nullptr) return;
+  const Handle<BaseBattleObject> self = Platform::Engine::HandleOf(this);
   audio->PlayBattleAudio(
       file, isLoop, scale,
-      [this, callback = std::move(callback)](int32_t id) {
-        allPlayingAudio.push_back(id);
+      [self, callback = std::move(callback)](int32_t id) {
+        if (BaseBattleObject* view = self.Get()) view->allPlayingAudio.push_back(id);
         if (callback) callback(id);
       },
-      [this](int32_t id) { PlaySoundFinished(id); });
+      [self](int32_t id) {
+        if (BaseBattleObject* view = self.Get()) view->PlaySoundFinished(id);
+      });
 }
 
 void BaseBattleObject::PlaySoundFinished(int32_t id) {
@@ -642,12 +645,16 @@ void BaseBattleObject::ShakeNodes(int32_t time, float power, Vector3 (&saved)[4]
           if (Transform* t = handle.Get()) t->SetLocalScale(v);
         },
         duration, settings);
-    Platform::Engine::TweenHandle* field = fields[i];
     tween->SetTarget(handle).SetLoops(6, Platform::Engine::LoopType::Yoyo);
     std::weak_ptr<Platform::Engine::Tween> weak = tween;
-    tween->OnComplete([field, weak, handle, restore] {
+    const Handle<BaseBattleObject> self = Platform::Engine::HandleOf(this);
+    tween->OnComplete([self, i, weak, handle, restore] {
       // A later shake may have replaced the field; only clear our own.
-      if (field->get() == weak.lock().get()) *field = nullptr;
+      if (BaseBattleObject* view = self.Get()) {
+        Platform::Engine::TweenHandle* own[4] = {&view->shake_Scene, &view->shake_Unit, &view->shake_Effect,
+                                                 &view->shake_Mark};
+        if (own[i]->get() == weak.lock().get()) *own[i] = nullptr;
+      }
       if (Transform* t = handle.Get()) t->SetLocalScale(restore);
     });
     *fields[i] = tween;

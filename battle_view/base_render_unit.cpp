@@ -146,13 +146,29 @@ void BaseRenderUnit::IsSpFull(bool value) {
   }
 }
 
-float BaseRenderUnit::X() const { return mUnitDE != nullptr ? mUnitDE->X() : 0; }
-float BaseRenderUnit::Y() const { return mUnitDE != nullptr ? mUnitDE->Y() : 0; }
-float BaseRenderUnit::Z() const { return mUnitDE != nullptr ? mUnitDE->Z() : 0; }
+// The zone unit's own coordinates (the wrapper's X and Y are display
+// coordinates).
+namespace {
+const CommonAIClient::ZoneUnit* ZoneOf(const CommonLang::Ref<UnitDE>& de) {
+  return de != nullptr ? de->ZoneUnit().get() : nullptr;
+}
+}  // namespace
+
+float BaseRenderUnit::X() const {
+  const auto* unit = ZoneOf(mUnitDE);
+  return unit != nullptr ? unit->X() : 0;
+}
+float BaseRenderUnit::Y() const {
+  const auto* unit = ZoneOf(mUnitDE);
+  return unit != nullptr ? unit->Y() : 0;
+}
+float BaseRenderUnit::Z() const {
+  const auto* unit = ZoneOf(mUnitDE);
+  return unit != nullptr ? unit->Z() : 0;
+}
 float BaseRenderUnit::Direction() const {
-  if (mUnitDE == nullptr) return 0;
-  const auto& zoneUnit = mUnitDE->ZoneUnit();
-  return zoneUnit != nullptr ? zoneUnit->Direction() : 0;
+  const auto* unit = ZoneOf(mUnitDE);
+  return unit != nullptr ? unit->Direction() : 0;
 }
 
 bool BaseRenderUnit::IsValid() const { return mUnitDE != nullptr && mUnitDE->ZoneUnit() != nullptr; }

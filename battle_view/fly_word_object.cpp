@@ -1,8 +1,11 @@
 #include "battle_view/fly_word_object.h"
 
+#include "battle_view/fly_words.h"
+
 #include <exception>
 #include <string>
 
+#include "battle_view/fly_words.h"
 #include "config/lang_text.h"
 #include "game_utils/fun.h"
 #include "platform/assets/asset.h"
@@ -117,4 +120,26 @@ void FlyWordObject::Play() {
 void FlyWordObject::Stop() {
   if (Platform::Engine::Animator* a = animator.Get()) a->SetEnabled(false);
   Finish(true);
+}
+
+void FlyBaseTextWord::RegisterType(Platform::Engine::ComponentRegistry& registry) {
+  registry.Register<FlyBaseTextWord, Platform::Engine::Behaviour>("FlyBaseTextWord", "Game.Battle.FlyBaseTextWord");
+}
+
+void FlyBaseTextWord::Awake() {
+  if (!langText) langText = GetSceneObject().GetComponent<::LangText>();
+}
+
+void FlyBaseTextWord::SetWord(FlyTextStyle wordStyle, const CommonLang::Str& word, float r, float g, float b,
+                              float a) {
+  style = wordStyle;
+  ::LangText* text = langText.Get();
+  if (text == nullptr) return;
+  text->SetText(word);
+  text->SetColor({r, g, b, a});
+}
+
+void FlyUDTextWord::RegisterType(Platform::Engine::ComponentRegistry& registry) {
+  registry.RegisterOnce<FlyBaseTextWord>();
+  registry.Register<FlyUDTextWord, FlyBaseTextWord>("FlyUDTextWord", "Game.Battle.FlyUDTextWord");
 }

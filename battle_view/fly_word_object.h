@@ -26,6 +26,7 @@
 #include "platform/engine/placement.h"
 
 class LangText;
+enum class FlyTextStyle : int32_t;
 
 namespace Platform::Assets {
 class SpriteFont;
@@ -74,4 +75,35 @@ class FlyWordObject : public Platform::Engine::Behaviour {
  private:
   // Runs the finish action with `isAlive`, or destroys the object.
   void Finish(bool isAlive);
+};
+
+// A styled fly text the script layer may build words from: its text, its
+// motion style, and one call that sets both with the text's colour.
+class IFlyTextWord {
+ public:
+  virtual ~IFlyTextWord() = default;
+  virtual Platform::Engine::Handle<::LangText> LangText() const = 0;
+  virtual FlyTextStyle Style() const = 0;
+  virtual void SetWord(FlyTextStyle style, const CommonLang::Str& word, float r, float g, float b, float a) = 0;
+};
+
+// The two styled texts behave alike; the text is the object's own.
+class FlyBaseTextWord : public Platform::Engine::Behaviour, public IFlyTextWord {
+ public:
+  static void RegisterType(Platform::Engine::ComponentRegistry& registry);
+
+  Platform::Engine::Handle<::LangText> LangText() const override { return langText; }
+  FlyTextStyle Style() const override { return style; }
+  void SetWord(FlyTextStyle style, const CommonLang::Str& word, float r, float g, float b, float a) override;
+
+  Platform::Engine::Handle<::LangText> langText;
+  FlyTextStyle style{};
+
+ protected:
+  void Awake() override;
+};
+
+class FlyUDTextWord : public FlyBaseTextWord {
+ public:
+  static void RegisterType(Platform::Engine::ComponentRegistry& registry);
 };

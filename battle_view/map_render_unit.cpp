@@ -79,6 +79,7 @@ void MapRenderUnit::PlayFeatureBg() {
   featureBgAnimation = std::dynamic_pointer_cast<SpellEffectAnimatorAnimation>(loaded);
   if (featureBgAnimation == nullptr) return;
   featureBgAnimation->isLoop = false;
+  featureBgAnimation->AnimationLifeTime = featureBgAnimation->StateLength();
   featureBgAnimation->SetSortingOrder(IBattleView::Order_BigSkill_BG);
   if (Platform::Engine::SceneObject* object = featureBgAnimation->Instance().Get()) {
     Transform& transform = object->GetTransform();

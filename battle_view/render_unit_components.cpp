@@ -57,6 +57,8 @@ void RegisterRenderUnitComponents(Platform::Engine::ComponentRegistry& registry)
         std::dynamic_pointer_cast<SpellEffectAnimatorAnimation>(SpellEffectAnimation::LoadSpellAnimation(
             loader, fileName, parent, view));
     if (animation == nullptr) return nullptr;
+    animation->isLoop = false;
+    animation->AnimationLifeTime = animation->StateLength();
     animation->SetSortingOrder(IBattleView::Order_BigSkill_BG);
     return animation;
   };

@@ -85,6 +85,14 @@ void UI_UnitHP_SP::RegisterType(Platform::Engine::ComponentRegistry& registry) {
   registry.Register<UI_UnitHP_SP, Platform::Engine::Behaviour>("UI_UnitHP_SP", "Game.Battle.UI_UnitHP_SP");
 }
 
+void RenderUnitHPMP::RegisterType(Platform::Engine::ComponentRegistry& registry) {
+  registry.Register<RenderUnitHPMP, Platform::Engine::Behaviour>("RenderUnitHPMP", "Game.Battle.RenderUnitHPMP");
+}
+
+void RenderUnitName::RegisterType(Platform::Engine::ComponentRegistry& registry) {
+  registry.Register<RenderUnitName, Platform::Engine::Behaviour>("RenderUnitName", "Game.Battle.RenderUnitName");
+}
+
 // ---------------------------------------------------------------- parts
 
 void UI_UnitHP_SP::Awake() { FindParts(); }
@@ -211,6 +219,8 @@ void UI_UnitHP_SP::SetFrontWidth(float fraction) {
 void UI_UnitHP_SP::Update() {
   BaseRenderUnit* unit = RenderUnit.Get();
   if (unit == nullptr || !unit->IsEnabled()) return;
+  if (BaseBattleObject* view = unit->BattleObject(); view != nullptr && view != battleObject.Get())
+    battleObject = Platform::Engine::HandleOf(view);
   CheckFeatureAnimator();
   UnitDE* de = unit->GetUnitDE().get();
   if (!IsSingleProgressStyle) {
@@ -379,10 +389,11 @@ void UI_UnitHP_SP::ApplyBuffChanges() {
     if (view != nullptr) view->PutBuffState(icon);
     changed = true;
   }
-  while (!appendBuffs.empty()) {
+  // Without a view to lend icons the additions wait.
+  while (view != nullptr && !appendBuffs.empty()) {
     const int32_t id = appendBuffs.front();
     appendBuffs.pop_front();
-    if (allShowBuffState.contains(id) || view == nullptr) continue;
+    if (allShowBuffState.contains(id)) continue;
     view->GetBuffState(this, id);
     // An icon the pool sent straight back (the buff went meanwhile) takes
     // no place in the order.

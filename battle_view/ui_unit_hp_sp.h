@@ -11,13 +11,17 @@
 // and tells the owner when its energy is full and, through OnDeadAction
 // (run once), when the trailing bar has drained to zero. Buff icons are
 // borrowed from and returned to the battle view's pool; changes are
-// queued and applied in the next frame.
+// queued and applied in the next frame. Once destroyed the bar hands its
+// shown icons back in display order (those going down with its object
+// stay) and ignores buff calls.
 //
-// Children read when the component wakes: "SliderHP/Image" (the front
+// Parts (UnitHPSPDescription builds them): "SliderHP/Image" (the front
 // bar), "SliderHP/FillArea" (its full width), "PanelBuffIcon", the glow
-// "SkillEnergyBar" and, when none was set, "RaceImg"; the sliders and the
-// HP image are set by the object template (or found as "SliderHP",
-// "SliderSP", "SliderCD" and "SliderHP/Image").
+// "SkillEnergyBar" and, unless set, "RaceImg", the sliders "SliderHP",
+// "SliderSP", "SliderCD" and the HP image "SliderHP/Image". A template
+// builds children after the root woke, so parts still missing are looked
+// up again at start and before each use; the race icon and the cool-down
+// bar are hidden when found.
 //
 // Threading: main thread only.
 
@@ -148,4 +152,15 @@ class UI_UnitHP_SP : public Platform::Engine::Behaviour {
   void CheckFeatureAnimator();
   void ApplyBuffChanges();
   void LayoutBuffStates();
+};
+
+// Marker components of the unit object template; no behaviour.
+class RenderUnitHPMP : public Platform::Engine::Behaviour {
+ public:
+  static void RegisterType(Platform::Engine::ComponentRegistry& registry);
+};
+
+class RenderUnitName : public Platform::Engine::Behaviour {
+ public:
+  static void RegisterType(Platform::Engine::ComponentRegistry& registry);
 };

@@ -2,7 +2,7 @@
 
 // A runtime with the bars' and fly words' components, serving local
 // resources from a folder of its own: the digit font "PicFont/Num_Mul" and
-// the buff icon atlas (icons 7 and 8), and the shared usage component.
+// the buff icon atlas (icons 7 and 8), the HP bar colours, and the shared usage component.
 // White picture digits are one sprite
 // per character, "<sprite=c>" with c the character itself.
 
@@ -52,14 +52,19 @@ inline void WriteBundle(const std::filesystem::path& file, const std::vector<uin
 inline const std::vector<std::string> kDigitGlyphs = {"A_+", "A_-", "A_0", "A_1", "A_2", "A_3", "A_4",
                                                       "A_5", "A_6", "A_7", "A_8", "A_9"};
 
-class BarWorld : public ::testing::Test {
- protected:
-  void SetUp() override {
+// The world itself, for fixtures that need another test base.
+class BarEnv {
+ public:
+  BarEnv() {
     WriteBundle(folder.Path() / "PicFont" / "Num_Mul.asset",
                 Platform::Assets::BundleBuilder().AddSpriteFont("Num_Mul", "NumTex", kDigitGlyphs).Build());
     WriteBundle(folder.Path() / "UIAtlas" / "BattleBuffIconAtlas" / "BattleBuffIconAtlas.asset",
                 Platform::Assets::BundleBuilder()
                     .AddTexture("BattleBuffIconAtlas", 16, 16, {"BattleBuffIcon_7", "BattleBuffIcon_8"})
+                    .Build());
+    WriteBundle(folder.Path() / "UIAtlas" / "BattleUI" / "BattleUI.asset",
+                Platform::Assets::BundleBuilder()
+                    .AddTexture("BattleUI", 16, 16, {"Battle_Down_Img_HpGreen", "Battle_Down_Img_HpRed"})
                     .Build());
     ResourceManager::TEST_Reset();
     ResourceManager::SetLocalFolder(folder.Path());
@@ -75,7 +80,7 @@ class BarWorld : public ::testing::Test {
     usedRes = runtime.CreateObject("ResMain")->AddComponent<GameUsedResComp>();
     usedRes->SetResourceType(Resource::ResourceType::Editor);
   }
-  void TearDown() override {
+  ~BarEnv() {
     GameUtils::UsedResFontPort::Install(nullptr);
     UI_BuffState::ResetForTests();
     FlyWords::ResetForTests();
@@ -93,5 +98,7 @@ class BarWorld : public ::testing::Test {
   Platform::Engine::Runtime runtime;
   Platform::Engine::Handle<GameUsedResComp> usedRes;
 };
+
+class BarWorld : public ::testing::Test, public BarEnv {};
 
 }  // namespace BarTesting

@@ -6,9 +6,11 @@
 
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "battle_view/fly_word_object.h"
+#include "battle_view/fly_words.h"
 #include "battle_view/tests/bars/bar_world.h"
 #include "config/lang_text.h"
 #include "platform/engine/engine_log.h"
@@ -160,6 +162,22 @@ TEST_F(FlyWordObjectTest, NumberTextUsesTheDigitKeyAndSignsPositives) {
   EXPECT_EQ(word->Text->GetText(), "Miss");
   word->SetTextColor(Platform::Engine::Color{1, 0, 0, 1});
   EXPECT_EQ(word->Text->GetColor(), (Platform::Engine::Color{1, 0, 0, 1}));
+}
+
+TEST_F(FlyWordObjectTest, StyledTextsSetStyleTextAndColourAlike) {
+  const auto set = [&](auto tag) {
+    using Word = typename decltype(tag)::type;
+    const Handle<SceneObject> object = runtime.CreateUIObject("Styled");
+    object->AddComponent<LangText>();
+    const Handle<Word> word = object->AddComponent<Word>();
+    IFlyTextWord& face = *word;
+    face.SetWord(FlyTextStyle::Down, CommonLang::Str("Stun"), 1, 0.5f, 0, 1);
+    EXPECT_EQ(face.Style(), FlyTextStyle::Down);
+    EXPECT_EQ(face.LangText()->GetText(), "Stun");
+    EXPECT_EQ(face.LangText()->GetColor(), (Platform::Engine::Color{1, 0.5f, 0, 1}));
+  };
+  set(std::type_identity<FlyBaseTextWord>{});
+  set(std::type_identity<FlyUDTextWord>{});
 }
 
 }  // namespace

@@ -20,16 +20,21 @@
 #include "battle_view/normal_render_unit.h"
 #include "battle_view/render_unit_components.h"
 #include "battle_view/tests/bars/bar_world.h"
+#include "battle_view/tests/wrapper_fixture.h"
 #include "battle_view/ui_buff_state.h"
 #include "battle_view/ui_unit_hp_sp.h"
 #include "battle_view/unit_de.h"
 #include "battle_view/view_host_components.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/rect_transform.h"
+#include "platform/engine/render/animator.h"
+#include "platform/engine/render/renderer.h"
 #include "platform/engine/render/selectable.h"
+#include "resources/resource_manager.h"
 #include "platform/engine/scene_description.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/transform.h"
+#include "zone/messages/unit_events.h"
 
 namespace {
 
@@ -47,16 +52,19 @@ class BarOwner : public NormalRenderUnit {
   void Own(const Ref<::UnitDE>& unitDE) { mUnitDE = unitDE; }
 };
 
+// The views, units and test owner over the bar world's components.
+void RegisterBarOwners(Platform::Engine::ComponentRegistry& registry) {
+  RegisterLuaScriptComponents(registry);
+  RegisterViewHostComponents(registry);
+  RegisterAudioFeatureComponents(registry);
+  RegisterRenderUnitComponents(registry);
+  registry.Register<BarOwner, NormalRenderUnit>("BarOwner", "BarOwner");
+}
+
 class HpBarTest : public BarTesting::BarWorld {
  protected:
   void SetUp() override {
-    BarWorld::SetUp();
-    auto& registry = runtime.Registry();
-    RegisterLuaScriptComponents(registry);
-    RegisterViewHostComponents(registry);
-    RegisterAudioFeatureComponents(registry);
-    RegisterRenderUnitComponents(registry);
-    registry.Register<BarOwner, NormalRenderUnit>("BarOwner", "BarOwner");
+    RegisterBarOwners(runtime.Registry());
     view = runtime.CreateObject("View")->AddComponent<NormalBattleObject>();
     MakeUnit();
   }
@@ -278,6 +286,134 @@ TEST_F(HpBarTest, StylesHideAndSizeTheirBars) {
   bar->SetBossProgressStyle();
   Place(1);
   EXPECT_EQ(bar->GetTransform().GetLocalScale(), (Vector3{2, 2, 0}));
+}
+
+TEST_F(HpBarTest, PlacingShowsTheOwnSideColourAtTheBaseScale) {
+  Place(0.25f);
+  EXPECT_EQ(bar->imageHP->GetSprite(), "Battle_Down_Img_HpGreen") << "force 0";
+  EXPECT_FLOAT_EQ(bar->raceImg->GetTransform().GetLocalPosition().x, -62) << "kept for force 0";
+  EXPECT_EQ(bar->GetTransform().GetLocalScale(), (Vector3{0.8f, 0.8f, 0}));
+  EXPECT_FLOAT_EQ(Trailing(), 0.25f);
+  EXPECT_FLOAT_EQ(FrontWidth(), 25);
+  bar->IsVisible = false;
+  bar->SetPosition(owner.Get());
+  EXPECT_FALSE(bar->GetSceneObject().ActiveSelf());
+}
+
+TEST_F(HpBarTest, GlowSortsAboveTheGivenOrderAndFollowsTheEnergy) {
+  Step();
+  bar->SetOrder(20);
+  const auto glow = bar->spFullEffect->GetSceneObject().GetComponent<Platform::Engine::SpriteRenderer>();
+  EXPECT_EQ(glow->GetSortingOrder(), 21);
+  bar->StopSpFullEffect();
+  EXPECT_FALSE(bar->spFullEffect->GetSceneObject().ActiveSelf());
+  bar->PlaySpFullEffect();
+  EXPECT_TRUE(bar->spFullEffect->GetSceneObject().ActiveSelf());
+}
+
+TEST_F(HpBarTest, FeatureFlashIsBorrowedPlayedAndReturnedWhenDone) {
+  Platform::Engine::ObjectDescription flash;
+  flash.name = "SkillEnergyBarBoom";
+  Platform::Engine::ComponentDescription animator;
+  animator.type = "Animator";
+  animator.params = nlohmann::json::parse(R"({"states": [{"name": "Boom", "length": 0.25}]})");
+  flash.components.push_back(animator);
+  Platform::Engine::ComponentDescription sprite;
+  sprite.type = "SpriteRenderer";
+  flash.components.push_back(sprite);
+  ResourceManager::SetCodeTemplate(BaseBattleObject::HpFeatureEffectPath,
+                                   std::make_shared<const Platform::Engine::ObjectDescription>(flash));
+  Place(1);
+  bar->GetTransform().SetPosition({1, 2, 0});
+  bar->PlayFeatureEffect();
+  const Handle<Platform::Engine::Animator> lent = bar->featureAnimator;
+  ASSERT_TRUE(lent);
+  EXPECT_TRUE(lent->IsEnabled());
+  EXPECT_EQ(bar->animatorHash, Platform::Engine::Animator::StringToHash("Boom"));
+  const auto renderer = lent->GetSceneObject().GetComponent<Platform::Engine::SpriteRenderer>();
+  EXPECT_TRUE(renderer->IsEnabled());
+  EXPECT_EQ(renderer->GetSortingOrder(), 81);
+  EXPECT_EQ(lent->GetTransform().GetLocalScale(), (Vector3{0.2f, 0.2f, 0.2f}));
+  const Vector3 at = lent->GetTransform().GetPosition();
+  EXPECT_FLOAT_EQ(at.x, 1);
+  EXPECT_FLOAT_EQ(at.y, 2.01f);
+
+  Step(4);
+  bar->PlayFeatureEffect();  // again while lent: the same flash from the start
+  EXPECT_EQ(bar->featureAnimator, lent);
+  EXPECT_EQ(lent->PlayCount(), 2);
+  Step(7);
+  EXPECT_TRUE(bar->isPlayFeatureAnimator);
+  Step(3);
+  EXPECT_FALSE(bar->isPlayFeatureAnimator);
+  EXPECT_FALSE(bar->featureAnimator);
+  ASSERT_EQ(view->hpFeatureEffectPool.size(), 1u);
+  EXPECT_EQ(view->hpFeatureEffectPool.front(), lent);
+  EXPECT_FALSE(renderer->IsEnabled()) << "the pool switches it off";
+
+  bar->PlayFeatureEffect();  // the next flash borrows it again, switched on
+  EXPECT_EQ(bar->featureAnimator, lent);
+  EXPECT_TRUE(renderer->IsEnabled());
+}
+
+// A bar over a unit of the zone mirror: force 1, HP 30 of 100, MP 50 of
+// 100, body height 2.5.
+class HpBarZoneTest : public BattleViewTesting::WrapperTest, public BarTesting::BarEnv {
+ protected:
+  void SetUp() override {
+    WrapperTest::SetUp();
+    RegisterBarOwners(runtime.Registry());
+    view = runtime.CreateObject("View")->AddComponent<NormalBattleObject>();
+    const Handle<SceneObject> unitObject = runtime.CreateObject("Unit", &view->GetTransform());
+    owner = unitObject->AddComponent<BarOwner>();
+    bar = Platform::Engine::BuildObject(runtime, UnitHPSPDescription(), &unitObject->GetTransform())
+              ->GetComponent<UI_UnitHP_SP>();
+    auto de = New<UnitDE>();
+    de->Init(AddUnit(7, 1, 30));
+    owner->Own(de);
+    owner->uiUnitHPSP = bar;  // the test builds the bar outside the unit template
+    owner->SetBattleObject(view.Get());
+    Step();
+  }
+  void SetMP(int64_t mp) {
+    using Fields = CommonAI::Zone::UnitFieldChangedEvent;
+    auto e = New<Fields>(7, Fields::MASK_MP);
+    e->currentMP = mp;
+    Send(e);
+  }
+  bool GlowShown() const { return bar->spFullEffect->GetSceneObject().ActiveSelf(); }
+
+  Handle<NormalBattleObject> view;
+  Handle<BarOwner> owner;
+  Handle<UI_UnitHP_SP> bar;
+};
+
+TEST_F(HpBarZoneTest, OtherSidePlacesRedMirroredAndLiftedByItsHeight) {
+  const float raceX = bar->raceImg->GetTransform().GetLocalPosition().x;
+  const float y = bar->GetTransform().GetLocalPosition().y;
+  bar->IsVisible = true;
+  bar->SetPosition(owner.Get());
+  EXPECT_EQ(bar->imageHP->GetSprite(), "Battle_Down_Img_HpRed");
+  EXPECT_FLOAT_EQ(bar->raceImg->GetTransform().GetLocalPosition().x, -raceX);
+  EXPECT_FLOAT_EQ(bar->GetTransform().GetLocalPosition().y, y + 2.5f * 60);
+  EXPECT_FLOAT_EQ(bar->SliderHP->GetValue(), 0.3f);
+}
+
+TEST_F(HpBarZoneTest, EnergyFillsTheBarAndTellsTheOwnerWhenFull) {
+  bar->IsVisible = true;
+  bar->SetPosition(owner.Get());
+  Step();
+  EXPECT_FLOAT_EQ(bar->SliderSP->GetValue(), 0.5f);
+  EXPECT_FALSE(owner->IsSpFull());
+  EXPECT_FALSE(GlowShown());
+  SetMP(100);
+  Step();
+  EXPECT_TRUE(owner->IsSpFull());
+  EXPECT_TRUE(GlowShown());
+  bar->OnUnitDead();
+  SetMP(20);
+  Step();
+  EXPECT_FLOAT_EQ(bar->SliderSP->GetValue(), 0) << "a dead unit's energy is no longer read";
 }
 
 }  // namespace

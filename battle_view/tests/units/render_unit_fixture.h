@@ -113,7 +113,7 @@ struct ShownNumber {
 };
 
 // What a test unit is made of.
-struct UnitSpec {
+struct UnitPlan {
   uint32_t id = 1;
   uint8_t force = 0;
   UnitType type = UnitType::TYPE_PLAYER;
@@ -245,59 +245,59 @@ class RenderUnitWorld : public ::testing::Test {
 
   // ---- units ----
 
-  Ref<UnitDE> AddUnitDE(const UnitSpec& spec) {
+  Ref<UnitDE> AddUnitDE(const UnitPlan& plan) {
     auto info = New<CommonAI::Zone::UnitInfo>();
-    info->ID = static_cast<int32_t>(1000 + spec.id);
+    info->ID = static_cast<int32_t>(1000 + plan.id);
     info->Name = Str("Knight");
-    info->UType = spec.type;
-    info->IsElite = spec.elite;
-    info->IsCanBeTarget = spec.canBeTarget;
-    info->FileName = Str(spec.fileName);
-    info->BigSkillBg = Str(spec.bigSkillBg);
+    info->UType = plan.type;
+    info->IsElite = plan.elite;
+    info->IsCanBeTarget = plan.canBeTarget;
+    info->FileName = Str(plan.fileName);
+    info->BigSkillBg = Str(plan.bigSkillBg);
     info->BodyHeight = 2;
     info->BodyScale = 1;
     root->Templates().addUnit(info);
     auto syn = New<CommonAI::Zone::SyncUnitInfo>();
-    syn->ObjectID = spec.id;
+    syn->ObjectID = plan.id;
     syn->TemplateID = info->ID;
-    syn->Force = spec.force;
-    syn->x = spec.x;
-    syn->y = spec.y;
+    syn->Force = plan.force;
+    syn->x = plan.x;
+    syn->y = plan.y;
     syn->status = static_cast<uint8_t>(CommonAI::Zone::UnitActionStatus::Idle);
-    auto visible = New<HalvoCommon::HalvoSyncUnitInfo>(spec.index);
-    visible->Quality = spec.quality;
+    auto visible = New<HalvoCommon::HalvoSyncUnitInfo>(plan.index);
+    visible->Quality = plan.quality;
     syn->VisibleInfo = visible;
     using Fields = CommonAI::Zone::UnitFieldChangedEvent;
-    syn->fields = New<Fields>(spec.id, Fields::MASK_HP | Fields::MASK_MAX_HP);
+    syn->fields = New<Fields>(plan.id, Fields::MASK_HP | Fields::MASK_MAX_HP);
     syn->fields->currentHP = 100;
     syn->fields->maxHP = 100;
-    if (!spec.skills.empty()) {
+    if (!plan.skills.empty()) {
       syn->allSkills = New<CommonLang::HashMap<int32_t, int32_t>>();
-      for (auto [id, level] : spec.skills) syn->allSkills->Put(id, level);
+      for (auto [id, level] : plan.skills) syn->allSkills->Put(id, level);
     }
-    if (!spec.buffs.empty()) {
+    if (!plan.buffs.empty()) {
       syn->CurrentBuffStatus = New<CommonLang::Array<CommonAI::Zone::ClientStruct::UnitBuffStatus>>(
-          static_cast<int32_t>(spec.buffs.size()));
-      for (size_t i = 0; i < spec.buffs.size(); ++i)
-        (*syn->CurrentBuffStatus)[static_cast<int32_t>(i)].BuffTemplateID = spec.buffs[i];
+          static_cast<int32_t>(plan.buffs.size()));
+      for (size_t i = 0; i < plan.buffs.size(); ++i)
+        (*syn->CurrentBuffStatus)[static_cast<int32_t>(i)].BuffTemplateID = plan.buffs[i];
     }
     layer->ProcessMessage(New<CommonAI::Zone::AddUnitEvent>(syn));
-    auto unit = CommonLang::RefIfHeld(layer->GetUnit(spec.id));
+    auto unit = CommonLang::RefIfHeld(layer->GetUnit(plan.id));
     auto de = New<UnitDE>();
     de->Init(unit);
     return de;
   }
 
   // A render unit of kind T made from the unit object template and bound
-  // to a new unit of `spec` (its skeleton loads on the next frames).
+  // to a new unit of `plan` (its skeleton loads on the next frames).
   template <class T = NormalRenderUnit>
-  T* MakeUnit(const UnitSpec& spec) {
+  T* MakeUnit(const UnitPlan& plan) {
     const Handle<SceneObject> object =
         view->assetLoader.LoadGameObjectSync(NormalBattleObject::RenderUnitPath, view->TransUnits);
     T* unit = object->AddComponent<T>().Get();
     unit->SetBattleObject(view);
     view->listUnit.push_back(Platform::Engine::HandleOf<BaseRenderUnit>(unit));
-    unit->SetUnitDE(AddUnitDE(spec), 1, view);
+    unit->SetUnitDE(AddUnitDE(plan), 1, view);
     return unit;
   }
 

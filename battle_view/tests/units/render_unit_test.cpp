@@ -28,7 +28,7 @@ using HalvoCommon::HalvoSkillType;
 
 struct BarCase {
   const char* name;
-  UnitSpec spec;
+  UnitPlan plan;
   int32_t funcId;
   int32_t listener;
   bool visible;  // the bar's IsVisible and its object's active state
@@ -47,10 +47,10 @@ TEST_P(RenderUnitBarTest, TheTemplatePicksTheBar) {
   AddSkill(11, HalvoSkillType::NormalSkill);
   AddSkill(12, HalvoSkillType::SmallSkill);
   AddSkill(13, HalvoSkillType::SmallSkill);
-  BaseRenderUnit* unit = MakeUnit(c.spec);
+  BaseRenderUnit* unit = MakeUnit(c.plan);
   UI_UnitHP_SP* bar = unit->UI_UnitHP_SP().Get();
   ASSERT_NE(bar, nullptr);
-  EXPECT_EQ(unit->GetSceneObject().GetName(), "Unit_" + std::to_string(c.spec.id));
+  EXPECT_EQ(unit->GetSceneObject().GetName(), "Unit_" + std::to_string(c.plan.id));
   EXPECT_EQ(unit->listenerCDSkillTemplateId, c.listener);
   EXPECT_EQ(bar->IsVisible, c.visible);
   EXPECT_EQ(bar->GetSceneObject().ActiveSelf(), c.visible);
@@ -62,20 +62,20 @@ TEST_P(RenderUnitBarTest, TheTemplatePicksTheBar) {
   EXPECT_EQ(shown("SliderHP"), c.hpShown);
 }
 
-UnitSpec Pet(std::vector<std::pair<int32_t, int32_t>> skills) {
-  UnitSpec spec;
-  spec.type = UnitType::TYPE_PET;
-  spec.skills = std::move(skills);
-  return spec;
+UnitPlan Pet(std::vector<std::pair<int32_t, int32_t>> skills) {
+  UnitPlan plan;
+  plan.type = UnitType::TYPE_PET;
+  plan.skills = std::move(skills);
+  return plan;
 }
 
-UnitSpec Of(UnitType type, uint8_t force, bool elite, bool canBeTarget = true) {
-  UnitSpec spec;
-  spec.type = type;
-  spec.force = force;
-  spec.elite = elite;
-  spec.canBeTarget = canBeTarget;
-  return spec;
+UnitPlan Of(UnitType type, uint8_t force, bool elite, bool canBeTarget = true) {
+  UnitPlan plan;
+  plan.type = type;
+  plan.force = force;
+  plan.elite = elite;
+  plan.canBeTarget = canBeTarget;
+  return plan;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -148,12 +148,12 @@ TEST_F(RenderUnitAuraTest, OnlyQualityTwoAndUpOutsideSlotHundredShowIt) {
   };
   uint32_t id = 1;
   for (const Case c : {Case{100, 2, false}, Case{3, 1, false}, Case{3, 2, true}}) {
-    UnitSpec spec;
-    spec.id = id++;
-    spec.index = c.index;
-    spec.quality = c.quality;
+    UnitPlan plan;
+    plan.id = id++;
+    plan.index = c.index;
+    plan.quality = c.quality;
     keys.clear();
-    BaseRenderUnit* unit = MakeUnit(spec);
+    BaseRenderUnit* unit = MakeUnit(plan);
     SCOPED_TRACE(testing::Message() << "index " << c.index << " quality " << c.quality);
     EXPECT_EQ(static_cast<bool>(unit->qualityEffect), c.shown);
     if (!c.shown) {
@@ -187,10 +187,10 @@ TEST_F(RenderUnitAuraTest, EnemiesOfHomeAndFirstVicePlayShowNoneUnlessElite) {
   for (const int32_t func : {40002, 15001}) {
     for (const bool elite : {false, true}) {
       control->FuncID = func;
-      UnitSpec spec = Of(UnitType::TYPE_MONSTER, 1, elite);
-      spec.id = id++;
-      spec.quality = 3;
-      EXPECT_EQ(static_cast<bool>(MakeUnit(spec)->qualityEffect), false);  // no such file: nothing
+      UnitPlan plan = Of(UnitType::TYPE_MONSTER, 1, elite);
+      plan.id = id++;
+      plan.quality = 3;
+      EXPECT_EQ(static_cast<bool>(MakeUnit(plan)->qualityEffect), false);  // no such file: nothing
       EXPECT_EQ(keys.size(), elite ? 1u : 0u) << func << " elite " << elite;
       keys.clear();
     }
@@ -242,10 +242,10 @@ TEST_F(RenderUnitWorld, HealsEnergyAndShieldsShowTheirNumbersWhileEnabled) {
 }
 
 TEST_F(RenderUnitWorld, HpChangesReachTheViewListenerWithSlotAndMaximum) {
-  UnitSpec spec;
-  spec.force = 1;
-  spec.index = 4;
-  BaseRenderUnit* unit = MakeUnit(spec);
+  UnitPlan plan;
+  plan.force = 1;
+  plan.index = 4;
+  BaseRenderUnit* unit = MakeUnit(plan);
   std::vector<std::vector<int64_t>> heard;
   view->unitHpChangedListener = [&](int32_t force, int32_t index, int64_t hp, int64_t max) {
     heard.push_back({force, index, hp, max});
@@ -296,6 +296,45 @@ TEST_F(RenderUnitWorld, SkillEffectsAreKeptUntilTheSkillStopsOrIsBlocked) {
   EXPECT_EQ(Shown(), (std::vector<std::string>{"Other", "Again"}));  // it runs out by itself
 }
 
+TEST_F(RenderUnitWorld, EventsPlayTheirActions) {
+  AddSkill(81, HalvoSkillType::NormalSkill, {{"Attack", false}, {"Victory", true}})->IsSingleAction = true;
+  AddSkill(82, HalvoSkillType::NormalSkill, {{"Attack", false}, {"Victory", true}});
+  BaseRenderUnit* unit = MakeUnit({});
+  ASSERT_TRUE(LoadSkeleton(*unit));
+  auto& anim = *unit->unitAnimation;
+  auto skill = [&](int32_t id, uint8_t index) {
+    CommonAI::Zone::UnitLaunchSkillEvent launch;
+    launch.skill_id(id);
+    launch.action_index(index);
+    launch.action_speed(2);
+    unit->OnSkill(launch);
+  };
+  skill(81, 1);  // a single action: the one at the index
+  EXPECT_EQ(anim.CurAnimationName(), "Victory");
+  EXPECT_FLOAT_EQ(unit->SkeletonAnimation()->TimeScale(), 2);
+  skill(82, 1);  // a queue starts from its first action
+  EXPECT_EQ(anim.CurAnimationName(), "Attack");
+  unit->PlaySkillActChange(CommonAI::Zone::UnitSkillActionChangeEvent(1, 1));
+  EXPECT_EQ(anim.CurAnimationName(), "Victory");
+
+  CommonAI::Zone::UnitDamageEvent hurt;
+  unit->OnUnitDamageEvent(hurt);
+  EXPECT_EQ(anim.CurAnimationName(), "Damaged");
+  hurt.DamageActionName = Str("Death");
+  unit->OnUnitDamageEvent(hurt);
+  EXPECT_EQ(anim.CurAnimationName(), "Death");
+
+  unit->GetUnitDE()->ActionStatus = CommonAI::Zone::UnitActionStatus::Move;
+  unit->OnActChange();
+  EXPECT_EQ(anim.CurAnimationName(), "Move");
+  unit->GetUnitDE()->ActionStatus = CommonAI::Zone::UnitActionStatus::Skill;
+  unit->OnActChange();  // other states leave the action alone
+  EXPECT_EQ(anim.CurAnimationName(), "Move");
+  unit->GetUnitDE()->ActionStatus = CommonAI::Zone::UnitActionStatus::Stun;
+  unit->OnActChange();
+  EXPECT_EQ(anim.CurAnimationName(), "Idle");
+}
+
 TEST_F(RenderUnitWorld, UnknownSkillIsIgnored) {
   BaseRenderUnit* unit = MakeUnit({});
   CommonAI::Zone::UnitLaunchSkillEvent launch;
@@ -313,9 +352,11 @@ TEST_F(RenderUnitWorld, LinkBuffAimedAtItselfShowsNoEffectAndNoLockAction) {
     chain = (*b.BindingEffectList)[0];
   });
   prop->ConType = HalvoCommon::BuffConType::Link;
-  prop->PlayerActionName = Str("Cheer");
+  prop->PlayerActionName = Str("Victory");
+  AddBuff(32, {}, [](CommonAI::Zone::BuffTemplate& b) { b.LockStateAction = Str("Attack"); });
   BaseRenderUnit* unit = MakeUnit({});
-  UnitSpec other;
+  ASSERT_TRUE(LoadSkeleton(*unit));
+  UnitPlan other;
   other.id = 2;
   other.force = 1;
   BaseRenderUnit* target = MakeUnit(other);
@@ -323,6 +364,9 @@ TEST_F(RenderUnitWorld, LinkBuffAimedAtItselfShowsNoEffectAndNoLockAction) {
   CommonAI::Zone::UnitLaunchBuffEvent self(1, 31, 1, 500, false, 1, 1);
   unit->OnBuffBegin(self);
   EXPECT_TRUE(Shown().empty());
+  EXPECT_EQ(unit->unitAnimation->CurAnimationName(), "Victory");  // the player action, no lock action
+  unit->OnBuffBegin(CommonAI::Zone::UnitLaunchBuffEvent(1, 32, 1, 500, false, 1, 0));
+  EXPECT_EQ(unit->unitAnimation->CurAnimationName(), "Attack");  // an ordinary buff's lock action
 
   CommonAI::Zone::UnitLaunchBuffEvent linked(1, 31, 1, 500, false, 1, 2);
   unit->OnBuffBegin(linked);
@@ -396,9 +440,9 @@ TEST_F(RenderUnitWorld, HidingBuffsDeactivateTheUnitExceptTheTintedOne) {
 TEST_F(RenderUnitWorld, BuffEffectsEndWithTheBuffAndGainLife) {
   AddBuff(71, {"Burn"});
   AddBuff(72, {"Ice"});
-  UnitSpec spec;
-  spec.buffs = {71};
-  BaseRenderUnit* unit = MakeUnit(spec);
+  UnitPlan plan;
+  plan.buffs = {71};
+  BaseRenderUnit* unit = MakeUnit(plan);
   unit->OnBuffBegin(CommonAI::Zone::UnitLaunchBuffEvent(1, 71, 1, 1000, false, 1, 0));
   unit->OnBuffBegin(CommonAI::Zone::UnitLaunchBuffEvent(1, 72, 1, 1000, false, 1, 0));
   view->effectObject->UpdateEffects(0);
@@ -439,7 +483,9 @@ TEST_F(RenderUnitWorld, DyingWithABarNeverFilledGoesAtOnce) {
   ASSERT_TRUE(LoadSkeleton(*unit));
   int32_t deaths = 0;
   view->UnitDeadListener = [&](int32_t, int32_t, BaseRenderUnit*) { ++deaths; };
+  unit->IsFeatureTime = true;
   unit->OnDead(CommonAI::Zone::UnitDeadEvent(1, 0, false, 0));
+  EXPECT_EQ(view->finishedFeatures, 1);  // its feature ends with it
   EXPECT_TRUE(unit->IsDestroy);
   EXPECT_TRUE(unit->IsDead);
   EXPECT_EQ(view->destroyedUnits, 1);

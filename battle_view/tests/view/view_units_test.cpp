@@ -9,6 +9,10 @@
 #include <tuple>
 #include <vector>
 
+// The animation header reads the renderer types without including them.
+#include "platform/engine/render/renderer.h"
+
+#include "anim/skeleton/unit_animation.h"
 #include "battle_view/battle_effect_object.h"
 #include "battle_view/buff_de.h"
 #include "battle_view/feature_card_effect.h"
@@ -21,7 +25,6 @@
 #include "platform/skeleton/animation_state.h"
 #include "platform/skeleton/skeleton_animation.h"
 #include "platform/skeleton/skeleton_data.h"
-#include "anim/skeleton/unit_animation.h"
 
 namespace BattleViewTesting {
 namespace {
