@@ -14,7 +14,10 @@
 #include "battle_flow/game_module_battle_lua_types.h"
 #include "battle_flow/verify/verify_lua_types.h"
 #include "battle_flow/battle_statistics_lua_types.h"
+#include "battle_flow/screens/battle_screens_lua_types.h"
+#include "battle_view/base_battle_object_lua_types.h"
 #include "battle_view/display_wrappers_lua_types.h"
+#include "battle_view/fly_words_lua_types.h"
 #include "config/config_lua_types.h"
 #include "frame/all_to_oneself_lua_types.h"
 #include "frame/console_lua_types.h"
@@ -108,6 +111,9 @@ void RegisterClientLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   RegisterBattleStatisticsLuaTypes(registry);
   RegisterBattleFlowLuaTypes(registry);
   RegisterDisplayWrappersLuaTypes(registry);
+  RegisterBattleViewHostLuaTypes(registry);
+  RegisterFlyWordsLuaTypes(registry);
+  RegisterBattleScreensLuaTypes(registry);
   RegisterGameModuleBattleLuaTypes(registry);
   RegisterConfigHelperLuaTypes(registry);
   RegisterBattleDataLuaTypes(registry);

@@ -13,6 +13,7 @@
 #include "app/cli/anim_command.h"
 #include "app/cli/battle_command.h"
 #include "app/cli/battle_flow_command.h"
+#include "app/cli/battle_show_command.h"
 #include "app/cli/battle_verify_command.h"
 #include "app/cli/clock_command.h"
 #include "app/cli/command_output.h"
@@ -228,6 +229,13 @@ int main(int argc, char** argv) {
   tolvane::BattleTestOptions testBattleOptions;
   auto* battleTest = battle->add_subcommand("test", "Load the battle module and run the developer console's test battle through it on a recording view; print its id, seed, result and frames");
   battleTest->add_option("--data", testBattleOptions.data, "The game's resource folder (default testdata/battle/game)");
+  tolvane::BattleShowOptions showOptions;
+  auto* battleShow = battle->add_subcommand("show", "Show a battle as the game does, through the battle module's StartBattleWithCamera: the formation view with render units, bars, fly words and sound, the head-up display and the result screen, the demo's scripts in the game's Lua state; print the trace (units, actions, bars, words, sounds, display texts) and the digest `tolvane battle verify` gives for the same task");
+  battleShow->add_option("--seed", showOptions.seed, "The battle seed (default 7, the bundled task's verification seed)");
+  battleShow->add_option("--task", showOptions.task, "A verification task file with the formations (default testdata/battle/verify/win.json)");
+  battleShow->add_flag("--tree", showOptions.tree, "Print the battle scene's and the UI's trees when every unit stands and at the result");
+  battleShow->add_option("--png", showOptions.png, "Write pictures of the battle and its display at those two points into this folder");
+  battleShow->add_option("--data", showOptions.data, "The game's resource folder (default testdata/battle/game)");
   tolvane::FrameCommandOptions frameOptions;
   auto* frame = app.add_subcommand("frame", "Step the frame core headless: workers hand results through the dispatcher, a keyed task counts, events pass the bus; print the frame trace and its digest");
   frame->add_option("--frames", frameOptions.frames, "Frames of 1/32 s to step before the quit (default 64)");
@@ -447,6 +455,8 @@ int main(int argc, char** argv) {
       failures = tolvane::RunBattleVerifyCommand(verifyOptions, out);
     } else if (battleTest->parsed()) {
       failures = tolvane::RunBattleTestCommand(testBattleOptions, out);
+    } else if (battleShow->parsed()) {
+      failures = tolvane::RunBattleShowCommand(showOptions, out);
     } else if (battleFlow->parsed()) {
       const auto folder = battleFolder.empty() ? tolvane::DefaultBattleDataFolder() : std::filesystem::path(battleFolder);
       failures = tolvane::RunBattleFlowCommand(folder, flowOptions, out);

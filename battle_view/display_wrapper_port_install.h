@@ -1,4 +1,5 @@
 #pragma once
 
-// Installs the display wrappers into the battle flow's wrapper port.
+// Installs the display wrappers into the battle flow's wrapper port and
+// what the battle screens read of them into the screens' port.
 void RegisterDisplayWrapperPort();

@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -13,7 +15,6 @@
 
 #include "account/data_main.h"
 #include "anim/anim_components.h"
-#include "anim/effects/anim_effect_components.h"
 #include "anim/skeleton/skelan_pool.h"
 #include "app/battle/verify_task_file.h"
 #include "app/cli/battle_module_road.h"
@@ -121,8 +122,6 @@ class ShowWorld {
     LangText::RegisterType(components);
     RegisterUiComponents(components);
     RegisterAnimComponents(components);
-    RegisterAnimEffectComponents(components);
-    SkelanPool::RegisterTypes(components);
     RegisterBattleViewComponents(components);
     RegisterClientLuaTypes(registry);
     registry.RegisterAll(lua->LuaEnv().State());
@@ -208,7 +207,7 @@ class ShowTrace {
   void Units(int64_t frame, BaseBattleObject& view) {
     for (const auto& handle : view.listUnit) {
       BaseRenderUnit* unit = handle.Get();
-      if (unit == nullptr || unit->IsDestroy()) continue;
+      if (unit == nullptr || unit->IsDestroy) continue;
       const auto& de = unit->UnitDE();
       if (de == nullptr) continue;
       const uint32_t id = unit->ID();
@@ -385,12 +384,13 @@ int32_t RunBattleShowCommand(const BattleShowOptions& options, CommandOutput& ou
       // stepping.
       if (control.IsInitlized() && host->GetBattle(control.BattleID) == nullptr && !control.IsOver) control.StartPlay();
       for (const std::string& line : world.ScriptLines()) trace.Event(frame, "script", line);
+      if (getenv("SHOWDBG") && frame % 100 == 1) fprintf(stderr, "f%ld init %d reg %d over %d play %p ready %d steps %ld\n", (long)frame, control.IsInitlized(), host->GetBattle(control.BattleID) != nullptr, control.IsOver, (void*)control.BattlePlay.get(), control.BattlePlay && control.BattlePlay->BattleObject() ? control.BattlePlay->BattleObject()->IsReady : -1, (long)control.StepCount());
       BaseBattleObject* view = ViewOf(control);
       if (view == nullptr) continue;
       trace.Units(frame, *view);
       trace.Sounds(frame, world.runtime);
       if (UI_BattleMain* hud = HudOf(*view)) trace.Hud(frame, *hud);
-      if (!pictured && trace.UnitCount() >= task.home->Units()->Count() + task.visits.front()->Units()->Count()) {
+      if (!pictured && trace.UnitCount() >= static_cast<size_t>(task.home->UnitList->Count() + task.visits.front()->UnitList->Count())) {
         pictured = true;
         picture("units", view);
       }

@@ -25,7 +25,11 @@
 #include "app/start/scene_tree.h"
 #include "app/start/start_screens.h"
 #include "battle_flow/test_battles/test_battle_port.h"
+#include "battle_flow/battle_main.h"
+#include "battle_flow/screens/battle_embattle_renderer.h"
+#include "battle_view/battle_view_components.h"
 #include "battle_view/display_wrapper_port_install.h"
+#include "battle_view/view_host_components.h"
 #include "config/config_main.h"
 #include "config/config_main_port.h"
 #include "config/config_tools.h"
@@ -394,8 +398,11 @@ class StartDemoInstall {
     PlayerHomeMap::ObjectLoader = MakeHomeMapObjectLoader();
     SceneHomeMap::MapObjectLoader = MakeMapHomeObjectLoader();
     SceneOtherHomeMap::OtherHomeObjectBinder = MakeOtherHomeObjectBinder();
-    // The battle flow makes its units' display wrappers through this port.
+    // The battle flow makes its units' display wrappers through this port,
+    // and its battles are drawn by the battle views.
     RegisterDisplayWrapperPort();
+    InstallBattleViews();
+    EmbattleRendererPort::Install(std::make_shared<BattleEmbattleRendererPort>());
     // The console's test battle and the factory flag go to the battle flow.
     InstallGameModuleBattlePort();
     MapPort::Install(std::make_shared<StartDemoMaps>(world.timeline));
@@ -412,6 +419,8 @@ class StartDemoInstall {
   }
   ~StartDemoInstall() {
     ClearScriptHooks();
+    BattleMain::CreateBattleObject = nullptr;
+    EmbattleRendererPort::Reset();
     UIManagerPort::Reset();
     Engine::Screen::Reset();
     Fun::SetNoticeLv(mOldNotice);
@@ -881,6 +890,7 @@ StartDemoResult RunStartDemo(const StartDemoOptions& options) {
     RegisterMapViewComponents(runtime.Registry());
     RegisterHomeViewComponents(runtime.Registry());
     RegisterStageComponents(runtime.Registry());
+    RegisterBattleViewComponents(runtime.Registry());
     timeline.SetRuntime(&runtime);
     StartDemoWatch watch(world);
     runtime.AddFrameTicker([&watch, &runtime] { watch.Tick(runtime); });

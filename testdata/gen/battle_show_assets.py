@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
-"""Writes the skeletons the bundled battle's units are drawn with, in the
-game's resource layout under testdata/battle/game/Role/<file>/:
+"""Writes what the bundled battle is drawn with, in the game's resource
+layout under testdata/battle/game/:
+
+Role/<file>/ the skeletons of the units:
 
     <file>.skel.json   the skeleton (bones "root", "Body", "Shadow"; the
                        actions the battle plays: "Idle", "Move",
@@ -12,19 +14,35 @@ game's resource layout under testdata/battle/game/Role/<file>/:
 The file names are the unit templates' FileName (battle_root.py's
 fighters, in lower case).
 
-    python3 testdata/gen/battle_roles.py           # rewrite
-    python3 testdata/gen/battle_roles.py --check   # exit 1 if it differs
+Image/BattleScene/Person_Stage_Bg_04.asset   the battle scene's background
+Prefabs/Spell/Death_EffectHP.asset           the burst over a dying unit's
+                                             bar (an animator effect)
+Audio/Background/BGM_Battle_Win.json,
+Audio/Background/BGM_Battle_Fail.json        the result screen's music
+
+    python3 testdata/gen/battle_show_assets.py           # rewrite
+    python3 testdata/gen/battle_show_assets.py --check   # exit 1 if it differs
 """
 import argparse
 import json
 import os
 import sys
 
-from res_bundles import container, material, texture
+from res_bundles import container, material, template, texture
 from wire import put_file
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-ROOT = os.path.join(HERE, "..", "battle", "game", "Role")
+GAME = os.path.join(HERE, "..", "battle", "game")
+ROOT = os.path.join(GAME, "Role")
+BACKGROUND = "Person_Stage_Bg_04"
+# The burst: a sprite and an animator whose one state lasts 0.5 s.
+DEATH_EFFECT_HP = {
+    "name": "Death_EffectHP",
+    "components": [
+        {"type": "SpriteRenderer"},
+        {"type": "Animator", "params": {"states": [{"name": "Death_EffectHP", "length": 0.5}]}},
+    ],
+}
 
 # file name -> (skill action, its length in seconds)
 ROLES = {
@@ -67,11 +85,18 @@ def files():
         out[os.path.join(folder, name + ".asset")] = container([texture(name, 64, 64)])
         out[os.path.join(folder, name + "_Material.asset")] = container(
             [material(name + "_Material", "Spine/Skeleton", [])])
+    out[os.path.join(GAME, "Image", "BattleScene", BACKGROUND + ".asset")] = container(
+        [texture(BACKGROUND, 1080, 1920, [BACKGROUND])])
+    out[os.path.join(GAME, "Prefabs", "Spell", "Death_EffectHP.asset")] = container(
+        [template("Death_EffectHP", json.dumps(DEATH_EFFECT_HP, sort_keys=True))])
+    for music, seconds in (("BGM_Battle_Win", 4), ("BGM_Battle_Fail", 4)):
+        out[os.path.join(GAME, "Audio", "Background", music + ".json")] = (
+            json.dumps({"audioClip": {"length": seconds}}) + "\n").encode("utf-8")
     return out
 
 
 def main(argv):
-    parser = argparse.ArgumentParser(description="Writes the bundled battle's unit skeletons.")
+    parser = argparse.ArgumentParser(description="Writes what the bundled battle is drawn with.")
     parser.add_argument("--check", action="store_true", help="compare only; exit 1 when it differs")
     args = parser.parse_args(argv)
     differs = False

@@ -1,0 +1,1 @@
+-- The battle host's script: the show needs nothing of it.
