@@ -355,6 +355,33 @@ void BaseBattleObject::SetTimeScale(float scale) {
 
 void BaseBattleObject::UpdateByCoroutine(int32_t /*intervalMS*/, int32_t /*delayMS*/) {}
 
+void BaseBattleObject::UpdateByCoroutineOnMap(int32_t intervalMS, int32_t delayMS) {
+  if (IsDestroy) return;
+  deltaTime = static_cast<float>(intervalMS) / 1000.0f;
+  updateTime = static_cast<float>(delayMS) / 1000.0f * timeScale;
+  if (effectObject) effectObject->UpdateEffects(deltaTime);
+  mStepUnits.clear();
+  struct Emptied {
+    std::vector<BaseRenderUnit*>& units;
+    ~Emptied() { units.clear(); }
+  } emptied{mStepUnits};
+  for (size_t i = listUnit.size(); i-- > 0;) {
+    BaseRenderUnit* unit = listUnit[i].Get();
+    if (unit == nullptr || unit->IsDestroy) {
+      listUnit.erase(listUnit.begin() + static_cast<std::ptrdiff_t>(i));
+      continue;
+    }
+    if (unit->GetSceneObject().ActiveInHierarchy() && !unit->Pause) mStepUnits.push_back(unit);
+  }
+  for (BaseRenderUnit* unit : mStepUnits) {
+    if (!unit->GetSceneObject().ActiveSelf() || unit->Pause) continue;
+    unit->UpdateAnimation(deltaTime / timeScale);
+    unit->UpdateUnitBuffState(timeScale * deltaTime);
+    unit->LateUpdateAnimation();
+  }
+  FinishStep();
+}
+
 void BaseBattleObject::UpdateFeatureAnimation() {
   if (featureAnimation != nullptr) featureAnimation->UpdateAnimation();
 }

@@ -283,6 +283,8 @@ class BaseBattleObject : public Platform::Engine::Behaviour, public IBattleView 
   Platform::Engine::TweenHandle shake_Effect;
   Platform::Engine::TweenHandle shake_Mark;
   bool isShakePause = false;
+  // delayMS ÷ 1000 × timeScale of the last map step; not read.
+  float updateTime = 0;
 
  protected:
   BaseBattleObject();
@@ -301,6 +303,13 @@ class BaseBattleObject : public Platform::Engine::Behaviour, public IBattleView 
   void ResumeAfterFeature();
   // Steps 6-8 of a step: the feature animation, the battle UI, the sound.
   void FinishStep();
+  // The map kind's step: units taken while active in the hierarchy and
+  // tested again (active themselves) before they move.
+  void UpdateByCoroutineOnMap(int32_t intervalMS, int32_t delayMS);
   // Calls a held battle UI function, logging a throw.
   void CallBattleUIFunction(const LuaScript::LuaRef& function, const char* name);
+
+ private:
+  // The map step's taken units; kept so the pass allocates no list.
+  std::vector<BaseRenderUnit*> mStepUnits;
 };

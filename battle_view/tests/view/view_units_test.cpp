@@ -20,6 +20,7 @@
 #include "battle_view/tests/view/view_world.h"
 #include "battle_view/ui_buff_state.h"
 #include "battle_view/ui_unit_hp_sp.h"
+#include "platform/engine/component_registry.h"
 #include "platform/engine/render/material.h"
 #include "platform/engine/scene_description.h"
 #include "platform/skeleton/animation_state.h"
@@ -36,6 +37,17 @@ constexpr const char* kSkeletonText = R"({"skeleton": {"name": "Knight"},
  "bones": [{"name": "root"}],
  "skins": [{"name": "default", "attachments": ["body"]}],
  "animations": [{"name": "Idle", "duration": 10, "timelines": []}]})";
+
+// A view that steps as the map kind does.
+class MapStepView final : public NormalBattleObject {
+ public:
+  static void RegisterType(Platform::Engine::ComponentRegistry& registry) {
+    registry.Register<MapStepView, NormalBattleObject>("MapStepView", "Tests.MapStepView");
+  }
+  void UpdateByCoroutine(int32_t intervalMS, int32_t delayMS) override {
+    UpdateByCoroutineOnMap(intervalMS, delayMS);
+  }
+};
 
 class ViewUnitsTest : public ViewWorld {
  protected:
@@ -138,6 +150,35 @@ TEST_F(ViewUnitsTest, InactiveOrPausedUnitsAreSkippedAndDestroyedOnesLeaveOnTheN
   EXPECT_EQ(view->listUnit[0].Get(), live);
   EXPECT_EQ(view->listUnit[1].Get(), hidden);
   EXPECT_EQ(view->listUnit[2].Get(), paused);
+}
+
+TEST_F(ViewUnitsTest, TheMapStepTestsTheHierarchyAndTheNormalStepTheObjectItself) {
+  MapStepView::RegisterType(runtime.Registry());
+  const Handle<Platform::Engine::SceneObject> object =
+      BattleMain::assetLoader().LoadGameObjectSync("Prefabs/Battle/MapBattleObject");
+  ASSERT_TRUE(object);
+  MapStepView* mapView = object->AddComponent<MapStepView>().Get();
+  ASSERT_NE(mapView, nullptr);
+  struct Case {
+    const char* name;
+    BaseBattleObject* stepper;
+    float moved;
+  };
+  for (const Case c : {Case{"normal", view, 0.033f}, Case{"map", mapView, 0}}) {
+    SCOPED_TRACE(c.name);
+    c.stepper->AppendRenderUnit(Unit(c.stepper == view ? 1 : 2));
+    BaseRenderUnit* unit = LastUnit(*c.stepper);
+    ASSERT_NE(unit, nullptr);
+    Handle<SkeletonAnimation> skeleton = GiveSkeleton(*unit);
+    // Active itself, under an inactive parent.
+    auto shelf = runtime.CreateObject("Shelf", c.stepper->TransUnits.Get());
+    shelf->SetActive(false);
+    unit->GetTransform().SetParent(&shelf->GetTransform());
+    c.stepper->UpdateByCoroutine(33, 33);
+    EXPECT_NEAR(TrackTime(*skeleton), c.moved, 1e-6);
+    EXPECT_EQ(c.stepper->listUnit.size(), 1u);
+  }
+  EXPECT_FLOAT_EQ(mapView->updateTime, 0.033f);
 }
 
 TEST_F(ViewUnitsTest, ANewHpListenerHearsEveryUnitAtOnceInListOrder) {
