@@ -1,9 +1,9 @@
 -- The battle show's script layer: the trace the command reads after every
--- frame, and the rows of the battle's two forms.
+-- frame ("kind|text" lines), and the rows of the battle's two forms.
 ShowTrace = {}
 
-function Trace(line)
-  ShowTrace[#ShowTrace + 1] = line
+function Trace(kind, text)
+  ShowTrace[#ShowTrace + 1] = kind .. "|" .. text
 end
 
 local forms = {

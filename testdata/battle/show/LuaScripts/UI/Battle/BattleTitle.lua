@@ -1,4 +1,4 @@
 -- The display's title: both sides' combat power.
 function OnShow()
-  Trace("title " .. tostring(Title) .. ": power " .. tostring(LeftPower) .. " against " .. tostring(RightPower))
+  Trace("script", "title " .. tostring(Title) .. ": power " .. tostring(LeftPower) .. " against " .. tostring(RightPower))
 end

@@ -4,7 +4,7 @@ local steps = 0
 
 function OnShow()
   local hud = self:GetComponent("UI_BattleMain")
-  Trace("display shown: " .. tostring(ShowTitle))
+  Trace("script", "display shown: " .. tostring(ShowTitle))
   if hud ~= nil then
     hud:ShowView(BattleControl, ShowTitle, ShowSkip, ShowBack, IsReplay)
     hud:SetLocalBattle(IsLocalBattle)
@@ -17,5 +17,5 @@ function OnDoUpdate()
 end
 
 function OnDoHide()
-  Trace("display hidden after " .. steps .. " steps")
+  Trace("script", "display hidden after " .. steps .. " steps")
 end

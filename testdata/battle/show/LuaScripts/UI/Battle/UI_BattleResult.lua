@@ -1,4 +1,4 @@
 -- The result screen's script.
 function OnShow()
-  Trace("result screen: skipped " .. tostring(IsSkipBattle) .. ", local " .. tostring(IsLocalBattle))
+  Trace("script", "result screen: skipped " .. tostring(IsSkipBattle) .. ", local " .. tostring(IsLocalBattle))
 end
