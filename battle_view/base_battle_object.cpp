@@ -7,6 +7,7 @@
 #include "battle_flow/battle_flow_lua_types.h"
 #include "battle_flow/battle_main.h"
 #include "battle_flow/battle_play.h"
+#include "battle_view/bar_word_components.h"
 #include "battle_view/base_render_unit.h"
 #include "battle_view/battle_audio_comp.h"
 #include "battle_view/battle_effect_object.h"
@@ -451,9 +452,11 @@ void BaseBattleObject::GetBuffState(UI_UnitHP_SP* unitHpSp, int32_t buffTemplate
     if (pooled && !pooled->IsDestroy) icon = pooled;
   }
   if (!icon) {
-    Handle<SceneObject> object = assetLoader.LoadGameObjectSync(BuffIconStatePath);
+    Handle<SceneObject> object = assetLoader.LoadGameObjectSync(kBuffIconStatePrefab);
     if (!object) return;
-    icon = object->AddComponent<UI_BuffState>();
+    // The icon template carries its component already.
+    icon = object->GetComponent<UI_BuffState>();
+    if (!icon) icon = object->AddComponent<UI_BuffState>();
   }
   unitHpSp->AppendBuffState(icon, buffTemplateId);
 }

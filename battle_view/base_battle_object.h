@@ -113,7 +113,6 @@ class BaseBattleObject : public Platform::Engine::Behaviour, public IBattleView 
   static inline int32_t OffsetScreenSpell = 300;
   static inline int32_t PosConstValue = 32;
   static constexpr const char* DropRewardPath = "Prefabs/Map/DropItem_Battle";
-  static constexpr const char* BuffIconStatePath = "Prefabs/Battle/BuffIconState";
   // Restores every writable static above and the port's orders.
   static void ResetForTests();
 

@@ -10,10 +10,13 @@
 #include "battle_flow/battle_play.h"
 #include "battle_view/base_battle_object.h"
 #include "battle_view/base_render_unit.h"
+#include "battle_view/battle_audio_comp.h"
 #include "battle_view/battle_effect_object.h"
+#include "battle_view/fly_words.h"
 #include "frame/lua_env_manager.h"
 #include "platform/engine/render/canvas.h"
 #include "platform/engine/transform.h"
+#include "platform/lua/base_lua_types.h"
 #include "platform/lua/lua_class_binder.h"
 #include "platform/lua/lua_delegate.h"
 #include "platform/lua/lua_type_registry.h"
@@ -119,7 +122,9 @@ ClassBinder<BaseBattleObject> BaseBattleObjectBinder() {
       .Property("TransUnits", [](const V& self) { return self.TransUnits; })
       .Property("TransEffect", [](const V& self) { return self.TransEffect; })
       .Property("UIRootTrans", [](const V& self) { return self.UIRootTrans; })
-      .Property("effectObject", [](const V& self) { return self.effectObject; });
+      .Property("effectObject", [](const V& self) { return self.effectObject; })
+      .Property("flyWords", [](const V& self) { return self.flyWords; })
+      .Property("audioComp", [](const V& self) { return self.audioComp; });
   // ---- operations ----
   b.Method("SetTimeScale", [](V& self, float scale) { self.SetTimeScale(scale); }, {"scale"})
       .Method("SetPause", [](V& self, bool pause) { self.SetPause(pause); }, {"pause"})
@@ -219,11 +224,27 @@ ClassBinder<BaseBattleObject> BaseBattleObjectBinder() {
   return b;
 }
 
+// What scripts read of a render unit the view hands them (the dead-unit
+// listener, the fly words' show functions).
+ClassBinder<BaseRenderUnit> BaseRenderUnitBinder() {
+  ClassBinder<BaseRenderUnit> b("BaseRenderUnit");
+  b.Base(Platform::Lua::EngineBehaviourBinder())
+      .Property("ID", [](const BaseRenderUnit& u) { return u.ID(); })
+      .Property("UnitDE", [](const BaseRenderUnit& u) { return u.UnitDE(); })
+      .Property("IsDead", [](const BaseRenderUnit& u) { return u.IsDead; })
+      .Property("IsFeatureTime", [](const BaseRenderUnit& u) { return u.IsFeatureTime; })
+      .Property("IsDestroy", [](const BaseRenderUnit& u) { return u.IsDestroy; })
+      .Property("X", [](const BaseRenderUnit& u) { return u.X(); })
+      .Property("Y", [](const BaseRenderUnit& u) { return u.Y(); });
+  return b;
+}
+
 }  // namespace
 
 void RegisterBattleViewHostLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   [[maybe_unused]] static const int64_t clearToken = LuaEnvManager::AddClearOnReplace(&BvhForgetScriptHooks);
   registry.AddBinder("Game.Battle.BaseBattleObject", &BaseBattleObjectBinder);
+  registry.AddBinder("Game.Battle.BaseRenderUnit", &BaseRenderUnitBinder);
   registry.AddHook<V::ListenerUnitHpChanged>("Game.Battle.BaseBattleObject::ListenerUnitHpChanged");
   registry.AddHook<V::ListenerUnitLaunchSkill>("Game.Battle.BaseBattleObject::ListenerUnitLaunchSkill");
   registry.AddHook<V::ListenerUnitDead>("Game.Battle.BaseBattleObject::ListenerUnitDead");

@@ -1,4 +1,5 @@
 #include "battle_view/base_render_unit.h"
+#include "config/config_tools.h"
 
 #include <algorithm>
 #include <utility>
@@ -114,7 +115,6 @@ BaseRenderUnit::~BaseRenderUnit() = default;
 
 void BaseRenderUnit::ResetForTests() {
   NoramlDeadEffect = nullptr;
-  DelegateGetMapEffectParam = nullptr;
 }
 
 // ---- properties ----
@@ -872,13 +872,13 @@ void BaseRenderUnit::ShowQualityEffect() {
   const std::string key = "Hero_MaskQuality_Effect" + std::to_string(sync->Quality);
   if (qualityEffect && qualityEffectKey == key) return;
 
-  MapEffectParam param;
-  if (DelegateGetMapEffectParam) DelegateGetMapEffectParam(key, param);
+  const auto param = CommonLang::New<MapEffectParam>();
+  ConfigTools::GetMapEffectParam(param, CommonLang::Str(key));
   ClientEffectResPool* pool = ClientEffectResPool::Shared();
   if (pool == nullptr) return;
   const EffectCompHandle comp =
-      pool->PlayerEffectByLocalPath(param.fileName.IsNull() ? std::string() : param.fileName.str(),
-                                    param.filePath.IsNull() ? std::string() : param.filePath.str(),
+      pool->PlayerEffectByLocalPath(param->fileName.IsNull() ? std::string() : param->fileName.str(),
+                                    param->filePath.IsNull() ? std::string() : param->filePath.str(),
                                     static_cast<int32_t>(AnimationTypeEnum::Particels), HandleOf(&GetTransform()), true);
   IClientEffectComp* effect = comp.Get();
   if (effect == nullptr) return;

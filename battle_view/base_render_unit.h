@@ -96,9 +96,6 @@ class BaseRenderUnit : public RenderBase {
   static inline const std::string FeatureUnitEffectName = "BigSkill_Astral";
   // The default death effect; built by the first unit created.
   static inline LaunchEffectRef NoramlDeadEffect;
-  // The script layer's lookup of an aura key's effect file; the quality
-  // aura shows nothing without it.
-  static inline std::function<void(const std::string& key, MapEffectParam& param)> DelegateGetMapEffectParam;
   static void ResetForTests();
   static void RegisterType(Platform::Engine::ComponentRegistry& registry);
 

@@ -32,6 +32,7 @@ constexpr const char* kGameBattleTemplate = R"({
 void RegisterBattleViewComponents(Platform::Engine::ComponentRegistry& registry) {
   ResourceManager::SetCodeTemplate(kGameBattlePath, std::make_shared<const Platform::Engine::ObjectDescription>(
                                                         Platform::Engine::ParseObjectTemplate(kGameBattleTemplate)));
+  // The units' kinds derive from the view host's render base.
   RegisterViewHostComponents(registry);
   RegisterRenderUnitComponents(registry);
   RegisterBarWordComponents(registry);

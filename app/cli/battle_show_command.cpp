@@ -40,6 +40,7 @@
 #include "frame/lua_env_manager.h"
 #include "frame/lua_script.h"
 #include "frame/ports/lua_asset_loader.h"
+#include "platform/device/preferences.h"
 #include "platform/engine/audio_clip.h"
 #include "platform/engine/audio_source.h"
 #include "platform/engine/camera.h"
@@ -55,6 +56,7 @@
 #include "platform/snapshot/widget_snapshot.h"
 #include "resources/resource_manager.h"
 #include "tolvane_paths.h"
+#include "ui/audio/audio_manager.h"
 #include "ui/manager/ui_manager.h"
 #include "ui/ui_lua_types.h"
 
@@ -112,7 +114,8 @@ class ShowWorld {
  public:
   explicit ShowWorld(const fs::path& folder)
       : lua(std::make_unique<LuaEnvManager>(std::make_unique<FolderLuaAssetLoader>(ShowScripts()))),
-        scope(folder) {
+        scope(folder),
+        savedPreferences(Platform::Device::InstallPreferences(Platform::Device::NewMemoryPreferences())) {
     Engine::Screen::SetSize(1080, 1920);
     UIManager::TEST_Reset();
     savedConstant = ConfigMain::constant;
@@ -139,6 +142,12 @@ class ShowWorld {
     if (!uiRoot) throw std::runtime_error("the UI scene has no UIRoot");
     manager = uiRoot->AddComponent<UIManager>().Get();
     runtime.CreateObject("ResMain")->AddComponent<SkelanPool>();
+    // The game's sound: one source per category under the manager.
+    const Handle<SceneObject> audio = runtime.CreateObject("AudioManager");
+    for (const char* child : {"AmbientSource", "BackgroundSource", "EffectSource", "EffectsSkillSource",
+                              "VoiceHeroSource", "VoicePetSource"})
+      runtime.CreateObject(child, &audio->GetTransform());
+    audio->AddComponent<AudioManager>();
     runtime.SetTargetFrameRate(30);
     BattlePlay::ClearPool();
     RegisterDisplayWrapperPort();
@@ -154,21 +163,28 @@ class ShowWorld {
     LuaScript::SetLuaEnvManager(nullptr);
     UIManager::TEST_Reset();
     ConfigMain::constant = savedConstant;
+    AudioManager::SetSoundResHandler = nullptr;
+    Platform::Device::InstallPreferences(savedPreferences);
     Engine::Screen::Reset();
   }
   ShowWorld(const ShowWorld&) = delete;
   ShowWorld& operator=(const ShowWorld&) = delete;
 
-  // The lines the scripts traced since the last call.
-  std::vector<std::string> ScriptLines() {
+  // The (kind, text) lines the scripts traced since the last call.
+  std::vector<std::pair<std::string, std::string>> ScriptLines() {
     auto& state = lua->LuaEnv();
     const std::string text =
         state.ToText(lua->DoString("local t = ShowTrace; ShowTrace = {}; return table.concat(t, '\\n')").at(0));
-    std::vector<std::string> lines;
+    std::vector<std::pair<std::string, std::string>> lines;
     size_t from = 0;
     while (from < text.size()) {
       const size_t end = text.find('\n', from);
-      lines.push_back(text.substr(from, end == std::string::npos ? std::string::npos : end - from));
+      const std::string line = text.substr(from, end == std::string::npos ? std::string::npos : end - from);
+      const size_t bar = line.find('|');
+      if (bar == std::string::npos)
+        lines.emplace_back("script", line);
+      else
+        lines.emplace_back(line.substr(0, bar), line.substr(bar + 1));
       if (end == std::string::npos) break;
       from = end + 1;
     }
@@ -178,6 +194,7 @@ class ShowWorld {
   std::unique_ptr<LuaEnvManager> lua;
   Platform::Lua::LuaTypeRegistry registry;
   BattleCommandScope scope;
+  std::shared_ptr<Platform::Device::Preferences> savedPreferences;
   Engine::Runtime runtime;
   Handle<SceneObject> uiRoot;
   UIManager* manager = nullptr;
@@ -340,8 +357,12 @@ int32_t RunBattleShowCommand(const BattleShowOptions& options, CommandOutput& ou
     nlohmann::json pngs = nlohmann::json::array();
     nlohmann::json trees = nlohmann::json::object();
     auto picture = [&](const std::string& point, BaseBattleObject* view) {
+      // The battle host's scene with its roots and the views under them.
+      Engine::SceneObject* scene = nullptr;
+      if (BattleMain::Root)
+        if (const auto parent = BattleMain::Root->GetTransform().GetParent()) scene = &parent->GetSceneObject();
       if (options.tree) {
-        for (const auto& [name, root] : {std::pair<const char*, Engine::SceneObject*>{"battle", BattleMain::Root.Get()},
+        for (const auto& [name, root] : {std::pair<const char*, Engine::SceneObject*>{"battle", scene},
                                          std::pair<const char*, Engine::SceneObject*>{"ui", world.uiRoot.Get()}}) {
           if (root == nullptr) continue;
           out.Line(fmt::format("tree {} at {}:", name, point));
@@ -357,8 +378,8 @@ int32_t RunBattleShowCommand(const BattleShowOptions& options, CommandOutput& ou
       const fs::path battleFile = fs::path(options.png) / fmt::format("battle-{:02}.png", pngs.size() + 1);
       std::string why;
       Engine::Camera* camera = BattleMain::BattleCameraComp.Get();
-      if (camera != nullptr && BattleMain::MapRoot &&
-          Platform::Snapshot::WriteScenePng(*BattleMain::MapRoot, *camera, Platform::Snapshot::SceneFrame{}, battleFile,
+      if (camera != nullptr && scene != nullptr &&
+          Platform::Snapshot::WriteScenePng(*scene, *camera, Platform::Snapshot::SceneFrame{}, battleFile,
                                             &why))
         pngs.push_back({{"point", point}, {"file", battleFile.string()}});
       else {
@@ -383,8 +404,7 @@ int32_t RunBattleShowCommand(const BattleShowOptions& options, CommandOutput& ou
       // Entering the shown battle (the battle screen's part) registers its
       // stepping.
       if (control.IsInitlized() && host->GetBattle(control.BattleID) == nullptr && !control.IsOver) control.StartPlay();
-      for (const std::string& line : world.ScriptLines()) trace.Event(frame, "script", line);
-      if (getenv("SHOWDBG") && frame % 100 == 1) fprintf(stderr, "f%ld init %d reg %d over %d play %p ready %d steps %ld\n", (long)frame, control.IsInitlized(), host->GetBattle(control.BattleID) != nullptr, control.IsOver, (void*)control.BattlePlay.get(), control.BattlePlay && control.BattlePlay->BattleObject() ? control.BattlePlay->BattleObject()->IsReady : -1, (long)control.StepCount());
+      for (const auto& [kind, text] : world.ScriptLines()) trace.Event(frame, kind, text);
       BaseBattleObject* view = ViewOf(control);
       if (view == nullptr) continue;
       trace.Units(frame, *view);
@@ -399,10 +419,10 @@ int32_t RunBattleShowCommand(const BattleShowOptions& options, CommandOutput& ou
     for (int32_t i = 0; i < kResultFrames; ++i) {
       world.runtime.Step(kShowFrame);
       ++frame;
-      for (const std::string& line : world.ScriptLines()) trace.Event(frame, "script", line);
+      for (const auto& [kind, text] : world.ScriptLines()) trace.Event(frame, kind, text);
       trace.Sounds(frame, world.runtime);
     }
-    const bool resultShown = static_cast<bool>(world.uiRoot->GetTransform().Find("UI_BattleResult"));
+    const bool resultShown = static_cast<bool>(world.runtime.FindObjectOfType<UI_BattleResult>());
     picture("result", ViewOf(control));
 
     const std::string digest = control.ReportMD5.empty() ? std::string() : control.ReportMD5.front();

@@ -124,13 +124,14 @@ class RenderUnitAuraTest : public RenderUnitWorld {
     pool->SetResPath("Prefabs/Effect/");
     ClientEffectResPool::SetShared(pool);
     runtime.Step(kStep);
-    BaseRenderUnit::DelegateGetMapEffectParam = [this](const std::string& key, MapEffectParam& param) {
-      keys.push_back(key);
-      param.fileName = Str(key);
-      param.filePath = Str("Prefabs/Effect/Fx");
+    ConfigTools::GetMapEffectParam = [this](const CommonLang::Ref<MapEffectParam>& param, const Str& key) {
+      keys.push_back(key.str());
+      param->fileName = key;
+      param->filePath = Str("Prefabs/Effect/Fx");
     };
   }
   void TearDown() override {
+    ConfigTools::GetMapEffectParam = nullptr;
     RenderUnitWorld::TearDown();
     ClientEffectResPool::ClearReadyPool();
     ClientEffectResPool::SetShared(nullptr);

@@ -12,9 +12,9 @@ function OnShow()
     return
   end
   words.FuncShowNumFlyWord = function(view, unit, numType, value)
-    Trace("word", unit.name .. " " .. tostring(numNames[numType] or numType) .. " " .. tostring(value))
+    Trace("word", "unit " .. unit.ID .. " " .. tostring(numNames[numType] or numType) .. " " .. tostring(value))
   end
   words.FuncShowTextFlyWord = function(view, unit, wordType, text)
-    Trace("word", unit.name .. " \"" .. tostring(text) .. "\"")
+    Trace("word", "unit " .. unit.ID .. " \"" .. tostring(text) .. "\"")
   end
 end

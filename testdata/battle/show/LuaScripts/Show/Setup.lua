@@ -18,3 +18,11 @@ Game.DataCenter.ConfigTools.SetUIResourceParam = function(uiName, row)
   row.UIName = uiName
   for field, value in pairs(form) do row[field] = value end
 end
+
+-- Named sounds: music is "Audio/Background/<name>".
+local Audio = Game.Manager.AudioManager
+Audio.SetSoundResHandler = function(name)
+  local info = Audio.AudioInfo.New()
+  info.resourcePath = "Audio/Background/" .. name
+  return info
+end
