@@ -340,10 +340,12 @@ TEST(LuaCoverageTest, EachBoundHookTypeTurnsAScriptFunctionIntoItsNativeCallback
   // its five. The stage battle effects add their two class hooks and the
   // stage data its thirteen (eleven pushes, the battle report and the
   // reward callback), the stage map and its view their fourteen and
-  // sixteen, which the stage tests drive.
+  // sixteen, which the stage tests drive. The battle view adds its four
+  // listeners and the fly words their three, which the battle view tests
+  // drive.
   size_t catalogue = 0;
   for (const ConfigToolsHookInfo& hook : ConfigToolsHookCatalogue()) catalogue += hook.lua ? 1 : 0;
-  EXPECT_EQ(w.registry.HookNames().size(), 33u - 3u + 10u + 11u + 3u + 5u + 12u + 14u + 4u + 26u + 2u + 13u + 14u + 16u + kLuaFunctionFieldAdapters.size() +
+  EXPECT_EQ(w.registry.HookNames().size(), 33u - 3u + 10u + 11u + 3u + 5u + 12u + 14u + 4u + 26u + 2u + 13u + 14u + 16u + 7u + kLuaFunctionFieldAdapters.size() +
                                                catalogue + DataToolsScriptSlotCount());
 }
 

@@ -12,6 +12,7 @@
 #include "anim/effects/client_effect_res_pool.h"
 #include "anim/skeleton/unit_animation.h"
 #include "battle_view/tests/units/render_unit_fixture.h"
+#include "config/config_tools.h"
 #include "game_utils/particels_order_set.h"
 #include "platform/assets/bundle_container.h"
 #include "platform/engine/render/line_renderer.h"

@@ -1,0 +1,111 @@
+#include "app/cli/battle_show_command.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+
+#include "base/tests/support/temp_dir.h"
+#include "tolvane_paths.h"
+
+namespace tolvane {
+namespace {
+
+// The digest `tolvane battle verify` gives for the bundled "win" task.
+std::string VerifyDigest() {
+  std::ifstream in(std::filesystem::path(TOLVANE_TESTDATA) / "battle" / "verify" / "expected" / "win.txt");
+  std::string line;
+  while (std::getline(in, line))
+    if (const auto at = line.find("digest "); at != std::string::npos) return line.substr(at + 7);
+  return {};
+}
+
+nlohmann::json Show(const BattleShowOptions& options) {
+  CommandOutput out(true);
+  EXPECT_EQ(RunBattleShowCommand(options, out), 0) << out.FailReason();
+  return out.Json();
+}
+
+// The events of one kind, as texts.
+std::vector<std::string> Events(const nlohmann::json& j, const std::string& kind) {
+  std::vector<std::string> texts;
+  for (const auto& e : j["trace"]["events"])
+    if (e["kind"] == kind) texts.push_back(e["text"].get<std::string>());
+  return texts;
+}
+
+bool AnyStartsWith(const std::vector<std::string>& texts, const std::string& prefix) {
+  for (const auto& t : texts)
+    if (t.rfind(prefix, 0) == 0) return true;
+  return false;
+}
+
+// The shown battle is the verified one: the same result and digest, with
+// every unit drawn, acting, losing HP on its bar and taking words, the
+// display counting the clock down, and the result screen with its music.
+TEST(BattleShowCommandTest, TheShownBattleDrawsItsUnitsAndEndsWithTheVerifiedDigest) {
+  const nlohmann::json j = Show({});
+  EXPECT_EQ(j["result"], "win");
+  EXPECT_EQ(j["digest"], VerifyDigest());
+  EXPECT_EQ(j["wave_digest"], VerifyDigest());
+  EXPECT_EQ(j["result_screen"], true);
+
+  const auto units = Events(j, "unit");
+  EXPECT_EQ(units.size(), 10u);
+  std::set<std::string> acting;
+  for (const auto& a : Events(j, "action")) acting.insert(a.substr(0, a.find(' ')));
+  EXPECT_EQ(acting.size(), 10u);
+  const auto actions = Events(j, "action");
+  EXPECT_TRUE(AnyStartsWith(actions, "1 Move (loop)"));
+  bool attacked = false;
+  for (const auto& a : actions) attacked = attacked || a.find(" attack") != std::string::npos;
+  EXPECT_TRUE(attacked);
+  // Five units of each side die: their bars drain to zero.
+  int32_t drained = 0;
+  for (const auto& b : Events(j, "bar")) drained += b.find("hp 0.000") != std::string::npos ? 1 : 0;
+  EXPECT_GE(drained, 8);
+  const auto words = Events(j, "word");
+  ASSERT_FALSE(words.empty());
+  EXPECT_TRUE(AnyStartsWith(words, "unit "));
+  EXPECT_NE(words.front().find("NormalDamage -"), std::string::npos) << words.front();
+
+  const auto hud = Events(j, "hud");
+  EXPECT_TRUE(AnyStartsWith(hud, "_speedBtnText \"X1\""));
+  EXPECT_TRUE(AnyStartsWith(hud, "_timeBtn_Txt \"1:30\""));
+  EXPECT_TRUE(AnyStartsWith(hud, "_timeBtn_Txt \"1:00\""));
+  const auto scripts = Events(j, "script");
+  EXPECT_TRUE(AnyStartsWith(scripts, "display shown: battle show"));
+  EXPECT_TRUE(AnyStartsWith(scripts, "result screen: skipped false"));
+  EXPECT_EQ(Events(j, "sound"), std::vector<std::string>{"BGM_Battle_Win on \"BackgroundSource\""});
+  for (const auto& e : j["errors"]) EXPECT_EQ(e, "自动替换字体  ") << e;
+}
+
+// The trees and pictures are taken when every unit stands and at the
+// result, the battle and its display each time.
+TEST(BattleShowCommandTest, TreesAndPicturesAtTheTwoPoints) {
+  CommonLang::testing::TempDir dir;
+  BattleShowOptions options;
+  options.tree = true;
+  options.png = (dir.Path() / "pictures").string();
+  const nlohmann::json j = Show(options);
+  ASSERT_EQ(j["pngs"].size(), 4u);
+  for (const auto& png : j["pngs"]) EXPECT_GT(std::filesystem::file_size(png["file"].get<std::string>()), 0u);
+  EXPECT_EQ(j["pngs"][0]["point"], "units");
+  EXPECT_EQ(j["pngs"][3]["point"], "result");
+  ASSERT_TRUE(j["trees"].contains("units"));
+  EXPECT_EQ(j["trees"]["units"]["battle"]["name"], "GameBattle");
+  EXPECT_EQ(j["trees"]["result"]["ui"]["name"], "UIRoot");
+}
+
+TEST(BattleShowCommandTest, AMissingTaskFileIsAClearError) {
+  CommandOutput out(true);
+  BattleShowOptions options;
+  options.task = "/nonexistent/task.json";
+  EXPECT_ANY_THROW(RunBattleShowCommand(options, out));
+}
+
+}  // namespace
+}  // namespace tolvane
