@@ -18,7 +18,18 @@
 #include "battle_flow/testing/recording_battle_view.h"
 #include "battle_play/client_editor_mgr.h"
 #include "battle_rules/scenes/formation.h"
+#include "anim/anim_components.h"
+#include "anim/skeleton/skelan_pool.h"
+#include "app/cli/map_command.h"
+#include "battle_view/base_battle_object.h"
+#include "battle_view/battle_view_components.h"
 #include "battle_view/display_wrapper_port_install.h"
+#include "battle_view/view_host_components.h"
+#include "config/lang_text.h"
+#include "frame/loading_comp.h"
+#include "frame/lua_script.h"
+#include "game_utils/lifecycle_comp.h"
+#include "ui/ui_lua_types.h"
 #include "frame/coroutine_mgr.h"
 #include "platform/engine/runtime.h"
 #include "platform/lua/battle_lua_state.h"
@@ -113,6 +124,8 @@ struct BattleFlowEngine::Parts {
   Platform::Engine::Handle<Platform::Engine::SceneObject> routines;
   std::unique_ptr<BattleMain> host;
   int64_t lastBattleId = 0;
+  std::unique_ptr<MapResourceScope> drawnResources;
+  bool drawnPool = false;  // the play pool holds drawn views
 };
 
 BattleFlowEngine::BattleFlowEngine() : mParts(std::make_unique<Parts>()) {
@@ -120,6 +133,20 @@ BattleFlowEngine::BattleFlowEngine() : mParts(std::make_unique<Parts>()) {
   mParts->routines = mParts->runtime.CreateObject("Routines");
   mParts->routines->AddComponent<CoroutineMgr>();
   mParts->host = std::make_unique<BattleMain>();
+}
+
+void BattleFlowEngine::ReadyDrawnViews(const std::filesystem::path& folder) {
+  if (mParts->drawnResources != nullptr) return;
+  mParts->drawnResources = std::make_unique<MapResourceScope>(folder);
+  auto& registry = mParts->runtime.Registry();
+  GameUtils::RegisterGameUtilsComponents(registry);
+  RegisterLuaScriptComponents(registry);
+  LoadingComp::RegisterType(registry);
+  LangText::RegisterType(registry);
+  RegisterUiComponents(registry);
+  RegisterAnimComponents(registry);
+  RegisterBattleViewComponents(registry);
+  mParts->runtime.CreateObject("ResMain")->AddComponent<SkelanPool>();
 }
 
 BattleFlowEngine::~BattleFlowEngine() {
@@ -134,10 +161,24 @@ namespace {
 
 // Per battle: the frame-rate target, a fresh play pool with recording
 // views (so each battle counts its own view steps) and the wrappers.
-void PrepareBattle(BattleFlowEngine::Parts& engine, int32_t fps) {
+void PrepareBattle(BattleFlowEngine::Parts& engine, int32_t fps, bool drawn) {
   engine.runtime.SetTargetFrameRate(fps);
-  BattlePlay::ClearPool();
-  InstallRecordingViews();
+  if (drawn) {
+    if (engine.drawnResources == nullptr) throw std::logic_error("the engine was not readied for drawn views");
+    // Drawn battles reuse the pooled plays and their views, as the game
+    // does; a pool of recording views is dropped first.
+    if (!engine.drawnPool) BattlePlay::ClearPool();
+    engine.drawnPool = true;
+    InstallBattleViews();
+  } else {
+    BattlePlay::ClearPool();
+    // The drawn plays went with the pool; their views would stay in the
+    // scene.
+    for (const auto& view : engine.runtime.FindObjectsOfType<BaseBattleObject>())
+      engine.runtime.DestroyImmediate(&view->GetSceneObject());
+    engine.drawnPool = false;
+    InstallRecordingViews();
+  }
   RegisterDisplayWrapperPort();
   BattleMain::BattleCamera = false;
 }
@@ -162,7 +203,7 @@ BattleFlowOutcome RunBattleFlow(BattleFlowEngine& engineParts, const BattleData&
   const auto lua = Platform::Lua::InstallBattleLua(
       std::make_shared<Platform::Lua::FolderScriptRoot>(data.Files().scripts));
   auto& engine = engineParts.Get();
-  PrepareBattle(engine, options.fps);
+  PrepareBattle(engine, options.fps, options.drawn);
   auto& runtime = engine.runtime;
   auto& host = *engine.host;
   const size_t startedBefore = host.StartedBattles().size();

@@ -29,6 +29,10 @@ struct BattleFlowOptions {
   int32_t waves = 1;     // the visiting formation fights this many waves
   int32_t scene = 9001;
   bool check = false;
+  // Drawn by the battle views (render units with their skeletons, bars,
+  // fly words, sound) instead of the recording view; the engine must have
+  // been readied with BattleFlowEngine::ReadyDrawnViews.
+  bool drawn = false;
 };
 
 class BattleData;
@@ -66,6 +70,10 @@ class BattleFlowEngine {
 
   struct Parts;
   Parts& Get() noexcept { return *mParts; }
+
+  // Registers what the battle views need on this engine and serves their
+  // assets (the unit skeletons) from the game data in `folder`; once.
+  void ReadyDrawnViews(const std::filesystem::path& folder);
 
  private:
   std::unique_ptr<Parts> mParts;

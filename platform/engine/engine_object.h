@@ -55,22 +55,27 @@ inline bool IsAlive(const EngineObject* object) noexcept {
 // A weak reference to an engine object. Get() is null when the handle is
 // empty, or its object was destroyed or freed. Two handles are equal iff
 // they name the same object (by instance id; empty handles are equal).
+//
+// Get() tests the weak reference without taking a reference (handles are
+// read in every frame's hot loops) and answers the pointer kept when the
+// handle was made; the pointer it returns is good for as long as the
+// object is, as it always was.
 template <class T>
 class Handle {
  public:
   Handle() = default;
   Handle(std::nullptr_t) {}                 // NOLINT: reads like a null reference
   Handle(const std::shared_ptr<T>& object)  // NOLINT: every owner converts
-      : mObject(object), mInstanceId(object ? object->GetInstanceID() : 0) {}
+      : mObject(object), mRaw(object.get()), mInstanceId(object ? object->GetInstanceID() : 0) {}
   template <class U>
   requires std::convertible_to<U*, T*> Handle(
       const Handle<U>& other)  // NOLINT: upcasts are implicit
-      : mObject(other.mObject), mInstanceId(other.mInstanceId) {}
+      : mObject(other.mObject), mRaw(other.mRaw), mInstanceId(other.mInstanceId) {}
 
   // Returns the object, or null when it is absent.
   T* Get() const {
-    T* object = mObject.lock().get();
-    return object != nullptr && !object->IsDestroyed() ? object : nullptr;
+    if (mRaw == nullptr || mObject.expired()) return nullptr;
+    return mRaw->IsDestroyed() ? nullptr : mRaw;
   }
   // Throws CommonLang::NullReferenceException when the object is absent.
   T* operator->() const { return Checked(); }
@@ -92,6 +97,7 @@ class Handle {
   T* Checked() const;
 
   std::weak_ptr<T> mObject;
+  T* mRaw = nullptr;
   int32_t mInstanceId = 0;
 };
 

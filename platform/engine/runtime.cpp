@@ -128,6 +128,7 @@ std::shared_ptr<SceneObject> Runtime::CopyTree(
   const auto* fromRect = dynamic_cast<const RectTransform*>(original.mTransform.get());
   std::shared_ptr<SceneObject> copy = MakeObject(original.mName, fromRect != nullptr);
   copy->mActiveSelf = original.mActiveSelf;
+  ++mHierarchyEpoch;
   copy->mLayer = original.mLayer;
   Transform& to = *copy->mTransform;
   const Transform& from = *original.mTransform;
@@ -178,6 +179,7 @@ std::shared_ptr<SceneObject> Runtime::MakeObject(std::string name, bool rect) {
 
 void Runtime::Link(Transform& transform, Transform* parent) {
   transform.mParent = parent;
+  ++mHierarchyEpoch;
   (parent != nullptr ? parent->mChildren : mRoots).push_back(&transform);
 }
 
@@ -424,6 +426,7 @@ void Runtime::ChangeActive(SceneObject& object, const std::function<void()>& cha
     wasActive.push_back(o->ActiveInHierarchy());
   }
   change();
+  ++mHierarchyEpoch;
   std::vector<std::shared_ptr<Behaviour>> touched;
   for (size_t i = 0; i < subtree.size(); ++i) {
     if (wasActive[i] == subtree[i]->ActiveInHierarchy()) continue;

@@ -207,6 +207,9 @@ class Runtime {
   void RefreshLive(Behaviour& behaviour);
   // Runs a change of active state on the subtree of `object`.
   void ChangeActive(SceneObject& object, const std::function<void()>& change);
+  // Counts changes of any object's active flag or parent; the objects'
+  // cached hierarchy activity is good while it stands.
+  uint64_t mHierarchyEpoch = 1;
   void DestroyTrees(const std::vector<std::shared_ptr<SceneObject>>& roots);
   void DestroyComponent(Component& component);
   void Detach(SceneObject& object);

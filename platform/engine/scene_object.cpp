@@ -19,9 +19,15 @@ SceneObject::SceneObject(Runtime& engine, std::string name)
 SceneObject::~SceneObject() = default;
 
 bool SceneObject::ActiveInHierarchy() const {
-  for (const Transform* t = mTransform.get(); t != nullptr; t = t->mParent)
-    if (!t->mSceneObject->mActiveSelf) return false;
-  return true;
+  // Asked for every behaviour in every frame; the hierarchy seldom changes.
+  const uint64_t epoch = mRuntime->mHierarchyEpoch;
+  if (mActiveEpoch == epoch) return mActiveCached;
+  bool active = true;
+  for (const Transform* t = mTransform.get(); t != nullptr && active; t = t->mParent)
+    active = t->mSceneObject->mActiveSelf;
+  mActiveEpoch = epoch;
+  mActiveCached = active;
+  return active;
 }
 
 void SceneObject::SetActive(bool active) {

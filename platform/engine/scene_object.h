@@ -113,6 +113,9 @@ class SceneObject final : public EngineObject {
   bool mActiveSelf = true;
   bool mPersistent = false;
   int32_t mLayer = 0;
+  // ActiveInHierarchy as of the runtime's hierarchy epoch mActiveEpoch.
+  mutable uint64_t mActiveEpoch = 0;
+  mutable bool mActiveCached = false;
 };
 
 // Returns the registered type of T in the engine of `object`.

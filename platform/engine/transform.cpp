@@ -117,6 +117,15 @@ Vector3 Transform::TransformPoint(const Vector3& point) const noexcept {
   return p;
 }
 
+Vector3 Transform::TransformPointInto(const Vector3& point, const Transform* space) const noexcept {
+  Vector3 p = point;
+  for (const Transform* t = this; t != nullptr; t = t->mParent) {
+    if (t == space) return p;
+    p = t->mLocalPosition + Normalize(t->mLocalRotation) * Scale(t->mLocalScale, p);
+  }
+  return space == nullptr ? p : space->InverseTransformPoint(p);
+}
+
 Vector3 Transform::InverseTransformPoint(const Vector3& point) const noexcept {
   // Undone from the root down, the reverse of TransformPoint's order.
   const Vector3 p = mParent == nullptr ? point : mParent->InverseTransformPoint(point);

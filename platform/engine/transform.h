@@ -32,6 +32,8 @@ class Transform : public Component {
  public:
   // Returns the parent's transform; empty for a root object.
   Handle<Transform> GetParent() const;
+  // The parent for a moment's use (no handle made); null for a root.
+  const Transform* ParentOrNull() const noexcept { return mParent; }
   int32_t ChildCount() const noexcept { return static_cast<int32_t>(mChildren.size()); }
   // Throws CommonLang::ArgumentOutOfRangeException unless 0 <= index < ChildCount().
   Handle<Transform> GetChild(int32_t index) const;
@@ -76,6 +78,11 @@ class Transform : public Component {
   Vector3 TransformPoint(const Vector3& point) const noexcept;
   // Returns the world `point` in this object's space.
   Vector3 InverseTransformPoint(const Vector3& point) const noexcept;
+  // `point`, local to this transform, in the local space of `space` (the
+  // world for null): the same as space->InverseTransformPoint(
+  // TransformPoint(point)), but when `space` is above this transform only
+  // the transforms between the two are applied.
+  Vector3 TransformPointInto(const Vector3& point, const Transform* space) const noexcept;
 
  protected:
   Transform() = default;

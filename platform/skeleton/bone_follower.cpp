@@ -49,7 +49,9 @@ void BoneFollower::Follow() {
   }
   const Engine::Transform& from = animation->GetTransform();
   Engine::Transform& self = GetTransform();
-  self.SetPosition(from.TransformPoint(local));
+  // Straight into the follower's parent space: a mount under the unit that
+  // also carries the skeleton needs only the transforms between them.
+  self.SetLocalPosition(from.TransformPointInto(local, self.ParentOrNull()));
   if (followBoneRotation) self.SetRotation(from.GetRotation() * Engine::QuaternionFromEuler({0, 0, degrees}));
 }
 

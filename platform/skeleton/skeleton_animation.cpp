@@ -68,7 +68,12 @@ void SkeletonAnimation::RefreshMesh() {
   }
   ++mMesh->version;
   mRefreshes.fetch_add(1);
-  if (Handle<MeshFilter> filter = GetSceneObject().GetComponent<MeshFilter>()) filter->SetMesh(mMesh);
+  MeshFilter* filter = mFilter.Get();
+  if (filter == nullptr) {
+    mFilter = GetSceneObject().GetComponent<MeshFilter>();
+    filter = mFilter.Get();
+  }
+  if (filter != nullptr) filter->SetMesh(mMesh);
 }
 
 void SkeletonAnimation::OnDestroy() {

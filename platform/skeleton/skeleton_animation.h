@@ -108,6 +108,8 @@ class SkeletonAnimation final : public Engine::Behaviour {
   std::unique_ptr<Skeleton> mSkeleton;
   std::unique_ptr<AnimationState> mState;
   std::shared_ptr<Mesh> mMesh = std::make_shared<Mesh>();
+  // The object's filter, looked up again once it is gone.
+  Engine::Handle<MeshFilter> mFilter;
   std::atomic<float> mTimeScale{1};
   std::atomic<bool> mValid{false};
   std::atomic<bool> mVisible{true};
