@@ -63,7 +63,7 @@ class PanelFeatureSkill : public UIBase {
   void Set(int32_t skillTemplateId, FinishCallback finishCallback);
   void BindLuaFunc(LuaScript* luaScript);
   void StartAnimation();
-  void Dispose();
+  void Dispose() override;
 
   Platform::Lua::LuaRef FuncSetValue;
   Platform::Lua::LuaRef FuncDispose;

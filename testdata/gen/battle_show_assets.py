@@ -29,7 +29,7 @@ import os
 import sys
 
 from res_bundles import container, material, template, texture
-from wire import put_file
+from wire import put_files
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 GAME = os.path.join(HERE, "..", "battle", "game")
@@ -99,14 +99,7 @@ def main(argv):
     parser = argparse.ArgumentParser(description="Writes what the bundled battle is drawn with.")
     parser.add_argument("--check", action="store_true", help="compare only; exit 1 when it differs")
     args = parser.parse_args(argv)
-    differs = False
-    for path, data in files().items():
-        if not args.check:
-            os.makedirs(os.path.dirname(path), exist_ok=True)
-        if put_file(path, data, args.check):
-            differs = True
-            print("differs: " + os.path.relpath(path, os.path.join(HERE, "..")))
-    return 1 if args.check and differs else 0
+    return put_files(files(), args.check, os.path.join(HERE, ".."))
 
 
 if __name__ == "__main__":

@@ -23,7 +23,7 @@ import os
 import sys
 
 import map_asset as m
-from wire import put_file
+from wire import put_files
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.join(HERE, "..", "stage")
@@ -113,14 +113,7 @@ def main(argv):
                  m.atlas_asset("MapObject_Atlas", OBJECT_SPRITES)}
     for name in HOLE_SPRITES:
         files[os.path.join(ROOT, "Image", "MapHoleSuface", name + ".asset")] = m.atlas_asset(name, [name])
-    differs = False
-    for path, data in files.items():
-        if not args.check:
-            os.makedirs(os.path.dirname(path), exist_ok=True)
-        if put_file(path, data, args.check):
-            differs = True
-            print("differs: " + os.path.relpath(path, os.path.join(HERE, "..")))
-    return 1 if args.check and differs else 0
+    return put_files(files, args.check, os.path.join(HERE, ".."))
 
 
 if __name__ == "__main__":

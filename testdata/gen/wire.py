@@ -140,6 +140,20 @@ def put_file(path, data, check):
         return True
 
 
+def put_files(files, check, root):
+    """Writes (or with `check` compares) every path -> bytes of `files`,
+    naming each that differs relative to `root`; returns the exit status
+    (1 when checking found a difference)."""
+    differs = False
+    for path, data in files.items():
+        if not check:
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+        if put_file(path, data, check):
+            differs = True
+            print("differs: " + os.path.relpath(path, root))
+    return 1 if check and differs else 0
+
+
 def put_seed_files(out, seeds, argv):
     """Writes each named seed into the folder `out`, or with "--check" in
     `argv` only compares; returns the exit status (1 when any differed)."""

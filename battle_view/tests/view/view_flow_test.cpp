@@ -12,6 +12,7 @@
 #include "battle_view/normal_battle_object.h"
 #include "battle_view/render_unit_components.h"
 #include "battle_view/tests/flow/support/battle_flow_fixture.h"
+#include "battle_view/tests/view/view_types.h"
 #include "battle_view/view_host_components.h"
 #include "config/lang_text.h"
 #include "frame/lua_script.h"
@@ -28,14 +29,7 @@ class ViewFlowTest : public BattleFlowFixture {
     BattleFlowFixture::SetUp();
     ResourceManager::TEST_Reset();
     auto& registry = runtime.Registry();
-    Platform::Skeleton::RegisterSkeletonComponents(registry);
-    GameUtils::RegisterGameUtilsComponents(registry);
-    RegisterLuaScriptComponents(registry);
-    LangText::RegisterType(registry);
-    RegisterViewHostComponents(registry);
-    RegisterAudioFeatureComponents(registry);
-    RegisterBarWordComponents(registry);
-    RegisterRenderUnitComponents(registry);
+    RegisterViewTestTypes(registry);
     InstallBattleViews();
   }
   void TearDown() override {

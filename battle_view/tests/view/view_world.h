@@ -25,6 +25,7 @@
 #include "battle_view/render_unit_components.h"
 #include "battle_view/tests/wrapper_fixture.h"
 #include "battle_view/unit_de.h"
+#include "battle_view/tests/view/view_types.h"
 #include "battle_view/view_host_components.h"
 #include "config/lang_text.h"
 #include "frame/lua_env_manager.h"
@@ -68,14 +69,7 @@ class ViewWorld : public WrapperTest {
     ResourceManager::TEST_Reset();
     Platform::Engine::Screen::SetSize(1080, 1920);
     auto& registry = runtime.Registry();
-    Platform::Skeleton::RegisterSkeletonComponents(registry);
-    GameUtils::RegisterGameUtilsComponents(registry);
-    RegisterLuaScriptComponents(registry);
-    LangText::RegisterType(registry);
-    RegisterViewHostComponents(registry);
-    RegisterAudioFeatureComponents(registry);
-    RegisterBarWordComponents(registry);
-    RegisterRenderUnitComponents(registry);
+    RegisterViewTestTypes(registry);
 
     scripts = std::make_unique<LuaEnvManager>(std::make_unique<MemoryScripts>(scriptFiles));
     LuaScript::SetLuaEnvManager(scripts.get());
