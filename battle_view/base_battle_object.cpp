@@ -536,7 +536,13 @@ void BaseBattleObject::ShowBattleUI(BattleControl* battleControl, const CommonLa
   script->setParam("ShowSkip", CommonLang::Dyn(showSkip));
   script->setParam("ShowBack", CommonLang::Dyn(showBack));
   script->setParam("IsReplay", CommonLang::Dyn(isReplay));
-  script->DoLuaEvent(LuaEventEnum::OnShow);
+  try {
+    script->DoLuaEvent(LuaEventEnum::OnShow);
+  } catch (const std::exception& e) {
+    // The battle is shown without its UI's answer; the control that asked
+    // for it goes on stepping.
+    Fun::LogErr(std::string("BaseBattleObject battle UI OnShow failed: ") + e.what());
+  }
   script->GetTransform().SetLocalScale(kOne);
 }
 

@@ -38,6 +38,7 @@ class ViewHostTest : public ViewWorld {
       function OnShow()
         Log[#Log + 1] = "OnShow " .. tostring(IsLocalBattle) .. " " .. tostring(BattleControl) .. " " ..
           tostring(ShowTitle) .. " " .. tostring(ShowSkip) .. " " .. tostring(ShowBack) .. " " .. tostring(IsReplay)
+        if FailShow then error("show broke") end
       end
       function OnDoUpdate()
         Log[#Log + 1] = "OnDoUpdate"
@@ -203,6 +204,18 @@ TEST_F(ViewHostTest, TheBattleUIGetsItsParametersInOrderUpdatesEachStepAndHides)
   view->ShowBattleUI(nullptr, CommonLang::Str("Again"), false, false, false, true);
   EXPECT_EQ(view->battleUILua.Get(), first);
   EXPECT_EQ(Log(), (Strings{"OnShow true nil Again false false false"}));
+
+  // A broken show is logged; the UI still shows and steps on, and the
+  // caller (the battle control's step) goes on.
+  scripts->DoString("FailShow = true");
+  Platform::Engine::LogCapture showCapture;
+  EXPECT_NO_THROW(view->ShowBattleUI(nullptr, CommonLang::Str("Broken"), false, false, false, true));
+  EXPECT_EQ(Log(), (Strings{"OnShow true nil Broken false false false"}));
+  ASSERT_FALSE(showCapture.Entries().empty());
+  EXPECT_NE(showCapture.Entries().back().text.find("show broke"), std::string::npos);
+  EXPECT_EQ(view->battleUILua->GetTransform().GetLocalScale(), (Vector3{1, 1, 1}));
+  view->UpdateByCoroutine(33, 33);
+  EXPECT_EQ(Log(), (Strings{"OnDoUpdate"}));
 }
 
 TEST_F(ViewHostTest, WithoutAUITemplateShowingDoesNothingAndStepsCallNoScript) {
