@@ -519,9 +519,10 @@ TEST_F(RenderUnitWorld, DyingDrainsTheBarThenFadesAndGoes) {
   Run(0.5f);
   EXPECT_FALSE(unit->IsDestroy);
   EXPECT_FALSE(unit->IsDead);
+  // The fade's end destroys the unit; the engine frees it in a later frame.
+  const Platform::Engine::Handle<BaseRenderUnit> held = Platform::Engine::HandleOf(unit);
   Run(0.3f);
-  EXPECT_TRUE(unit->IsDestroy);
-  EXPECT_TRUE(unit->IsDead);
+  EXPECT_FALSE(held);
   EXPECT_EQ(view->destroyedUnits, 1);
 }
 
