@@ -17,7 +17,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <ctime>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -25,6 +24,7 @@
 #include "app/cli/battle_flow_command.h"
 #include "app/cli/battle_run.h"
 #include "bench/support/bundled_battle.h"
+#include "bench/support/thread_clock.h"
 
 namespace {
 
@@ -79,24 +79,17 @@ void BattleFlow_ShownYardstick(benchmark::State& state) {
 }
 BENCHMARK(BattleFlow_ShownYardstick)->Unit(benchmark::kMillisecond);
 
-// CPU seconds the calling thread has used.
-double ThreadSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
 void BattleFlow_ControlOverShown(benchmark::State& state) {
   state.SetLabel("same seeds, both ways");
   int64_t battles = 0;
   double controlSeconds = 0, shownSeconds = 0;
   for (auto _ : state) {
     const int64_t seed = battles % 12;
-    const double t0 = ThreadSeconds();
+    const double t0 = tolvane::bench::ThreadSeconds();
     RunControl(seed);
-    const double t1 = ThreadSeconds();
+    const double t1 = tolvane::bench::ThreadSeconds();
     RunShown(seed);
-    shownSeconds += ThreadSeconds() - t1;
+    shownSeconds += tolvane::bench::ThreadSeconds() - t1;
     controlSeconds += t1 - t0;
     ++battles;
   }

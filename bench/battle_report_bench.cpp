@@ -25,7 +25,6 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <ctime>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -34,6 +33,7 @@
 
 #include "app/cli/battle_run.h"
 #include "bench/support/bundled_battle.h"
+#include "bench/support/thread_clock.h"
 
 namespace {
 
@@ -152,13 +152,6 @@ void BattleShown_Formation5v5(benchmark::State& state) {
 }
 BENCHMARK(BattleShown_Formation5v5)->Unit(benchmark::kMillisecond);
 
-// CPU seconds the calling thread has used.
-double ThreadSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
 void BattleReport_LuaOverBuiltin(benchmark::State& state) {
   state.SetLabel("lua and builtin, same seeds");
   BattleRunOptions lua, builtin;
@@ -168,11 +161,11 @@ void BattleReport_LuaOverBuiltin(benchmark::State& state) {
   double luaSeconds = 0, builtinSeconds = 0;
   for (auto _ : state) {
     lua.seed = builtin.seed = battles % 12;
-    const double t0 = ThreadSeconds();
+    const double t0 = tolvane::bench::ThreadSeconds();
     luaFrames += RunOne(lua);
-    const double t1 = ThreadSeconds();
+    const double t1 = tolvane::bench::ThreadSeconds();
     builtinFrames += RunOne(builtin);
-    builtinSeconds += ThreadSeconds() - t1;
+    builtinSeconds += tolvane::bench::ThreadSeconds() - t1;
     luaSeconds += t1 - t0;
     ++battles;
   }

@@ -20,7 +20,6 @@
 #include <chrono>
 #include <functional>
 #include <cstdint>
-#include <ctime>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -34,6 +33,7 @@
 #include "battle_play/client_editor_mgr.h"
 #include "battle_rules/scenes/formation.h"
 #include "bench/support/bundled_battle.h"
+#include "bench/support/thread_clock.h"
 #include "platform/lua/battle_lua_state.h"
 #include "platform/lua/script_root.h"
 
@@ -92,24 +92,17 @@ void Verify_HeadlessYardstick(benchmark::State& state) {
 }
 BENCHMARK(Verify_HeadlessYardstick)->Unit(benchmark::kMillisecond);
 
-// CPU seconds the calling thread has used.
-double ThreadSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
 void Verify_RunOverHeadless(benchmark::State& state) {
   state.SetLabel("same seeds, both ways");
   int64_t battles = 0;
   double runSeconds = 0, headlessSeconds = 0;
   for (auto _ : state) {
     const int64_t seed = 1 + battles % 12;
-    const double t0 = ThreadSeconds();
+    const double t0 = tolvane::bench::ThreadSeconds();
     RunVerify(seed);
-    const double t1 = ThreadSeconds();
+    const double t1 = tolvane::bench::ThreadSeconds();
     RunHeadless(seed);
-    headlessSeconds += ThreadSeconds() - t1;
+    headlessSeconds += tolvane::bench::ThreadSeconds() - t1;
     runSeconds += t1 - t0;
     ++battles;
   }

@@ -15,13 +15,13 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
 
 #include "app/cli/battle_flow_command.h"
 #include "bench/support/bundled_battle.h"
+#include "bench/support/thread_clock.h"
 #include "tolvane_paths.h"
 
 namespace {
@@ -48,12 +48,6 @@ int64_t Run(int64_t seed, float speed, bool drawn) {
   const auto out = tolvane::RunBattleFlow(Engine(), data, options);
   if (!out.finished || out.result == "none") throw std::runtime_error("the battle did not end");
   return out.steps;
-}
-
-double ThreadSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 void Counters(benchmark::State& state, int64_t battles, int64_t steps) {
@@ -84,11 +78,11 @@ void BattleView_DrawnOverRecording(benchmark::State& state) {
   double drawnSeconds = 0, recordingSeconds = 0;
   for (auto _ : state) {
     const int64_t seed = battles % 12;
-    const double t0 = ThreadSeconds();
+    const double t0 = tolvane::bench::ThreadSeconds();
     Run(seed, speed, false);
-    const double t1 = ThreadSeconds();
+    const double t1 = tolvane::bench::ThreadSeconds();
     Run(seed, speed, true);
-    drawnSeconds += ThreadSeconds() - t1;
+    drawnSeconds += tolvane::bench::ThreadSeconds() - t1;
     recordingSeconds += t1 - t0;
     ++battles;
   }

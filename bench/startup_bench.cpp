@@ -19,13 +19,13 @@
 
 #include <cerrno>
 #include <cstring>
-#include <ctime>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "app/cli/battle_run.h"
 #include "bench/support/bundled_battle.h"
+#include "bench/support/thread_clock.h"
 #include "tolvane_paths.h"
 
 extern char** environ;
@@ -39,12 +39,6 @@ constexpr int64_t kSeed = 3;
 
 
 double Seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; }
-
-double ThreadSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
 
 // Runs the program once, its output to /dev/null; returns the CPU seconds
 // it used. Throws unless it started and exited with 0.
@@ -73,9 +67,9 @@ double RunProgram() {
 double RunInProcess() {
   BattleRunOptions options;
   options.seed = kSeed;
-  const double t0 = ThreadSeconds();
+  const double t0 = tolvane::bench::ThreadSeconds();
   const BattleOutcome out = tolvane::RunBattle(tolvane::bench::BundledBattleData(), options);
-  const double t1 = ThreadSeconds();
+  const double t1 = tolvane::bench::ThreadSeconds();
   if (out.result == "failed") throw std::runtime_error("battle failed: " + out.error);
   return t1 - t0;
 }

@@ -10,30 +10,30 @@
 #include <utility>
 #include <vector>
 
+#include "anim/anim_components.h"
+#include "anim/skeleton/skelan_pool.h"
 #include "app/battle/formation_file.h"
 #include "app/cli/battle_run.h"
+#include "app/cli/map_command.h"
 #include "battle_flow/battle_main.h"
 #include "battle_flow/battle_play.h"
 #include "battle_flow/game_formation_statistic.h"
 #include "battle_flow/testing/recording_battle_view.h"
 #include "battle_play/client_editor_mgr.h"
 #include "battle_rules/scenes/formation.h"
-#include "anim/anim_components.h"
-#include "anim/skeleton/skelan_pool.h"
-#include "app/cli/map_command.h"
 #include "battle_view/base_battle_object.h"
 #include "battle_view/battle_view_components.h"
 #include "battle_view/display_wrapper_port_install.h"
 #include "battle_view/view_host_components.h"
 #include "config/lang_text.h"
+#include "frame/coroutine_mgr.h"
 #include "frame/loading_comp.h"
 #include "frame/lua_script.h"
 #include "game_utils/lifecycle_comp.h"
-#include "ui/ui_lua_types.h"
-#include "frame/coroutine_mgr.h"
 #include "platform/engine/runtime.h"
 #include "platform/lua/battle_lua_state.h"
 #include "platform/lua/script_root.h"
+#include "ui/ui_lua_types.h"
 
 namespace tolvane {
 
@@ -48,16 +48,6 @@ using Pairs = std::vector<std::pair<int32_t, int64_t>>;
 constexpr int32_t kFuncId = 1;
 // Far past any bundled battle's time limit at the slowest pace allowed.
 constexpr int32_t kFrameCap = 2'000'000;
-
-const char* ResultName(ResultType type) {
-  switch (type) {
-    case ResultType::TypeWin: return "win";
-    case ResultType::TypeLose: return "lose";
-    case ResultType::TypeDraw: return "draw";
-    case ResultType::TypeNone: break;
-  }
-  return "none";
-}
 
 Pairs Sorted(const Ref<BattleControl::RemainHpMap>& map) {
   Pairs out;
@@ -119,6 +109,17 @@ nlohmann::json NumbersJson(const std::vector<UnitNumbers>& numbers) {
 
 using namespace flow_cli;
 
+const char* BattleResultName(GameModuleBattle::BattleResultType type) {
+  using ResultType = GameModuleBattle::BattleResultType;
+  switch (type) {
+    case ResultType::TypeWin: return "win";
+    case ResultType::TypeLose: return "lose";
+    case ResultType::TypeDraw: return "draw";
+    case ResultType::TypeNone: break;
+  }
+  return "none";
+}
+
 struct BattleFlowEngine::Parts {
   Platform::Engine::Runtime runtime;
   Platform::Engine::Handle<Platform::Engine::SceneObject> routines;
@@ -159,8 +160,9 @@ BattleFlowEngine::~BattleFlowEngine() {
 
 namespace {
 
-// Per battle: the frame-rate target, a fresh play pool with recording
-// views (so each battle counts its own view steps) and the wrappers.
+// Per battle: the frame-rate target, the views (recording ones in a fresh
+// play pool, so each battle counts its own view steps; drawn ones in the
+// pool kept from the last drawn battle) and the wrappers.
 void PrepareBattle(BattleFlowEngine::Parts& engine, int32_t fps, bool drawn) {
   engine.runtime.SetTargetFrameRate(fps);
   if (drawn) {
@@ -215,7 +217,7 @@ BattleFlowOutcome RunBattleFlow(BattleFlowEngine& engineParts, const BattleData&
                          const Ref<GameFormationStatistic>& enemyStatistic, bool) {
     ++out.finishCalls;
     out.finished = true;
-    out.result = ResultName(type);
+    out.result = BattleResultName(type);
     out.md5 = md5;
     out.homeHP = Sorted(our);
     out.visitHP = Sorted(enemy);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/cli/command_output.h"
+#include "battle_flow/game_module_battle.h"
 
 namespace tolvane {
 
@@ -36,6 +37,9 @@ struct BattleFlowOptions {
 };
 
 class BattleData;
+
+// "win", "lose", "draw" or "none".
+const char* BattleResultName(GameModuleBattle::BattleResultType type);
 
 // Damage dealt, damage taken and healing of one formation index.
 struct BattleFlowUnitNumbers {

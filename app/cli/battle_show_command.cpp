@@ -5,8 +5,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -17,7 +15,9 @@
 #include "anim/anim_components.h"
 #include "anim/skeleton/skelan_pool.h"
 #include "app/battle/verify_task_file.h"
+#include "app/cli/battle_flow_command.h"
 #include "app/cli/battle_module_road.h"
+#include "app/cli/data_folder.h"
 #include "app/lua_types.h"
 #include "app/start/login_road.h"
 #include "app/start/scene_tree.h"
@@ -82,21 +82,10 @@ fs::path ShowScripts() { return fs::path(TOLVANE_TESTDATA) / "battle" / "show"; 
 
 fs::path DefaultTask() { return fs::path(TOLVANE_TESTDATA) / "battle" / "verify" / "win.json"; }
 
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read " + path.string());
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+// The demo's object templates and scenes are small.
+constexpr uintmax_t kMaxDemoFileBytes = 1 << 20;
 
-const char* ResultName(GameModuleBattle::BattleResultType type) {
-  switch (type) {
-    case GameModuleBattle::BattleResultType::TypeWin: return "win";
-    case GameModuleBattle::BattleResultType::TypeLose: return "lose";
-    case GameModuleBattle::BattleResultType::TypeDraw: return "draw";
-    case GameModuleBattle::BattleResultType::TypeNone: break;
-  }
-  return "none";
-}
+std::string ReadDemoFile(const fs::path& path) { return ReadBoundedFile(path.string(), kMaxDemoFileBytes, "demo file"); }
 
 // The head-up display's speed steps and skip wait, as the game's constant
 // table gives them.
@@ -135,12 +124,12 @@ class ShowWorld {
     ResourceManager::SetCodeTemplate(
         "Prefabs/Battle/MapBattleObject",
         std::make_shared<const Engine::ObjectDescription>(
-            Engine::ParseObjectTemplate(ReadText(ShowScripts() / "MapBattleObject.json"))));
-    Engine::BuildObjects(runtime, Engine::ParseSceneDescription(ReadText(fs::path(TOLVANE_TESTDATA) / "ui" /
+            Engine::ParseObjectTemplate(ReadDemoFile(ShowScripts() / "MapBattleObject.json"))));
+    Engine::BuildObjects(runtime, Engine::ParseSceneDescription(ReadDemoFile(fs::path(TOLVANE_TESTDATA) / "ui" /
                                                                            "scene_min.json")));
     uiRoot = runtime.FindObject("UIRoot");
     if (!uiRoot) throw std::runtime_error("the UI scene has no UIRoot");
-    manager = uiRoot->AddComponent<UIManager>().Get();
+    uiRoot->AddComponent<UIManager>();
     runtime.CreateObject("ResMain")->AddComponent<SkelanPool>();
     // The game's sound: one source per category under the manager.
     const Handle<SceneObject> audio = runtime.CreateObject("AudioManager");
@@ -197,7 +186,6 @@ class ShowWorld {
   std::shared_ptr<Platform::Device::Preferences> savedPreferences;
   Engine::Runtime runtime;
   Handle<SceneObject> uiRoot;
-  UIManager* manager = nullptr;
 
  private:
   Ref<ConstantConfig> savedConstant;
@@ -428,7 +416,7 @@ int32_t RunBattleShowCommand(const BattleShowOptions& options, CommandOutput& ou
     const std::string digest = control.ReportMD5.empty() ? std::string() : control.ReportMD5.front();
     json["frames"] = frame;
     json["steps"] = control.StepCount();
-    json["result"] = ResultName(result);
+    json["result"] = BattleResultName(result);
     json["digest"] = md5;
     json["wave_digest"] = digest;
     json["result_screen"] = resultShown;
@@ -436,7 +424,7 @@ int32_t RunBattleShowCommand(const BattleShowOptions& options, CommandOutput& ou
     json["pngs"] = pngs;
     if (options.tree) json["trees"] = trees;
     out.Line(fmt::format("frames {}, zone steps {}; {}", frame, control.StepCount(), trace.CountsText()));
-    out.Line(fmt::format("result {}", ResultName(result)));
+    out.Line(fmt::format("result {}", BattleResultName(result)));
     out.Line(fmt::format("result screen {}", resultShown ? "shown" : "not shown"));
     out.Line(fmt::format("digest {}", md5.empty() ? "-" : md5));
     if (finishCalls != 1) {

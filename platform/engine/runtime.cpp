@@ -128,7 +128,6 @@ std::shared_ptr<SceneObject> Runtime::CopyTree(
   const auto* fromRect = dynamic_cast<const RectTransform*>(original.mTransform.get());
   std::shared_ptr<SceneObject> copy = MakeObject(original.mName, fromRect != nullptr);
   copy->mActiveSelf = original.mActiveSelf;
-  ++mHierarchyEpoch;
   copy->mLayer = original.mLayer;
   Transform& to = *copy->mTransform;
   const Transform& from = *original.mTransform;
