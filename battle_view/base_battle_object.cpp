@@ -358,24 +358,29 @@ void BaseBattleObject::UpdateByCoroutine(int32_t /*intervalMS*/, int32_t /*delay
 
 void BaseBattleObject::UpdateByCoroutineOnMap(int32_t intervalMS, int32_t delayMS) {
   if (IsDestroy) return;
-  deltaTime = static_cast<float>(intervalMS) / 1000.0f;
   updateTime = static_cast<float>(delayMS) / 1000.0f * timeScale;
+  StepUnitsAndFinish(intervalMS, mStepUnits, true);
+}
+
+void BaseBattleObject::StepUnitsAndFinish(int32_t intervalMS, std::vector<BaseRenderUnit*>& taken, bool mapRules) {
+  deltaTime = static_cast<float>(intervalMS) / 1000.0f;
   if (effectObject) effectObject->UpdateEffects(deltaTime);
-  mStepUnits.clear();
+  taken.clear();
   struct Emptied {
     std::vector<BaseRenderUnit*>& units;
     ~Emptied() { units.clear(); }
-  } emptied{mStepUnits};
+  } emptied{taken};
   for (size_t i = listUnit.size(); i-- > 0;) {
     BaseRenderUnit* unit = listUnit[i].Get();
     if (unit == nullptr || unit->IsDestroy) {
       listUnit.erase(listUnit.begin() + static_cast<std::ptrdiff_t>(i));
       continue;
     }
-    if (unit->GetSceneObject().ActiveInHierarchy() && !unit->Pause) mStepUnits.push_back(unit);
+    const SceneObject& object = unit->GetSceneObject();
+    if ((mapRules ? object.ActiveInHierarchy() : object.ActiveSelf()) && !unit->Pause) taken.push_back(unit);
   }
-  for (BaseRenderUnit* unit : mStepUnits) {
-    if (!unit->GetSceneObject().ActiveSelf() || unit->Pause) continue;
+  for (BaseRenderUnit* unit : taken) {
+    if (mapRules && (!unit->GetSceneObject().ActiveSelf() || unit->Pause)) continue;
     unit->UpdateAnimation(deltaTime / timeScale);
     unit->UpdateUnitBuffState(timeScale * deltaTime);
     unit->LateUpdateAnimation();

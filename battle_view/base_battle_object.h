@@ -302,8 +302,12 @@ class BaseBattleObject : public Platform::Engine::Behaviour, public IBattleView 
   void ResumeAfterFeature();
   // Steps 6-8 of a step: the feature animation, the battle UI, the sound.
   void FinishStep();
-  // The map kind's step: units taken while active in the hierarchy and
-  // tested again (active themselves) before they move.
+  // One battle step as both kinds run it, the units taken into `taken`
+  // (emptied afterwards, also when a unit throws). The map kind takes the
+  // units active in the hierarchy and tests each again (active itself)
+  // before it moves; the normal kind takes the units active themselves.
+  void StepUnitsAndFinish(int32_t intervalMS, std::vector<BaseRenderUnit*>& taken, bool mapRules);
+  // The map kind's step.
   void UpdateByCoroutineOnMap(int32_t intervalMS, int32_t delayMS);
   // Calls a held battle UI function, logging a throw.
   void CallBattleUIFunction(const LuaScript::LuaRef& function, const char* name);

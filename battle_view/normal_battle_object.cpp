@@ -218,24 +218,7 @@ void NormalBattleObject::RemoveRenderSpell(CommonAIClient::ZoneSpell& zoneSpell)
 
 void NormalBattleObject::UpdateByCoroutine(int32_t intervalMS, int32_t /*delayMS*/) {
   if (IsDestroy) return;
-  deltaTime = static_cast<float>(intervalMS) / 1000.0f;
-  if (effectObject) effectObject->UpdateEffects(deltaTime);
-  needUpdateUnits.clear();
-  for (size_t i = listUnit.size(); i-- > 0;) {
-    BaseRenderUnit* unit = listUnit[i].Get();
-    if (unit == nullptr || unit->IsDestroy) {
-      listUnit.erase(listUnit.begin() + static_cast<std::ptrdiff_t>(i));
-      continue;
-    }
-    if (unit->GetSceneObject().ActiveSelf() && !unit->Pause) needUpdateUnits.push_back(unit);
-  }
-  for (BaseRenderUnit* unit : needUpdateUnits) {
-    unit->UpdateAnimation(deltaTime / timeScale);
-    unit->UpdateUnitBuffState(timeScale * deltaTime);
-    unit->LateUpdateAnimation();
-  }
-  needUpdateUnits.clear();
-  FinishStep();
+  StepUnitsAndFinish(intervalMS, needUpdateUnits, false);
 }
 void NormalBattleObject::StartShake(int32_t time, float power) {
   if (IsHide()) return;
