@@ -50,15 +50,10 @@ void BvhEachListener(Fn&& fn) {
   fn("OnOuterBattle", &IBattleView::OnOuterBattle);
 }
 
-template <class Sig>
-void BvhForget(std::function<Sig>& hook) {
-  if (Platform::Lua::Delegate<Sig>::ScriptOf(hook) != nullptr) hook = nullptr;
-}
-
 void BvhForgetScriptHooks() {
   for (const auto& handle : BvhTouchedViews())
     if (BaseBattleObject* view = handle.Get())
-      BvhEachListener([view](const char*, auto member) { BvhForget(view->*member); });
+      BvhEachListener([view](const char*, auto member) { Platform::Lua::ForgetScriptHook(view->*member); });
   BvhTouchedViews().clear();
 }
 

@@ -24,17 +24,12 @@ namespace {
 
 using Platform::Lua::ClassBinder;
 
-template <class Sig>
-void CfgLuaForgetScript(std::function<Sig>& hook) {
-  if (Platform::Lua::Delegate<Sig>::ScriptOf(hook) != nullptr) hook = nullptr;
-}
-
 void CfgLuaForgetScriptHooks() {
-  CfgLuaForgetScript(ConfigMain::HasLoadedConfig);
-  CfgLuaForgetScript(ConfigMain::UseNativeConfigLoad);
-  CfgLuaForgetScript(ConfigMain::StartLoadGameConfig);
-  CfgLuaForgetScript(ConfigMain::idPartFunc);
-  CfgLuaForgetScript(Resource::ResMain::LoadConfigToLuaHandler);
+  Platform::Lua::ForgetScriptHook(ConfigMain::HasLoadedConfig);
+  Platform::Lua::ForgetScriptHook(ConfigMain::UseNativeConfigLoad);
+  Platform::Lua::ForgetScriptHook(ConfigMain::StartLoadGameConfig);
+  Platform::Lua::ForgetScriptHook(ConfigMain::idPartFunc);
+  Platform::Lua::ForgetScriptHook(Resource::ResMain::LoadConfigToLuaHandler);
   ForgetConfigToolsScriptHooks();
 }
 

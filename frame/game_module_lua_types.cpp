@@ -27,18 +27,11 @@ namespace {
 
 using Platform::Lua::ClassBinder;
 
-// Hooks holding script functions of a state that is going away are
-// forgotten; native ones stay.
-template <class Sig>
-void ModuleLuaForgetScript(std::function<Sig>& hook) {
-  if (Platform::Lua::Delegate<Sig>::ScriptOf(hook) != nullptr) hook = nullptr;
-}
-
 // A class-wide hook read through `get` and installed through `set`.
 template <class Hook, class Get, class Set>
 void ModuleLuaForgetStaticScript(Get get, Set set) {
   Hook hook = get();
-  ModuleLuaForgetScript(hook);
+  Platform::Lua::ForgetScriptHook(hook);
   if (!hook) set(nullptr);
 }
 
@@ -53,11 +46,11 @@ void ModuleLuaForgetScriptHooks() {
                                                                  &DataTools::RegistIsFunctionOpenHandler);
   if (GameModuleMgr* mgr = GameModuleMgr::Instance()) {
     if (const auto funcModule = mgr->GameFuncModule())
-      ModuleLuaForgetScript(funcModule->OnOpenListener);
-    ModuleLuaForgetScript(mgr->HandlerOnEnterGame);
-    ModuleLuaForgetScript(mgr->HandlerOnOuterGame);
-    ModuleLuaForgetScript(mgr->ModuleMapInitlizedHandler);
-    ModuleLuaForgetScript(mgr->ModuleBattleInitlizedHandler);
+      Platform::Lua::ForgetScriptHook(funcModule->OnOpenListener);
+    Platform::Lua::ForgetScriptHook(mgr->HandlerOnEnterGame);
+    Platform::Lua::ForgetScriptHook(mgr->HandlerOnOuterGame);
+    Platform::Lua::ForgetScriptHook(mgr->ModuleMapInitlizedHandler);
+    Platform::Lua::ForgetScriptHook(mgr->ModuleBattleInitlizedHandler);
   }
 }
 

@@ -36,11 +36,6 @@ void CtlLuaTouch(CtlLuaMap& map) {
   maps.push_back(std::move(self));
 }
 
-template <class Sig>
-void CtlLuaForget(std::function<Sig>& hook) {
-  if (Platform::Lua::Delegate<Sig>::ScriptOf(hook) != nullptr) hook = nullptr;
-}
-
 // Every hook bound below, so forgetting and binding name the same list.
 template <class Fn>
 void CtlLuaEachHook(Fn&& fn) {
@@ -73,7 +68,7 @@ void CtlLuaForgetScriptHooks() {
   for (const auto& weak : CtlLuaTouchedMaps()) {
     const std::shared_ptr<CtlLuaMap> map = weak.lock();
     if (map == nullptr) continue;
-    CtlLuaEachHook([&map](const char*, auto member) { CtlLuaForget((*map).*member); });
+    CtlLuaEachHook([&map](const char*, auto member) { Platform::Lua::ForgetScriptHook((*map).*member); });
   }
   CtlLuaTouchedMaps().clear();
 }

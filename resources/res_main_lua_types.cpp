@@ -23,14 +23,9 @@ using Platform::Lua::ClassBinder;
 using Resource::ResMain;
 using ResMainLuaMaterial = std::shared_ptr<Platform::Assets::MaterialAsset>;
 
-template <class Sig>
-void ResMainLuaForget(std::function<Sig>& hook) {
-  if (Platform::Lua::Delegate<Sig>::ScriptOf(hook) != nullptr) hook = nullptr;
-}
-
 // Hooks that hold functions of a replaced script state are dropped with it.
 void ResMainLuaForgetScriptHooks() {
-  ResMainLuaForget(ResMain::loadConfigSuccessHandler);
+  Platform::Lua::ForgetScriptHook(ResMain::loadConfigSuccessHandler);
   ResMain::GetSpritePathHandler spritePath = ResMain::GetHandlerGetSpritePath();
   if (Platform::Lua::Delegate<std::string(const std::string&)>::ScriptOf(spritePath) != nullptr)
     ResMain::SetHandlerGetSpritePath(nullptr);

@@ -53,11 +53,6 @@ void SsmTouch(StageMapObject& view) {
   views.push_back(Platform::Engine::HandleOf(&view));
 }
 
-template <class Sig>
-void SsmForget(std::function<Sig>& hook) {
-  if (Platform::Lua::Delegate<Sig>::ScriptOf(hook) != nullptr) hook = nullptr;
-}
-
 // Every hook bound below, so binding and forgetting name the same lists.
 template <class Fn>
 void SsmEachMapHook(Fn&& fn) {
@@ -101,10 +96,10 @@ void SsmEachViewHook(Fn&& fn) {
 void SsmForgetScriptHooks() {
   for (const auto& weak : SsmTouchedMaps())
     if (const auto map = weak.lock())
-      SsmEachMapHook([&map](const char*, auto member) { SsmForget((*map).*member); });
+      SsmEachMapHook([&map](const char*, auto member) { Platform::Lua::ForgetScriptHook((*map).*member); });
   for (const auto& handle : SsmTouchedViews())
     if (StageMapObject* view = handle.Get())
-      SsmEachViewHook([view](const char*, auto member) { SsmForget(view->*member); });
+      SsmEachViewHook([view](const char*, auto member) { Platform::Lua::ForgetScriptHook(view->*member); });
   SsmTouchedMaps().clear();
   SsmTouchedViews().clear();
 }

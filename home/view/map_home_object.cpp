@@ -248,11 +248,6 @@ void MhoLuaTouch(HomeSceneViewCommon& view) {
   views.push_back(Platform::Engine::HandleOf(&view));
 }
 
-template <class Sig>
-void MhoLuaForget(std::function<Sig>& hook) {
-  if (Platform::Lua::Delegate<Sig>::ScriptOf(hook) != nullptr) hook = nullptr;
-}
-
 // Every hook bound below, so forgetting and binding name the same lists.
 template <class Fn>
 void MhoLuaEachCommonHook(Fn&& fn) {
@@ -291,9 +286,9 @@ void MhoLuaForgetScriptHooks() {
   for (const auto& handle : MhoLuaTouchedViews()) {
     HomeSceneViewCommon* view = handle.Get();
     if (view == nullptr) continue;
-    MhoLuaEachCommonHook([view](const char*, auto member) { MhoLuaForget(view->*member); });
+    MhoLuaEachCommonHook([view](const char*, auto member) { Platform::Lua::ForgetScriptHook(view->*member); });
     if (auto* home = dynamic_cast<MapHomeObject*>(view))
-      MhoLuaEachHomeHook([home](const char*, auto member) { MhoLuaForget(home->*member); });
+      MhoLuaEachHomeHook([home](const char*, auto member) { Platform::Lua::ForgetScriptHook(home->*member); });
   }
   MhoLuaTouchedViews().clear();
 }

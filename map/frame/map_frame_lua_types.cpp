@@ -34,36 +34,33 @@ namespace {
 using Platform::Lua::ClassBinder;
 
 // Hooks holding script functions of a state that is going away are
-// forgotten; native ones stay.
-template <class Sig>
-void MapFrameLuaForget(std::function<Sig>& hook) {
-  if (Platform::Lua::Delegate<Sig>::ScriptOf(hook) != nullptr) hook = nullptr;
-}
+// forgotten; native ones stay. Slots hold their hook as a copy.
+using Platform::Lua::ForgetScriptHook;
 
 template <class Delegate>
-void MapFrameLuaForget(GameUtils::HookSlot<Delegate>& slot) {
+void ForgetScriptHook(GameUtils::HookSlot<Delegate>& slot) {
   Delegate hook = slot.Get();
-  MapFrameLuaForget(hook);
+  ForgetScriptHook(hook);
   if (!hook) slot = nullptr;
 }
 
 void MapFrameLuaForgetScriptHooks() {
-  MapFrameLuaForget(GameModuleMap::HandlerStartLoad);
-  MapFrameLuaForget(GameModuleMap::LoadedSuccessedHandler);
-  MapFrameLuaForget(GameModuleMap::HomeMapObjectCreatedHandler);
-  MapFrameLuaForget(GameModuleMap::StageMapObjectCreatedHandler);
-  MapFrameLuaForget(GameModuleMap::OtherHomeMapObjectCreatedHandler);
-  MapFrameLuaForget(GameModuleMap::MapMainUpdateHandler);
-  MapFrameLuaForget(GameModuleMap::MapCameraEnabledHandler);
+  ForgetScriptHook(GameModuleMap::HandlerStartLoad);
+  ForgetScriptHook(GameModuleMap::LoadedSuccessedHandler);
+  ForgetScriptHook(GameModuleMap::HomeMapObjectCreatedHandler);
+  ForgetScriptHook(GameModuleMap::StageMapObjectCreatedHandler);
+  ForgetScriptHook(GameModuleMap::OtherHomeMapObjectCreatedHandler);
+  ForgetScriptHook(GameModuleMap::MapMainUpdateHandler);
+  ForgetScriptHook(GameModuleMap::MapCameraEnabledHandler);
   if (MapMain* frame = MapMain::Instance()) {
-    MapFrameLuaForget(frame->LuaMapMainUpdate);
-    MapFrameLuaForget(frame->LuaMapMainLateUpdate);
-    MapFrameLuaForget(frame->LuaMapMainDropReward);
-    MapFrameLuaForget(frame->LuaMapMainShowMapEffect);
-    MapFrameLuaForget(frame->LuaMapMainPlayEffect);
-    MapFrameLuaForget(frame->LuaMapMainSetEffectCompPositionOffset);
-    MapFrameLuaForget(frame->LuaMapMainSetEffectCompLocalPositionOffset);
-    MapFrameLuaForget(frame->LuaMapMainSetMapEffectParam);
+    ForgetScriptHook(frame->LuaMapMainUpdate);
+    ForgetScriptHook(frame->LuaMapMainLateUpdate);
+    ForgetScriptHook(frame->LuaMapMainDropReward);
+    ForgetScriptHook(frame->LuaMapMainShowMapEffect);
+    ForgetScriptHook(frame->LuaMapMainPlayEffect);
+    ForgetScriptHook(frame->LuaMapMainSetEffectCompPositionOffset);
+    ForgetScriptHook(frame->LuaMapMainSetEffectCompLocalPositionOffset);
+    ForgetScriptHook(frame->LuaMapMainSetMapEffectParam);
   }
 }
 

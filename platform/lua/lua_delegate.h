@@ -237,6 +237,13 @@ struct Delegate<R(A...)> {
   }
 };
 
+// Drops `hook` when a script installed it (its state is going away); a
+// native hook stays.
+template <class R, class... A>
+void ForgetScriptHook(std::function<R(A...)>& hook) {
+  if (Delegate<R(A...)>::ScriptOf(hook) != nullptr) hook = nullptr;
+}
+
 // A function value: nil <-> empty.
 template <class R, class... A>
 struct Marshal<std::function<R(A...)>> {

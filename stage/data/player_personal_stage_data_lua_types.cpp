@@ -38,11 +38,6 @@ void PsdLuaEachHook(S& data, F&& each) {
   each("OnReceivedClientBattleReport", data.OnReceivedClientBattleReport);
 }
 
-template <class R, class... A>
-void PsdLuaForget(std::function<R(A...)>& hook) {
-  if (Platform::Lua::Delegate<R(A...)>::ScriptOf(hook) != nullptr) hook = nullptr;
-}
-
 // A hook field as a property: reads the hook, a function installs, nil
 // uninstalls.
 template <class H>
@@ -160,7 +155,7 @@ ClassBinder<S> PsdLuaBinder() {
 
 void ForgetPlayerPersonalStageDataScriptHooks() {
   if (const auto& data = DataMain::PlayerPersonalStageData)
-    PsdLuaEachHook(*data, [](const char*, auto& hook) { PsdLuaForget(hook); });
+    PsdLuaEachHook(*data, [](const char*, auto& hook) { Platform::Lua::ForgetScriptHook(hook); });
 }
 
 void RegisterPlayerPersonalStageDataLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
