@@ -15,8 +15,11 @@ The file names are the unit templates' FileName (battle_root.py's
 fighters, in lower case).
 
 Image/BattleScene/Person_Stage_Bg_04.asset   the battle scene's background
-Prefabs/Spell/Death_EffectHP.asset           the burst over a dying unit's
+Prefabs/Spell/Death_EffectHP/Death_EffectHP.asset
+                                             the burst over a dying unit's
                                              bar (an animator effect)
+Prefabs/Spell/spell_arrow/spell_arrow.asset  the archers' arrow (an animator
+                                             effect the render spell flies)
 Audio/Background/BGM_Battle_Win.json,
 Audio/Background/BGM_Battle_Fail.json        the result screen's music
 
@@ -35,14 +38,22 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 GAME = os.path.join(HERE, "..", "battle", "game")
 ROOT = os.path.join(GAME, "Role")
 BACKGROUND = "Person_Stage_Bg_04"
-# The burst: a sprite and an animator whose one state lasts 0.5 s.
-DEATH_EFFECT_HP = {
-    "name": "Death_EffectHP",
-    "components": [
-        {"type": "SpriteRenderer"},
-        {"type": "Animator", "params": {"states": [{"name": "Death_EffectHP", "length": 0.5}]}},
-    ],
-}
+
+
+def animator_effect(name, seconds):
+    """An effect file of the animator kind: a sprite and an animator whose
+    one state, "<name>_Anim", lasts `seconds`."""
+    return {
+        "name": name,
+        "components": [
+            {"type": "SpriteRenderer"},
+            {"type": "Animator", "params": {"states": [{"name": name + "_Anim", "length": seconds}]}},
+        ],
+    }
+
+
+# Effect file -> the length of its one state.
+EFFECTS = {"Death_EffectHP": 0.5, "spell_arrow": 0.4}
 
 # file name -> (skill action, its length in seconds)
 ROLES = {
@@ -87,8 +98,9 @@ def files():
             [material(name + "_Material", "Spine/Skeleton", [])])
     out[os.path.join(GAME, "Image", "BattleScene", BACKGROUND + ".asset")] = container(
         [texture(BACKGROUND, 1080, 1920, [BACKGROUND])])
-    out[os.path.join(GAME, "Prefabs", "Spell", "Death_EffectHP.asset")] = container(
-        [template("Death_EffectHP", json.dumps(DEATH_EFFECT_HP, sort_keys=True))])
+    for name, seconds in EFFECTS.items():
+        out[os.path.join(GAME, "Prefabs", "Spell", name, name + ".asset")] = container(
+            [template(name, json.dumps(animator_effect(name, seconds), sort_keys=True))])
     for music, seconds in (("BGM_Battle_Win", 4), ("BGM_Battle_Fail", 4)):
         out[os.path.join(GAME, "Audio", "Background", music + ".json")] = (
             json.dumps({"audioClip": {"length": seconds}}) + "\n").encode("utf-8")

@@ -18,6 +18,9 @@
   testdata/home/res/GameMap/      the home model's 24 x 24 "Homeland" (sea
                                   ring, beach, land, locked areas, fishing
                                   points with their shores)
+  testdata/battle/game/GameMap/   "tiny.map", the view of the map battle on
+                                  the battle map "tiny.map", and in
+                                  ../UIAtlas/MapSpriteAtlas/ its atlases
   testdata/fuzz/map_asset/        small seeds: one asset per block kind and a
                                   bare world expand block
 
@@ -944,6 +947,35 @@ def demo_battle():
     return asset(basic, b"", s.view([]))
 
 
+def battle_tiny():
+    """The view of the map battle on "tiny.map" (scene 9101): its 6 x 4
+    cells of 1000 x 500, ground, a bush and two sorting objects."""
+    w, h = 6, 4
+    table = [
+        ("BattleGround_Atlas", 1, 4, "", None, SURFACE),
+        ("bush_1", 10, 1, "MapObject_Atlas", ONE_CELL, UP1),
+        ("tree_2", 11, 1, "MapObject_Atlas", ONE_CELL, SORT),
+        ("rock_1", 12, 1, "MapObject_Atlas", ONE_CELL, SORT),
+    ]
+    layers = [("BlockLayer", 0, 1)]
+    s = Scene(w, h, layers, table)
+    s.ground("BattleGround_Atlas", 4)
+    s.place(1, 1, "tree_2", BlockLayer=1)
+    s.place(2, 1, "rock_1", turn=1, BlockLayer=1)
+    s.place(3, 2, "bush_1")
+    basic = basic_block(w, h, 1000, 500, False, layers, s.words())
+    return asset(basic, b"", s.view([]))
+
+
+# The battle map's atlases, beside the battle game data; "HomeAtlas" holds
+# the sea and beach backdrops every battle map draws under its tiles.
+BATTLE_ATLASES = {
+    "BattleGround_Atlas": ATLASES["BattleGround_Atlas"],
+    "MapObject_Atlas": ATLASES["MapObject_Atlas"],
+    "HomeAtlas": ["HomeAtlas_%d" % n for n in range(1, 9)],
+}
+
+
 def demo_world():
     # The world block's own 60-column grid: 15 rows, its four zones in
     # "ZoneLayer", a wall inside zone 1 that routes must walk around.
@@ -1060,6 +1092,9 @@ def demo_files():
     }
     for name, sprites in ATLASES.items():
         files["app/res/UIAtlas/MapSpriteAtlas/%s.asset" % name] = atlas_asset(name, sprites)
+    files["battle/game/GameMap/tiny.map.bytes"] = battle_tiny()
+    for name, sprites in BATTLE_ATLASES.items():
+        files["battle/game/UIAtlas/MapSpriteAtlas/%s.asset" % name] = atlas_asset(name, sprites)
     return files
 
 

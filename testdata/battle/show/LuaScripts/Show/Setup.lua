@@ -26,3 +26,9 @@ Audio.SetSoundResHandler = function(name)
   info.resourcePath = "Audio/Background/" .. name
   return info
 end
+
+-- Every effect file the demo draws (the arrows, the burst over a dying
+-- unit's bar) is of the animator kind.
+Game.Battle.GameModuleBattle.GetSpellEffectTypeFunc = function(fileName)
+  return 1
+end
