@@ -80,7 +80,6 @@ void ClientBattleEffectPool::CreateBattleEffectPool(AssetLoader& loader) {
 Handle<ClientBattleEffectPool> ClientBattleEffectPool::CreateOn(SceneObject& host, AssetLoader& loader) {
   Handle<ClientBattleEffectPool> pool = host.AddComponent<ClientBattleEffectPool>();
   pool->assetLoader = &loader;
-  EffectPoolInstance() = pool;
   return pool;
 }
 
@@ -90,6 +89,15 @@ ClientBattleEffectPool* ClientBattleEffectPool::Instance() {
 }
 
 void ClientBattleEffectPool::ResetForTests() { EffectPoolInstance() = nullptr; }
+
+void ClientBattleEffectPool::Awake() {
+  if (Instance() == nullptr) EffectPoolInstance() = Platform::Engine::HandleOf(this);
+}
+
+AssetLoader& ClientBattleEffectPool::Loader() const {
+  // A pool made without CreateOn (a described scene) uses the host's loader.
+  return assetLoader != nullptr ? *assetLoader : BattleMain::assetLoader();
+}
 
 void ClientBattleEffectPool::Start() {
   isRunning = true;
@@ -122,7 +130,7 @@ void ClientBattleEffectPool::CleanPass() {
     if (found == nullptr || !((*found)->destroyTime < now)) continue;
     const ResPtr res = *found;
     allCachedRes.Remove(name);
-    res->DestroyRes(*assetLoader);
+    res->DestroyRes(Loader());
     break;  // one entry a pass spreads the unloading over frames
   }
 }
@@ -143,13 +151,13 @@ ClientBattleEffectPool::EffectComp ClientBattleEffectPool::LoadEffectObject(cons
   ResPtr res = FindEffectRes(fileName);
   if (res == nullptr) {
     res = BaseBattleEffectRes::Create(fileName, type);
-    if (res == nullptr || !res->LoadRes(*assetLoader)) {
+    if (res == nullptr || !res->LoadRes(Loader())) {
       Platform::Engine::EngineLog::Error("BattleEffect load Error fileName = " + fileName);
       return {};
     }
     allLoadedRes.Put(fileName, res);
   }
-  const BaseBattleEffectRes::GameObject obj = res->CreateObject(*assetLoader, parent);
+  const BaseBattleEffectRes::GameObject obj = res->CreateObject(Loader(), parent);
   SceneObject* object = obj.Get();
   if (object == nullptr) {
     Platform::Engine::EngineLog::Error("BattleEffect load Error fileName = " + fileName);
@@ -186,7 +194,7 @@ void ClientBattleEffectPool::DestroyEffectObj(const EffectComp& comp) {
   SceneObject& object = marker->GetSceneObject();
   Unlist(marker->fileName, object.GetInstanceID());
   const ResPtr res = marker->res;
-  assetLoader->DestroyGameObject(Platform::Engine::HandleOf(&object), DespawnType::Destroy);
+  Loader().DestroyGameObject(Platform::Engine::HandleOf(&object), DespawnType::Destroy);
   if (res != nullptr) UnloadBattleEffectRes(res);
 }
 

@@ -68,6 +68,7 @@ class ClientBattleEffectPool : public Platform::Engine::Behaviour {
 
   // Adds the pool to the battle host's scene object with `assetLoader`
   // when no pool exists and the host has its component; else nothing.
+  // The pool keeps a pointer to `assetLoader`: it must outlive the pool.
   static void CreateBattleEffectPool(AssetLoader& assetLoader);
   // Adds a pool to `host` (the battle host's object, or a tool's).
   static Platform::Engine::Handle<ClientBattleEffectPool> CreateOn(Platform::Engine::SceneObject& host,
@@ -95,6 +96,7 @@ class ClientBattleEffectPool : public Platform::Engine::Behaviour {
   bool EffectResCompIsDestroy(const std::string& fileName, int32_t instanceId) const;
 
   bool isRunning = false;
+  // Set by CreateOn; null: the battle host's loader.
   AssetLoader* assetLoader = nullptr;
   ResMap allLoadedRes;
   ResMap allCachedRes;
@@ -103,15 +105,19 @@ class ClientBattleEffectPool : public Platform::Engine::Behaviour {
   bool IsDestroy = false;
 
  protected:
+  // The first pool made is Instance() while it lives.
+  void Awake() override;
   void Start() override;
   void OnDestroy() override;
 
  private:
+  friend class ClientBattleEffectResComp;
+
+  AssetLoader& Loader() const;
   // Runs CleanPass every waitSecond while the pool runs.
   static Platform::Engine::Routine CleaningRoutine(Platform::Engine::Handle<ClientBattleEffectPool> pool);
   // Releases the first expired cached entry, if any.
   void CleanPass();
-  friend class ClientBattleEffectResComp;
   // Caches `res` until engine time now + CacheTime.
   void CacheRes(const ResPtr& res);
   // Takes `instanceId` off the list of `fileName`; false when not listed.
