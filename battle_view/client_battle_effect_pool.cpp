@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "anim/effects/animator_effect_comp.h"
+#include "base/files/confined_folder.h"
 #include "base/pools/list_object_pool.h"
 #include "battle_flow/battle_main.h"
 #include "platform/engine/component_registry.h"
@@ -148,6 +149,13 @@ ClientBattleEffectPool::ResPtr ClientBattleEffectPool::FindEffectRes(const std::
 ClientBattleEffectPool::EffectComp ClientBattleEffectPool::LoadEffectObject(const std::string& fileName,
                                                                             EffectAnimationTypeEnum type,
                                                                             Platform::Engine::Transform* parent) {
+  // The name comes from battle data and names a folder under the effects'.
+  try {
+    CommonLang::CheckConfinedName(fileName, CommonLang::NameForm::PlainName, "effect file name");
+  } catch (const CommonLang::PathRefusedException&) {
+    Platform::Engine::EngineLog::Error("BattleEffect load Error fileName = " + fileName);
+    return {};
+  }
   ResPtr res = FindEffectRes(fileName);
   if (res == nullptr) {
     res = BaseBattleEffectRes::Create(fileName, type);

@@ -80,7 +80,8 @@ class ClientBattleEffectPool : public Platform::Engine::Behaviour {
 
   // A new instance of `fileName` under `parent`, of the kind `type` when
   // the file has no entry yet (an entry keeps the kind it was made with);
-  // its marker, or empty (logged) when it cannot be made.
+  // its marker, or empty (logged) when it cannot be made or `fileName` is
+  // not a plain name (empty, or holding a separator or "..").
   EffectComp LoadEffectObject(const std::string& fileName, EffectAnimationTypeEnum type,
                               Platform::Engine::Transform* parent);
   // Unlists and despawns the instance of `comp` and drops its reference;

@@ -156,6 +156,17 @@ TEST_F(ClientBattleEffectPoolTest, AMissingFileGivesNothingAndLogsTheError) {
   }
 }
 
+TEST_F(ClientBattleEffectPoolTest, ANameThatIsNotAPlainFolderNameIsRefused) {
+  ServeAnimator("F_anim");
+  for (const std::string name : {"", "..", "F_anim/../F_anim", "../F_anim", "F_anim\\x"}) {
+    SCOPED_TRACE(name);
+    Platform::Engine::LogCapture log;
+    EXPECT_FALSE(Load(name));
+    EXPECT_THAT(log.Lines(), ElementsAre("Error: BattleEffect load Error fileName = " + name));
+    EXPECT_EQ(Entry(name), nullptr);
+  }
+}
+
 TEST_F(ClientBattleEffectPoolTest, AnInstanceDestroyedOtherwiseDropsItsReferenceOnce) {
   ServeAnimator("F_anim");
   const EffectComp handedBack = Load("F_anim");
