@@ -190,7 +190,9 @@ bool ClientBattleEffectPool::Unlist(const std::string& fileName, int32_t instanc
   if (ids == nullptr) return false;
   const auto it = std::find(ids->begin(), ids->end(), instanceId);
   if (it == ids->end()) return false;
-  ids->erase(it);
+  // The list is only asked for membership: swap out, no shifting.
+  *it = ids->back();
+  ids->pop_back();
   return true;
 }
 
