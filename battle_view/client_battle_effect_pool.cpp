@@ -81,6 +81,7 @@ void ClientBattleEffectPool::CreateBattleEffectPool(AssetLoader& loader) {
 Handle<ClientBattleEffectPool> ClientBattleEffectPool::CreateOn(SceneObject& host, AssetLoader& loader) {
   Handle<ClientBattleEffectPool> pool = host.AddComponent<ClientBattleEffectPool>();
   pool->assetLoader = &loader;
+  EffectPoolInstance() = pool;
   return pool;
 }
 

@@ -70,7 +70,8 @@ class ClientBattleEffectPool : public Platform::Engine::Behaviour {
   // when no pool exists and the host has its component; else nothing.
   // The pool keeps a pointer to `assetLoader`: it must outlive the pool.
   static void CreateBattleEffectPool(AssetLoader& assetLoader);
-  // Adds a pool to `host` (the battle host's object, or a tool's).
+  // Adds a pool to `host` (the battle host's object, or a tool's); it
+  // becomes Instance().
   static Platform::Engine::Handle<ClientBattleEffectPool> CreateOn(Platform::Engine::SceneObject& host,
                                                                    AssetLoader& assetLoader);
   // The pool, or null.
@@ -106,7 +107,7 @@ class ClientBattleEffectPool : public Platform::Engine::Behaviour {
   bool IsDestroy = false;
 
  protected:
-  // The first pool made is Instance() while it lives.
+  // A pool made while none lives becomes Instance().
   void Awake() override;
   void Start() override;
   void OnDestroy() override;
