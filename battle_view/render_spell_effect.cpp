@@ -2,6 +2,7 @@
 
 #include "battle_view/base_battle_object.h"
 #include "battle_view/bone_effect_object.h"
+#include "battle_view/client_battle_effect_pool.h"
 #include "battle_view/render_base.h"
 #include "battle_view/spell_effect_animation.h"
 #include "platform/engine/component_registry.h"
@@ -24,7 +25,10 @@ void RenderSpellEffect::RegisterType(Platform::Engine::ComponentRegistry& regist
                                                                     "Game.Battle.RenderSpellEffect");
 }
 
-void RenderSpellEffect::Awake() { isValid = true; }
+void RenderSpellEffect::Awake() {
+  isValid = true;
+  resComp = GetSceneObject().GetComponent<ClientBattleEffectResComp>();
+}
 
 void RenderSpellEffect::OnDestroy() { isDestroy = true; }
 
@@ -62,15 +66,20 @@ void RenderSpellEffect::DestroyEffect() {
   if (isDestroy) return;
   isDestroy = true;
   isValid = false;
+  if (EffectAnimation != nullptr) EffectAnimation->DisposeAudio();
   SceneObject& object = GetSceneObject();
-  // The instance may be shown again from the pool: it must not keep this
-  // effect's components.
-  if (Handle<BoneEffectObject> bone = object.GetComponent<BoneEffectObject>()) object.GetRuntime().Destroy(bone.Get());
-  std::shared_ptr<SpellEffectAnimation> animation = EffectAnimation;
-  object.GetRuntime().Destroy(this);
-  if (animation != nullptr) {
-    animation->DisposeAudio();
-    animation->Destroy();
+  Platform::Engine::Runtime& runtime = object.GetRuntime();
+  // Whoever takes the instance back may show it again: it must not keep
+  // this effect's components.
+  if (Handle<BoneEffectObject> bone = object.GetComponent<BoneEffectObject>()) runtime.Destroy(bone.Get());
+  runtime.Destroy(this);
+  ClientBattleEffectPool* pool = ClientBattleEffectPool::Instance();
+  if (pool != nullptr && pool->IsEnabled() && resComp) {
+    pool->DestroyEffectObj(resComp);
+  } else if (battleObject != nullptr) {
+    battleObject->assetLoader.DestroyGameObject(Platform::Engine::HandleOf(&object), DespawnType::Destroy);
+  } else {
+    runtime.Destroy(&object);
   }
 }
 
