@@ -38,6 +38,25 @@ constexpr float kOffsetZMaskUnitDown = -130;
 constexpr float kOffsetZMaskUnit = -150;
 constexpr float kOffsetZMaskUnitUp = -170;
 
+// The depth offset of `layer` for a template offset; `masked` while the
+// launcher is in its feature time (drawn above the feature mask).
+float LayerOffsetZ(LaunchEffectLayer layer, float templateZ, bool masked) {
+  // A Layer_Body template 0 reads as just above the unit body; the
+  // template itself is shared and stays as loaded.
+  const float bodyZ = templateZ == 0 ? kOffsetZUnitBodyUp : templateZ;
+  switch (layer) {
+    case LaunchEffectLayer::Layer_Upper:
+      return (masked ? kOffsetZMaskUnitUp : kOffsetZAllUnitUp) + templateZ;
+    case LaunchEffectLayer::Layer_Top:
+      return kOffsetZAllUnitUp + templateZ;
+    case LaunchEffectLayer::Layer_Body:
+      return masked ? kOffsetZMaskUnit + bodyZ : bodyZ;
+    case LaunchEffectLayer::Layer_Ground:
+      return (masked ? kOffsetZMaskUnitDown : kOffsetZAllUnitDown) + templateZ;
+  }
+  return 0;
+}
+
 bool LauncherInFeature(const SpellDE* spellDE) {
   return spellDE != nullptr && spellDE->unitDE != nullptr && spellDE->unitDE->IsFeature;
 }
@@ -255,59 +274,34 @@ CommonLang::Ref<SpellDE> BaseRenderSpell::ShowOn(CommonAIClient::ZoneSpell& zone
 
   AddListener();
 
-  if (!fileName.empty() && view != nullptr) {
-    spellAnimation = SpellEffectAnimation::LoadSpellAnimation(view->assetLoader, fileName, &GetTransform(), view);
-  }
-  if (spellAnimation != nullptr) {
-    Handle<Platform::Engine::SceneObject> effect = spellAnimation->Instance();
+  // A spell whose file fails to load is still placed; only the
+  // animation's own steps are skipped.
+  if (!fileName.empty()) {
+    if (view != nullptr)
+      spellAnimation = SpellEffectAnimation::LoadSpellAnimation(view->assetLoader, fileName, &GetTransform(), view);
+    const Handle<Platform::Engine::SceneObject> effect = EffectObj();
     if (effect) {
       Transform& t = effect->GetTransform();
       if (cannon) {
         t.SetLocalEulerAngles({0, 0, info->StartAngle * Rad2Deg});
       } else if (sameDirection) {
-        Vector3 e = t.GetLocalEulerAngles();
+        const Vector3 e = t.GetLocalEulerAngles();
         t.SetLocalEulerAngles({e.x, e.y, 0});
       }
     }
     effectLayer = info->EffectLayer;
-    spellAnimation->SetSortingOrder(IBattleView::Order_Unit);
-    const float templateZ = info->OffsetZ;
-    switch (effectLayer) {
-      case LaunchEffectLayer::Layer_Upper:
-      case LaunchEffectLayer::Layer_Top:
-        OffsetZ = kOffsetZAllUnitUp + templateZ;
-        break;
-      case LaunchEffectLayer::Layer_Body:
-        // A template 0 reads as just above the unit body; the template
-        // itself is shared and stays as loaded.
-        OffsetZ = templateZ == 0 ? kOffsetZUnitBodyUp : templateZ;
-        break;
-      case LaunchEffectLayer::Layer_Ground:
-        OffsetZ = kOffsetZAllUnitDown + templateZ;
-        break;
-    }
+    if (spellAnimation != nullptr) spellAnimation->SetSortingOrder(IBattleView::Order_Unit);
+    OffsetZ = LayerOffsetZ(effectLayer, info->OffsetZ, false);
     const CommonLang::Ref<CommonAIClient::ZoneUnit> launcher = zoneSpell.Launcher();
     BaseRenderUnit* unit = launcher != nullptr && view != nullptr ? view->GetRenderUnit(launcher->ObjectID()) : nullptr;
     if (unit != nullptr && unit->IsFeatureTime) {
       launchUnit = HandleOf(unit);
       inFeatureTime = true;
-      unit->AddFeatureTimeEffectAnimaion(
-          std::make_shared<FeatureTimeEffectAnimation>(spellAnimation, IBattleView::Order_Mask_Unit));
-      const float bodyZ = effectLayer == LaunchEffectLayer::Layer_Body ? OffsetZ : templateZ;
-      switch (effectLayer) {
-        case LaunchEffectLayer::Layer_Upper:
-          OffsetZ = kOffsetZMaskUnitUp + templateZ;
-          break;
-        case LaunchEffectLayer::Layer_Body:
-          OffsetZ = kOffsetZMaskUnit + bodyZ;
-          break;
-        case LaunchEffectLayer::Layer_Ground:
-          OffsetZ = kOffsetZMaskUnitDown + templateZ;
-          break;
-        case LaunchEffectLayer::Layer_Top:
-          break;
-      }
-      spellAnimation->SetSortingOrder(IBattleView::Order_Mask_Unit);
+      if (spellAnimation != nullptr)
+        unit->AddFeatureTimeEffectAnimaion(
+            std::make_shared<FeatureTimeEffectAnimation>(spellAnimation, IBattleView::Order_Mask_Unit));
+      OffsetZ = LayerOffsetZ(effectLayer, info->OffsetZ, true);
+      if (spellAnimation != nullptr) spellAnimation->SetSortingOrder(IBattleView::Order_Mask_Unit);
     }
     if (effect) effect->SetActive(BattleMain::SwitchEffectOpen);
     FirstFaceTo(Face(), info->FileBodyScale);
