@@ -88,7 +88,7 @@ class EffectAnimWorld : public AudioFeatureTesting::ViewWorld {
                        {Node("Sparks", {Comp("ParticleSystemRenderer"),
                                         Comp("ParticleSystem", {{"simulationSpeed", 0.5}})})}));
     Serve("F_psdir", Node("F_psdir", {Comp("ParticleSystemRenderer"), Comp("ParticleSystem"),
-                                      Comp("PlayableDirector", {{"timeline", nlohmann::json::array({"F_tl", 500})}}),
+                                      Comp("PlayableDirector", {{"timeline", nlohmann::json::array({"F_tl", 500u})}}),
                                       AnimatorWith("Timeline", 0.5f)}));
     Serve("F_line", Node("F_line", {Comp("LineRenderer")}));
     Serve("F_hit", Node("F_hit", {Comp("SpriteRenderer"), AnimatorWith("F_hit_Anim", 0.1f)}));
