@@ -203,8 +203,20 @@ void SpellEffectAnimation::Play() {
 void SpellEffectAnimation::PlayEffectSound() {
   if (battleObject == nullptr) return;
   std::weak_ptr<bool> alive = mAlive;
-  battleObject->PlaySound(soundPath, isLoop, speed, [this, alive](int32_t id) {
-    if (!alive.expired()) audioInstanceId = id;
+  BaseBattleObject* view = battleObject;
+  battleObject->PlaySound(soundPath, isLoop, speed, [this, alive, view](int32_t id) {
+    if (alive.expired()) return;
+    audioInstanceId = id;
+    // Ids are the sources' and a source serves the next sound once this one
+    // ends: forget the id then, so that a later stop never ends a stranger.
+    BattleAudioComp* audio = view->audioComp.Get();
+    if (audio == nullptr) return;
+    const auto finished = audio->playingAudioFinished.find(id);
+    if (finished == audio->playingAudioFinished.end()) return;
+    finished->second = [previous = std::move(finished->second), this, alive](int32_t ended) {
+      if (previous) previous(ended);
+      if (!alive.expired() && audioInstanceId == ended) audioInstanceId = 0;
+    };
   });
 }
 
