@@ -45,7 +45,6 @@ void MapBattleObject::ResetForTests() {
   ScaleOffsetXY = 0.05f;
   ScaleObject = 0.08f;
   FilePath = "GameMap/{0}";
-  TEST_ZoneScene = nullptr;
 }
 
 namespace {
@@ -165,7 +164,6 @@ Platform::Engine::Routine MapBattleObject::Load(std::function<void()> loadReadyA
 }
 
 bool MapBattleObject::TakeZoneScene() {
-  if (TEST_ZoneScene) return TEST_ZoneScene(*this, mMapFileName);
   if (battlePlay == nullptr || battlePlay->HalvoBattlePlay() == nullptr) return false;
   mapBattleScene = dynamic_cast<HalvoCommon::MapBattleScene*>(battlePlay->HalvoBattlePlay()->Scene());
   if (HalvoCommon::HalvoSceneProp* prop = SceneProp()) {

@@ -48,9 +48,6 @@ class MapBattleObject : public BaseBattleObject {
   static inline std::string FilePath = "GameMap/{0}";
   static constexpr const char* RenderUnitPath = "Prefabs/Battle/MapRenderUnit";
   static void ResetForTests();
-  // Answers in place of the battle play while set: false to wait another
-  // frame, true with the map file name to load.
-  static inline std::function<bool(MapBattleObject& view, std::string& mapFileName)> TEST_ZoneScene;
 
   MapBattleObject();
   ~MapBattleObject() override;
