@@ -150,7 +150,7 @@ Platform::Engine::Routine MapBattleObject::Load(std::function<void()> loadReadyA
   if (basic == nullptr || valueRes->viewData == nullptr) {
     // Nothing to draw on: the view stays unready, so its battle is never
     // stepped, instead of drawing units over no map.
-    Fun::LogErr("MapBattleObject no battle map: ", mMapFileName);
+    Fun::LogErr("MapBattleObject no battle map: " + mMapFileName);
     co_return;
   }
   if (BattleMapSceneObject* scene = sceneObject.Get()) {
