@@ -11,6 +11,7 @@
 #include "battle_view/base_render_unit.h"
 #include "battle_view/battle_effect_object.h"
 #include "battle_view/normal_render_unit.h"
+#include "battle_view/normal_render_spell.h"
 #include "battle_view/render_spell_effect.h"
 #include "battle_view/signal_slot.h"
 #include "battle_view/spell_effect_animation.h"
@@ -205,10 +206,8 @@ void NormalBattleObject::AppendRenderUnit(const std::shared_ptr<UnitDE>& unitDE)
   unit->SetTimeScale(timeScale);
 }
 
-// Render spells come with the effect system; until then no spell has a
-// render of its own.
-std::shared_ptr<SpellDE> NormalBattleObject::AppendRenderSpell(CommonAIClient::ZoneSpell& /*zoneSpell*/) {
-  return nullptr;
+std::shared_ptr<SpellDE> NormalBattleObject::AppendRenderSpell(CommonAIClient::ZoneSpell& zoneSpell) {
+  return NormalRenderSpell::Show(zoneSpell, TransUnits, this);
 }
 
 void NormalBattleObject::RemoveRenderSpell(CommonAIClient::ZoneSpell& zoneSpell) {
