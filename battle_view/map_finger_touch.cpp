@@ -78,7 +78,7 @@ void MapFingerTouch::OneFingerParam::ClearOneFinger() {
 
 MapFingerTouch::MapFingerTouch(IUseFingerMap* fingerMap, bool enable, CameraHandle mapCamera,
                                float limitScrollMax, float limitScrollMin, float limitDragMinDis,
-                               float limitDragMaxSpeed, std::vector<CommonLang::Geometry::Vector2> vixPos)
+                               float limitDragMaxSpeed, std::span<const Platform::Engine::Vector2> vixPos)
     : fingerMap(fingerMap),
       mapCamera(std::move(mapCamera)),
       fingerCore(std::make_unique<FingerCore>(this, this)),
@@ -88,9 +88,10 @@ MapFingerTouch::MapFingerTouch(IUseFingerMap* fingerMap, bool enable, CameraHand
       limitScrollMin(limitScrollMin),
       limitDragMinDis(limitDragMinDis),
       limitDragMaxSpeed(limitDragMaxSpeed),
-      vixPos(std::move(vixPos)),
       enable(enable) {
   oneFingerParam->radiu = limitDragMinDis;
+  this->vixPos.reserve(vixPos.size());
+  for (const Platform::Engine::Vector2& point : vixPos) this->vixPos.emplace_back(point.x, point.y);
 }
 
 MapFingerTouch::~MapFingerTouch() = default;

@@ -18,6 +18,7 @@
 //
 // Threading: main thread only.
 
+#include <array>
 #include <memory>
 #include <span>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "map_view/finger_core.h"
 #include "map_view/one_finger_param.h"
 #include "platform/engine/engine_object.h"
+#include "platform/engine/placement.h"
 #include "platform/engine/tween.h"
 
 namespace Platform::Engine {
@@ -36,8 +38,8 @@ class Camera;
 class IUseFingerMap {
  public:
   virtual ~IUseFingerMap() = default;
-  // The outline's corner points, in order.
-  virtual std::span<const CommonLang::Geometry::Vector2> VixPos() const = 0;
+  // The outline's four corner points, in order.
+  virtual const std::array<Platform::Engine::Vector2, 4>& VixPos() const = 0;
   // True when the segment (ux, uy) -> (tx, ty) crosses the outline, with
   // the crossing point in (ox, oy); false with (0, 0) otherwise.
   virtual bool LineMapGridIntersect(float ux, float uy, float tx, float ty, float& ox,
@@ -81,7 +83,7 @@ class MapFingerTouch final : public FingerCore::IOneFingerHandler,
 
   MapFingerTouch(IUseFingerMap* fingerMap, bool enable, CameraHandle mapCamera, float limitScrollMax,
                  float limitScrollMin, float limitDragMinDis, float limitDragMaxSpeed,
-                 std::vector<CommonLang::Geometry::Vector2> vixPos);
+                 std::span<const Platform::Engine::Vector2> vixPos);
   ~MapFingerTouch() override;
   MapFingerTouch(const MapFingerTouch&) = delete;
   MapFingerTouch& operator=(const MapFingerTouch&) = delete;
@@ -131,6 +133,7 @@ class MapFingerTouch final : public FingerCore::IOneFingerHandler,
   float limitScrollMin = 0;
   float limitDragMinDis = 0;
   float limitDragMaxSpeed = 0;
+  // The outline, in the form the polygon test takes.
   std::vector<CommonLang::Geometry::Vector2> vixPos;
   TweenHandle scrollIntertiaTweener;
   TweenHandle dragIntertiaTweener;

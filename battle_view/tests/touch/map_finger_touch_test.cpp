@@ -12,10 +12,8 @@
 #include <array>
 #include <cmath>
 #include <memory>
-#include <span>
 #include <vector>
 
-#include "base/math/geometry.h"
 #include "battle_rules/scenes/scene_tools.h"
 #include "battle_view/map_finger_touch.h"
 #include "map_view/tests/in_touch_fixture.h"
@@ -28,7 +26,7 @@
 
 namespace {
 
-using CommonLang::Geometry::Vector2;
+using Platform::Engine::Vector2;
 using InTesting::InFrame;
 using InTesting::InTouch;
 using InTesting::kBegan;
@@ -47,13 +45,13 @@ class SquareMap final : public IUseFingerMap {
  public:
   explicit SquareMap(float half) : corners{{{-half, half}, {half, half}, {half, -half}, {-half, -half}}} {}
 
-  std::span<const Vector2> VixPos() const override { return corners; }
+  const std::array<Vector2, 4>& VixPos() const override { return corners; }
   bool LineMapGridIntersect(float ux, float uy, float tx, float ty, float& ox, float& oy) const override {
     ox = oy = 0;
     for (size_t i = 0; i < corners.size(); ++i) {
       const Vector2& a = corners[i];
       const Vector2& b = corners[(i + 1) % corners.size()];
-      if (HalvoCommon::SceneTools::LineLineIntersect(ux, uy, tx, ty, a.X, a.Y, b.X, b.Y, ox, oy)) return true;
+      if (HalvoCommon::SceneTools::LineLineIntersect(ux, uy, tx, ty, a.x, a.y, b.x, b.y, ox, oy)) return true;
     }
     return false;
   }
@@ -79,9 +77,8 @@ class MapFingerTouchTest : public ::testing::Test {
   // A touch camera with the scene's limits and the given tap radius.
   void Make(float radiu, float half = 100, bool enable = true) {
     map = std::make_unique<SquareMap>(half);
-    const std::span<const Vector2> outline = map->VixPos();
     touch = std::make_unique<MapFingerTouch>(map.get(), enable, camera, 1.7f, 0.5f, radiu, 0.07f,
-                                             std::vector<Vector2>(outline.begin(), outline.end()));
+                                             map->VixPos());
   }
   void Play(const InFrame& touches) {
     Platform::Engine::Input::SetTouches(touches);
