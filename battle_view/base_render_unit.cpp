@@ -952,13 +952,12 @@ void BaseRenderUnit::PlayDeadEffect() {
   hpEffectAnimation =
       SpellEffectAnimation::LoadSpellAnimation(battleObject->assetLoader, "Death_EffectHP", &GetTransform(), battleObject);
   if (hpEffectAnimation == nullptr) return;
-  SceneObject* object = hpEffectAnimation->Instance().Get();
+  SceneObject* object = hpEffectAnimation->Object().Get();
   if (object == nullptr) return;
   object->SetActive(true);
-  hpEffectAnimation->kind = SpellEffectKind::Animator;
   hpEffectAnimation->isLoop = false;
   if (auto* animator = dynamic_cast<SpellEffectAnimatorAnimation*>(hpEffectAnimation.get()))
-    hpEffectAnimation->AnimationLifeTime = animator->StateLength();
+    hpEffectAnimation->lifeMS = animator->AnimationLifeTime();
   hpEffectAnimation->SetSortingOrder(IBattleView::Order_Unit + 60);
   Transform& transform = object->GetTransform();
   const Vector3 bar = UI_UnitHP_SP_Pos();

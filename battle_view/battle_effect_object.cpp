@@ -8,6 +8,8 @@
 #include "battle_view/base_render_unit.h"
 #include "battle_view/feature_time_effect_animation.h"
 #include "battle_view/spell_effect_animation.h"
+#include "battle_view/spell_effect_line_animation.h"
+#include "battle_view/battle_effect_res.h"
 #include "battle_view/render_base.h"
 #include "battle_view/unit_de.h"
 #include "platform/engine/component_registry.h"
@@ -80,34 +82,41 @@ namespace {
 
 std::shared_ptr<SpellEffectAnimation> Load(BattleEffectObject& owner, const std::string& fileName,
                                            BaseBattleObject* view) {
-  AssetLoader* loader = view != nullptr ? &view->assetLoader : &BattleMain::assetLoader();
-  return SpellEffectAnimation::LoadSpellAnimation(*loader, fileName, &owner.GetTransform(), view);
+  AssetLoader& loader = view != nullptr ? view->assetLoader : BattleMain::assetLoader();
+  return SpellEffectAnimation::LoadSpellAnimation(loader, fileName, &owner.GetTransform(), view);
 }
 
-SceneObject* Object(const SpellEffectAnimation& animation) { return animation.Instance().Get(); }
-SceneObject* RenderObject(const SpellEffectAnimation& animation) { return animation.Instance().Get(); }
+SceneObject* Object(const SpellEffectAnimation& animation) { return animation.Object().Get(); }
+SceneObject* RenderObject(const SpellEffectAnimation& animation) { return animation.RenderObject().Get(); }
 
-// The line kind, or null.
-SpellEffectAnimation* AsLine(SpellEffectAnimation* /*animation*/) { return nullptr; }
-void SetLink(SpellEffectAnimation& /*line*/, const BattleEffectObject::LaunchEffectRef& /*launchEffect*/,
-             BaseRenderUnit* /*targetUnit*/, BaseRenderUnit* /*linkUnit*/) {}
+SpellEffectLineAnimation* AsLine(SpellEffectAnimation* animation) {
+  return animation != nullptr && animation->Type() == EffectAnimationTypeEnum::Line
+             ? static_cast<SpellEffectLineAnimation*>(animation)
+             : nullptr;
+}
+
+void SetLink(SpellEffectLineAnimation& line, const BattleEffectObject::LaunchEffectRef& launchEffect,
+             BaseRenderUnit* targetUnit, BaseRenderUnit* linkUnit) {
+  line.SetLinkEffect(launchEffect);
+  line.SetLinkTarget(targetUnit, linkUnit);
+}
 
 void SetLoop(SpellEffectAnimation& animation, bool loop) { animation.isLoop = loop; }
-void SetLife(SpellEffectAnimation& animation, float life) { animation.AnimationLifeTime = life; }
-void SetSoundPath(SpellEffectAnimation& /*animation*/, const std::string& /*path*/) {}
-void SetTimeScale(SpellEffectAnimation& /*animation*/, float /*timeScale*/) {}
-void Pause(SpellEffectAnimation& /*animation*/, bool /*pause*/) {}
-void Play(SpellEffectAnimation& animation) { animation.Play(animation.isLoop, nullptr); }
+void SetLife(SpellEffectAnimation& animation, float life) { animation.lifeMS = life; }
+void SetSoundPath(SpellEffectAnimation& animation, const std::string& path) { animation.soundPath = path; }
+void SetTimeScale(SpellEffectAnimation& animation, float timeScale) { animation.SetTimeScale(timeScale); }
+void Pause(SpellEffectAnimation& animation, bool pause) { animation.Pause(pause); }
+void Play(SpellEffectAnimation& animation) { animation.Play(); }
 
 // The animator kind's state length; 0 for the other kinds.
 float AnimatorStateLength(const SpellEffectAnimation& animation) {
-  const auto* animator = dynamic_cast<const SpellEffectAnimatorAnimation*>(&animation);
-  return animator != nullptr ? animator->StateLength() : 0.0f;
+  if (animation.Type() != EffectAnimationTypeEnum::Animator) return 0;
+  return static_cast<const SpellEffectAnimatorAnimation&>(animation).AnimationLifeTime();
 }
 
 std::shared_ptr<FeatureTimeEffectAnimation> MakeFeatureTime(const std::shared_ptr<SpellEffectAnimation>& animation,
-                                                            float /*selfOffsetZ*/) {
-  return std::make_shared<FeatureTimeEffectAnimation>(animation, IBattleView::Order_Mask_Unit);
+                                                            float selfOffsetZ) {
+  return std::make_shared<FeatureTimeEffectAnimation>(animation, selfOffsetZ);
 }
 
 // The unit whose feature time raises an effect of `render`: a unit in its
@@ -209,7 +218,7 @@ BattleEffectObject::EffectRef BattleEffectObject::ShowLinkEffect(const LaunchEff
       targetUnit == nullptr)
     return nullptr;
   std::shared_ptr<SpellEffectAnimation> animation = EffectAnim::Load(*this, launchEffect->Name.str(), view);
-  SpellEffectAnimation* line = EffectAnim::AsLine(animation.get());
+  SpellEffectLineAnimation* line = EffectAnim::AsLine(animation.get());
   if (line == nullptr) {
     // Not a line: the instance goes straight back.
     if (animation != nullptr) animation->Destroy();

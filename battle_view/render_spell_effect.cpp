@@ -13,13 +13,6 @@
 using Platform::Engine::Handle;
 using Platform::Engine::SceneObject;
 
-namespace {
-
-float& Life(SpellEffectAnimation& animation) { return animation.AnimationLifeTime; }
-bool IsPaused(const SpellEffectAnimation& /*animation*/) { return false; }
-
-}  // namespace
-
 void RenderSpellEffect::RegisterType(Platform::Engine::ComponentRegistry& registry) {
   registry.Register<RenderSpellEffect, Platform::Engine::Behaviour>("RenderSpellEffect",
                                                                     "Game.Battle.RenderSpellEffect");
@@ -45,21 +38,15 @@ void RenderSpellEffect::Update() {
 }
 
 bool RenderSpellEffect::UpdateAnimation(float detalMS) {
-  if (EffectAnimation == nullptr) return true;
-  if (IsPaused(*EffectAnimation)) return false;
-  float& life = Life(*EffectAnimation);
-  if (life > 0) life -= detalMS;
-  if (life > 0) return false;
-  EffectAnimation->DisposeAudio();
-  return true;
+  return EffectAnimation == nullptr || EffectAnimation->UpdateAnimation(detalMS);
 }
 
 float RenderSpellEffect::LifeTime() const {
-  return EffectAnimation != nullptr ? Life(*EffectAnimation) : 0.0f;
+  return EffectAnimation != nullptr ? EffectAnimation->lifeMS : 0.0f;
 }
 
 void RenderSpellEffect::AddLifeMS(int32_t lifeMS) {
-  if (EffectAnimation != nullptr) Life(*EffectAnimation) += static_cast<float>(lifeMS) / 1000.0f;
+  if (EffectAnimation != nullptr) EffectAnimation->lifeMS += static_cast<float>(lifeMS) / 1000.0f;
 }
 
 void RenderSpellEffect::DestroyEffect() {
@@ -83,7 +70,9 @@ void RenderSpellEffect::DestroyEffect() {
   }
 }
 
-void RenderSpellEffect::SetTimeScale(float /*timeScale*/) {}
+void RenderSpellEffect::SetTimeScale(float timeScale) {
+  if (EffectAnimation != nullptr) EffectAnimation->SetTimeScale(timeScale);
+}
 
 void RenderSpellEffect::SyncPos() {
   if (battleObject != nullptr) battleObject->SyncPosRenderSpellEffect(this);
