@@ -71,7 +71,7 @@ void BaseRenderSpell::RegisterType(Platform::Engine::ComponentRegistry& registry
 // ---------------------------------------------------------------- properties
 
 Handle<Platform::Engine::SceneObject> BaseRenderSpell::EffectObj() const {
-  return spellAnimation != nullptr ? spellAnimation->Instance() : nullptr;
+  return spellAnimation != nullptr ? spellAnimation->Object() : nullptr;
 }
 
 BaseRenderUnit* BaseRenderSpell::LaunchUnit() const { return launchUnit.Get(); }
@@ -187,7 +187,7 @@ void BaseRenderSpell::Resume() {
 void BaseRenderSpell::Enter(bool isLoop, float /*delayTime*/, float lifeTime) {
   if (spellAnimation == nullptr) return;
   spellAnimation->isLoop = isLoop;
-  if (!isLoop) spellAnimation->AnimationLifeTime = lifeTime;
+  if (!isLoop) spellAnimation->lifeMS = lifeTime;
 }
 
 void BaseRenderSpell::OnRemove(CommonAIClient::ZoneSpell& zoneSpell) {
@@ -298,13 +298,13 @@ CommonLang::Ref<SpellDE> BaseRenderSpell::ShowOn(CommonAIClient::ZoneSpell& zone
       launchUnit = HandleOf(unit);
       inFeatureTime = true;
       if (spellAnimation != nullptr)
-        unit->AddFeatureTimeEffectAnimaion(
-            std::make_shared<FeatureTimeEffectAnimation>(spellAnimation, IBattleView::Order_Mask_Unit));
+        unit->AddFeatureTimeEffectAnimaion(std::make_shared<FeatureTimeEffectAnimation>(spellAnimation, OffsetZ));
       OffsetZ = LayerOffsetZ(effectLayer, info->OffsetZ, true);
       if (spellAnimation != nullptr) spellAnimation->SetSortingOrder(IBattleView::Order_Mask_Unit);
     }
     if (effect) effect->SetActive(BattleMain::SwitchEffectOpen);
     FirstFaceTo(Face(), info->FileBodyScale);
+    if (spellAnimation != nullptr && view != nullptr) spellAnimation->SetTimeScale(view->timeScale);
     SyncPos();
     GetTransform().SetPosition(position);
   }

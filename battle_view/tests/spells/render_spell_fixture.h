@@ -12,7 +12,19 @@
 #include <memory>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "battle_flow/battle_main.h"
+#include "battle_flow/game_module_battle.h"
+#include "battle_view/battle_effect_res.h"
+#include "battle_view/client_battle_effect_pool.h"
+#include "battle_view/effect_pool_components.h"
+#include "battle_view/normal_render_unit.h"
+#include "battle_view/spell_effect_animation.h"
+#include "platform/engine/render/animator.h"
+#include "platform/engine/render/line_renderer.h"
+#include "platform/engine/scene_description.h"
+#include "resources/game_used_res_comp.h"
 #include "battle_rules/rules/halvo_spell_prop.h"
 #include "battle_view/base_render_spell.h"
 #include "battle_view/map_render_spell.h"
@@ -46,14 +58,24 @@ constexpr float kFrame = 1.0f / 64;
 constexpr float kPi = 3.14159265f;
 constexpr float kDeg = 57.29578f;
 
-// A formation view whose depth rule a test may set.
+// The animator effect every test spell with a file shows: one state of
+// one second.
+inline constexpr const char* kEffect = "F_anim";
+
+// A formation view whose depth rule a test may set, and which knows the
+// one render unit a test gives it.
 class SpellTestView : public NormalBattleObject {
  public:
   static void RegisterType(Platform::Engine::ComponentRegistry& registry) {
     registry.Register<SpellTestView, NormalBattleObject>("SpellTestView", "Tests.SpellTestView");
   }
   float GetZ(float posX, float posY) const override { return depth ? depth(posX, posY) : posY; }
+  BaseRenderUnit* GetRenderUnit(uint32_t unitId) const override {
+    return unitId == knownUnitId ? knownUnit : nullptr;
+  }
   std::function<float(float, float)> depth;
+  uint32_t knownUnitId = 0;
+  BaseRenderUnit* knownUnit = nullptr;
 };
 
 class RenderSpellWorld : public BattleViewTesting::WrapperTest {
@@ -63,8 +85,25 @@ class RenderSpellWorld : public BattleViewTesting::WrapperTest {
     ResourceManager::TEST_Reset();
     auto& registry = runtime.Registry();
     RegisterViewTestTypes(registry);
+    if (registry.Of<Platform::Engine::LineRenderer>() == nullptr)
+      Platform::Engine::RegisterEffectRenderComponents(registry);
+    registry.RegisterOnce<GameUsedResComp>();
+    RegisterEffectPoolComponents(registry);
     RegisterRenderSpellComponents(registry);
     SpellTestView::RegisterType(registry);
+    runtime.CreateObject("GameUsedRes")->AddComponent<GameUsedResComp>();
+    const nlohmann::json effect = {
+        {"name", kEffect},
+        {"components", nlohmann::json::array({{{"type", "SpriteRenderer"}},
+                                               {{"type", "Animator"},
+                                                {"params",
+                                                 {{"states", nlohmann::json::array({{{"name", std::string(kEffect) + "_Anim"},
+                                                                                     {"length", 1}}})}}}}})}};
+    ResourceManager::SetCodeTemplate(BaseBattleEffectRes::PrefabUrl(kEffect),
+                                     std::make_shared<const Platform::Engine::ObjectDescription>(
+                                         Platform::Engine::ParseObjectTemplate(effect.dump())));
+    GameModuleBattle::GetSpellEffectTypeFunc = [](const Str&) { return 0; };  // the animator kind
+    ClientBattleEffectPool::CreateOn(*runtime.CreateObject("EffectPool"), BattleMain::assetLoader());
     back = runtime.CreateObject("BattleBack");
     BattleMain::Back = back;
     const Handle<SceneObject> viewObject = runtime.CreateObject("View");
@@ -74,11 +113,26 @@ class RenderSpellWorld : public BattleViewTesting::WrapperTest {
 
   void TearDown() override {
     NormalRenderSpell::ResetForTests();
+    GameModuleBattle::GetSpellEffectTypeFunc = nullptr;
+    ResourceManager::SetCodeTemplate(BaseBattleEffectRes::PrefabUrl(kEffect), nullptr);
+    ClientBattleEffectPool::ResetForTests();
+    GameUsedResComp::ResetForTests();
     BattleMain::Back = nullptr;
     BattleMain::PreloadViews = nullptr;
     NormalBattleObject::ResetForTests();
     ResourceManager::TEST_Reset();
     WrapperTest::TearDown();
+  }
+
+  // A render unit the view knows as unit `id`, in its feature time iff
+  // `inFeature`.
+  BaseRenderUnit* KnownUnit(uint32_t id, bool inFeature) {
+    AddUnit(id);
+    auto unit = runtime.CreateObject("Unit")->AddComponent<NormalRenderUnit>();
+    unit->IsFeatureTime = inFeature;
+    view->knownUnitId = id;
+    view->knownUnit = unit.Get();
+    return unit.Get();
   }
 
   // A template of `kind` with the height and width offsets of its spell
@@ -96,7 +150,7 @@ class RenderSpellWorld : public BattleViewTesting::WrapperTest {
   // A spell of template `t` entering at (x, y) with `direction`, launched
   // at `height`.
   Ref<CommonAIClient::ZoneSpell> Enter(uint32_t id, const Ref<CommonAI::Zone::SpellTemplate>& t, float x, float y,
-                                       float height, float direction, uint32_t target = 0) {
+                                       float height, float direction, uint32_t launcher = 0) {
     if (root->Templates().getSpell(t->ID) == nullptr) root->Templates().addSpell(t);
     auto e = New<CommonAI::Zone::AddSpellEvent>();
     e->launch_data = New<CommonAI::Zone::LaunchSpell>();
@@ -107,7 +161,8 @@ class RenderSpellWorld : public BattleViewTesting::WrapperTest {
     e->direction = direction;
     e->height = height;
     e->IsHeight(true);
-    e->target_obj_id = target;
+    e->launcher_unit_id = launcher;
+    e->sender_unit_id = launcher;
     layer->ProcessMessage(e);
     return CommonLang::RefIfHeld(layer->GetObject<CommonAIClient::ZoneSpell>(id));
   }
