@@ -421,4 +421,54 @@ TEST_F(BattleMapSufaceLayerTest, CellsLeavingTheViewAreaGoBackToThePoolsForTheCe
   EXPECT_EQ(reused, static_cast<int32_t>(leftNodes.size()));
 }
 
+TEST_F(BattleMapSufaceLayerTest, ASortingObjectFadesAndAPooledOneIsReset) {
+  Put(kSorting, 2, 2, kRuin);
+  Build();
+  const BattleMapSufaceLayer::SortingObjHandle handle = layer->SortingObjAt(Cell(2, 2));
+  BattleMapSortingObj& object = *handle;
+  const auto alpha = [&] { return object.renderer->GetColor().a; };
+  const auto step = [&](int frames) {
+    for (int i = 0; i < frames; ++i) runtime.Step(1.0f / 32);
+  };
+  object.DOFade(0.25f, 0.1f);
+  step(5);
+  EXPECT_NEAR(alpha(), 0.25f, kNear);
+  object.DOFade(0.5f, 0.1f);
+  object.DOFade(1.0f, 0.1f);  // the second fade replaces the first
+  step(5);
+  EXPECT_NEAR(alpha(), 1.0f, kNear);
+  object.DOFade(0.0f, 0.1f);
+  step(5);
+
+  layer->PutSortingObj(handle);
+  step(1);
+  EXPECT_NEAR(alpha(), 1.0f, kNear);
+  EXPECT_FALSE(object.renderer->IsEnabled());
+  EXPECT_EQ(object.GetTransform().GetLocalScale(), (Vector3{1, 1, 1}));
+  EXPECT_EQ(object.visibleLayer, 999);
+  EXPECT_EQ(object.GridIndex(), -1);
+  EXPECT_EQ(object.atlasValue, nullptr);
+  EXPECT_EQ(layer->GetSortingObj().InstanceId(), handle.InstanceId());
+}
+
+TEST_F(BattleMapSufaceLayerTest, ASortingObjectAnswersForTheCellsOfItsFootprint) {
+  Put(kSorting, 2, 2, kRuin);  // footprint and view rectangle (2, 2) .. (3, 3)
+  Build();
+  const BattleMapSortingObj& object = *layer->SortingObjAt(Cell(2, 2));
+  struct Case {
+    int32_t col, row;
+    bool inside;
+  };
+  const Case cases[] = {{2, 2, true}, {3, 3, true}, {3, 2, true}, {1, 2, false}, {4, 3, false}, {2, 4, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.col) + "," + std::to_string(c.row));
+    EXPECT_EQ(object.IsInViewArea(Cell(c.col, c.row)), c.inside);
+    EXPECT_EQ(object.IsInOccupyArea(Cell(c.col, c.row)), c.inside);
+  }
+  const std::vector<int32_t> apart = {Cell(0, 0), Cell(5, 5)};
+  const std::vector<int32_t> oneIn = {Cell(0, 0), Cell(3, 2)};
+  EXPECT_FALSE(object.IsInViewArea(apart));
+  EXPECT_TRUE(object.IsInViewArea(oneIn));
+}
+
 }  // namespace SufaceLayerTesting
