@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "battle_view/battle_map_cell_node.h"
+#include "battle_view/battle_map_scene_object.h"
 #include "battle_view/battle_map_sorting_obj.h"
 #include "map_data/atlas_value.h"
 #include "map_data/map_basic_data.h"
@@ -104,19 +105,44 @@ SpriteRenderer* BattleMapSufaceLayer::SeaRenderer() const { return seaRenderer.G
 
 // ---- scene ----
 
-void BattleMapSufaceLayer::SetMapObject(BattleMapSceneObject* /*scene*/) {}
+void BattleMapSufaceLayer::SetMapObject(BattleMapSceneObject* scene) {
+  sceneObject = Platform::Engine::HandleOf(scene);
+  if (scene == nullptr) return;
+  for (const Handle<SpriteRenderer>& backdrop : {beachRender, seaRenderer})
+    if (SpriteRenderer* renderer = backdrop.Get())
+      renderer->GetTransform().SetLocalPosition({scene->CenterX, scene->CenterY, 0});
+}
 
 void BattleMapSufaceLayer::Clear() { sceneObject = {}; }
 
-BattleMapSceneObject* BattleMapSufaceLayer::SceneObject() const { return nullptr; }
+// The task operations read the scene from a worker while the main thread
+// waits for them (TaskCreateAllMap), so the handle is not changing then.
+BattleMapSceneObject* BattleMapSufaceLayer::SceneObject() const { return sceneObject.Get(); }
 
-const ::MapBasicData* BattleMapSufaceLayer::BasicData() const { return nullptr; }
+const ::MapBasicData* BattleMapSufaceLayer::BasicData() const {
+  const BattleMapSceneObject* scene = SceneObject();
+  return scene != nullptr ? scene->BasicData().get() : nullptr;
+}
 
-const ::MapViewData* BattleMapSufaceLayer::ViewData() const { return nullptr; }
+const ::MapViewData* BattleMapSufaceLayer::ViewData() const {
+  const BattleMapSceneObject* scene = SceneObject();
+  return scene != nullptr ? scene->ViewData().get() : nullptr;
+}
 
-Vector3 BattleMapSufaceLayer::ScaleSuface() const { return {1, 1, 1}; }
-Vector3 BattleMapSufaceLayer::ScaleUpItem() const { return {1, 1, 1}; }
-Vector3 BattleMapSufaceLayer::ScaleSortingObj() const { return {1, 1, 1}; }
+Vector3 BattleMapSufaceLayer::ScaleSuface() const {
+  const BattleMapSceneObject* scene = SceneObject();
+  return scene != nullptr ? scene->configParam.ScaleSuface() : Vector3{1, 1, 1};
+}
+
+Vector3 BattleMapSufaceLayer::ScaleUpItem() const {
+  const BattleMapSceneObject* scene = SceneObject();
+  return scene != nullptr ? scene->configParam.ScaleUpItem() : Vector3{1, 1, 1};
+}
+
+Vector3 BattleMapSufaceLayer::ScaleSortingObj() const {
+  const BattleMapSceneObject* scene = SceneObject();
+  return scene != nullptr ? scene->configParam.ScaleSortingObj() : Vector3{1, 1, 1};
+}
 
 // ---- whole map ----
 

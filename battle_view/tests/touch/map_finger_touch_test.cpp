@@ -24,7 +24,7 @@
 #include "platform/engine/screen.h"
 #include "platform/engine/transform.h"
 
-namespace {
+namespace FingerTouchTesting {
 
 using Platform::Engine::Vector2;
 using InTesting::InFrame;
@@ -246,4 +246,4 @@ TEST_F(MapFingerTouchTest, WithEnableOffNoGestureStarts) {
   EXPECT_NEAR(At().x, -0.08f, kNear);
 }
 
-}  // namespace
+}  // namespace FingerTouchTesting
