@@ -12,7 +12,9 @@
 #include "battle_rules/scenes/map_battle_scene.h"
 #include "battle_view/base_render_unit.h"
 #include "battle_view/battle_effect_object.h"
+#include "battle_view/battle_effect_res.h"
 #include "battle_view/battle_map_scene_object.h"
+#include "battle_view/bone_effect_object.h"
 #include "battle_view/feature_animation.h"
 #include "battle_view/fly_words.h"
 #include "battle_view/map_render_spell.h"
@@ -344,7 +346,7 @@ float MapBattleObject::Depth(const LaunchEffect& launchEffect, float z) {
 bool MapBattleObject::IsParticleEffect(RenderSpellEffect* spellEffect) const {
   if (BattleMain* host = BattleMain::Instance(); host != nullptr && host->UseParticelsMirror) return false;
   return spellEffect != nullptr && spellEffect->EffectAnimation != nullptr &&
-         spellEffect->EffectAnimation->kind == SpellEffectKind::Particle;
+         spellEffect->EffectAnimation->Type() == EffectAnimationTypeEnum::Particels;
 }
 
 float MapBattleObject::BodyDepth(const LaunchEffect& launchEffect, RenderBase* renderBase,
