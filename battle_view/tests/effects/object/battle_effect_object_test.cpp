@@ -97,6 +97,7 @@ class EffectObjectTest : public ViewWorld {
 
   void TearDown() override {
     BattleMain::SwitchEffectOpen = true;
+    BattleMain::PreloadViews = nullptr;  // the render spells chain onto it
     files.Uninstall();
     ViewWorld::TearDown();
   }
