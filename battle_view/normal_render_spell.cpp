@@ -21,13 +21,13 @@ void NormalRenderSpell::RegisterType(Platform::Engine::ComponentRegistry& regist
   registry.Register<NormalRenderSpell, BaseRenderSpell>("NormalRenderSpell", "Game.Battle.NormalRenderSpell");
 }
 
-CommonLang::Ref<SpellDE> NormalRenderSpell::Show(CommonAIClient::ZoneSpell& zoneSpell, Transform* root,
+CommonLang::Ref<SpellDE> NormalRenderSpell::Show(CommonAIClient::ZoneSpell& zoneSpell, const Handle<Transform>& root,
                                                  BaseBattleObject* battleObject) {
-  if (root == nullptr) return nullptr;
+  if (!root) return nullptr;
   NormalRenderSpell* spell = Get();
   if (spell == nullptr) return nullptr;
   spell->GetSceneObject().SetName(FileNameOf(zoneSpell));
-  spell->GetTransform().SetParent(root);
+  spell->GetTransform().SetParent(root.Get());
   return spell->ShowOn(zoneSpell, battleObject);
 }
 
