@@ -38,7 +38,9 @@ NormalRenderSpell* NormalRenderSpell::Get() {
     if (spell && !spell->IsDestroy) return spell.Get();
   }
   const Handle<Platform::Engine::SceneObject>& back = BattleMain::Back;
-  if (!back) return nullptr;
+  // The warm-up is installed process-wide; an engine that does not know
+  // the type makes none.
+  if (!back || back->GetRuntime().Registry().Of<NormalRenderSpell>() == nullptr) return nullptr;
   auto object = back->GetRuntime().CreateObject("NormalRenderSpell", &back->GetTransform());
   return object->AddComponent<NormalRenderSpell>().Get();
 }

@@ -32,7 +32,8 @@ class NormalRenderSpell : public BaseRenderSpell {
                                          const Platform::Engine::Handle<Platform::Engine::Transform>& root,
                                          BaseBattleObject* battleObject);
   // The next free spell whose object exists, else a new one under Back;
-  // null when the host has no Back object.
+  // null when the host has no Back object or Back's engine has not
+  // registered the type.
   static NormalRenderSpell* Get();
   // For a spell whose object exists: reset, parked under Back, pooled.
   static void Put(NormalRenderSpell* spell);
