@@ -1,6 +1,5 @@
 #include "battle_view/spell_effect_particel_animation.h"
 
-#include <exception>
 #include <utility>
 
 #include "battle_view/battle_effect_res.h"
@@ -58,18 +57,15 @@ void SpellEffectParticelAnimation::SetSortingOrder(int32_t order) {
 
 void SpellEffectParticelAnimation::SetTimeScale(float timeScale) {
   SpellEffectAnimation::SetTimeScale(timeScale);
-  try {
-    if (director) {
-      if (!GraphValid(director.Get())) return;
-      if (Platform::Engine::Animator* anim = timelineAnimator.Get()) anim->SetSpeed(timeScale);
-      timelineSpeed = timeScale;
-      return;
-    }
-    for (size_t i = 0; i < psList.size() && i < baseSpeeds.size(); ++i) {
-      if (ParticleSystem* system = psList[i].Get()) system->SetSimulationSpeed(baseSpeeds[i] * timeScale);
-    }
-  } catch (const std::exception&) {
-    // A system gone mid-way: the rest keep their speeds.
+  if (director) {
+    if (!GraphValid(director.Get())) return;
+    if (Platform::Engine::Animator* anim = timelineAnimator.Get()) anim->SetSpeed(timeScale);
+    timelineSpeed = timeScale;
+    return;
+  }
+  // A system gone since the load is skipped; the others are re-timed.
+  for (size_t i = 0; i < psList.size() && i < baseSpeeds.size(); ++i) {
+    if (ParticleSystem* system = psList[i].Get()) system->SetSimulationSpeed(baseSpeeds[i] * timeScale);
   }
 }
 
