@@ -67,7 +67,7 @@ TEST_F(SpellEffectAnimationTest, TheHookPicksTheKind) {
                                 {3, "F_line", EffectAnimationTypeEnum::Line}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.hook);
-    w.effectTypes[c.file] = c.hook;
+    w.files.types[c.file] = c.hook;
     const auto animation = w.Load(c.file);
     if (!c.kind) {
       EXPECT_EQ(animation, nullptr);
@@ -99,8 +99,7 @@ TEST_F(SpellEffectAnimationTest, AnInstanceLackingWhatItsKindNeedsIsAnErrorAndGo
   for (const int32_t hook : {0, 2, 3}) {
     SCOPED_TRACE(hook);
     const std::string file = "F_bare_" + std::to_string(hook);
-    Serve(file, Node(file, {}));
-    w.effectTypes[file] = hook;
+    Serve(w.files, file, hook, Node(file, {}));
     log.Clear();
     EXPECT_EQ(w.Load(file), nullptr);
     EXPECT_TRUE(LoggedWith("Error", "LoadSpellAnimation Error fileName = " + file));
@@ -252,8 +251,7 @@ TEST_F(SpellEffectAnimationTest, ALoopedPlayReplaysItsStateOrWarnsWhenItHasNone)
   EXPECT_TRUE(looped->animator->IsEnabled());
 
   // The state is named after the file with "_Anim"; another name is missing.
-  Serve("F_other", Node("F_other", {Comp("SpriteRenderer"), AnimatorWith("Idle", 0.1f)}));
-  w.effectTypes["F_other"] = 1;
+  Serve(w.files, "F_other", 1, Node("F_other", {Comp("SpriteRenderer"), AnimatorWith("Idle", 0.1f)}));
   const auto other = w.Load<SpellEffectAnimatorAnimation>("F_other");
   ASSERT_NE(other, nullptr);
   other->Play(true, nullptr);
