@@ -347,7 +347,8 @@ void NormalBattleObject::SetEffectPosByRenderBase(SceneObject& object, RenderBas
       const uint32_t targetId = spell->SpellDE() != nullptr ? spell->SpellDE()->TargetUnitID : 0;
       BaseRenderUnit* target = targetId != 0 ? GetRenderUnit(targetId) : nullptr;
       if (target != nullptr && spellEffect != nullptr) spellEffect->targetId = targetId;
-      z = BodyDepth(launchEffect, target != nullptr ? target->Z() : GetZ(renderBase->X(), renderBase->Y()));
+      z = BodyDepth(launchEffect,
+                    target != nullptr ? target->Z() : GetZ(renderBase->X(), renderBase->Y()));
     } else {
       z = 0;
     }

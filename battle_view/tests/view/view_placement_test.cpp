@@ -125,7 +125,8 @@ TEST_F(ViewPlacementTest, BodyEffectsOfASpellTakeTheDepthOfItsTargetUnitAndBelon
   unit->SetBattleObject(view);
   unit->SetUnitDE(Unit(21), 1, view);
   view->listUnit.push_back(Platform::Engine::HandleOf<BaseRenderUnit>(unit));
-  Handle<NormalRenderSpell> spell = runtime.CreateObject("Spell")->AddComponent<NormalRenderSpell>();
+  Handle<NormalRenderSpell> spell =
+      runtime.CreateObject("Spell")->AddComponent<NormalRenderSpell>();
   spell->spellDE = CommonLang::New<SpellDE>();
   struct Case {
     const char* name;
