@@ -131,26 +131,25 @@ void BattleEffectObject::OnDestroy() {
 
 // ---- entry points ----
 
-bool BattleEffectObject::PlaySoundOnly(const LaunchEffect& launchEffect, BaseBattleObject* view,
-                                       RenderBase* launcher) {
-  if (!launchEffect.Name.IsNullOrEmpty()) return false;
-  if (launchEffect.SoundName.IsNullOrEmpty()) return true;
+bool BattleEffectObject::BeginShow(const LaunchEffect& launchEffect, BaseBattleObject* view,
+                                   RenderBase* launcher) {
+  if (launchEffect.EarthQuakeMS > 0 && view != nullptr)
+    view->StartShake(launchEffect.EarthQuakeMS, launchEffect.EarthQuakeXYZ);
+  if (!BattleMain::SwitchEffectOpen) return false;
+  if (!launchEffect.Name.IsNullOrEmpty()) return true;
+  if (launchEffect.SoundName.IsNullOrEmpty()) return false;
   const float scale = view != nullptr ? view->timeScale : 1.0f;
   if (launcher != nullptr)
     launcher->PlaySound(launchEffect.SoundName.str(), launchEffect.IsLoop, scale);
   else if (view != nullptr)
     view->PlaySound(launchEffect.SoundName.str(), launchEffect.IsLoop, scale, nullptr);
-  return true;
+  return false;
 }
 
 BattleEffectObject::EffectRef BattleEffectObject::ShowEffect(const LaunchEffectRef& launchEffect,
                                                              float x, float y,
                                                              BaseBattleObject* view) {
-  if (launchEffect == nullptr) return nullptr;
-  if (launchEffect->EarthQuakeMS > 0 && view != nullptr)
-    view->StartShake(launchEffect->EarthQuakeMS, launchEffect->EarthQuakeXYZ);
-  if (!BattleMain::SwitchEffectOpen) return nullptr;
-  if (PlaySoundOnly(*launchEffect, view, nullptr)) return nullptr;
+  if (launchEffect == nullptr || !BeginShow(*launchEffect, view, nullptr)) return nullptr;
   if (launchEffect->LaunchEffectTarget != LaunchEffectTarget::Scene) return nullptr;
   EffectRef effect = ShowSceneTargetEffectByPos(launchEffect, view, x, y);
   if (RenderSpellEffect* shown = effect.Get()) {
@@ -164,11 +163,7 @@ BattleEffectObject::EffectRef BattleEffectObject::ShowEffect(const LaunchEffectR
                                                              RenderBase* renderSpell,
                                                              BaseBattleObject* view,
                                                              bool ignoralUnitDead) {
-  if (launchEffect == nullptr) return nullptr;
-  if (launchEffect->EarthQuakeMS > 0 && view != nullptr)
-    view->StartShake(launchEffect->EarthQuakeMS, launchEffect->EarthQuakeXYZ);
-  if (!BattleMain::SwitchEffectOpen) return nullptr;
-  if (PlaySoundOnly(*launchEffect, view, renderSpell)) return nullptr;
+  if (launchEffect == nullptr || !BeginShow(*launchEffect, view, renderSpell)) return nullptr;
   EffectRef effect = launchEffect->LaunchEffectTarget == LaunchEffectTarget::Scene
                          ? ShowSceneTargetEffect(launchEffect, renderSpell, view)
                          : ShowSpellTargetEffect(launchEffect, renderSpell, view);
@@ -184,11 +179,7 @@ BattleEffectObject::EffectRef BattleEffectObject::ShowEffect(const LaunchEffectR
                                                              BaseBattleObject* view,
                                                              int32_t buffTemplateId,
                                                              bool ignoralUnitDead) {
-  if (launchEffect == nullptr) return nullptr;
-  if (launchEffect->EarthQuakeMS > 0 && view != nullptr)
-    view->StartShake(launchEffect->EarthQuakeMS, launchEffect->EarthQuakeXYZ);
-  if (!BattleMain::SwitchEffectOpen) return nullptr;
-  if (PlaySoundOnly(*launchEffect, view, targetUnit)) return nullptr;
+  if (launchEffect == nullptr || !BeginShow(*launchEffect, view, targetUnit)) return nullptr;
   if (targetUnit == nullptr) return nullptr;
   EffectRef effect = launchEffect->LaunchEffectTarget == LaunchEffectTarget::Scene
                          ? ShowSceneTargetEffect(launchEffect, targetUnit, view)

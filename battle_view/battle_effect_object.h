@@ -128,9 +128,11 @@ class BattleEffectObject : public Platform::Engine::Behaviour {
   // Raises the effect above the feature mask for `unit`'s feature time.
   void RaiseForFeature(RenderSpellEffect& effect, BaseRenderUnit* unit, float selfOffsetZ,
                        float featureOffsetZ);
-  // The sound-only path of a record without a file name; true when taken.
-  bool PlaySoundOnly(const CommonAI::Zone::LaunchEffect& launchEffect, BaseBattleObject* view,
-                     RenderBase* launcher);
+  // The start the three ShowEffect forms share: the shake (whatever the
+  // switch), the switch, and a record without file playing only its sound
+  // through `launcher` (else the view). False when no effect is to show.
+  bool BeginShow(const CommonAI::Zone::LaunchEffect& launchEffect, BaseBattleObject* view,
+                 RenderBase* launcher);
   void Queue(const EffectRef& effect);
   // Removes every effect matching `match` from both lists as the two
   // RemoveUnitBuffEffect forms do.
