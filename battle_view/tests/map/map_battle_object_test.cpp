@@ -286,5 +286,33 @@ TEST_F(MapBattleObjectTest, SceneCentredEffectsSitAtTheirOwnDepthUnscaledAndBody
   }
 }
 
+TEST_F(MapBattleObjectTest, ShownItMovesUnderTheMapRootHiddenItKeepsItsScale) {
+  view->GetTransform().SetLocalScale({2, 2, 2});
+  view->SetVisible(true);
+  EXPECT_EQ(view->GetTransform().GetParent().Get(), &mapRoot->GetTransform());
+  EXPECT_FLOAT_EQ(view->GetTransform().GetLocalScale().x, 1);
+  EXPECT_EQ(view->currentLayer, mapRoot->GetLayer());
+  view->GetTransform().SetLocalScale({2, 2, 2});
+  view->SetVisible(false);
+  EXPECT_EQ(view->currentLayer, kHiddenLayer);
+  EXPECT_TRUE(view->InBackGround);
+  EXPECT_FLOAT_EQ(view->GetTransform().GetLocalScale().x, 2);
+}
+
+TEST_F(MapBattleObjectTest, AFeaturePausesEveryUnitButTheFeaturingOneUntilItEnds) {
+  BattleMain::SwitchEffectOpen = false;
+  view->AppendRenderUnit(Unit(1));
+  BaseRenderUnit* featuring = LastUnit(*view);
+  view->AppendRenderUnit(Unit(2));
+  BaseRenderUnit* other = LastUnit(*view);
+  view->StartFeature(featuring, 500, 9);
+  EXPECT_FALSE(featuring->Pause);
+  EXPECT_TRUE(featuring->IsFeatureTime);
+  EXPECT_TRUE(other->Pause);
+  view->FinishUnitFeature();
+  EXPECT_FALSE(other->Pause);
+  BattleMain::SwitchEffectOpen = true;
+}
+
 }  // namespace
 }  // namespace BattleViewTesting
