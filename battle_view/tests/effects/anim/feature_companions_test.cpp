@@ -1,6 +1,10 @@
-// The feature card: its children, the script layer's portrait, icon and
-// name, placement by the unit's bar, completion back into the view's pool,
-// and a card without animator that never completes.
+// The two feature companions of the effect animations. The feature card:
+// its children, the script layer's portrait, icon and name, placement by
+// the unit's bar, completion back into the view's pool, and a card without
+// animator that never completes. Recovering an effect raised for a unit's
+// feature time: the sorting order goes back to the units' order, and the
+// depth offset goes back on the render spell the effect lies under, else
+// on its shown effect's record.
 
 #include <gtest/gtest.h>
 
@@ -10,12 +14,17 @@
 
 #include "battle_view/base_battle_object.h"
 #include "battle_view/feature_card_effect.h"
+#include "battle_view/feature_time_effect_animation.h"
+#include "battle_view/normal_render_spell.h"
+#include "battle_view/render_spell_components.h"
+#include "battle_view/render_spell_effect.h"
 #include "battle_view/tests/effects/anim/effect_anim_fixture.h"
 #include "config/config_tools.h"
 #include "platform/assets/asset.h"
 #include "platform/engine/render/animator.h"
 #include "platform/engine/render/renderer.h"
 #include "platform/engine/render/text.h"
+#include "zone/data/launch_effect.h"
 
 namespace EffectAnimTesting {
 namespace {
@@ -110,6 +119,57 @@ TEST_F(FeatureCardEffectTest, ACardWithoutAnimatorNeverCompletesByItself) {
   EXPECT_TRUE(card->IsEnabled());
   EXPECT_TRUE(card->spActor->IsEnabled());
   EXPECT_TRUE(w.view->featureCardPool.empty());
+}
+
+class FeatureTimeEffectAnimationTest : public ::testing::Test {
+ protected:
+  // A shown effect of F_anim under `parent`, raised as in feature time.
+  std::shared_ptr<SpellEffectAnimation> Raised(Platform::Engine::Transform* parent) {
+    auto animation =
+        SpellEffectAnimation::LoadSpellAnimation(w.view->assetLoader, "F_anim", parent, w.view);
+    if (animation == nullptr) return nullptr;
+    record->RealyOffsetZ = -150.5f;
+    auto effect = animation->Object()->AddComponent<RenderSpellEffect>();
+    effect->SetLaunchEffect(w.view, record);
+    animation->SetSortingOrder(IBattleView::Order_Mask_Unit);
+    return animation;
+  }
+
+  EffectAnimWorld w;
+  CommonLang::Ref<CommonAI::Zone::LaunchEffect> record = CommonLang::New<CommonAI::Zone::LaunchEffect>();
+};
+
+TEST_F(FeatureTimeEffectAnimationTest, AnEffectGetsItsRecordsDepthBack) {
+  const auto animation = Raised(w.view->TransUnits.Get());
+  ASSERT_NE(animation, nullptr);
+  FeatureTimeEffectAnimation(animation, 0.5f).Recover();
+  EXPECT_EQ(animation->renderer->GetSortingOrder(), IBattleView::Order_Unit);
+  EXPECT_FLOAT_EQ(record->RealyOffsetZ, 0.5f);
+}
+
+TEST_F(FeatureTimeEffectAnimationTest, AnEffectUnderARenderSpellGivesTheSpellItsDepthBack) {
+  RegisterRenderSpellComponents(w.runtime.Registry());
+  const Handle<SceneObject> spellObject = w.runtime.CreateObject("Spell", w.view->TransUnits.Get());
+  NormalRenderSpell* spell = spellObject->AddComponent<NormalRenderSpell>().Get();
+  ASSERT_NE(spell, nullptr);
+  spell->OffsetZ = -170;
+  const Handle<SceneObject> body = w.runtime.CreateObject("Body", &spellObject->GetTransform());
+  const auto animation = Raised(&body->GetTransform());
+  ASSERT_NE(animation, nullptr);
+  FeatureTimeEffectAnimation(animation, -0.2f).Recover();
+  EXPECT_EQ(animation->renderer->GetSortingOrder(), IBattleView::Order_Unit);
+  EXPECT_FLOAT_EQ(spell->OffsetZ, -0.2f);
+  EXPECT_FLOAT_EQ(record->RealyOffsetZ, -150.5f) << "the spell's depth, not the record's";
+}
+
+TEST_F(FeatureTimeEffectAnimationTest, AnEffectWhoseObjectIsGoneIsLeftAlone) {
+  const auto animation = Raised(w.view->TransUnits.Get());
+  ASSERT_NE(animation, nullptr);
+  animation->Destroy();
+  w.Step();
+  FeatureTimeEffectAnimation(animation, 0.5f).Recover();
+  EXPECT_FLOAT_EQ(record->RealyOffsetZ, -150.5f);
+  FeatureTimeEffectAnimation(nullptr, 0.5f).Recover();
 }
 
 }  // namespace
