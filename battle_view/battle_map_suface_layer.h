@@ -165,7 +165,8 @@ class BattleMapSufaceLayer final : public Platform::Engine::Behaviour, public IM
   SufaceLockedCells<CellNodeHandle>* NodesOf(int32_t viewLayer);
   const SufaceLockedCells<CellNodeHandle>* NodesOf(int32_t viewLayer) const;
   Platform::Engine::Handle<Platform::Engine::SpriteRenderer> MakeBackdrop(const char* name,
-                                                                          int32_t order, float scale,
+                                                                          int32_t order,
+                                                                          float scale,
                                                                           const char* sprite);
   void RenderAll(bool enable);
 

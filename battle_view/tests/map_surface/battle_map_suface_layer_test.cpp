@@ -61,8 +61,12 @@ constexpr int32_t kUp3 = MapViewData::ViewLayer_Up_3;
 constexpr int32_t kSorting = MapViewData::ViewLayer_Sorting;
 constexpr int32_t kAllLayers[] = {kBeachLayer, kSufaceLayer, kUp1, kUp2, kUp3, kSorting};
 
-float X(float col, float row) { return 1.75f * (col - row); }
-float Y(float col, float row) { return -0.875f * (col + row); }
+float X(float col, float row) {
+  return 1.75f * (col - row);
+}
+float Y(float col, float row) {
+  return -0.875f * (col + row);
+}
 
 // One drawing as the scene shows it.
 struct Shown {
@@ -82,8 +86,8 @@ struct Shown {
 };
 
 std::ostream& operator<<(std::ostream& out, const Shown& s) {
-  return out << "(" << s.col << "," << s.row << ") " << s.sprite << " order " << s.order << " at " << s.x
-             << "," << s.y << "," << s.z << " scale " << s.scaleX << "," << s.scaleY
+  return out << "(" << s.col << "," << s.row << ") " << s.sprite << " order " << s.order << " at "
+             << s.x << "," << s.y << "," << s.z << " scale " << s.scaleX << "," << s.scaleY
              << (s.enabled ? " on" : " off");
 }
 
@@ -96,7 +100,8 @@ class BattleMapSufaceLayerTest : public ::testing::Test {
     ResourceManager::ResourceType = ::ResourceType::Local;
     ResourceManager::SetLocalFolder(std::string(TOLVANE_TESTDATA) + "/app/res");
     auto& registry = runtime.Registry();
-    if (registry.Of<SpriteRenderer>() == nullptr) Platform::Engine::RegisterRenderComponents(registry);
+    if (registry.Of<SpriteRenderer>() == nullptr)
+      Platform::Engine::RegisterRenderComponents(registry);
     registry.RegisterOnce<GameUsedResComp>();
     registry.RegisterOnce<BattleMapSceneObject>();
     registry.RegisterOnce<BattleMapSufaceLayer>();
@@ -159,12 +164,18 @@ class BattleMapSufaceLayerTest : public ::testing::Test {
   }
   MapViewCells& Cells(int32_t viewLayer) const {
     switch (viewLayer) {
-      case kSufaceLayer: return view->AllSufaceCells;
-      case kUp1: return view->AllUp_1Cells;
-      case kUp2: return view->AllUp_2Cells;
-      case kUp3: return view->AllUp_3Cells;
-      case kSorting: return view->AllSortSprites;
-      default: return view->AllBeachCells;
+      case kSufaceLayer:
+        return view->AllSufaceCells;
+      case kUp1:
+        return view->AllUp_1Cells;
+      case kUp2:
+        return view->AllUp_2Cells;
+      case kUp3:
+        return view->AllUp_3Cells;
+      case kSorting:
+        return view->AllSortSprites;
+      default:
+        return view->AllBeachCells;
     }
   }
   void Put(int32_t viewLayer, int32_t col, int32_t row, uint32_t value) {
@@ -277,7 +288,8 @@ TEST_F(BattleMapSufaceLayerTest, EachLayerDrawsAtItsOrderScaleMirrorAndPlace) {
       {kSorting,
        {{1, 1, "ruin_1", 5, 0, 0, 0, 0.75f, 0.75f, true},
         {2, 2, "ruin_1", 5, X(3, 3), Y(3, 3), depth(*ruin.occupyArea, 2, 2), 0.75f, 0.75f, true},
-        {4, 2, "ruin_1", 5, X(3, 3), Y(3, 3), depth(*ruin.turnOccupyArea, 4, 2), -0.75f, 0.75f, true}}},
+        {4, 2, "ruin_1", 5, X(3, 3), Y(3, 3), depth(*ruin.turnOccupyArea, 4, 2), -0.75f, 0.75f,
+         true}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.viewLayer);
@@ -367,7 +379,8 @@ TEST_F(BattleMapSufaceLayerTest, TheBackdropsLieUnderEverythingCentredOnTheMap) 
     int32_t order;
     float scale;
   };
-  const Case cases[] = {{layer->BeachRenderer(), "Beach", 1, 0.4f}, {layer->SeaRenderer(), "Sea", 0, 100}};
+  const Case cases[] = {{layer->BeachRenderer(), "Beach", 1, 0.4f},
+                        {layer->SeaRenderer(), "Sea", 0, 100}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_NE(c.renderer, nullptr);
@@ -459,7 +472,8 @@ TEST_F(BattleMapSufaceLayerTest, ASortingObjectAnswersForTheCellsOfItsFootprint)
     int32_t col, row;
     bool inside;
   };
-  const Case cases[] = {{2, 2, true}, {3, 3, true}, {3, 2, true}, {1, 2, false}, {4, 3, false}, {2, 4, false}};
+  const Case cases[] = {{2, 2, true},  {3, 3, true},  {3, 2, true},
+                        {1, 2, false}, {4, 3, false}, {2, 4, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.col) + "," + std::to_string(c.row));
     EXPECT_EQ(object.IsInViewArea(Cell(c.col, c.row)), c.inside);
