@@ -7,6 +7,7 @@
 #include "battle_view/battle_map_cell_node.h"
 #include "battle_view/battle_map_scene_object.h"
 #include "battle_view/battle_map_sorting_obj.h"
+#include "game_utils/loom.h"
 #include "map_data/atlas_value.h"
 #include "map_data/map_basic_data.h"
 #include "map_data/map_resource.h"
@@ -17,7 +18,6 @@
 #include "platform/engine/render/renderer.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/scene_object.h"
-#include "platform/engine/thread_pool.h"
 #include "platform/engine/transform.h"
 #include "resources/asset_loader.h"
 
@@ -92,7 +92,6 @@ void BattleMapSufaceLayer::Awake() {
 }
 
 void BattleMapSufaceLayer::Start() {
-  taskFactory = &GetSceneObject().GetRuntime().Pool();
   IsStart = true;
 }
 
@@ -156,13 +155,15 @@ Vector3 BattleMapSufaceLayer::ScaleSortingObj() const {
 // ---- whole map ----
 
 void BattleMapSufaceLayer::TaskCreateAllMap(const std::function<void()>& callback) {
-  // Only the worker holds the promise: a pool that drops the job unrun
-  // breaks it, and the reads then run here.
+  // The reads go to a pool slot when one is free; with every slot taken
+  // (verification runs) this thread reads rather than wait behind them.
+  // Only the worker holds the promise, so a pool that drops the job unrun
+  // breaks it and the reads run here.
   bool ran = false;
-  if (taskFactory != nullptr) {
+  if (IsStart) {
     auto done = std::make_shared<std::promise<void>>();
     std::future<void> finished = done->get_future();
-    taskFactory->Queue([this, done] {
+    const bool started = Loom::TryRunAsync([this, done] {
       try {
         TaskDoCreateAllMap();
         done->set_value();
@@ -170,10 +171,12 @@ void BattleMapSufaceLayer::TaskCreateAllMap(const std::function<void()>& callbac
         done->set_exception(std::current_exception());
       }
     });
-    try {
-      finished.get();
-      ran = true;
-    } catch (const std::future_error&) {
+    if (started) {
+      try {
+        finished.get();
+        ran = true;
+      } catch (const std::future_error&) {
+      }
     }
   }
   if (!ran) TaskDoCreateAllMap();
