@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "battle_view/battle_map_scene_object.h"
+#include "battle_view/battle_map_suface_layer.h"
 #include "battle_view/map_battle_object.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/scene_description.h"
@@ -21,6 +22,7 @@ constexpr const char* kBorderEffectTemplate = R"({
 void RegisterBattleMapComponents(Platform::Engine::ComponentRegistry& registry) {
   registry.RegisterOnce<MapBattleObject>();
   registry.RegisterOnce<BattleMapSceneObject>();
+  registry.RegisterOnce<BattleMapSufaceLayer>();
   ResourceManager::SetCodeTemplate(BattleMapSceneObject::Path_BorderEffect,
                                    std::make_shared<const Platform::Engine::ObjectDescription>(
                                        Platform::Engine::ParseObjectTemplate(kBorderEffectTemplate)));

@@ -5,6 +5,9 @@
 #include "battle_rules/scenes/map_battle_scene.h"
 #include "battle_rules/scenes/map_scene_bord.h"
 #include "battle_rules/scenes/scene_tools.h"
+#include "battle_flow/battle_main.h"
+#include "battle_rules/rules/halvo_scene_prop.h"
+#include "battle_view/battle_map_suface_layer.h"
 #include "battle_view/map_battle_object.h"
 #include "game_utils/particels_order_set.h"
 #include "game_utils/transform_helper.h"
@@ -26,9 +29,14 @@ void BattleMapSceneObject::RegisterType(Platform::Engine::ComponentRegistry& reg
 BattleMapSceneObject::BattleMapSceneObject() : configParam(BattleMapSceneConfigParam::defaultParam) {}
 BattleMapSceneObject::~BattleMapSceneObject() = default;
 
-void BattleMapSceneObject::Awake() { Success = false; }
+void BattleMapSceneObject::Awake() {
+  sufaceLayer = GetSceneObject().AddComponent<BattleMapSufaceLayer>();
+  Success = false;
+}
 
-void BattleMapSceneObject::Update() {}
+void BattleMapSceneObject::Update() {
+  if (fingerTouch != nullptr) fingerTouch->Update();
+}
 
 void BattleMapSceneObject::OnDestroy() {
   IsDestroy = true;
@@ -48,16 +56,34 @@ void BattleMapSceneObject::SetMapData(MapBattleObject* view, std::shared_ptr<Map
   CenterY = map.PosY(cols / 2, rows / 2, true);
   vixPos = {map.Pos(0, 0, true), map.Pos(cols - 1, 0, true), map.Pos(cols - 1, rows - 1, true),
             map.Pos(0, rows - 1, true)};
+  if (fingerTouch == nullptr) {
+    const HalvoCommon::HalvoSceneProp* prop = battleObject != nullptr ? battleObject->SceneProp() : nullptr;
+    // Without the scene's properties, their default.
+    const bool enable = prop != nullptr ? prop->OpenTouchDrag : HalvoCommon::HalvoSceneProp().OpenTouchDrag;
+    fingerTouch = std::make_unique<MapFingerTouch>(this, enable, BattleMain::BattleCameraComp, 1.7f, 0.5f,
+                                                   map.viewTiledW, 0.07f, vixPos);
+  }
+  if (BattleMapSufaceLayer* layer = sufaceLayer.Get()) layer->SetMapObject(this);
 }
 
 Platform::Engine::Routine BattleMapSceneObject::ShowMap() {
+  bool done = false;
+  if (BattleMapSufaceLayer* layer = sufaceLayer.Get()) {
+    layer->TaskCreateAllMap([&done] { done = true; });
+  } else {
+    done = true;
+  }
+  while (!done) co_await Platform::Engine::NextFrame{};
   Success = true;
-  co_return;
 }
 
-void BattleMapSceneObject::EnterMap() {}
+void BattleMapSceneObject::EnterMap() {
+  if (BattleMapSufaceLayer* layer = sufaceLayer.Get()) layer->EnterMap();
+}
 
-void BattleMapSceneObject::OuterMap() {}
+void BattleMapSceneObject::OuterMap() {
+  if (BattleMapSufaceLayer* layer = sufaceLayer.Get()) layer->OuterMap();
+}
 
 bool BattleMapSceneObject::LineMapGridIntersect(float ux, float uy, float tx, float ty, float& ox, float& oy) const {
   ox = 0;

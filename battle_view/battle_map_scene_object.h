@@ -22,6 +22,7 @@
 #include <memory>
 #include <string>
 
+#include "battle_view/map_finger_touch.h"
 #include "platform/engine/component.h"
 #include "platform/engine/placement.h"
 #include "platform/engine/routine.h"
@@ -30,7 +31,6 @@
 class BattleMapSufaceLayer;
 class MapBasicData;
 class MapBattleObject;
-class MapFingerTouch;
 class MapViewData;
 
 namespace Platform::Engine {
@@ -57,7 +57,7 @@ struct BattleMapSceneConfigParam {
   float ScaleBaseUnit() const noexcept { return scaleBaseUnit; }
 };
 
-class BattleMapSceneObject : public Platform::Engine::Behaviour {
+class BattleMapSceneObject : public Platform::Engine::Behaviour, public IUseFingerMap {
  public:
   static void RegisterType(Platform::Engine::ComponentRegistry& registry);
 
@@ -79,11 +79,11 @@ class BattleMapSceneObject : public Platform::Engine::Behaviour {
   void OuterMap();
 
   // ---- the touch camera's outline ----
-  const std::array<Platform::Engine::Vector2, 4>& VixPos() const noexcept { return vixPos; }
+  const std::array<Platform::Engine::Vector2, 4>& VixPos() const override { return vixPos; }
   // Whether the segment (ux, uy) → (tx, ty) crosses the map's edge; the
   // first edge crossed, in corner order 0→1, 1→2, 2→3, 3→0, gives the
   // point. (ox, oy) is (0, 0) when none is crossed.
-  bool LineMapGridIntersect(float ux, float uy, float tx, float ty, float& ox, float& oy) const;
+  bool LineMapGridIntersect(float ux, float uy, float tx, float ty, float& ox, float& oy) const override;
 
   // ---- border effects ----
   // A border effect under this object, on its render layer, its renderers
@@ -104,7 +104,7 @@ class BattleMapSceneObject : public Platform::Engine::Behaviour {
   MapBattleObject* battleObject = nullptr;
   Platform::Engine::Handle<BattleMapSufaceLayer> sufaceLayer;
   bool IsDestroy = false;
-  std::shared_ptr<MapFingerTouch> fingerTouch;
+  std::unique_ptr<MapFingerTouch> fingerTouch;
   float CenterX = 0;
   float CenterY = 0;
   bool Success = false;

@@ -2,18 +2,15 @@
 
 #include <utility>
 
+#include "battle_flow/battle_view_port.h"
 #include "battle_view/spell_effect_animation.h"
+#include "platform/engine/scene_object.h"
 
 FeatureTimeEffectAnimation::FeatureTimeEffectAnimation(std::shared_ptr<SpellEffectAnimation> animation,
-                                                       int32_t featureOrder)
-    : Animation(std::move(animation)) {
-  if (Animation == nullptr) return;
-  oldOrder = Animation->SortingOrder();
-  Animation->SetSortingOrder(featureOrder);
-}
+                                                       float selfOffsetZ)
+    : Animation(std::move(animation)), selfOffsetZ(selfOffsetZ) {}
 
 void FeatureTimeEffectAnimation::Recover() {
-  if (recovered) return;
-  recovered = true;
-  if (Animation != nullptr) Animation->SetSortingOrder(oldOrder);
+  if (Animation == nullptr || !Animation->Object()) return;
+  Animation->SetSortingOrder(IBattleView::Order_Unit);
 }

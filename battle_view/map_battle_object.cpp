@@ -12,13 +12,17 @@
 #include "battle_rules/scenes/map_battle_scene.h"
 #include "battle_view/base_render_unit.h"
 #include "battle_view/battle_effect_object.h"
+#include "battle_view/battle_effect_res.h"
 #include "battle_view/battle_map_scene_object.h"
+#include "battle_view/bone_effect_object.h"
 #include "battle_view/feature_animation.h"
 #include "battle_view/fly_words.h"
+#include "battle_view/map_render_spell.h"
 #include "battle_view/map_render_unit.h"
 #include "battle_view/render_spell_effect.h"
 #include "battle_view/signal_slot.h"
 #include "battle_view/spell_de.h"
+#include "battle_view/spell_effect_animation.h"
 #include "battle_view/ui_unit_hp_sp.h"
 #include "battle_view/unit_de.h"
 #include "frame/lua_script.h"
@@ -86,9 +90,7 @@ bool MapOwnDepthLayer(LaunchEffectLayer layer) {
 }
 
 Transform* MapNodeOf(RenderSpellEffect* spellEffect) {
-  if (spellEffect == nullptr) return nullptr;
-  SceneObject* object = spellEffect->effectObj.Get();
-  return object != nullptr ? &object->GetTransform() : nullptr;
+  return spellEffect != nullptr ? &spellEffect->GetTransform() : nullptr;
 }
 
 }  // namespace
@@ -150,7 +152,7 @@ Platform::Engine::Routine MapBattleObject::Load(std::function<void()> loadReadyA
   if (basic == nullptr || valueRes->viewData == nullptr) {
     // Nothing to draw on: the view stays unready, so its battle is never
     // stepped, instead of drawing units over no map.
-    Fun::LogErr("MapBattleObject no battle map: ", mMapFileName);
+    Fun::LogErr("MapBattleObject no battle map: " + mMapFileName);
     co_return;
   }
   if (BattleMapSceneObject* scene = sceneObject.Get()) {
@@ -231,8 +233,8 @@ void MapBattleObject::AppendRenderUnit(const std::shared_ptr<UnitDE>& unitDE) {
   listUnit.push_back(Platform::Engine::HandleOf(unit));
 }
 
-std::shared_ptr<SpellDE> MapBattleObject::AppendRenderSpell(CommonAIClient::ZoneSpell& /*zoneSpell*/) {
-  return nullptr;
+std::shared_ptr<SpellDE> MapBattleObject::AppendRenderSpell(CommonAIClient::ZoneSpell& zoneSpell) {
+  return MapRenderSpell::Show(zoneSpell, TransUnits, this);
 }
 
 void MapBattleObject::RemoveRenderSpell(CommonAIClient::ZoneSpell& zoneSpell) {
@@ -343,12 +345,22 @@ float MapBattleObject::Depth(const LaunchEffect& launchEffect, float z) {
 
 bool MapBattleObject::IsParticleEffect(RenderSpellEffect* spellEffect) const {
   if (BattleMain* host = BattleMain::Instance(); host != nullptr && host->UseParticelsMirror) return false;
-  return spellEffect != nullptr && spellEffect->animationType == 1;
+  return spellEffect != nullptr && spellEffect->EffectAnimation != nullptr &&
+         spellEffect->EffectAnimation->Type() == EffectAnimationTypeEnum::Particels;
 }
 
 float MapBattleObject::BodyDepth(const LaunchEffect& launchEffect, RenderBase* renderBase,
-                                 RenderSpellEffect* /*spellEffect*/) const {
-  if (launchEffect.isSameUnitTargetZ) return 0;
+                                 RenderSpellEffect* spellEffect) const {
+  if (!launchEffect.isSameUnitTargetZ) return Depth(launchEffect, GetZ(renderBase->X(), renderBase->Y()));
+  auto* spell = dynamic_cast<MapRenderSpell*>(renderBase);
+  if (spell == nullptr) return 0;
+  // The spell's target unit gives the depth; a target without a render
+  // unit leaves the cell under the spell.
+  const uint32_t targetId = spell->SpellDE() != nullptr ? spell->SpellDE()->TargetUnitID : 0;
+  if (BaseRenderUnit* target = targetId != 0 ? GetRenderUnit(targetId) : nullptr) {
+    if (spellEffect != nullptr) spellEffect->targetId = targetId;
+    return Depth(launchEffect, target->Z());
+  }
   return Depth(launchEffect, GetZ(renderBase->X(), renderBase->Y()));
 }
 

@@ -11,8 +11,11 @@
 #include "battle_view/base_render_unit.h"
 #include "battle_view/battle_effect_object.h"
 #include "battle_view/normal_render_unit.h"
+#include "battle_view/normal_render_spell.h"
 #include "battle_view/render_spell_effect.h"
 #include "battle_view/signal_slot.h"
+#include "battle_view/battle_effect_res.h"
+#include "battle_view/spell_effect_animation.h"
 #include "battle_view/spell_de.h"
 #include "battle_view/ui_unit_hp_sp.h"
 #include "battle_view/unit_de.h"
@@ -102,9 +105,7 @@ bool IsUpperLayer(LaunchEffectLayer layer) {
 }
 
 Transform* NodeOf(RenderSpellEffect* spellEffect) {
-  if (spellEffect == nullptr) return nullptr;
-  SceneObject* object = spellEffect->effectObj.Get();
-  return object != nullptr ? &object->GetTransform() : nullptr;
+  return spellEffect != nullptr ? &spellEffect->GetTransform() : nullptr;
 }
 
 }  // namespace
@@ -206,10 +207,8 @@ void NormalBattleObject::AppendRenderUnit(const std::shared_ptr<UnitDE>& unitDE)
   unit->SetTimeScale(timeScale);
 }
 
-// Render spells come with the effect system; until then no spell has a
-// render of its own.
-std::shared_ptr<SpellDE> NormalBattleObject::AppendRenderSpell(CommonAIClient::ZoneSpell& /*zoneSpell*/) {
-  return nullptr;
+std::shared_ptr<SpellDE> NormalBattleObject::AppendRenderSpell(CommonAIClient::ZoneSpell& zoneSpell) {
+  return NormalRenderSpell::Show(zoneSpell, TransUnits, this);
 }
 
 void NormalBattleObject::RemoveRenderSpell(CommonAIClient::ZoneSpell& zoneSpell) {
@@ -385,7 +384,8 @@ bool NormalBattleObject::SceneCentre(float& x, float& y) const {
 
 bool NormalBattleObject::IsParticleEffect(RenderSpellEffect* spellEffect) const {
   if (BattleMain* host = BattleMain::Instance(); host != nullptr && host->UseParticelsMirror) return false;
-  return spellEffect != nullptr && spellEffect->animationType == 1;
+  return spellEffect != nullptr && spellEffect->EffectAnimation != nullptr &&
+         spellEffect->EffectAnimation->Type() == EffectAnimationTypeEnum::Particels;
 }
 Platform::Engine::Handle<Platform::Engine::SpriteRenderer> NormalBattleObject::AddSceneRender(
     Platform::Engine::Transform& node) {

@@ -57,6 +57,7 @@ void RegisterViewHostComponents(Platform::Engine::ComponentRegistry& registry) {
   registry.RegisterOnce<NormalBattleObject>();
   registry.RegisterOnce<BattleEffectObject>();
   registry.RegisterOnce<BoneEffectObject>();
+  registry.RegisterOnce<RenderSpellEffect>();
   registry.RegisterOnce<FeatureCardEffect>();
   ResourceManager::SetCodeTemplate(
       kBattleObjectPath,

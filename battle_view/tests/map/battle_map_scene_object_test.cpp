@@ -7,6 +7,11 @@
 #include <vector>
 
 #include "battle_view/battle_map_scene_object.h"
+#include "battle_view/battle_map_suface_layer.h"
+#include "battle_view/map_finger_touch.h"
+#include "platform/engine/render/renderer.h"
+#include "platform/engine/scene_object.h"
+#include "platform/engine/transform.h"
 #include "battle_view/tests/map/map_view_world.h"
 
 namespace BattleViewTesting {
@@ -71,6 +76,46 @@ TEST_F(BattleMapSceneObjectTest, OutlineCrossingReportsTheFirstEdgeInCornerOrder
     EXPECT_NEAR(ox, c.ox, 1e-4f);
     EXPECT_NEAR(oy, c.oy, 1e-4f);
   }
+}
+
+TEST_F(BattleMapSceneObjectTest, TheFirstMapDataMakesTheTouchCameraAndALaterOneKeepsIt) {
+  MapBattleObject* view = MakeMapView();
+  BattleMapSceneObject& scene = *view->sceneObject;
+  ASSERT_TRUE(scene.sufaceLayer);
+  EXPECT_EQ(&scene.sufaceLayer->GetSceneObject(), &scene.GetSceneObject());
+  EXPECT_EQ(scene.FingerTouch(), nullptr);
+
+  scene.SetMapData(view, MakeMap(5, 4), std::make_shared<MapViewData>());
+  MapFingerTouch* touch = scene.FingerTouch();
+  ASSERT_NE(touch, nullptr);
+  EXPECT_EQ(touch->fingerMap, &scene);
+  EXPECT_EQ(touch->mapCamera, camera);
+  EXPECT_TRUE(touch->Enable()) << "no scene: the properties' default";
+  EXPECT_FLOAT_EQ(touch->limitScrollMax, 1.7f);
+  EXPECT_FLOAT_EQ(touch->limitScrollMin, 0.5f);
+  EXPECT_FLOAT_EQ(touch->limitDragMinDis, 3.5f) << "the map's view tile width";
+  EXPECT_FLOAT_EQ(touch->limitDragMaxSpeed, 0.07f);
+  ASSERT_EQ(touch->vixPos.size(), 4u);
+  EXPECT_FLOAT_EQ(touch->vixPos[1].X, 7);
+  EXPECT_FLOAT_EQ(touch->vixPos[2].Y, -6.125f);
+
+  // A wider map: the data and the centre change, the camera stays.
+  scene.SetMapData(view, MakeMap(10, 8), std::make_shared<MapViewData>());
+  EXPECT_EQ(scene.FingerTouch(), touch);
+  EXPECT_EQ(scene.BasicData()->MaxCols(), 10);
+  EXPECT_FLOAT_EQ(scene.CenterY, -7.875f);
+  EXPECT_FLOAT_EQ(touch->vixPos[1].X, 7) << "the camera keeps the outline it was made with";
+}
+
+TEST_F(BattleMapSceneObjectTest, ABorderEffectLoadsUnderTheSceneOnItsLayerAtTheOrder) {
+  MapBattleObject* view = MakeMapView();
+  BattleMapSceneObject& scene = *view->sceneObject;
+  scene.GetSceneObject().SetLayer(kShownLayer);
+  const Platform::Engine::Handle<Platform::Engine::SceneObject> effect = scene.LoadBorderEffect(42);
+  ASSERT_TRUE(effect);
+  EXPECT_EQ(effect->GetTransform().GetParent().Get(), &scene.GetTransform());
+  EXPECT_EQ(effect->GetLayer(), kShownLayer);
+  EXPECT_EQ(effect->GetComponent<Platform::Engine::SpriteRenderer>()->GetSortingOrder(), 42);
 }
 
 TEST_F(BattleMapSceneObjectTest, ANewSceneCopiesTheDefaultScales) {

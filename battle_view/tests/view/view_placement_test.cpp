@@ -104,13 +104,13 @@ TEST_F(ViewPlacementTest, EffectsOnARenderTakeOffsetsByFacingAndDepthByLayer) {
 }
 
 TEST_F(ViewPlacementTest, BoundEffectsFollowTheirRenderWithTheNearDepthAndTurnWithIt) {
-  auto spell = std::make_shared<RenderSpellEffect>(view, Effect(LaunchEffectLayer::Layer_Body), 0.0f);
-  spell->effectObj = effectObject;
+  Handle<RenderSpellEffect> spell = effectObject->AddComponent<RenderSpellEffect>();
+  spell->SetLaunchEffect(view, Effect(LaunchEffectLayer::Layer_Body));
   spell->bindRender = Handle<RenderBase>(render);
   spell->launchEffect->isSameUnitDirection = true;
   render->face = FaceToEnum::Left;
   render->direction = 0.5f;
-  view->SyncPosRenderSpellEffect(spell.get());
+  view->SyncPosRenderSpellEffect(spell.Get());
   const Vector3 at = effectObject->GetTransform().GetPosition();
   EXPECT_NEAR(at.x, 1.6f, 1e-5);
   EXPECT_NEAR(at.y, 3.8f, 1e-5);
@@ -119,7 +119,7 @@ TEST_F(ViewPlacementTest, BoundEffectsFollowTheirRenderWithTheNearDepthAndTurnWi
   // An invalid render leaves the effect where it is.
   render->valid = false;
   render->x = 100;
-  view->SyncPosRenderSpellEffect(spell.get());
+  view->SyncPosRenderSpellEffect(spell.Get());
   EXPECT_NEAR(effectObject->GetTransform().GetPosition().x, 1.6f, 1e-5);
 }
 
@@ -141,16 +141,16 @@ TEST_F(ViewPlacementTest, SceneEffectsSitAtTheirPointAndScaleByTheViewsObjectSca
   EXPECT_EQ(effectObject->GetTransform().GetPosition(), (Vector3{0, 0, 0}));
 
   NormalBattleObject::ScaleObject = 0.05f;
-  auto spell = std::make_shared<RenderSpellEffect>(view, Effect(LaunchEffectLayer::Layer_Top), 0.0f);
-  spell->effectObj = effectObject;
+  Handle<RenderSpellEffect> spell = effectObject->AddComponent<RenderSpellEffect>();
+  spell->SetLaunchEffect(view, Effect(LaunchEffectLayer::Layer_Top));
   spell->face = -1;
   effectObject->GetTransform().SetLocalScale({1, 2, 3});
-  view->SetEffectScale(spell.get(), *spell->launchEffect);  // k = 0.05 × 4
+  view->SetEffectScale(spell.Get(), *spell->launchEffect);  // k = 0.05 × 4
   EXPECT_EQ(effectObject->GetTransform().GetLocalScale(), (Vector3{-0.2f, 0.4f, 0.6f}));
   spell->launchEffect->ScaleToBodySize = 1.5f;
   effectObject->GetTransform().SetLocalScale({1, 1, 1});
   spell->face = 1;
-  view->SetEffectScale(spell.get(), *spell->launchEffect);  // k = 1.5 × 0.05 × 4 × 0.5
+  view->SetEffectScale(spell.Get(), *spell->launchEffect);  // k = 1.5 × 0.05 × 4 × 0.5
   EXPECT_NEAR(effectObject->GetTransform().GetLocalScale().y, 0.15f, 1e-6);
 }
 
