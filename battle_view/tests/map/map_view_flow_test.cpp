@@ -1,7 +1,7 @@
 // A whole battle on a battle map drawn by the real map view: the play asks
 // for the view before its zone play exists, the view waits for it, loads
 // the map its scene names, shows it, centres the camera and is stepped to
-// the end; a missing map ends the load cleanly.
+// the end; a missing map ends the load without one.
 
 #include <gtest/gtest.h>
 
@@ -111,16 +111,17 @@ TEST_F(MapViewFlowTest, TheViewWaitsForTheZonePlayLoadsTheMapCentresTheCameraAnd
   EXPECT_GE(mostUnits, 2u) << "the home line's two units were drawn";
 }
 
-TEST_F(MapViewFlowTest, AMissingMapIsLoggedAndEndsTheLoadWithoutAMap) {
+TEST_F(MapViewFlowTest, AMissingMapIsLoggedAndTheBattleRunsToItsEndWithoutTiles) {
   FightOn("NoSuchMap");
   Platform::Engine::LogCapture log;
   Finish finish;
   StartTwoWaves(52, finish);
-  for (int i = 0; i < 20; ++i) runtime.Step(kFrame);
+  ASSERT_TRUE(RunUntil([&] { return finish.calls == 1; })) << "the battle is not held up by its view";
   MapBattleObject* view = TheView();
   ASSERT_NE(view, nullptr);
-  EXPECT_FALSE(view->IsReady);
+  EXPECT_TRUE(view->IsReady);
   EXPECT_EQ(view->BasicData(), nullptr);
+  EXPECT_FLOAT_EQ(view->GetZ(3, -4), 0);
   EXPECT_FALSE(view->sceneObject->Success);
   EXPECT_EQ(view->sceneObject->BasicData(), nullptr);
   const auto lines = log.Lines();
