@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "battle_flow/battle_play.h"
 #include "battle_view/base_render_unit.h"
 #include "battle_view/map_render_spell.h"
 #include "battle_view/map_render_unit.h"
@@ -284,6 +285,20 @@ TEST_F(MapBattleObjectTest, SceneCentredEffectsSitAtTheirOwnDepthUnscaledAndBody
     EXPECT_FLOAT_EQ(at.x, 0.5f);
     EXPECT_FLOAT_EQ(object->GetTransform().GetLocalScale().x, 1);
   }
+}
+
+TEST_F(MapBattleObjectTest, TheLoadWaitsWhileItsPlayHasNoZonePlay) {
+  ServeMap("Field");
+  const auto play = BattlePlay::Get(BattlePlay::BattleSceneType_Map, "Field");
+  view->SetBattlePlay(play.get(), false);
+  view->valueRes->basicData = nullptr;
+  view->StartLoad();
+  Step(10);
+  EXPECT_FALSE(view->IsReady);
+  EXPECT_EQ(view->BasicData(), nullptr) << "the map is not read before the zone play is there";
+  EXPECT_FALSE(view->sceneObject->Success);
+  view->SetBattlePlay(nullptr, false);
+  BattlePlay::ClearPool();
 }
 
 TEST_F(MapBattleObjectTest, ShownItMovesUnderTheMapRootHiddenItKeepsItsScale) {

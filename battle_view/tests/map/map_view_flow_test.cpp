@@ -1,7 +1,6 @@
-// A whole battle on a battle map drawn by the real map view: the play asks
-// for the view before its zone play exists, the view waits for it, loads
-// the map its scene names, shows it, centres the camera and is stepped to
-// the end; a missing map ends the load without one.
+// A whole battle on a battle map drawn by the real map view: the view
+// loads the map its scene names, shows it, centres the camera and is
+// stepped to the end; a missing map ends the load without one.
 
 #include <gtest/gtest.h>
 
@@ -74,23 +73,18 @@ class MapViewFlowTest : public BattleFlowFixture {
   Platform::Engine::Handle<Platform::Engine::Camera> camera;
 };
 
-TEST_F(MapViewFlowTest, TheViewWaitsForTheZonePlayLoadsTheMapCentresTheCameraAndIsStepped) {
+TEST_F(MapViewFlowTest, TheViewLoadsTheMapCentresTheCameraAndIsStepped) {
   FightOn("Field");
   Finish finish;
   StartTwoWaves(51, finish);
   size_t mostUnits = 0;
-  bool sawWaiting = false;
   ASSERT_TRUE(RunUntil([&] {
-    if (MapBattleObject* view = TheView()) {
-      mostUnits = std::max(mostUnits, view->listUnit.size());
-      sawWaiting |= !view->IsReady && view->BasicData() == nullptr;
-    }
+    if (MapBattleObject* view = TheView()) mostUnits = std::max(mostUnits, view->listUnit.size());
     return finish.calls == 1;
   }));
   MapBattleObject* view = TheView();
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(runtime.FindObjectsOfType<MapBattleObject>().size(), 1u);
-  EXPECT_TRUE(sawWaiting) << "the view was made before its map was read";
   EXPECT_TRUE(view->IsReady);
   ASSERT_NE(view->BasicData(), nullptr);
   EXPECT_EQ(view->BasicData()->MaxCols(), 10);
