@@ -1,7 +1,6 @@
 #include "battle_view/battle_effect_object.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 #include "battle_flow/battle_main.h"
 #include "battle_view/base_battle_object.h"
@@ -477,10 +476,13 @@ void BattleEffectObject::UpdateEffects(float detalTime) {
   if (IsDestroy) return;
   if (removeList.empty() && !lostAny) return;
   // One pass over the live list, not one search per removal.
-  std::unordered_set<int32_t> removed;
+  std::vector<int32_t> removed;
   removed.reserve(removeList.size());
-  for (const EffectRef& e : removeList) removed.insert(e.InstanceId());
-  std::erase_if(listSpellEffect, [&](const EffectRef& e) { return !e || removed.contains(e.InstanceId()); });
+  for (const EffectRef& e : removeList) removed.push_back(e.InstanceId());
+  std::sort(removed.begin(), removed.end());
+  std::erase_if(listSpellEffect, [&](const EffectRef& e) {
+    return !e || std::binary_search(removed.begin(), removed.end(), e.InstanceId());
+  });
   std::vector<EffectRef> toDestroy;
   toDestroy.swap(removeList);
   for (size_t i = toDestroy.size(); i-- > 0;) {
