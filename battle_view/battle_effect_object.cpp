@@ -5,6 +5,7 @@
 
 #include "battle_flow/battle_main.h"
 #include "battle_view/base_battle_object.h"
+#include "battle_view/base_render_spell.h"
 #include "battle_view/base_render_unit.h"
 #include "battle_view/feature_time_effect_animation.h"
 #include "battle_view/spell_effect_animation.h"
@@ -119,11 +120,20 @@ std::shared_ptr<FeatureTimeEffectAnimation> MakeFeatureTime(const std::shared_pt
   return std::make_shared<FeatureTimeEffectAnimation>(animation, selfOffsetZ);
 }
 
-// The unit whose feature time raises an effect of `render`: a unit in its
-// feature time; null otherwise.
-BaseRenderUnit* FeatureUnitOf(RenderBase* render) {
-  auto* unit = dynamic_cast<BaseRenderUnit*>(render);
-  return InFeature(unit) ? unit : nullptr;
+// Whether an effect shown on `render` is raised for a feature time: a
+// unit in its feature time, or a render spell launched during one (then
+// its launching unit, when it still has one, restores the effect).
+bool RaisedForFeature(RenderBase* render, BaseRenderUnit*& unit) {
+  unit = nullptr;
+  if (auto* renderUnit = dynamic_cast<BaseRenderUnit*>(render)) {
+    if (!InFeature(renderUnit)) return false;
+    unit = renderUnit;
+    return true;
+  }
+  auto* spell = dynamic_cast<BaseRenderSpell*>(render);
+  if (spell == nullptr || !spell->InFeatureTime()) return false;
+  unit = spell->LaunchUnit();
+  return true;
 }
 
 }  // namespace
@@ -318,7 +328,7 @@ BattleEffectObject::EffectRef BattleEffectObject::ShowSceneTargetEffect(const La
   LaunchEffect& record = *launchEffect;
   const float depth = NormalDepth(DepthRow::Scene, record.LaunchEffectLayer, record.OffsetZ, record.RealyOffsetZ);
   record.RealyOffsetZ = depth;
-  if (BaseRenderUnit* featureUnit = EffectAnim::FeatureUnitOf(renderBase))
+  if (BaseRenderUnit* featureUnit = nullptr; EffectAnim::RaisedForFeature(renderBase, featureUnit))
     RaiseForFeature(*shown, featureUnit, depth, FeatureDepth(DepthRow::Scene, record.LaunchEffectLayer,
                                                                record.OffsetZ, depth));
   SceneObject* renderObject = EffectAnim::RenderObject(*shown->EffectAnimation);

@@ -2,6 +2,7 @@
 
 #include "battle_view/base_battle_object.h"
 #include "battle_view/base_render_unit.h"
+#include "battle_view/map_battle_object.h"
 #include "battle_view/normal_battle_object.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/runtime.h"
@@ -16,6 +17,7 @@ namespace {
 // View units per unit of a record's offsets; 0 on a view of no known kind.
 float ScaleOffsetXYOf(const BaseBattleObject* view) {
   if (dynamic_cast<const NormalBattleObject*>(view) != nullptr) return NormalBattleObject::ScaleOffsetXY;
+  if (dynamic_cast<const MapBattleObject*>(view) != nullptr) return MapBattleObject::ScaleOffsetXY;
   return 0;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "anim/effects/animator_effect_comp.h"
+#include "base/files/confined_folder.h"
 #include "base/pools/list_object_pool.h"
 #include "battle_flow/battle_main.h"
 #include "platform/engine/component_registry.h"
@@ -91,6 +92,15 @@ ClientBattleEffectPool* ClientBattleEffectPool::Instance() {
 
 void ClientBattleEffectPool::ResetForTests() { EffectPoolInstance() = nullptr; }
 
+void ClientBattleEffectPool::Awake() {
+  if (Instance() == nullptr) EffectPoolInstance() = Platform::Engine::HandleOf(this);
+}
+
+AssetLoader& ClientBattleEffectPool::Loader() const {
+  // A pool made without CreateOn (a described scene) uses the host's loader.
+  return assetLoader != nullptr ? *assetLoader : BattleMain::assetLoader();
+}
+
 void ClientBattleEffectPool::Start() {
   isRunning = true;
   mCleaning = StartRoutine(CleaningRoutine(Platform::Engine::HandleOf(this)), "CleanBattleEffectRes");
@@ -122,7 +132,7 @@ void ClientBattleEffectPool::CleanPass() {
     if (found == nullptr || !((*found)->destroyTime < now)) continue;
     const ResPtr res = *found;
     allCachedRes.Remove(name);
-    res->DestroyRes(*assetLoader);
+    res->DestroyRes(Loader());
     break;  // one entry a pass spreads the unloading over frames
   }
 }
@@ -140,16 +150,23 @@ ClientBattleEffectPool::ResPtr ClientBattleEffectPool::FindEffectRes(const std::
 ClientBattleEffectPool::EffectComp ClientBattleEffectPool::LoadEffectObject(const std::string& fileName,
                                                                             EffectAnimationTypeEnum type,
                                                                             Platform::Engine::Transform* parent) {
+  // The name comes from battle data and names a folder under the effects'.
+  try {
+    CommonLang::CheckConfinedName(fileName, CommonLang::NameForm::PlainName, "effect file name");
+  } catch (const CommonLang::PathRefusedException&) {
+    Platform::Engine::EngineLog::Error("BattleEffect load Error fileName = " + fileName);
+    return {};
+  }
   ResPtr res = FindEffectRes(fileName);
   if (res == nullptr) {
     res = BaseBattleEffectRes::Create(fileName, type);
-    if (res == nullptr || !res->LoadRes(*assetLoader)) {
+    if (res == nullptr || !res->LoadRes(Loader())) {
       Platform::Engine::EngineLog::Error("BattleEffect load Error fileName = " + fileName);
       return {};
     }
     allLoadedRes.Put(fileName, res);
   }
-  const BaseBattleEffectRes::GameObject obj = res->CreateObject(*assetLoader, parent);
+  const BaseBattleEffectRes::GameObject obj = res->CreateObject(Loader(), parent);
   SceneObject* object = obj.Get();
   if (object == nullptr) {
     Platform::Engine::EngineLog::Error("BattleEffect load Error fileName = " + fileName);
@@ -174,7 +191,9 @@ bool ClientBattleEffectPool::Unlist(const std::string& fileName, int32_t instanc
   if (ids == nullptr) return false;
   const auto it = std::find(ids->begin(), ids->end(), instanceId);
   if (it == ids->end()) return false;
-  ids->erase(it);
+  // The list is only asked for membership: swap out, no shifting.
+  *it = ids->back();
+  ids->pop_back();
   return true;
 }
 
@@ -186,7 +205,7 @@ void ClientBattleEffectPool::DestroyEffectObj(const EffectComp& comp) {
   SceneObject& object = marker->GetSceneObject();
   Unlist(marker->fileName, object.GetInstanceID());
   const ResPtr res = marker->res;
-  assetLoader->DestroyGameObject(Platform::Engine::HandleOf(&object), DespawnType::Destroy);
+  Loader().DestroyGameObject(Platform::Engine::HandleOf(&object), DespawnType::Destroy);
   if (res != nullptr) UnloadBattleEffectRes(res);
 }
 

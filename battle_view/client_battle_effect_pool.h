@@ -68,8 +68,10 @@ class ClientBattleEffectPool : public Platform::Engine::Behaviour {
 
   // Adds the pool to the battle host's scene object with `assetLoader`
   // when no pool exists and the host has its component; else nothing.
+  // The pool keeps a pointer to `assetLoader`: it must outlive the pool.
   static void CreateBattleEffectPool(AssetLoader& assetLoader);
-  // Adds a pool to `host` (the battle host's object, or a tool's).
+  // Adds a pool to `host` (the battle host's object, or a tool's); it
+  // becomes Instance().
   static Platform::Engine::Handle<ClientBattleEffectPool> CreateOn(Platform::Engine::SceneObject& host,
                                                                    AssetLoader& assetLoader);
   // The pool, or null.
@@ -79,7 +81,8 @@ class ClientBattleEffectPool : public Platform::Engine::Behaviour {
 
   // A new instance of `fileName` under `parent`, of the kind `type` when
   // the file has no entry yet (an entry keeps the kind it was made with);
-  // its marker, or empty (logged) when it cannot be made.
+  // its marker, or empty (logged) when it cannot be made or `fileName` is
+  // not a plain name (empty, or holding a separator or "..").
   EffectComp LoadEffectObject(const std::string& fileName, EffectAnimationTypeEnum type,
                               Platform::Engine::Transform* parent);
   // Unlists and despawns the instance of `comp` and drops its reference;
@@ -95,6 +98,7 @@ class ClientBattleEffectPool : public Platform::Engine::Behaviour {
   bool EffectResCompIsDestroy(const std::string& fileName, int32_t instanceId) const;
 
   bool isRunning = false;
+  // Set by CreateOn; null: the battle host's loader.
   AssetLoader* assetLoader = nullptr;
   ResMap allLoadedRes;
   ResMap allCachedRes;
@@ -103,15 +107,19 @@ class ClientBattleEffectPool : public Platform::Engine::Behaviour {
   bool IsDestroy = false;
 
  protected:
+  // A pool made while none lives becomes Instance().
+  void Awake() override;
   void Start() override;
   void OnDestroy() override;
 
  private:
+  friend class ClientBattleEffectResComp;
+
+  AssetLoader& Loader() const;
   // Runs CleanPass every waitSecond while the pool runs.
   static Platform::Engine::Routine CleaningRoutine(Platform::Engine::Handle<ClientBattleEffectPool> pool);
   // Releases the first expired cached entry, if any.
   void CleanPass();
-  friend class ClientBattleEffectResComp;
   // Caches `res` until engine time now + CacheTime.
   void CacheRes(const ResPtr& res);
   // Takes `instanceId` off the list of `fileName`; false when not listed.

@@ -51,6 +51,9 @@ void FeatureCardEffect::RegisterType(Platform::Engine::ComponentRegistry& regist
 
 void FeatureCardEffect::OnCreate() {
   Transform& root = GetTransform();
+  // A card built from a template meets its children only once they are
+  // built; a lookup that found no "Container" is tried again on first use.
+  mFoundChildren = FindPath(root, "Container") != nullptr;
   animator = ComponentAt<Platform::Engine::Animator>(root, "Container");
   spActor = ComponentAt<Platform::Engine::SpriteRenderer>(root, "Container/SpriteActor");
   spSkill = ComponentAt<Platform::Engine::SpriteRenderer>(root, "Container/SpriteSkill");
@@ -62,12 +65,14 @@ void FeatureCardEffect::OnCreate() {
 }
 
 void FeatureCardEffect::EnableRender(bool enable) {
+  if (!mFoundChildren) OnCreate();
   SetEnabled(enable);
   if (Platform::Engine::SpriteRenderer* actor = spActor.Get()) actor->SetEnabled(enable);
   if (Platform::Engine::SpriteRenderer* skill = spSkill.Get()) skill->SetEnabled(enable);
 }
 
 void FeatureCardEffect::Play(BaseRenderUnit* renderUnit, int32_t unitTemplateId, int32_t skillId) {
+  if (!mFoundChildren) OnCreate();
   SetSprites(unitTemplateId, skillId);
   if (Platform::Engine::Text* name = skillName.Get())
     name->SetText(ConfigTools::HandlerGetSkillName(skillId).str());

@@ -64,4 +64,7 @@ class FeatureCardEffect : public Platform::Engine::Behaviour {
  protected:
   void Awake() override { OnCreate(); }
   void Update() override { OnFrame(); }
+
+ private:
+  bool mFoundChildren = false;
 };

@@ -11,16 +11,19 @@
 #include "zone/data/spell_template.h"
 #include "zone_client/spell/zone_spell.h"
 
+using Platform::Engine::Handle;
+using Platform::Engine::Transform;
+
 void MapRenderSpell::RegisterType(Platform::Engine::ComponentRegistry& registry) {
   registry.RegisterOnce<BaseRenderSpell>();
   registry.Register<MapRenderSpell, BaseRenderSpell>("MapRenderSpell", "Game.Battle.MapRenderSpell");
 }
 
-CommonLang::Ref<SpellDE> MapRenderSpell::Show(CommonAIClient::ZoneSpell& zoneSpell, Platform::Engine::Transform* root,
+CommonLang::Ref<SpellDE> MapRenderSpell::Show(CommonAIClient::ZoneSpell& zoneSpell, const Handle<Transform>& root,
                                               BaseBattleObject* battleObject) {
-  if (root == nullptr) return nullptr;
+  if (!root) return nullptr;
   std::string fileName = FileNameOf(zoneSpell);
-  auto object = root->GetSceneObject().GetRuntime().CreateObject(std::move(fileName), root);
+  auto object = root->GetSceneObject().GetRuntime().CreateObject(std::move(fileName), root.Get());
   auto spell = object->AddComponent<MapRenderSpell>();
   return spell->ShowOn(zoneSpell, battleObject);
 }

@@ -22,13 +22,9 @@ class MapRenderSpell : public BaseRenderSpell {
 
   // Makes the spell's object under `root` (the view's unit node), its
   // wrapper and its animation; returns the wrapper, null without a root.
-  static CommonLang::Ref<::SpellDE> Show(CommonAIClient::ZoneSpell& zoneSpell, Platform::Engine::Transform* root,
-                                         BaseBattleObject* battleObject);
   static CommonLang::Ref<::SpellDE> Show(CommonAIClient::ZoneSpell& zoneSpell,
                                          const Platform::Engine::Handle<Platform::Engine::Transform>& root,
-                                         BaseBattleObject* battleObject) {
-    return Show(zoneSpell, root.Get(), battleObject);
-  }
+                                         BaseBattleObject* battleObject);
 
   // Also keeps the view as the map view whose depth the spell reads.
   void SetBattleObject(BaseBattleObject* value) override;

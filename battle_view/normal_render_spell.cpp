@@ -21,13 +21,13 @@ void NormalRenderSpell::RegisterType(Platform::Engine::ComponentRegistry& regist
   registry.Register<NormalRenderSpell, BaseRenderSpell>("NormalRenderSpell", "Game.Battle.NormalRenderSpell");
 }
 
-CommonLang::Ref<SpellDE> NormalRenderSpell::Show(CommonAIClient::ZoneSpell& zoneSpell, Transform* root,
+CommonLang::Ref<SpellDE> NormalRenderSpell::Show(CommonAIClient::ZoneSpell& zoneSpell, const Handle<Transform>& root,
                                                  BaseBattleObject* battleObject) {
-  if (root == nullptr) return nullptr;
+  if (!root) return nullptr;
   NormalRenderSpell* spell = Get();
   if (spell == nullptr) return nullptr;
   spell->GetSceneObject().SetName(FileNameOf(zoneSpell));
-  spell->GetTransform().SetParent(root);
+  spell->GetTransform().SetParent(root.Get());
   return spell->ShowOn(zoneSpell, battleObject);
 }
 
@@ -38,7 +38,9 @@ NormalRenderSpell* NormalRenderSpell::Get() {
     if (spell && !spell->IsDestroy) return spell.Get();
   }
   const Handle<Platform::Engine::SceneObject>& back = BattleMain::Back;
-  if (!back) return nullptr;
+  // The warm-up is installed process-wide; an engine that does not know
+  // the type makes none.
+  if (!back || back->GetRuntime().Registry().Of<NormalRenderSpell>() == nullptr) return nullptr;
   auto object = back->GetRuntime().CreateObject("NormalRenderSpell", &back->GetTransform());
   return object->AddComponent<NormalRenderSpell>().Get();
 }

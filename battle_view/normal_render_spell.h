@@ -28,15 +28,12 @@ class NormalRenderSpell : public BaseRenderSpell {
   // Takes a spell from the pool, puts it under `root` (the view's unit
   // node) and shows the zone spell; returns the wrapper, null without a
   // root or without the host's Back object.
-  static CommonLang::Ref<::SpellDE> Show(CommonAIClient::ZoneSpell& zoneSpell, Platform::Engine::Transform* root,
-                                         BaseBattleObject* battleObject);
   static CommonLang::Ref<::SpellDE> Show(CommonAIClient::ZoneSpell& zoneSpell,
                                          const Platform::Engine::Handle<Platform::Engine::Transform>& root,
-                                         BaseBattleObject* battleObject) {
-    return Show(zoneSpell, root.Get(), battleObject);
-  }
+                                         BaseBattleObject* battleObject);
   // The next free spell whose object exists, else a new one under Back;
-  // null when the host has no Back object.
+  // null when the host has no Back object or Back's engine has not
+  // registered the type.
   static NormalRenderSpell* Get();
   // For a spell whose object exists: reset, parked under Back, pooled.
   static void Put(NormalRenderSpell* spell);

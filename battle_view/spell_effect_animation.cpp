@@ -272,6 +272,8 @@ void SpellEffectAnimatorAnimation::Play(bool loop, Callback playFinishCallback) 
   if (Animator* anim = animator.Get()) {
     anim->SetEnabled(true);
     if (anim->HasState(0, animationHash)) anim->Play(animationHash, 0, 0);
+    // No longer paused: a speed held at 0 by Pause would never finish.
+    anim->SetSpeed(speed);
   }
   isPause = false;
   if (HasSound()) PlayEffectSound();

@@ -81,6 +81,18 @@ TEST_F(RenderSpellEffectTest, LayerDepthsInNormalAndFeatureTime) {
   }
 }
 
+TEST_F(RenderSpellEffectTest, FeatureEndOfTheLauncherPutsTheSpellBackOnItsLayer) {
+  BaseRenderUnit* launcher = KnownUnit(900, true);
+  auto zoneSpell = Enter(1, Shown(901, Layer::Layer_Upper, 2), 1, 1, 0, 0, 900);
+  NormalRenderSpell* spell = ShowNormal(*zoneSpell);
+  ASSERT_NE(spell, nullptr);
+  ASSERT_FLOAT_EQ(spell->OffsetZ, -168);
+  launcher->RecoverAllFeatureTimeEffectAnimaion();
+  EXPECT_FLOAT_EQ(spell->OffsetZ, -48);
+  zoneSpell->ForceSyncPos(2, 2);
+  EXPECT_FLOAT_EQ(spell->position.z, -48);
+}
+
 TEST_F(RenderSpellEffectTest, BodyLayerZeroReadsAsAboveTheBodyWithoutChangingTheTemplate) {
   auto t = Shown(301, Layer::Layer_Body, 0);
   auto first = Enter(1, t, 1, 8, 0, 0);

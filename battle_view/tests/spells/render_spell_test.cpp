@@ -272,6 +272,18 @@ TEST_F(RenderSpellTest, PoolSkipsSpellsWhoseObjectWasDestroyed) {
   EXPECT_EQ(NormalRenderSpell::Get(), b);
 }
 
+// The warm-up is process-wide; a host scene on an engine without the
+// render spell types must still set up.
+TEST(RenderSpellPoolTest, WarmUpOnAnEngineWithoutTheTypeMakesNothing) {
+  Platform::Engine::Runtime runtime;
+  BattleMain::Back = runtime.CreateObject("BattleBack");
+  EXPECT_NO_THROW(NormalRenderSpell::Preload());
+  EXPECT_EQ(NormalRenderSpell::PoolCount(), 0u);
+  EXPECT_EQ(NormalRenderSpell::Get(), nullptr);
+  BattleMain::Back = nullptr;
+  NormalRenderSpell::ResetForTests();
+}
+
 TEST_F(RenderSpellTest, FormationViewShowsAndRemovesThroughTheSpellPool) {
   auto zoneSpell = Enter(110, Template(Motion::Binding), 1, 1, 0, 0);
   const std::shared_ptr<SpellDE> de = view->AppendRenderSpell(*zoneSpell);

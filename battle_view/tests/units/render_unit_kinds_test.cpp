@@ -26,31 +26,9 @@ using HalvoCommon::HalvoSkillType;
 
 class RenderUnitKindsTest : public RenderUnitWorld {
  protected:
-  void SetUp() override {
-    RenderUnitWorld::SetUp();
-    RegisterEffectPoolComponents(runtime.Registry());
-    ClientBattleEffectPool::CreateOn(*runtime.CreateObject("EffectPool"), view->assetLoader);
-    GameModuleBattle::GetSpellEffectTypeFunc = [](const Str&) { return 1; };
-  }
   // An animator effect "Prefabs/Spell/<name>/<name>" whose state
-  // "<name>_Anim" lasts `length` s.
-  static void ServeEffect(const std::string& name, float length) {
-    Platform::Engine::ObjectDescription effect;
-    effect.name = name;
-    Platform::Engine::ComponentDescription renderer;
-    renderer.type = "SpriteRenderer";
-    Platform::Engine::ComponentDescription animator;
-    animator.type = "Animator";
-    animator.params = {{"states", nlohmann::json::array({{{"name", name + "_Anim"}, {"length", length}}})}};
-    effect.components = {renderer, animator};
-    ResourceManager::SetCodeTemplate("Prefabs/Spell/" + name + "/" + name,
-                                     std::make_shared<const Platform::Engine::ObjectDescription>(std::move(effect)));
-  }
-  void TearDown() override {
-    GameModuleBattle::GetSpellEffectTypeFunc = nullptr;
-    ClientBattleEffectPool::ResetForTests();
-    RenderUnitWorld::TearDown();
-  }
+  // "<name>_Anim" lasts `length` s (the world's pool and hook serve it).
+  void ServeEffect(const std::string& name, float length) { effectFiles.Animator(name, length); }
   static UnitPlan At(uint32_t id, uint8_t force, float x, float y) {
     UnitPlan plan;
     plan.id = id;
@@ -287,7 +265,7 @@ TEST_F(RenderUnitKindsTest, DeathShowsTheHpEffectOverTheBar) {
   NormalRenderUnit* other = MakeUnit(At(2, 0, 5, 5));
   other->PlayDeadEffect();
   EXPECT_EQ(other->hpEffectAnimation, nullptr);
-  EXPECT_EQ(Shown(), (std::vector<std::string>{"Death_Effect", "Death_Effect"}));
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"Death_Effect"})) << "effects off: no death effect either";
 }
 
 }  // namespace

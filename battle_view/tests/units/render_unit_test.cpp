@@ -116,7 +116,8 @@ class RenderUnitAuraTest : public RenderUnitWorld {
     auto& registry = runtime.Registry();
     GameUsedResComp::ResetForTests();
     GameUsedResComp::RegisterType(registry);
-    Platform::Engine::RegisterEffectRenderComponents(registry);
+    if (registry.Of<Platform::Engine::LineRenderer>() == nullptr)
+      Platform::Engine::RegisterEffectRenderComponents(registry);
     RegisterAnimEffectComponents(registry);
     auto resMain = runtime.CreateObject("Shared");
     resMain->AddComponent<GameUsedResComp>()->SetResourceType(Resource::ResourceType::Editor);

@@ -14,6 +14,8 @@
 #include "battle_view/bone_effect_object.h"
 #include "battle_view/feature_time_effect_animation.h"
 #include "battle_view/normal_battle_object.h"
+#include "battle_view/normal_render_spell.h"
+#include "battle_view/render_spell_components.h"
 #include "battle_view/render_spell_effect.h"
 #include "battle_view/spell_effect_animation.h"
 #include "battle_view/tests/effects/object/effect_files.h"
@@ -95,6 +97,7 @@ class EffectObjectTest : public ViewWorld {
 
   void TearDown() override {
     BattleMain::SwitchEffectOpen = true;
+    BattleMain::PreloadViews = nullptr;  // the render spells chain onto it
     files.Uninstall();
     ViewWorld::TearDown();
   }
@@ -376,6 +379,37 @@ TEST_F(EffectObjectTest, EachShowWritesItsDepthOffsetIntoTheRecord) {
     }
   }
   unit->UnitDE()->IsFeature = false;
+}
+
+TEST_F(EffectObjectTest, ASpellOfAFeatureTimeRaisesItsSceneEffectsForItsLaunchingUnit) {
+  RegisterRenderSpellComponents(runtime.Registry());
+  BaseRenderUnit* unit = Append(15);
+  Handle<NormalRenderSpell> featureSpell = runtime.CreateObject("FeatureSpell")->AddComponent<NormalRenderSpell>();
+  featureSpell->SetBattleObject(view);
+  featureSpell->launchUnit = Platform::Engine::HandleOf(unit);
+  featureSpell->inFeatureTime = true;
+  struct Case {
+    LaunchEffectTarget target;
+    LaunchEffectLayer layer;
+    float expected;
+    bool raised;
+  };
+  const Case cases[] = {
+      {LaunchEffectTarget::Scene, LaunchEffectLayer::Layer_Ground, -130, true},
+      {LaunchEffectTarget::Scene, LaunchEffectLayer::Layer_Upper, -170, true},
+      {LaunchEffectTarget::Unit, LaunchEffectLayer::Layer_Upper, -49, false},  // the spell's own target
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.layer));
+    unit->FeatureTimeEffectAnimaionList.clear();
+    auto record = Record("F_anim", c.target, c.layer);
+    record->OffsetZ = 1;
+    const EffectRef shown = effects->ShowEffect(record, featureSpell.Get(), view, false);
+    ASSERT_TRUE(shown);
+    EXPECT_FLOAT_EQ(record->RealyOffsetZ, c.expected);
+    EXPECT_EQ(unit->FeatureTimeEffectAnimaionList.size(), c.raised ? 1u : 0u);
+    EXPECT_EQ(Order(shown), c.raised ? IBattleView::Order_Mask_Unit : IBattleView::Order_Unit);
+  }
 }
 
 TEST_F(EffectObjectTest, ABoneEffectRidesItsBoneAndFacesWithItsUnit) {

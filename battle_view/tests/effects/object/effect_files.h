@@ -3,7 +3,9 @@
 // Effect files for tests that show battle effects: each file is served as
 // a code template at the pool's path, the script layer's effect-type hook
 // answers its kind, and the effect pool is made on a host object. Files
-// not served are unknown to the hook (-1): nothing is shown for them.
+// not served are unknown to the hook (-1): nothing is shown for them,
+// unless serveAny is set: then the hook serves any file it is asked about
+// (a line for names starting with "link", else an animator).
 
 #include <map>
 #include <memory>
@@ -11,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "battle_flow/battle_main.h"
 #include "battle_flow/game_module_battle.h"
 #include "battle_view/battle_effect_res.h"
 #include "battle_view/client_battle_effect_pool.h"
@@ -31,6 +34,13 @@ class EffectFiles {
   static constexpr int32_t kParticels = 2;
   static constexpr int32_t kLine = 3;
 
+  EffectFiles() = default;
+  EffectFiles(const EffectFiles&) = delete;
+  EffectFiles& operator=(const EffectFiles&) = delete;
+  ~EffectFiles() {
+    if (installed) Uninstall();
+  }
+
   // Registers the pool's components and makes the pool on `host`.
   void Install(Platform::Engine::SceneObject& host, AssetLoader& loader) {
     Platform::Engine::ComponentRegistry& registry = host.GetRuntime().Registry();
@@ -38,13 +48,22 @@ class EffectFiles {
       Platform::Engine::RegisterEffectRenderComponents(registry);
     RegisterEffectPoolComponents(registry);
     ClientBattleEffectPool::CreateOn(host, loader);
+    installed = true;
     GameModuleBattle::GetSpellEffectTypeFunc = [this](const CommonLang::Str& fileName) {
-      const auto it = types.find(fileName.str());
+      const std::string name = fileName.str();
+      if (serveAny && !types.contains(name)) {
+        if (name.rfind("link", 0) == 0)
+          Line(name);
+        else
+          Animator(name);
+      }
+      const auto it = types.find(name);
       return it != types.end() ? it->second : -1;
     };
   }
 
   void Uninstall() {
+    installed = false;
     for (const auto& [name, type] : types) ResourceManager::SetCodeTemplate(BaseBattleEffectRes::PrefabUrl(name), nullptr);
     types.clear();
     GameModuleBattle::GetSpellEffectTypeFunc = nullptr;
@@ -67,8 +86,11 @@ class EffectFiles {
   void Line(const std::string& name) { Serve(name, kLine, nlohmann::json::array({{{"type", "LineRenderer"}}})); }
 
   std::map<std::string, int32_t> types;
+  bool serveAny = false;
 
  private:
+  bool installed = false;
+
   void Serve(const std::string& name, int32_t type, const nlohmann::json& components) {
     const nlohmann::json document = {{"name", name}, {"components", components}};
     ResourceManager::SetCodeTemplate(BaseBattleEffectRes::PrefabUrl(name),
