@@ -2,6 +2,8 @@
 
 #include <exception>
 #include <future>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "battle_view/battle_map_cell_node.h"

@@ -185,6 +185,19 @@ TEST_F(MapFingerTouchTest, ACameraOutsideTheOutlineIsPushedBackInsteadOfMoving) 
   EXPECT_NEAR(touch->oneFingerParam->totalDragDis, 0.32f, kNear);  // the step was skipped
 }
 
+TEST_F(MapFingerTouchTest, ANewTouchLetsARunningGlideRunOut) {
+  Make(0.5f);
+  Play({One(kBegan, 100), One(kMoved, 110)});
+  Settle(1);
+  Play(One(kEnded, 110));
+  const MapFingerTouch::TweenHandle glide = touch->cameraMoveTweener;
+  ASSERT_NE(glide, nullptr);
+  Play(One(kBegan, 100));  // down again mid-glide, and held
+  EXPECT_TRUE(glide->IsPlaying());
+  Play(std::vector<InFrame>(6, One(kStill, 100)));
+  EXPECT_NEAR(At().x, -0.8f - 0.8f * 5 / 3, kNear);
+}
+
 TEST_F(MapFingerTouchTest, APinchChangesTheSizeByATenthOfTheWidening) {
   struct Case {
     float startSize;
