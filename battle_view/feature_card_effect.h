@@ -29,8 +29,8 @@ class BaseRenderUnit;
 
 class FeatureCardEffect : public Platform::Engine::Behaviour {
  public:
-  // Where hero portraits and skill icons lie ({0}: hero / skill id; {1}:
-  // portrait number).
+  // Where hero portraits and skill icons lie; the script layer's hooks
+  // fill and load them.
   static constexpr const char* HeroGPPath = "Image/HeroRelated/Hero_{0}/HeroGP_{1}";
   static constexpr const char* SkillIconPath = "UIAtlas/UI_SkillIconAtlas/Skill_Icon_{0}";
 

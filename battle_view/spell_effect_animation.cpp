@@ -111,9 +111,7 @@ std::shared_ptr<SpellEffectAnimation> SpellEffectAnimation::LoadSpellAnimation(A
   const Handle<ClientBattleEffectResComp> comp = pool->LoadEffectObject(fileName, kind, parent);
   if (!comp) return nullptr;
   try {
-    auto animation = Build(kind, fileName, dynamic_cast<BaseBattleObject*>(battleObject), comp);
-    animation->instanceId = comp.InstanceId();
-    return animation;
+    return Build(kind, fileName, dynamic_cast<BaseBattleObject*>(battleObject), comp);
   } catch (const std::exception&) {
     Fun::LogErr("LoadSpellAnimation Error fileName = " + fileName);
     // The instance would otherwise stay out of the pool for good.
@@ -203,8 +201,21 @@ void SpellEffectAnimation::Play() {
 void SpellEffectAnimation::PlayEffectSound() {
   if (battleObject == nullptr) return;
   std::weak_ptr<bool> alive = mAlive;
-  battleObject->PlaySound(soundPath, isLoop, speed, [this, alive](int32_t id) {
-    if (!alive.expired()) audioInstanceId = id;
+  const Handle<BaseBattleObject> view = Platform::Engine::HandleOf(battleObject);
+  battleObject->PlaySound(soundPath, isLoop, speed, [this, alive, view](int32_t id) {
+    if (alive.expired()) return;
+    audioInstanceId = id;
+    // Ids are the sources' and a source serves the next sound once this one
+    // ends: forget the id then, so that a later stop never ends a stranger.
+    const BaseBattleObject* owner = view.Get();
+    BattleAudioComp* audio = owner != nullptr ? owner->audioComp.Get() : nullptr;
+    if (audio == nullptr) return;
+    const auto finished = audio->playingAudioFinished.find(id);
+    if (finished == audio->playingAudioFinished.end()) return;
+    finished->second = [previous = std::move(finished->second), this, alive](int32_t ended) {
+      if (previous) previous(ended);
+      if (!alive.expired() && audioInstanceId == ended) audioInstanceId = 0;
+    };
   });
 }
 

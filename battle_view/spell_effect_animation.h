@@ -14,7 +14,8 @@
 // Sound: the effect's sound is played through the battle view, which
 // answers the id it stores in audioInstanceId; stop (DisposeAudio), pause
 // and time scale reach that sound of the view's sound component by that
-// id. The animator kind's finish and Reset stop it the same way.
+// id. The animator kind's finish and Reset stop it the same way. A sound
+// that ends by itself clears audioInstanceId (the view reuses ids).
 //
 // Ownership: held by shared_ptr; battleObject is a back link that must
 // outlive the animation (the view owns its effects).

@@ -16,13 +16,13 @@
 #include "battle_view/feature_card_effect.h"
 #include "battle_view/feature_time_effect_animation.h"
 #include "battle_view/normal_render_spell.h"
-#include "battle_view/render_spell_components.h"
 #include "battle_view/render_spell_effect.h"
 #include "battle_view/tests/effects/anim/effect_anim_fixture.h"
 #include "config/config_tools.h"
 #include "platform/assets/asset.h"
 #include "platform/engine/render/animator.h"
 #include "platform/engine/render/renderer.h"
+#include "platform/engine/component_registry.h"
 #include "platform/engine/render/text.h"
 #include "zone/data/launch_effect.h"
 
@@ -148,7 +148,8 @@ TEST_F(FeatureTimeEffectAnimationTest, AnEffectGetsItsRecordsDepthBack) {
 }
 
 TEST_F(FeatureTimeEffectAnimationTest, AnEffectUnderARenderSpellGivesTheSpellItsDepthBack) {
-  RegisterRenderSpellComponents(w.runtime.Registry());
+  // Only the type: the full registration also chains the host's warm-up.
+  w.runtime.Registry().RegisterOnce<NormalRenderSpell>();
   const Handle<SceneObject> spellObject = w.runtime.CreateObject("Spell", w.view->TransUnits.Get());
   NormalRenderSpell* spell = spellObject->AddComponent<NormalRenderSpell>().Get();
   ASSERT_NE(spell, nullptr);

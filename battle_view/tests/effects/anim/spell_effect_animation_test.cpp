@@ -14,6 +14,7 @@
 #include "battle_view/spell_effect_particel_animation.h"
 #include "battle_view/tests/effects/anim/effect_anim_fixture.h"
 #include "game_utils/fun.h"
+#include "platform/engine/audio_clip.h"
 #include "platform/engine/audio_source.h"
 #include "platform/engine/engine_log.h"
 #include "platform/engine/render/animator.h"
@@ -133,6 +134,32 @@ TEST_F(SpellEffectAnimationTest, PlayStartsTheSoundOnceUntilItIsDisposed) {
   animation->Play();
   EXPECT_NE(animation->audioInstanceId, 0);
   EXPECT_EQ(w.view->allPlayingAudio.size(), 1u);
+}
+
+TEST_F(SpellEffectAnimationTest, ASoundThatEndsByItselfIsForgottenSoItsIdNeverStopsAnother) {
+  BattleAudioComp::allUsedAudioClip["Audio/Battle/blip"] = std::make_shared<Platform::Engine::AudioClip>("blip", 0.05f);
+  const auto first = w.Load("F_anim");
+  const auto second = w.Load("F_single");
+  ASSERT_TRUE(first && second);
+  first->soundPath = "Audio/Battle/blip";
+  first->Play();
+  const int32_t id = first->audioInstanceId;
+  ASSERT_NE(id, 0);
+  w.Step(4);
+  w.audio->OnUpdate();  // the view's step notices the end
+  EXPECT_EQ(first->audioInstanceId, 0);
+
+  // Other sounds until the freed source serves one of them.
+  second->soundPath = "Audio/Battle/whoosh";
+  for (int i = 0; i < 8 && second->audioInstanceId != id; ++i) {
+    second->DisposeAudio();
+    w.audio->PlayBattleAudio("Audio/Battle/whoosh", true, 1, nullptr, nullptr);  // keeps a source busy
+    second->Play();
+  }
+  ASSERT_EQ(second->audioInstanceId, id);
+  first->DisposeAudio();
+  ASSERT_NE(w.SourceOf(id), nullptr);
+  EXPECT_TRUE(w.SourceOf(id)->IsPlaying());
 }
 
 TEST_F(SpellEffectAnimationTest, PauseHoldsAnimatorAndSoundAndResumesAtTheLastTimeScale) {
