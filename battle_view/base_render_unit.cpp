@@ -643,7 +643,8 @@ void BaseRenderUnit::OnSkillBlocked(int32_t skillId) {
     EffectRef effect = std::move(allSkillEffects.back());
     allSkillEffects.pop_back();
     const RenderSpellEffect* live = effect.Get();
-    if (live != nullptr && live->isValid && !live->isDestroy && effects != nullptr) effects->RemoveEffect(effect);
+    if (live != nullptr && live->isValid && !live->isDestroy && effects != nullptr)
+      effects->RemoveEffect(effect);
   }
 }
 

@@ -1,17 +1,16 @@
 #include "battle_view/battle_effect_object.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 #include "battle_flow/battle_main.h"
 #include "battle_view/base_battle_object.h"
 #include "battle_view/base_render_spell.h"
 #include "battle_view/base_render_unit.h"
+#include "battle_view/battle_effect_res.h"
 #include "battle_view/feature_time_effect_animation.h"
+#include "battle_view/render_base.h"
 #include "battle_view/spell_effect_animation.h"
 #include "battle_view/spell_effect_line_animation.h"
-#include "battle_view/battle_effect_res.h"
-#include "battle_view/render_base.h"
 #include "battle_view/unit_de.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/scene_object.h"
@@ -41,7 +40,8 @@ float NormalDepth(DepthRow row, LaunchEffectLayer layer, float offsetZ, float cu
     case LaunchEffectLayer::Layer_Ground:
       return BattleEffectObject::OffsetZ_AllUnit_Down + offsetZ;
     case LaunchEffectLayer::Layer_Body:
-      return row == DepthRow::Scene ? BattleEffectObject::OffsetZ_AllUnit_Up + offsetZ : BodyDepth(offsetZ);
+      return row == DepthRow::Scene ? BattleEffectObject::OffsetZ_AllUnit_Up + offsetZ
+                                    : BodyDepth(offsetZ);
     case LaunchEffectLayer::Layer_Upper:
       return BattleEffectObject::OffsetZ_AllUnit_Up + offsetZ;
     case LaunchEffectLayer::Layer_Top:
@@ -55,13 +55,16 @@ float FeatureDepth(DepthRow row, LaunchEffectLayer layer, float offsetZ, float c
   const bool ground = layer == LaunchEffectLayer::Layer_Ground;
   switch (row) {
     case DepthRow::Scene:
-      return ground ? BattleEffectObject::OffsetZ_Mask_Unit_Down : BattleEffectObject::OffsetZ_Mask_Unit_Up;
+      return ground ? BattleEffectObject::OffsetZ_Mask_Unit_Down
+                    : BattleEffectObject::OffsetZ_Mask_Unit_Up;
     case DepthRow::UnitBone:
       return BattleEffectObject::OffsetZ_Mask_Unit + offsetZ;
     case DepthRow::Unit:
       if (ground) return BattleEffectObject::OffsetZ_Mask_Unit_Down + offsetZ;
-      if (layer == LaunchEffectLayer::Layer_Body) return BattleEffectObject::OffsetZ_Mask_Unit + offsetZ;
-      if (layer == LaunchEffectLayer::Layer_Upper) return BattleEffectObject::OffsetZ_Mask_Unit_Up + offsetZ;
+      if (layer == LaunchEffectLayer::Layer_Body)
+        return BattleEffectObject::OffsetZ_Mask_Unit + offsetZ;
+      if (layer == LaunchEffectLayer::Layer_Upper)
+        return BattleEffectObject::OffsetZ_Mask_Unit_Up + offsetZ;
       return current;
     case DepthRow::ByPosOrSpell:
       break;
@@ -75,20 +78,12 @@ bool InFeature(const BaseRenderUnit* unit) {
   return de != nullptr && de->IsFeature;
 }
 
-}  // namespace
-
-// What the effect object asks of the effect animations, in one place.
-namespace EffectAnim {
-namespace {
-
-std::shared_ptr<SpellEffectAnimation> Load(BattleEffectObject& owner, const std::string& fileName,
-                                           BaseBattleObject* view) {
+std::shared_ptr<SpellEffectAnimation> LoadAnimation(BattleEffectObject& owner,
+                                                    const std::string& fileName,
+                                                    BaseBattleObject* view) {
   AssetLoader& loader = view != nullptr ? view->assetLoader : BattleMain::assetLoader();
   return SpellEffectAnimation::LoadSpellAnimation(loader, fileName, &owner.GetTransform(), view);
 }
-
-SceneObject* Object(const SpellEffectAnimation& animation) { return animation.Object().Get(); }
-SceneObject* RenderObject(const SpellEffectAnimation& animation) { return animation.RenderObject().Get(); }
 
 SpellEffectLineAnimation* AsLine(SpellEffectAnimation* animation) {
   return animation != nullptr && animation->Type() == EffectAnimationTypeEnum::Line
@@ -96,28 +91,10 @@ SpellEffectLineAnimation* AsLine(SpellEffectAnimation* animation) {
              : nullptr;
 }
 
-void SetLink(SpellEffectLineAnimation& line, const BattleEffectObject::LaunchEffectRef& launchEffect,
-             BaseRenderUnit* targetUnit, BaseRenderUnit* linkUnit) {
-  line.SetLinkEffect(launchEffect);
-  line.SetLinkTarget(targetUnit, linkUnit);
-}
-
-void SetLoop(SpellEffectAnimation& animation, bool loop) { animation.isLoop = loop; }
-void SetLife(SpellEffectAnimation& animation, float life) { animation.lifeMS = life; }
-void SetSoundPath(SpellEffectAnimation& animation, const std::string& path) { animation.soundPath = path; }
-void SetTimeScale(SpellEffectAnimation& animation, float timeScale) { animation.SetTimeScale(timeScale); }
-void Pause(SpellEffectAnimation& animation, bool pause) { animation.Pause(pause); }
-void Play(SpellEffectAnimation& animation) { animation.Play(); }
-
 // The animator kind's state length; 0 for the other kinds.
 float AnimatorStateLength(const SpellEffectAnimation& animation) {
   if (animation.Type() != EffectAnimationTypeEnum::Animator) return 0;
   return static_cast<const SpellEffectAnimatorAnimation&>(animation).AnimationLifeTime();
-}
-
-std::shared_ptr<FeatureTimeEffectAnimation> MakeFeatureTime(const std::shared_ptr<SpellEffectAnimation>& animation,
-                                                            float selfOffsetZ) {
-  return std::make_shared<FeatureTimeEffectAnimation>(animation, selfOffsetZ);
 }
 
 // Whether an effect shown on `render` is raised for a feature time: a
@@ -137,14 +114,15 @@ bool RaisedForFeature(RenderBase* render, BaseRenderUnit*& unit) {
 }
 
 }  // namespace
-}  // namespace EffectAnim
 
 void BattleEffectObject::RegisterType(Platform::Engine::ComponentRegistry& registry) {
-  registry.Register<BattleEffectObject, Platform::Engine::Behaviour>("BattleEffectObject",
-                                                                     "Game.Battle.BattleEffectObject");
+  registry.Register<BattleEffectObject, Platform::Engine::Behaviour>(
+      "BattleEffectObject", "Game.Battle.BattleEffectObject");
 }
 
-void BattleEffectObject::SetBattleObject(BaseBattleObject* view) { battleObject = view; }
+void BattleEffectObject::SetBattleObject(BaseBattleObject* view) {
+  battleObject = view;
+}
 
 void BattleEffectObject::OnDestroy() {
   IsDestroy = true;
@@ -153,25 +131,25 @@ void BattleEffectObject::OnDestroy() {
 
 // ---- entry points ----
 
-bool BattleEffectObject::PlaySoundOnly(const LaunchEffect& launchEffect, BaseBattleObject* view,
-                                       RenderBase* launcher) {
-  if (!launchEffect.Name.IsNullOrEmpty()) return false;
-  if (launchEffect.SoundName.IsNullOrEmpty()) return true;
+bool BattleEffectObject::BeginShow(const LaunchEffect& launchEffect, BaseBattleObject* view,
+                                   RenderBase* launcher) {
+  if (launchEffect.EarthQuakeMS > 0 && view != nullptr)
+    view->StartShake(launchEffect.EarthQuakeMS, launchEffect.EarthQuakeXYZ);
+  if (!BattleMain::SwitchEffectOpen) return false;
+  if (!launchEffect.Name.IsNullOrEmpty()) return true;
+  if (launchEffect.SoundName.IsNullOrEmpty()) return false;
   const float scale = view != nullptr ? view->timeScale : 1.0f;
   if (launcher != nullptr)
     launcher->PlaySound(launchEffect.SoundName.str(), launchEffect.IsLoop, scale);
   else if (view != nullptr)
     view->PlaySound(launchEffect.SoundName.str(), launchEffect.IsLoop, scale, nullptr);
-  return true;
+  return false;
 }
 
-BattleEffectObject::EffectRef BattleEffectObject::ShowEffect(const LaunchEffectRef& launchEffect, float x, float y,
+BattleEffectObject::EffectRef BattleEffectObject::ShowEffect(const LaunchEffectRef& launchEffect,
+                                                             float x, float y,
                                                              BaseBattleObject* view) {
-  if (launchEffect == nullptr) return nullptr;
-  if (launchEffect->EarthQuakeMS > 0 && view != nullptr)
-    view->StartShake(launchEffect->EarthQuakeMS, launchEffect->EarthQuakeXYZ);
-  if (!BattleMain::SwitchEffectOpen) return nullptr;
-  if (PlaySoundOnly(*launchEffect, view, nullptr)) return nullptr;
+  if (launchEffect == nullptr || !BeginShow(*launchEffect, view, nullptr)) return nullptr;
   if (launchEffect->LaunchEffectTarget != LaunchEffectTarget::Scene) return nullptr;
   EffectRef effect = ShowSceneTargetEffectByPos(launchEffect, view, x, y);
   if (RenderSpellEffect* shown = effect.Get()) {
@@ -182,13 +160,10 @@ BattleEffectObject::EffectRef BattleEffectObject::ShowEffect(const LaunchEffectR
 }
 
 BattleEffectObject::EffectRef BattleEffectObject::ShowEffect(const LaunchEffectRef& launchEffect,
-                                                             RenderBase* renderSpell, BaseBattleObject* view,
+                                                             RenderBase* renderSpell,
+                                                             BaseBattleObject* view,
                                                              bool ignoralUnitDead) {
-  if (launchEffect == nullptr) return nullptr;
-  if (launchEffect->EarthQuakeMS > 0 && view != nullptr)
-    view->StartShake(launchEffect->EarthQuakeMS, launchEffect->EarthQuakeXYZ);
-  if (!BattleMain::SwitchEffectOpen) return nullptr;
-  if (PlaySoundOnly(*launchEffect, view, renderSpell)) return nullptr;
+  if (launchEffect == nullptr || !BeginShow(*launchEffect, view, renderSpell)) return nullptr;
   EffectRef effect = launchEffect->LaunchEffectTarget == LaunchEffectTarget::Scene
                          ? ShowSceneTargetEffect(launchEffect, renderSpell, view)
                          : ShowSpellTargetEffect(launchEffect, renderSpell, view);
@@ -200,13 +175,11 @@ BattleEffectObject::EffectRef BattleEffectObject::ShowEffect(const LaunchEffectR
 }
 
 BattleEffectObject::EffectRef BattleEffectObject::ShowEffect(const LaunchEffectRef& launchEffect,
-                                                             BaseRenderUnit* targetUnit, BaseBattleObject* view,
-                                                             int32_t buffTemplateId, bool ignoralUnitDead) {
-  if (launchEffect == nullptr) return nullptr;
-  if (launchEffect->EarthQuakeMS > 0 && view != nullptr)
-    view->StartShake(launchEffect->EarthQuakeMS, launchEffect->EarthQuakeXYZ);
-  if (!BattleMain::SwitchEffectOpen) return nullptr;
-  if (PlaySoundOnly(*launchEffect, view, targetUnit)) return nullptr;
+                                                             BaseRenderUnit* targetUnit,
+                                                             BaseBattleObject* view,
+                                                             int32_t buffTemplateId,
+                                                             bool ignoralUnitDead) {
+  if (launchEffect == nullptr || !BeginShow(*launchEffect, view, targetUnit)) return nullptr;
   if (targetUnit == nullptr) return nullptr;
   EffectRef effect = launchEffect->LaunchEffectTarget == LaunchEffectTarget::Scene
                          ? ShowSceneTargetEffect(launchEffect, targetUnit, view)
@@ -220,25 +193,26 @@ BattleEffectObject::EffectRef BattleEffectObject::ShowEffect(const LaunchEffectR
   return effect;
 }
 
-BattleEffectObject::EffectRef BattleEffectObject::ShowLinkEffect(const LaunchEffectRef& launchEffect,
-                                                                 BaseRenderUnit* targetUnit,
-                                                                 BaseRenderUnit* linkTargetUnit,
-                                                                 BaseBattleObject* view, int32_t buffTemplateId) {
+BattleEffectObject::EffectRef BattleEffectObject::ShowLinkEffect(
+    const LaunchEffectRef& launchEffect, BaseRenderUnit* targetUnit, BaseRenderUnit* linkTargetUnit,
+    BaseBattleObject* view, int32_t buffTemplateId) {
   if (!BattleMain::SwitchEffectOpen || launchEffect == nullptr || linkTargetUnit == nullptr ||
       targetUnit == nullptr)
     return nullptr;
-  std::shared_ptr<SpellEffectAnimation> animation = EffectAnim::Load(*this, launchEffect->Name.str(), view);
-  SpellEffectLineAnimation* line = EffectAnim::AsLine(animation.get());
+  std::shared_ptr<SpellEffectAnimation> animation =
+      LoadAnimation(*this, launchEffect->Name.str(), view);
+  SpellEffectLineAnimation* line = AsLine(animation.get());
   if (line == nullptr) {
     // Not a line: the instance goes straight back.
     if (animation != nullptr) animation->Destroy();
     return nullptr;
   }
-  if (SceneObject* object = EffectAnim::Object(*animation)) object->SetActive(true);
+  if (SceneObject* object = animation->Object().Get()) object->SetActive(true);
   animation->SetSortingOrder(targetUnit->SortingOrder());
-  EffectAnim::SetLink(*line, launchEffect, targetUnit, linkTargetUnit);
-  SceneObject* lineObject = EffectAnim::RenderObject(*animation);
-  if (lineObject == nullptr) lineObject = EffectAnim::Object(*animation);
+  line->SetLinkEffect(launchEffect);
+  line->SetLinkTarget(targetUnit, linkTargetUnit);
+  SceneObject* lineObject = animation->RenderObject().Get();
+  if (lineObject == nullptr) lineObject = animation->Object().Get();
   if (lineObject == nullptr) {
     animation->Destroy();
     return nullptr;
@@ -263,9 +237,10 @@ BattleEffectObject::EffectRef BattleEffectObject::ShowLinkEffect(const LaunchEff
 BattleEffectObject::EffectRef BattleEffectObject::LoadEffect(const LaunchEffectRef& launchEffect,
                                                              BaseBattleObject* view) {
   if (!BattleMain::SwitchEffectOpen || launchEffect == nullptr) return nullptr;
-  std::shared_ptr<SpellEffectAnimation> animation = EffectAnim::Load(*this, launchEffect->Name.str(), view);
+  std::shared_ptr<SpellEffectAnimation> animation =
+      LoadAnimation(*this, launchEffect->Name.str(), view);
   if (animation == nullptr) return nullptr;
-  SceneObject* object = EffectAnim::Object(*animation);
+  SceneObject* object = animation->Object().Get();
   if (object == nullptr) return nullptr;
   EffectRef effect = object->AddComponent<RenderSpellEffect>();
   RenderSpellEffect* shown = effect.Get();
@@ -280,75 +255,77 @@ BattleEffectObject::EffectRef BattleEffectObject::LoadEffect(const LaunchEffectR
   return effect;
 }
 
-void BattleEffectObject::RaiseForFeature(RenderSpellEffect& effect, BaseRenderUnit* unit, float selfOffsetZ,
-                                         float featureOffsetZ) {
+void BattleEffectObject::RaiseForFeature(RenderSpellEffect& effect, BaseRenderUnit* unit,
+                                         float selfOffsetZ, float featureOffsetZ) {
   if (unit != nullptr && effect.EffectAnimation != nullptr)
-    unit->AddFeatureTimeEffectAnimaion(EffectAnim::MakeFeatureTime(effect.EffectAnimation, selfOffsetZ));
+    unit->AddFeatureTimeEffectAnimaion(
+        std::make_shared<FeatureTimeEffectAnimation>(effect.EffectAnimation, selfOffsetZ));
   effect.launchEffect->RealyOffsetZ = featureOffsetZ;
-  if (effect.EffectAnimation != nullptr) effect.EffectAnimation->SetSortingOrder(IBattleView::Order_Mask_Unit);
+  if (effect.EffectAnimation != nullptr)
+    effect.EffectAnimation->SetSortingOrder(IBattleView::Order_Mask_Unit);
 }
 
-BattleEffectObject::EffectRef BattleEffectObject::ShowSceneTargetEffectByPos(const LaunchEffectRef& launchEffect,
-                                                                             BaseBattleObject* view, float x,
-                                                                             float y) {
+BattleEffectObject::EffectRef BattleEffectObject::ShowSceneTargetEffectByPos(
+    const LaunchEffectRef& launchEffect, BaseBattleObject* view, float x, float y) {
   EffectRef effect = LoadEffect(launchEffect, view);
   RenderSpellEffect* shown = effect.Get();
   if (shown == nullptr) return nullptr;
   LaunchEffect& record = *launchEffect;
-  record.RealyOffsetZ =
-      NormalDepth(DepthRow::ByPosOrSpell, record.LaunchEffectLayer, record.OffsetZ, record.RealyOffsetZ);
-  SceneObject* renderObject = EffectAnim::RenderObject(*shown->EffectAnimation);
-  if (view != nullptr && renderObject != nullptr) view->SetEffectPosByPos(*renderObject, record, shown, x, y);
+  record.RealyOffsetZ = NormalDepth(DepthRow::ByPosOrSpell, record.LaunchEffectLayer,
+                                    record.OffsetZ, record.RealyOffsetZ);
+  SceneObject* renderObject = shown->EffectAnimation->RenderObject().Get();
+  if (view != nullptr && renderObject != nullptr)
+    view->SetEffectPosByPos(*renderObject, record, shown, x, y);
   return effect;
 }
 
-BattleEffectObject::EffectRef BattleEffectObject::ShowSpellTargetEffect(const LaunchEffectRef& launchEffect,
-                                                                        RenderBase* renderSpell,
-                                                                        BaseBattleObject* view) {
+BattleEffectObject::EffectRef BattleEffectObject::ShowSpellTargetEffect(
+    const LaunchEffectRef& launchEffect, RenderBase* renderSpell, BaseBattleObject* view) {
   EffectRef effect = LoadEffect(launchEffect, view);
   RenderSpellEffect* shown = effect.Get();
   if (shown == nullptr) return nullptr;
   shown->launcherRender = Platform::Engine::HandleOf(renderSpell);
   LaunchEffect& record = *launchEffect;
-  record.RealyOffsetZ =
-      NormalDepth(DepthRow::ByPosOrSpell, record.LaunchEffectLayer, record.OffsetZ, record.RealyOffsetZ);
-  SceneObject* renderObject = EffectAnim::RenderObject(*shown->EffectAnimation);
+  record.RealyOffsetZ = NormalDepth(DepthRow::ByPosOrSpell, record.LaunchEffectLayer,
+                                    record.OffsetZ, record.RealyOffsetZ);
+  SceneObject* renderObject = shown->EffectAnimation->RenderObject().Get();
   if (view != nullptr && renderObject != nullptr)
     view->SetEffectPosByRenderBase(*renderObject, renderSpell, record, shown);
   return effect;
 }
 
-BattleEffectObject::EffectRef BattleEffectObject::ShowSceneTargetEffect(const LaunchEffectRef& launchEffect,
-                                                                        RenderBase* renderBase,
-                                                                        BaseBattleObject* view) {
+BattleEffectObject::EffectRef BattleEffectObject::ShowSceneTargetEffect(
+    const LaunchEffectRef& launchEffect, RenderBase* renderBase, BaseBattleObject* view) {
   EffectRef effect = LoadEffect(launchEffect, view);
   RenderSpellEffect* shown = effect.Get();
   if (shown == nullptr) return nullptr;
   shown->launcherRender = Platform::Engine::HandleOf(renderBase);
   LaunchEffect& record = *launchEffect;
-  const float depth = NormalDepth(DepthRow::Scene, record.LaunchEffectLayer, record.OffsetZ, record.RealyOffsetZ);
+  const float depth =
+      NormalDepth(DepthRow::Scene, record.LaunchEffectLayer, record.OffsetZ, record.RealyOffsetZ);
   record.RealyOffsetZ = depth;
-  if (BaseRenderUnit* featureUnit = nullptr; EffectAnim::RaisedForFeature(renderBase, featureUnit))
-    RaiseForFeature(*shown, featureUnit, depth, FeatureDepth(DepthRow::Scene, record.LaunchEffectLayer,
-                                                               record.OffsetZ, depth));
-  SceneObject* renderObject = EffectAnim::RenderObject(*shown->EffectAnimation);
+  if (BaseRenderUnit* featureUnit = nullptr; RaisedForFeature(renderBase, featureUnit))
+    RaiseForFeature(*shown, featureUnit, depth,
+                    FeatureDepth(DepthRow::Scene, record.LaunchEffectLayer, record.OffsetZ, depth));
+  SceneObject* renderObject = shown->EffectAnimation->RenderObject().Get();
   if (view != nullptr && renderObject != nullptr)
     view->SetEffectPosByRenderBase(*renderObject, renderBase, record, shown);
   return effect;
 }
 
-BattleEffectObject::EffectRef BattleEffectObject::ShowUnitTargetEffect(const LaunchEffectRef& launchEffect,
-                                                                       BaseRenderUnit* targetUnit,
-                                                                       BaseBattleObject* view) {
+BattleEffectObject::EffectRef BattleEffectObject::ShowUnitTargetEffect(
+    const LaunchEffectRef& launchEffect, BaseRenderUnit* targetUnit, BaseBattleObject* view) {
   EffectRef effect = LoadEffect(launchEffect, view);
   RenderSpellEffect* shown = effect.Get();
   if (shown == nullptr) return nullptr;
   LaunchEffect& record = *launchEffect;
   const DepthRow row = record.BindBody ? DepthRow::UnitBone : DepthRow::Unit;
-  const float depth = NormalDepth(row, record.LaunchEffectLayer, record.OffsetZ, record.RealyOffsetZ);
+  const float depth =
+      NormalDepth(row, record.LaunchEffectLayer, record.OffsetZ, record.RealyOffsetZ);
   record.RealyOffsetZ = depth;
   if (InFeature(targetUnit))
-    RaiseForFeature(*shown, targetUnit, depth, FeatureDepth(row, record.LaunchEffectLayer, record.OffsetZ, depth));
+    RaiseForFeature(*shown, targetUnit, depth,
+                    FeatureDepth(row, record.LaunchEffectLayer, record.OffsetZ, depth));
   if (record.BindBody) {
     Handle<BoneEffectObject> bone = shown->GetSceneObject().AddComponent<BoneEffectObject>();
     if (BoneEffectObject* bound = bone.Get()) {
@@ -363,7 +340,7 @@ BattleEffectObject::EffectRef BattleEffectObject::ShowUnitTargetEffect(const Lau
     return effect;
   }
   if (record.IsBindTarget) shown->bindRender = Platform::Engine::HandleOf<RenderBase>(targetUnit);
-  SceneObject* renderObject = EffectAnim::RenderObject(*shown->EffectAnimation);
+  SceneObject* renderObject = shown->EffectAnimation->RenderObject().Get();
   if (view != nullptr && renderObject != nullptr)
     view->SetEffectPosByRenderBase(*renderObject, targetUnit, record, shown);
   return effect;
@@ -375,15 +352,15 @@ void BattleEffectObject::SetEffect(RenderSpellEffect* effect, const LaunchEffect
   effect->SetLaunchEffect(view, launchEffect);
   SpellEffectAnimation* animation = effect->EffectAnimation.get();
   if (animation != nullptr) {
-    EffectAnim::SetLoop(*animation, launchEffect->IsLoop);
-    EffectAnim::SetTimeScale(*animation, view != nullptr ? view->timeScale : 1.0f);
+    animation->isLoop = launchEffect->IsLoop;
+    animation->SetTimeScale(view != nullptr ? view->timeScale : 1.0f);
     float life = 0;
     if (launchEffect->EffectTimeMS > 0)
       life = static_cast<float>(launchEffect->EffectTimeMS) / 1000.0f;
     else
-      life = EffectAnim::AnimatorStateLength(*animation);
-    EffectAnim::SetLife(*animation, life);
-    EffectAnim::SetSoundPath(*animation, launchEffect->SoundName.str());
+      life = AnimatorStateLength(*animation);
+    animation->lifeMS = life;
+    animation->soundPath = launchEffect->SoundName.str();
   }
   if (view != nullptr) view->SetEffectScale(effect, *launchEffect);
 }
@@ -394,7 +371,9 @@ void BattleEffectObject::AppendEffect(const EffectRef& effect) {
 
 // ---- removal ----
 
-void BattleEffectObject::Queue(const EffectRef& effect) { removeList.push_back(effect); }
+void BattleEffectObject::Queue(const EffectRef& effect) {
+  removeList.push_back(effect);
+}
 
 void BattleEffectObject::RemoveEffect(const EffectRef& spellEffect) {
   RenderSpellEffect* effect = spellEffect.Get();
@@ -426,7 +405,8 @@ void BattleEffectObject::RemoveMatching(const Match& match) {
 }
 
 void BattleEffectObject::RemoveUnitBuffEffect(uint32_t unitId) {
-  RemoveMatching([unitId](const RenderSpellEffect& e) { return e.targetId == unitId && !e.ignoralUnitDead; });
+  RemoveMatching(
+      [unitId](const RenderSpellEffect& e) { return e.targetId == unitId && !e.ignoralUnitDead; });
 }
 
 void BattleEffectObject::RemoveUnitBuffEffect(uint32_t unitId, int32_t buffTemplateId) {
@@ -435,10 +415,12 @@ void BattleEffectObject::RemoveUnitBuffEffect(uint32_t unitId, int32_t buffTempl
   });
 }
 
-BattleEffectObject::EffectRef BattleEffectObject::GetSpellEffect(uint32_t unitId, int32_t buffTemplateID) const {
+BattleEffectObject::EffectRef BattleEffectObject::GetSpellEffect(uint32_t unitId,
+                                                                 int32_t buffTemplateID) const {
   for (const EffectRef& e : listSpellEffect) {
     const RenderSpellEffect* effect = e.Get();
-    if (effect != nullptr && effect->targetId == unitId && effect->buffTemplateId == buffTemplateID) return e;
+    if (effect != nullptr && effect->targetId == unitId && effect->buffTemplateId == buffTemplateID)
+      return e;
   }
   return nullptr;
 }
@@ -458,7 +440,7 @@ void BattleEffectObject::UpdateEffects(float detalTime) {
     if (effect == nullptr) continue;
     if (effect->targetId == 0 || effect->ignoralUnitDead || IsBindUnitActive(effect->targetId)) {
       listSpellEffect.push_back(e);
-      if (effect->EffectAnimation != nullptr) EffectAnim::Play(*effect->EffectAnimation);
+      if (effect->EffectAnimation != nullptr) effect->EffectAnimation->Play();
     } else {
       Queue(e);
     }
@@ -477,10 +459,13 @@ void BattleEffectObject::UpdateEffects(float detalTime) {
   if (IsDestroy) return;
   if (removeList.empty() && !lostAny) return;
   // One pass over the live list, not one search per removal.
-  std::unordered_set<int32_t> removed;
+  std::vector<int32_t> removed;
   removed.reserve(removeList.size());
-  for (const EffectRef& e : removeList) removed.insert(e.InstanceId());
-  std::erase_if(listSpellEffect, [&](const EffectRef& e) { return !e || removed.contains(e.InstanceId()); });
+  for (const EffectRef& e : removeList) removed.push_back(e.InstanceId());
+  std::sort(removed.begin(), removed.end());
+  std::erase_if(listSpellEffect, [&](const EffectRef& e) {
+    return !e || std::binary_search(removed.begin(), removed.end(), e.InstanceId());
+  });
   std::vector<EffectRef> toDestroy;
   toDestroy.swap(removeList);
   for (size_t i = toDestroy.size(); i-- > 0;) {
@@ -503,7 +488,8 @@ void BattleEffectObject::SetPause(bool pause) {
   for (const std::vector<EffectRef>* list : {&insertList, &listSpellEffect}) {
     for (const EffectRef& e : *list) {
       RenderSpellEffect* effect = e.Get();
-      if (effect != nullptr && effect->EffectAnimation != nullptr) EffectAnim::Pause(*effect->EffectAnimation, pause);
+      if (effect != nullptr && effect->EffectAnimation != nullptr)
+        effect->EffectAnimation->Pause(pause);
     }
   }
 }

@@ -60,26 +60,30 @@ class BattleEffectObject : public Platform::Engine::Behaviour {
   BaseBattleObject* BattleObject() const noexcept { return battleObject; }
 
   // An effect at a scene position.
-  EffectRef ShowEffect(const LaunchEffectRef& launchEffect, float x, float y, BaseBattleObject* view);
+  EffectRef ShowEffect(const LaunchEffectRef& launchEffect, float x, float y,
+                       BaseBattleObject* view);
   // An effect launched by a render spell.
-  EffectRef ShowEffect(const LaunchEffectRef& launchEffect, RenderBase* renderSpell, BaseBattleObject* view,
-                       bool ignoralUnitDead);
+  EffectRef ShowEffect(const LaunchEffectRef& launchEffect, RenderBase* renderSpell,
+                       BaseBattleObject* view, bool ignoralUnitDead);
   // An effect on a render unit.
-  EffectRef ShowEffect(const LaunchEffectRef& launchEffect, BaseRenderUnit* targetUnit, BaseBattleObject* view,
-                       int32_t buffTemplateId, bool ignoralUnitDead);
+  EffectRef ShowEffect(const LaunchEffectRef& launchEffect, BaseRenderUnit* targetUnit,
+                       BaseBattleObject* view, int32_t buffTemplateId, bool ignoralUnitDead);
   // A line from one unit to another; only line-kind effect files.
   EffectRef ShowLinkEffect(const LaunchEffectRef& launchEffect, BaseRenderUnit* targetUnit,
-                           BaseRenderUnit* linkTargetUnit, BaseBattleObject* view, int32_t buffTemplateId);
+                           BaseRenderUnit* linkTargetUnit, BaseBattleObject* view,
+                           int32_t buffTemplateId);
 
   // ---- the show steps ----
-  EffectRef ShowSceneTargetEffectByPos(const LaunchEffectRef& launchEffect, BaseBattleObject* view, float x, float y);
+  EffectRef ShowSceneTargetEffectByPos(const LaunchEffectRef& launchEffect, BaseBattleObject* view,
+                                       float x, float y);
   EffectRef ShowSpellTargetEffect(const LaunchEffectRef& launchEffect, RenderBase* renderSpell,
                                   BaseBattleObject* view);
   EffectRef ShowUnitTargetEffect(const LaunchEffectRef& launchEffect, BaseRenderUnit* targetUnit,
                                  BaseBattleObject* view);
   EffectRef ShowSceneTargetEffect(const LaunchEffectRef& launchEffect, RenderBase* renderBase,
                                   BaseBattleObject* view);
-  void SetEffect(RenderSpellEffect* effect, const LaunchEffectRef& launchEffect, BaseBattleObject* view);
+  void SetEffect(RenderSpellEffect* effect, const LaunchEffectRef& launchEffect,
+                 BaseBattleObject* view);
   void AppendEffect(const EffectRef& effect);
 
   // Marks it invalid; it is destroyed at the end of the next step.
@@ -122,9 +126,13 @@ class BattleEffectObject : public Platform::Engine::Behaviour {
   // under this node with its RenderSpellEffect, at Order_Unit, active.
   EffectRef LoadEffect(const LaunchEffectRef& launchEffect, BaseBattleObject* view);
   // Raises the effect above the feature mask for `unit`'s feature time.
-  void RaiseForFeature(RenderSpellEffect& effect, BaseRenderUnit* unit, float selfOffsetZ, float featureOffsetZ);
-  // The sound-only path of a record without a file name; true when taken.
-  bool PlaySoundOnly(const CommonAI::Zone::LaunchEffect& launchEffect, BaseBattleObject* view, RenderBase* launcher);
+  void RaiseForFeature(RenderSpellEffect& effect, BaseRenderUnit* unit, float selfOffsetZ,
+                       float featureOffsetZ);
+  // The start the three ShowEffect forms share: the shake (whatever the
+  // switch), the switch, and a record without file playing only its sound
+  // through `launcher` (else the view). False when no effect is to show.
+  bool BeginShow(const CommonAI::Zone::LaunchEffect& launchEffect, BaseBattleObject* view,
+                 RenderBase* launcher);
   void Queue(const EffectRef& effect);
   // Removes every effect matching `match` from both lists as the two
   // RemoveUnitBuffEffect forms do.

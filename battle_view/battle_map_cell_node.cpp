@@ -12,12 +12,12 @@
 using Platform::Engine::SpriteRenderer;
 
 void BattleMapCellNode::RegisterType(Platform::Engine::ComponentRegistry& registry) {
-  registry.Register<BattleMapCellNode, Platform::Engine::Behaviour>("BattleMapCellNode",
-                                                                   "Game.Battle.BattleMapCellNode");
+  registry.Register<BattleMapCellNode, Platform::Engine::Behaviour>(
+      "BattleMapCellNode", "Game.Battle.BattleMapCellNode");
 }
 
-Platform::Engine::Handle<BattleMapCellNode> BattleMapCellNode::Create(AssetLoader& assetLoader,
-                                                                      Platform::Engine::Transform* parent) {
+Platform::Engine::Handle<BattleMapCellNode> BattleMapCellNode::Create(
+    AssetLoader& assetLoader, Platform::Engine::Transform* parent) {
   const AssetLoader::GameObject made =
       assetLoader.LoadGameObjectSync(kTemplatePath, Platform::Engine::HandleOf(parent));
   Platform::Engine::SceneObject* object = made.Get();
@@ -30,7 +30,9 @@ void BattleMapCellNode::Awake() {
   if (SpriteRenderer* renderer = spriteRenderer.Get()) renderer->SetSortingLayerName(kSortingLayer);
 }
 
-void BattleMapCellNode::OnDestroy() { IsDestroy = true; }
+void BattleMapCellNode::OnDestroy() {
+  IsDestroy = true;
+}
 
 void BattleMapCellNode::SetSprite(const std::shared_ptr<Sprite>& sprite, int32_t layer,
                                   int32_t sortingOrder, int32_t cameraLayer) {
@@ -45,7 +47,8 @@ void BattleMapCellNode::SetSprite(const std::shared_ptr<Sprite>& sprite, int32_t
 
 void BattleMapCellNode::CameraLayerChange(int32_t camerLayer) {
   if (showLayer == 0) return;
-  if (SpriteRenderer* renderer = spriteRenderer.Get()) renderer->SetEnabled(showLayer >= camerLayer);
+  if (SpriteRenderer* renderer = spriteRenderer.Get())
+    renderer->SetEnabled(showLayer >= camerLayer);
 }
 
 void BattleMapCellNode::Enable() {

@@ -18,12 +18,12 @@
 using Platform::Engine::SpriteRenderer;
 
 void BattleMapSortingObj::RegisterType(Platform::Engine::ComponentRegistry& registry) {
-  registry.Register<BattleMapSortingObj, Platform::Engine::Behaviour>("BattleMapSortingObj",
-                                                                     "Game.Battle.BattleMapSortingObj");
+  registry.Register<BattleMapSortingObj, Platform::Engine::Behaviour>(
+      "BattleMapSortingObj", "Game.Battle.BattleMapSortingObj");
 }
 
-Platform::Engine::Handle<BattleMapSortingObj> BattleMapSortingObj::Create(AssetLoader& assetLoader,
-                                                                          Platform::Engine::Transform* parent) {
+Platform::Engine::Handle<BattleMapSortingObj> BattleMapSortingObj::Create(
+    AssetLoader& assetLoader, Platform::Engine::Transform* parent) {
   const AssetLoader::GameObject made =
       assetLoader.LoadGameObjectSync(kTemplatePath, Platform::Engine::HandleOf(parent));
   Platform::Engine::SceneObject* object = made.Get();
@@ -37,7 +37,9 @@ void BattleMapSortingObj::Awake() {
   if (SpriteRenderer* r = renderer.Get()) r->SetSortingLayerName(kSortingLayer);
 }
 
-void BattleMapSortingObj::OnDestroy() { IsDestroy = true; }
+void BattleMapSortingObj::OnDestroy() {
+  IsDestroy = true;
+}
 
 const ::MapBasicData* BattleMapSortingObj::BasicData() const {
   return sufaceLayer != nullptr ? sufaceLayer->BasicData() : nullptr;
@@ -56,7 +58,8 @@ void BattleMapSortingObj::Set(BattleMapSufaceLayer* layer, int32_t mapGrid,
     SetSprite(nullptr, visibleLayer, cameraLayer);
     return;
   }
-  SetSprite(MapResource::Instance().GetSprite(atlas->atlasName, atlas->name), atlas->layer, cameraLayer);
+  SetSprite(MapResource::Instance().GetSprite(atlas->atlasName, atlas->name), atlas->layer,
+            cameraLayer);
   if (basic == nullptr) return;
 
   const float f = static_cast<float>(atlas->scale) / 10000.0f;
@@ -128,7 +131,8 @@ void BattleMapSortingObj::RenderEnable(bool enable) {
 
 bool BattleMapSortingObj::IsInViewArea(int32_t other) const {
   const ::MapBasicData* basic = BasicData();
-  if (atlasValue == nullptr || !atlasValue->occupyArea.has_value() || basic == nullptr) return false;
+  if (atlasValue == nullptr || !atlasValue->occupyArea.has_value() || basic == nullptr)
+    return false;
   return atlasValue->occupyArea->IsInViewArea(col, row, basic->Col(other), basic->Row(other));
 }
 
@@ -140,6 +144,7 @@ bool BattleMapSortingObj::IsInViewArea(std::span<const int32_t> grids) const {
 
 bool BattleMapSortingObj::IsInOccupyArea(int32_t other) const {
   const ::MapBasicData* basic = BasicData();
-  if (atlasValue == nullptr || !atlasValue->occupyArea.has_value() || basic == nullptr) return false;
+  if (atlasValue == nullptr || !atlasValue->occupyArea.has_value() || basic == nullptr)
+    return false;
   return atlasValue->occupyArea->IsInOccupyArea(col, row, basic->Col(other), basic->Row(other));
 }

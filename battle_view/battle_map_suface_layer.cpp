@@ -2,11 +2,14 @@
 
 #include <exception>
 #include <future>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "battle_view/battle_map_cell_node.h"
 #include "battle_view/battle_map_scene_object.h"
 #include "battle_view/battle_map_sorting_obj.h"
+#include "game_utils/loom.h"
 #include "map_data/atlas_value.h"
 #include "map_data/map_basic_data.h"
 #include "map_data/map_resource.h"
@@ -17,7 +20,6 @@
 #include "platform/engine/render/renderer.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/scene_object.h"
-#include "platform/engine/thread_pool.h"
 #include "platform/engine/transform.h"
 #include "resources/asset_loader.h"
 
@@ -56,8 +58,8 @@ BattleMapSufaceLayer::BattleMapSufaceLayer() = default;
 BattleMapSufaceLayer::~BattleMapSufaceLayer() = default;
 
 void BattleMapSufaceLayer::RegisterType(Platform::Engine::ComponentRegistry& registry) {
-  registry.Register<BattleMapSufaceLayer, Platform::Engine::Behaviour>("BattleMapSufaceLayer",
-                                                                      "Game.Battle.BattleMapSufaceLayer");
+  registry.Register<BattleMapSufaceLayer, Platform::Engine::Behaviour>(
+      "BattleMapSufaceLayer", "Game.Battle.BattleMapSufaceLayer");
   registry.RegisterOnce<BattleMapCellNode>();
   registry.RegisterOnce<BattleMapSortingObj>();
   CellNode::RegisterTemplate();
@@ -65,10 +67,11 @@ void BattleMapSufaceLayer::RegisterType(Platform::Engine::ComponentRegistry& reg
 
 // ---- lifecycle ----
 
-Handle<SpriteRenderer> BattleMapSufaceLayer::MakeBackdrop(const char* name, int32_t order, float scale,
-                                                          const char* sprite) {
+Handle<SpriteRenderer> BattleMapSufaceLayer::MakeBackdrop(const char* name, int32_t order,
+                                                          float scale, const char* sprite) {
   Platform::Engine::SceneObject& self = GetSceneObject();
-  const Handle<Platform::Engine::SceneObject> child = self.GetRuntime().CreateObject(name, &self.GetTransform());
+  const Handle<Platform::Engine::SceneObject> child =
+      self.GetRuntime().CreateObject(name, &self.GetTransform());
   child->SetLayer(self.GetLayer());
   child->GetTransform().SetLocalScale({scale, scale, scale});
   const Handle<SpriteRenderer> renderer = child->AddComponent<SpriteRenderer>();
@@ -91,7 +94,6 @@ void BattleMapSufaceLayer::Awake() {
 }
 
 void BattleMapSufaceLayer::Start() {
-  taskFactory = &GetSceneObject().GetRuntime().Pool();
   IsStart = true;
 }
 
@@ -100,8 +102,12 @@ void BattleMapSufaceLayer::OnDestroy() {
   if (assetLoader != nullptr) assetLoader->Destroy();
 }
 
-SpriteRenderer* BattleMapSufaceLayer::BeachRenderer() const { return beachRender.Get(); }
-SpriteRenderer* BattleMapSufaceLayer::SeaRenderer() const { return seaRenderer.Get(); }
+SpriteRenderer* BattleMapSufaceLayer::BeachRenderer() const {
+  return beachRender.Get();
+}
+SpriteRenderer* BattleMapSufaceLayer::SeaRenderer() const {
+  return seaRenderer.Get();
+}
 
 // ---- scene ----
 
@@ -113,11 +119,15 @@ void BattleMapSufaceLayer::SetMapObject(BattleMapSceneObject* scene) {
       renderer->GetTransform().SetLocalPosition({scene->CenterX, scene->CenterY, 0});
 }
 
-void BattleMapSufaceLayer::Clear() { sceneObject = {}; }
+void BattleMapSufaceLayer::Clear() {
+  sceneObject = {};
+}
 
 // The task operations read the scene from a worker while the main thread
 // waits for them (TaskCreateAllMap), so the handle is not changing then.
-BattleMapSceneObject* BattleMapSufaceLayer::SceneObject() const { return sceneObject.Get(); }
+BattleMapSceneObject* BattleMapSufaceLayer::SceneObject() const {
+  return sceneObject.Get();
+}
 
 const ::MapBasicData* BattleMapSufaceLayer::BasicData() const {
   const BattleMapSceneObject* scene = SceneObject();
@@ -147,13 +157,15 @@ Vector3 BattleMapSufaceLayer::ScaleSortingObj() const {
 // ---- whole map ----
 
 void BattleMapSufaceLayer::TaskCreateAllMap(const std::function<void()>& callback) {
-  // Only the worker holds the promise: a pool that drops the job unrun
-  // breaks it, and the reads then run here.
+  // The reads go to a pool slot when one is free; with every slot taken
+  // (verification runs) this thread reads rather than wait behind them.
+  // Only the worker holds the promise, so a pool that drops the job unrun
+  // breaks it and the reads run here.
   bool ran = false;
-  if (taskFactory != nullptr) {
+  if (IsStart) {
     auto done = std::make_shared<std::promise<void>>();
     std::future<void> finished = done->get_future();
-    taskFactory->Queue([this, done] {
+    const bool started = Loom::TryRunAsync([this, done] {
       try {
         TaskDoCreateAllMap();
         done->set_value();
@@ -161,10 +173,12 @@ void BattleMapSufaceLayer::TaskCreateAllMap(const std::function<void()>& callbac
         done->set_exception(std::current_exception());
       }
     });
-    try {
-      finished.get();
-      ran = true;
-    } catch (const std::future_error&) {
+    if (started) {
+      try {
+        finished.get();
+        ran = true;
+      } catch (const std::future_error&) {
+      }
     }
   }
   if (!ran) TaskDoCreateAllMap();
@@ -179,9 +193,13 @@ void BattleMapSufaceLayer::TaskDoCreateAllMap() {
     for (int32_t col = 0; col < basic->MaxCols(); ++col) TaskEnterViewCell(col, row);
 }
 
-void BattleMapSufaceLayer::EnterMap() { RenderAll(true); }
+void BattleMapSufaceLayer::EnterMap() {
+  RenderAll(true);
+}
 
-void BattleMapSufaceLayer::OuterMap() { RenderAll(false); }
+void BattleMapSufaceLayer::OuterMap() {
+  RenderAll(false);
+}
 
 void BattleMapSufaceLayer::RenderAll(bool enable) {
   for (const BattleSufaceNodeLayer& layer : kBattleSufaceNodeLayers)
@@ -194,14 +212,21 @@ void BattleMapSufaceLayer::RenderAll(bool enable) {
 
 // ---- task operations ----
 
-SufaceLockedCells<BattleMapSufaceLayer::CellNodeHandle>* BattleMapSufaceLayer::NodesOf(int32_t viewLayer) {
+SufaceLockedCells<BattleMapSufaceLayer::CellNodeHandle>* BattleMapSufaceLayer::NodesOf(
+    int32_t viewLayer) {
   switch (viewLayer) {
-    case MapViewData::ViewLayer_Beach: return &beachNodes;
-    case MapViewData::ViewLayer_Suface: return &sufaceNodes;
-    case MapViewData::ViewLayer_Up_1: return &up1Nodes;
-    case MapViewData::ViewLayer_Up_2: return &up2Nodes;
-    case MapViewData::ViewLayer_Up_3: return &up3Nodes;
-    default: return nullptr;
+    case MapViewData::ViewLayer_Beach:
+      return &beachNodes;
+    case MapViewData::ViewLayer_Suface:
+      return &sufaceNodes;
+    case MapViewData::ViewLayer_Up_1:
+      return &up1Nodes;
+    case MapViewData::ViewLayer_Up_2:
+      return &up2Nodes;
+    case MapViewData::ViewLayer_Up_3:
+      return &up3Nodes;
+    default:
+      return nullptr;
   }
 }
 
@@ -210,7 +235,8 @@ const SufaceLockedCells<BattleMapSufaceLayer::CellNodeHandle>* BattleMapSufaceLa
   return const_cast<BattleMapSufaceLayer*>(this)->NodesOf(viewLayer);
 }
 
-BattleMapSufaceLayer::CellViewPtr BattleMapSufaceLayer::TaskCellView(int32_t index, int32_t viewLayer,
+BattleMapSufaceLayer::CellViewPtr BattleMapSufaceLayer::TaskCellView(int32_t index,
+                                                                     int32_t viewLayer,
                                                                      CellViewPtr cellView) {
   const ::MapViewData* view = ViewData();
   if (view == nullptr || viewLayer < 0 || viewLayer >= MapCellView::kViewLayers) return cellView;
@@ -242,7 +268,8 @@ void BattleMapSufaceLayer::TaskEnterViewCell(int32_t col, int32_t row) {
   if (record != nullptr) allEnterViewNodes.Enqueue(std::move(record));
 }
 
-void BattleMapSufaceLayer::TaskEnterViewCells(int32_t sCol, int32_t sRow, int32_t fCol, int32_t fRow) {
+void BattleMapSufaceLayer::TaskEnterViewCells(int32_t sCol, int32_t sRow, int32_t fCol,
+                                              int32_t fRow) {
   const ::MapBasicData* basic = BasicData();
   if (basic == nullptr) return;
   for (int32_t row = sRow; row < fRow; ++row)
@@ -260,15 +287,18 @@ void BattleMapSufaceLayer::TaskOuterViewCell(int32_t col, int32_t row) {
   if (allSortingObj.Contains(index)) allOuterViewSortingObjs.Enqueue(index);
 }
 
-void BattleMapSufaceLayer::TaskOuterViewCells(int32_t sCol, int32_t sRow, int32_t fCol, int32_t fRow) {
+void BattleMapSufaceLayer::TaskOuterViewCells(int32_t sCol, int32_t sRow, int32_t fCol,
+                                              int32_t fRow) {
   for (int32_t row = sRow; row < fRow; ++row)
     for (int32_t col = sCol; col < fCol; ++col) TaskOuterViewCell(col, row);
 }
 
 void BattleMapSufaceLayer::TaskOuterAllCells() {
   for (const BattleSufaceNodeLayer& layer : kBattleSufaceNodeLayers)
-    for (auto& [index, node] : NodesOf(layer.viewLayer)->TakeAll()) allOuterViewNodes.Enqueue(std::move(node));
-  for (const auto& [index, object] : allSortingObj.Snapshot()) allOuterViewSortingObjs.Enqueue(index);
+    for (auto& [index, node] : NodesOf(layer.viewLayer)->TakeAll())
+      allOuterViewNodes.Enqueue(std::move(node));
+  for (const auto& [index, object] : allSortingObj.Snapshot())
+    allOuterViewSortingObjs.Enqueue(index);
 }
 
 int32_t BattleMapSufaceLayer::TaskDoSizeArea(ViewArea& mArea, ViewArea& tempArea) {
@@ -305,22 +335,24 @@ void BattleMapSufaceLayer::SetCellView(const MapCellView& cellView) {
   if (cellView.Has(MapViewData::ViewLayer_Sorting)) SetSortingObj(cellView);
 }
 
-void BattleMapSufaceLayer::SetNode(SufaceLockedCells<CellNodeHandle>& nodes, int32_t index, int32_t viewLayer,
-                                   int32_t sortingOrder, const MapCellView& backData) {
+void BattleMapSufaceLayer::SetNode(SufaceLockedCells<CellNodeHandle>& nodes, int32_t index,
+                                   int32_t viewLayer, int32_t sortingOrder,
+                                   const MapCellView& backData) {
   if (nodes.Contains(index)) return;
   const CellNodeHandle handle = GetCellNode();
   BattleMapCellNode* node = handle.Get();
   if (node == nullptr) return;
   node->GetSceneObject().SetLayer(GetSceneObject().GetLayer());
   const AtlasValue& entry = *backData.atlas[viewLayer];
-  SetCellNode(viewLayer, *node, index, backData.spriteIndex[viewLayer], backData.spriteTurn[viewLayer], entry,
-              entry.layer, sortingOrder);
+  SetCellNode(viewLayer, *node, index, backData.spriteIndex[viewLayer],
+              backData.spriteTurn[viewLayer], entry, entry.layer, sortingOrder);
   nodes.Set(index, handle);
 }
 
-void BattleMapSufaceLayer::SetCellNode(int32_t viewLayer, BattleMapCellNode& cellNode, int32_t index,
-                                       uint32_t spriteIndex, int32_t spriteTurn, const AtlasValue& atlasValue,
-                                       int32_t showLayer, int32_t order) {
+void BattleMapSufaceLayer::SetCellNode(int32_t viewLayer, BattleMapCellNode& cellNode,
+                                       int32_t index, uint32_t spriteIndex, int32_t spriteTurn,
+                                       const AtlasValue& atlasValue, int32_t showLayer,
+                                       int32_t order) {
   cellNode.spriteIndex = spriteIndex;
   cellNode.gridIndex = index;
   MapResource& resource = MapResource::Instance();
@@ -328,7 +360,8 @@ void BattleMapSufaceLayer::SetCellNode(int32_t viewLayer, BattleMapCellNode& cel
   Vector3 base;
   if (viewLayer == MapViewData::ViewLayer_Suface) {
     sprite = resource.GetSprite(
-        atlasValue.name, static_cast<int32_t>(static_cast<int64_t>(spriteIndex) - atlasValue.firstID + 1));
+        atlasValue.name,
+        static_cast<int32_t>(static_cast<int64_t>(spriteIndex) - atlasValue.firstID + 1));
     base = ScaleSuface();
   } else {
     sprite = resource.GetSprite(atlasValue.atlasName, atlasValue.name);
@@ -425,7 +458,8 @@ void BattleMapSufaceLayer::PutSortingObj(const SortingObjHandle& sortingObj) {
 
 // ---- inspection ----
 
-BattleMapSufaceLayer::CellNodeHandle BattleMapSufaceLayer::NodeAt(int32_t viewLayer, int32_t index) const {
+BattleMapSufaceLayer::CellNodeHandle BattleMapSufaceLayer::NodeAt(int32_t viewLayer,
+                                                                  int32_t index) const {
   const SufaceLockedCells<CellNodeHandle>* nodes = NodesOf(viewLayer);
   return nodes != nullptr ? nodes->Find(index).value_or(CellNodeHandle{}) : CellNodeHandle{};
 }

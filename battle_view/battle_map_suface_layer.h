@@ -19,8 +19,8 @@
 // Threading: the node maps, pools and queues are locked; one task pass runs
 // at a time, and TaskCreateAllMap waits on the main thread for its worker,
 // so the two sides never run together there. Engine objects are made,
-// changed and pooled on the main thread only. The layer must have started
-// (IsStart) before TaskCreateAllMap.
+// changed and pooled on the main thread only. Before the layer has started
+// (IsStart), TaskCreateAllMap reads on the calling thread.
 
 #include <cstdint>
 #include <functional>
@@ -39,7 +39,6 @@ class Sprite;
 namespace Platform::Engine {
 class ComponentRegistry;
 class SpriteRenderer;
-class ThreadPool;
 }  // namespace Platform::Engine
 
 class AssetLoader;
@@ -86,8 +85,9 @@ class BattleMapSufaceLayer final : public Platform::Engine::Behaviour, public IM
   // Binds the scene and centres both backdrops on its (CenterX, CenterY).
   void SetMapObject(BattleMapSceneObject* sceneObject);
   // Builds every tile of the bound map: the cell reads on a pool worker
-  // (waited for; on this thread when no worker takes them), then
-  // OnEnterView; then `callback` (when set).
+  // (Loom's slots; waited for, and on this thread before the layer has
+  // started or when no slot is free), then OnEnterView; then `callback`
+  // (when set).
   void TaskCreateAllMap(const std::function<void()>& callback);
   // The renderers of every node and sorting object on / off.
   void EnterMap();
@@ -165,11 +165,11 @@ class BattleMapSufaceLayer final : public Platform::Engine::Behaviour, public IM
   SufaceLockedCells<CellNodeHandle>* NodesOf(int32_t viewLayer);
   const SufaceLockedCells<CellNodeHandle>* NodesOf(int32_t viewLayer) const;
   Platform::Engine::Handle<Platform::Engine::SpriteRenderer> MakeBackdrop(const char* name,
-                                                                          int32_t order, float scale,
+                                                                          int32_t order,
+                                                                          float scale,
                                                                           const char* sprite);
   void RenderAll(bool enable);
 
-  Platform::Engine::ThreadPool* taskFactory = nullptr;
   std::unique_ptr<AssetLoader> assetLoader;
   Platform::Engine::Handle<BattleMapSceneObject> sceneObject;
   Platform::Engine::Handle<Platform::Engine::SpriteRenderer> beachRender;

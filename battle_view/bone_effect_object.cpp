@@ -16,7 +16,8 @@ namespace {
 
 // View units per unit of a record's offsets; 0 on a view of no known kind.
 float ScaleOffsetXYOf(const BaseBattleObject* view) {
-  if (dynamic_cast<const NormalBattleObject*>(view) != nullptr) return NormalBattleObject::ScaleOffsetXY;
+  if (dynamic_cast<const NormalBattleObject*>(view) != nullptr)
+    return NormalBattleObject::ScaleOffsetXY;
   if (dynamic_cast<const MapBattleObject*>(view) != nullptr) return MapBattleObject::ScaleOffsetXY;
   return 0;
 }
@@ -25,7 +26,8 @@ float ScaleOffsetXYOf(const BaseBattleObject* view) {
 
 void BoneEffectObject::RegisterType(Platform::Engine::ComponentRegistry& registry) {
   Platform::Skeleton::RegisterBoneFollowerType(registry);
-  registry.Register<BoneEffectObject, Platform::Engine::Behaviour>("BoneEffectObject", "Game.Battle.BoneEffectObject");
+  registry.Register<BoneEffectObject, Platform::Engine::Behaviour>("BoneEffectObject",
+                                                                   "Game.Battle.BoneEffectObject");
 }
 
 void BoneEffectObject::Awake() {
@@ -35,21 +37,26 @@ void BoneEffectObject::Awake() {
 
 void BoneEffectObject::OnDestroy() {
   IsDestroy = true;
-  if (Platform::Skeleton::BoneFollower* f = follower.Get()) f->GetSceneObject().GetRuntime().Destroy(f);
+  if (Platform::Skeleton::BoneFollower* f = follower.Get())
+    f->GetSceneObject().GetRuntime().Destroy(f);
   follower = nullptr;
 }
 
-float BoneEffectObject::EffectScale() const { return launchEffect != nullptr ? launchEffect->ScaleToBodySize : 0; }
+float BoneEffectObject::EffectScale() const {
+  return launchEffect != nullptr ? launchEffect->ScaleToBodySize : 0;
+}
 
-void BoneEffectObject::BindBone(BaseBattleObject* view,
-                                const Platform::Engine::Handle<Platform::Skeleton::SkeletonAnimation>& skRender,
-                                const std::string& name, const CommonLang::Ref<CommonAI::Zone::LaunchEffect>& effect) {
+void BoneEffectObject::BindBone(
+    BaseBattleObject* view,
+    const Platform::Engine::Handle<Platform::Skeleton::SkeletonAnimation>& skRender,
+    const std::string& name, const CommonLang::Ref<CommonAI::Zone::LaunchEffect>& effect) {
   battleObject = view;
   if (view != nullptr) view->InitEffectScaleBoneObject(this);
   Platform::Skeleton::BoneFollower* f = follower.Get();
   if (f == nullptr) return;
   f->skeletonRenderer = skRender;
-  if (auto parent = GetTransform().GetParent()) GetSceneObject().SetLayer(parent->GetSceneObject().GetLayer());
+  if (auto parent = GetTransform().GetParent())
+    GetSceneObject().SetLayer(parent->GetSceneObject().GetLayer());
   f->boneName = name;
   if (!f->HasBone()) return;
   f->Initialize();

@@ -32,11 +32,15 @@ class BoneEffectObject : public Platform::Engine::Behaviour {
 
   // Ties the follower to bone `name` of `skRender`; the follower stays
   // unbound when the skeleton has no such bone.
-  void BindBone(BaseBattleObject* view, const Platform::Engine::Handle<Platform::Skeleton::SkeletonAnimation>& skRender,
-                const std::string& name, const CommonLang::Ref<CommonAI::Zone::LaunchEffect>& effect);
+  void BindBone(BaseBattleObject* view,
+                const Platform::Engine::Handle<Platform::Skeleton::SkeletonAnimation>& skRender,
+                const std::string& name,
+                const CommonLang::Ref<CommonAI::Zone::LaunchEffect>& effect);
   // The record's ScaleToBodySize; 0 without one.
   float EffectScale() const;
-  const Platform::Engine::Handle<Platform::Skeleton::BoneFollower>& Follower() const noexcept { return follower; }
+  const Platform::Engine::Handle<Platform::Skeleton::BoneFollower>& Follower() const noexcept {
+    return follower;
+  }
 
   std::string Key;
   bool IsDestroy = false;

@@ -148,14 +148,13 @@ Platform::Engine::Routine MapBattleObject::Load(std::function<void()> loadReadyA
     co_await flyWords->Load();
   }
   co_await LoadMapData();
-  MapBasicData* basic = BasicData();
-  if (basic == nullptr || valueRes->viewData == nullptr) {
-    // Nothing to draw on: the view stays unready, so its battle is never
-    // stepped, instead of drawing units over no map.
+  BattleMapSceneObject* scene = sceneObject.Get();
+  if (valueRes == nullptr || valueRes->basicData == nullptr || valueRes->viewData == nullptr) {
+    // The battle still runs and ends, drawn without tiles, rather than
+    // waiting forever for a view that cannot get ready.
     Fun::LogErr("MapBattleObject no battle map: " + mMapFileName);
-    co_return;
-  }
-  if (BattleMapSceneObject* scene = sceneObject.Get()) {
+    if (valueRes == nullptr) valueRes = std::make_shared<MapValueRes>();
+  } else if (scene != nullptr) {
     scene->SetMapData(this, valueRes->basicData, valueRes->viewData);
     OnInitParam();
     co_await scene->ShowMap();

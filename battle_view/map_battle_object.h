@@ -13,7 +13,8 @@
 // draws nearer).
 //
 // A missing or unreadable map asset is logged as an error and the load
-// ends without a map (the view is never ready).
+// ends without a map: the view is ready and draws the battle without
+// tiles (GetZ 0), so the battle still runs to its end.
 //
 // Threading: main thread only.
 

@@ -31,7 +31,8 @@ float FrameTime() {
 }
 
 float Length(float dx, float dy) {
-  return static_cast<float>(CommonLang::MathSqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy));
+  return static_cast<float>(
+      CommonLang::MathSqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy));
 }
 
 void KillTween(Platform::Engine::TweenHandle& tween) {
@@ -78,7 +79,8 @@ void MapFingerTouch::OneFingerParam::ClearOneFinger() {
 
 MapFingerTouch::MapFingerTouch(IUseFingerMap* fingerMap, bool enable, CameraHandle mapCamera,
                                float limitScrollMax, float limitScrollMin, float limitDragMinDis,
-                               float limitDragMaxSpeed, std::span<const Platform::Engine::Vector2> vixPos)
+                               float limitDragMaxSpeed,
+                               std::span<const Platform::Engine::Vector2> vixPos)
     : fingerMap(fingerMap),
       mapCamera(std::move(mapCamera)),
       fingerCore(std::make_unique<FingerCore>(this, this)),
@@ -96,11 +98,17 @@ MapFingerTouch::MapFingerTouch(IUseFingerMap* fingerMap, bool enable, CameraHand
 
 MapFingerTouch::~MapFingerTouch() = default;
 
-void MapFingerTouch::Update() { fingerCore->PollFrame(); }
+void MapFingerTouch::Update() {
+  fingerCore->PollFrame();
+}
 
-void MapFingerTouch::StopDragIntertia() { KillTween(dragIntertiaTweener); }
+void MapFingerTouch::StopDragIntertia() {
+  KillTween(dragIntertiaTweener);
+}
 
-void MapFingerTouch::StopScrollIntertia() { KillTween(scrollIntertiaTweener); }
+void MapFingerTouch::StopScrollIntertia() {
+  KillTween(scrollIntertiaTweener);
+}
 
 Platform::Engine::TweenHandle MapFingerTouch::DoCameraMove(float x, float y, float z, float time,
                                                            Ease ease) {
@@ -108,12 +116,14 @@ Platform::Engine::TweenHandle MapFingerTouch::DoCameraMove(float x, float y, flo
   if (camera == nullptr || !camera->IsEnabled()) return nullptr;
   if (cameraMoveTweener != nullptr && cameraMoveTweener->IsPlaying()) cameraMoveTweener->Kill();
   Platform::Engine::Transform* trans = &camera->GetTransform();
-  const Platform::Engine::Handle<Platform::Engine::Transform> target = Platform::Engine::HandleOf(trans);
-  cameraMoveTweener = Tweens::To([target] { return target.Get() != nullptr ? target->GetPosition() : Vector3{}; },
-                                 [target](Vector3 v) {
-                                   if (Platform::Engine::Transform* t = target.Get()) t->SetPosition(v);
-                                 },
-                                 Vector3{x, y, z}, time);
+  const Platform::Engine::Handle<Platform::Engine::Transform> target =
+      Platform::Engine::HandleOf(trans);
+  cameraMoveTweener =
+      Tweens::To([target] { return target.Get() != nullptr ? target->GetPosition() : Vector3{}; },
+                 [target](Vector3 v) {
+                   if (Platform::Engine::Transform* t = target.Get()) t->SetPosition(v);
+                 },
+                 Vector3{x, y, z}, time);
   cameraMoveTweener->SetEase(ease).SetSnapping(false).SetTarget(target);
   return cameraMoveTweener;
 }
@@ -169,13 +179,16 @@ void MapFingerTouch::DragIntertia() {
   const float tx = one.lastCameraX + reach * CommonLang::MathCosF(one.dragDirection + kPi);
   const float ty = one.lastCameraY + reach * CommonLang::MathSinF(one.dragDirection + kPi);
   float ox = 0, oy = 0;
-  if (fingerMap != nullptr && fingerMap->LineMapGridIntersect(one.lastCameraX, one.lastCameraY, tx, ty, ox, oy))
+  if (fingerMap != nullptr &&
+      fingerMap->LineMapGridIntersect(one.lastCameraX, one.lastCameraY, tx, ty, ox, oy))
     return;
   one.totalDragDis += Length(tx - one.lastCameraX, ty - one.lastCameraY);
   DoCameraMove(tx, ty, 0, TimeIntertia * kGlideSeconds, Ease::OutQuad);
 }
 
-bool MapFingerTouch::OneFingerTouchRange(Vector2 /*point*/) { return InRange(); }
+bool MapFingerTouch::OneFingerTouchRange(Vector2 /*point*/) {
+  return InRange();
+}
 
 void MapFingerTouch::OneFingerBegin(FingerCore::FingerData data) {
   if (!enable) return;
@@ -202,8 +215,8 @@ void MapFingerTouch::OneFingerMoving(FingerCore::FingerData data) {
   const float angle = CommonLang::MathAtan2F(to.y - from.y, to.x - from.x);
   const float tx = one.lastCameraX + d * CommonLang::MathCosF(angle + kPi);
   const float ty = one.lastCameraY + d * CommonLang::MathSinF(angle + kPi);
-  if (fingerMap != nullptr &&
-      fingerMap->LineMapGridIntersect(one.lastCameraX, one.lastCameraY, tx, ty, one.outBlockX, one.outBlockY))
+  if (fingerMap != nullptr && fingerMap->LineMapGridIntersect(one.lastCameraX, one.lastCameraY, tx,
+                                                              ty, one.outBlockX, one.outBlockY))
     return;
   one.BeginDrag(d, angle);
   one.lastCameraX = tx;
@@ -229,12 +242,15 @@ void MapFingerTouch::OneFingerEnd(FingerCore::FingerData data) {
   FinishTouch();
 }
 
-bool MapFingerTouch::TwoFingerTouchRange(FingerCore::TwoFingerData /*data*/) { return InRange(); }
+bool MapFingerTouch::TwoFingerTouchRange(FingerCore::TwoFingerData /*data*/) {
+  return InRange();
+}
 
 void MapFingerTouch::TwoFingerBegin(FingerCore::TwoFingerData data) {
   m_twoFingerData = data;
   const Camera* camera = mapCamera.Get();
-  twoFingerParam->StartTwoFinger(data.Magnitude(), camera != nullptr ? camera->GetOrthographicSize() : 0.0f);
+  twoFingerParam->StartTwoFinger(data.Magnitude(),
+                                 camera != nullptr ? camera->GetOrthographicSize() : 0.0f);
 }
 
 void MapFingerTouch::TwoFingerMoving(FingerCore::TwoFingerData data) {
@@ -242,17 +258,21 @@ void MapFingerTouch::TwoFingerMoving(FingerCore::TwoFingerData data) {
   TwoFingerParam& two = *twoFingerParam;
   const float dist = data.Magnitude();
   const float size =
-      std::clamp(two.lastCameraSize + (dist - two.lastTwoFingerDis) / kPinchPixelsPerSize, limitScrollMin,
-                 limitScrollMax);
+      std::clamp(two.lastCameraSize + (dist - two.lastTwoFingerDis) / kPinchPixelsPerSize,
+                 limitScrollMin, limitScrollMax);
   TweenCameraSize(size);
   two.speed = size - two.lastCameraSize;
   two.lastTwoFingerDis = dist;
   two.lastCameraSize = size;
 }
 
-void MapFingerTouch::TwoFingerEnd(FingerCore::TwoFingerData /*data*/) { twoFingerParam->ClearTwoFinger(); }
+void MapFingerTouch::TwoFingerEnd(FingerCore::TwoFingerData /*data*/) {
+  twoFingerParam->ClearTwoFinger();
+}
 
-bool MapFingerTouch::PcScrollRange(Vector2 /*point*/) { return InRange(); }
+bool MapFingerTouch::PcScrollRange(Vector2 /*point*/) {
+  return InRange();
+}
 
 void MapFingerTouch::PcScroll(float scroll) {
   TwoFingerParam& two = *twoFingerParam;

@@ -81,9 +81,9 @@ class MapFingerTouch final : public FingerCore::IOneFingerHandler,
   // The pinch state has the map objects' rules.
   using TwoFingerParam = ::TwoFingerParam;
 
-  MapFingerTouch(IUseFingerMap* fingerMap, bool enable, CameraHandle mapCamera, float limitScrollMax,
-                 float limitScrollMin, float limitDragMinDis, float limitDragMaxSpeed,
-                 std::span<const Platform::Engine::Vector2> vixPos);
+  MapFingerTouch(IUseFingerMap* fingerMap, bool enable, CameraHandle mapCamera,
+                 float limitScrollMax, float limitScrollMin, float limitDragMinDis,
+                 float limitDragMaxSpeed, std::span<const Platform::Engine::Vector2> vixPos);
   ~MapFingerTouch() override;
   MapFingerTouch(const MapFingerTouch&) = delete;
   MapFingerTouch& operator=(const MapFingerTouch&) = delete;

@@ -338,11 +338,18 @@ void NormalBattleObject::SetEffectPosByRenderBase(SceneObject& object, RenderBas
   if (IsUpperLayer(launchEffect.LaunchEffectLayer)) {
     z = launchEffect.RealyOffsetZ;
   } else if (launchEffect.LaunchEffectLayer == LaunchEffectLayer::Layer_Body) {
+    auto* spell = dynamic_cast<NormalRenderSpell*>(renderBase);
     if (!launchEffect.isSameUnitTargetZ) {
       z = BodyDepth(launchEffect, GetZ(renderBase->X(), renderBase->Y()));
+    } else if (spell != nullptr) {
+      // The spell's target unit gives the depth and owns the effect; a
+      // target without a render unit leaves the spell's own.
+      const uint32_t targetId = spell->SpellDE() != nullptr ? spell->SpellDE()->TargetUnitID : 0;
+      BaseRenderUnit* target = targetId != 0 ? GetRenderUnit(targetId) : nullptr;
+      if (target != nullptr && spellEffect != nullptr) spellEffect->targetId = targetId;
+      z = BodyDepth(launchEffect,
+                    target != nullptr ? target->Z() : GetZ(renderBase->X(), renderBase->Y()));
     } else {
-      // Only a render spell with a target unit takes the unit's depth;
-      // no render here is one yet, so a unit's own effect sits at 0.
       z = 0;
     }
   }

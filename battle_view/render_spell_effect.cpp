@@ -14,8 +14,8 @@ using Platform::Engine::Handle;
 using Platform::Engine::SceneObject;
 
 void RenderSpellEffect::RegisterType(Platform::Engine::ComponentRegistry& registry) {
-  registry.Register<RenderSpellEffect, Platform::Engine::Behaviour>("RenderSpellEffect",
-                                                                    "Game.Battle.RenderSpellEffect");
+  registry.Register<RenderSpellEffect, Platform::Engine::Behaviour>(
+      "RenderSpellEffect", "Game.Battle.RenderSpellEffect");
 }
 
 void RenderSpellEffect::Awake() {
@@ -23,13 +23,16 @@ void RenderSpellEffect::Awake() {
   resComp = GetSceneObject().GetComponent<ClientBattleEffectResComp>();
 }
 
-void RenderSpellEffect::OnDestroy() { isDestroy = true; }
+void RenderSpellEffect::OnDestroy() {
+  isDestroy = true;
+}
 
 void RenderSpellEffect::Update() {
   if (!isValid || isDestroy || EffectAnimation == nullptr) return;
   RenderBase* bound = bindRender.Get();
   if (bound != nullptr && bound->IsPause()) return;
-  if (RenderBase* launcher = launcherRender.Get(); launcher != nullptr && launcher->IsPause()) return;
+  if (RenderBase* launcher = launcherRender.Get(); launcher != nullptr && launcher->IsPause())
+    return;
   EffectAnimation->Update();
   if (bound == nullptr) return;
   SceneObject& own = GetSceneObject();
@@ -58,13 +61,15 @@ void RenderSpellEffect::DestroyEffect() {
   Platform::Engine::Runtime& runtime = object.GetRuntime();
   // Whoever takes the instance back may show it again: it must not keep
   // this effect's components.
-  if (Handle<BoneEffectObject> bone = object.GetComponent<BoneEffectObject>()) runtime.Destroy(bone.Get());
+  if (Handle<BoneEffectObject> bone = object.GetComponent<BoneEffectObject>())
+    runtime.Destroy(bone.Get());
   runtime.Destroy(this);
   ClientBattleEffectPool* pool = ClientBattleEffectPool::Instance();
   if (pool != nullptr && pool->IsEnabled() && resComp) {
     pool->DestroyEffectObj(resComp);
   } else if (battleObject != nullptr) {
-    battleObject->assetLoader.DestroyGameObject(Platform::Engine::HandleOf(&object), DespawnType::Destroy);
+    battleObject->assetLoader.DestroyGameObject(Platform::Engine::HandleOf(&object),
+                                                DespawnType::Destroy);
   } else {
     runtime.Destroy(&object);
   }

@@ -48,7 +48,9 @@ class RenderSpellEffect : public Platform::Engine::Behaviour {
   void SetLaunchEffect(BaseBattleObject* view, const LaunchEffectRef& effect);
 
   const LaunchEffectRef& LaunchEffect() const noexcept { return launchEffect; }
-  const Platform::Engine::Handle<ClientBattleEffectResComp>& ResComp() const noexcept { return resComp; }
+  const Platform::Engine::Handle<ClientBattleEffectResComp>& ResComp() const noexcept {
+    return resComp;
+  }
   // The life left on the animation, seconds; 0 without one.
   float LifeTime() const;
 

@@ -65,15 +65,19 @@ class BurstWorld {
       Serve(name, nlohmann::json::array(
                       {{{"type", "SpriteRenderer"}},
                        {{"type", "Animator"},
-                        {"params", {{"states", nlohmann::json::array({{{"name", std::string(name) + "_Anim"},
-                                                                        {"length", 1}}})}}}}}));
+                        {"params",
+                         {{"states", nlohmann::json::array({{{"name", std::string(name) + "_Anim"},
+                                                             {"length", 1}}})}}}}}));
     }
-    Serve("Burst_P", nlohmann::json::array({{{"type", "ParticleSystem"}}, {{"type", "ParticleSystemRenderer"}}}));
+    Serve("Burst_P", nlohmann::json::array(
+                         {{{"type", "ParticleSystem"}}, {{"type", "ParticleSystemRenderer"}}}));
     GameModuleBattle::GetSpellEffectTypeFunc = [](const CommonLang::Str& fileName) {
       return fileName.str() == "Burst_P" ? 2 : 1;
     };
-    ClientBattleEffectPool::CreateOn(*runtime.CreateObject("BattleHost"), BattleMain::assetLoader());
-    const auto object = BattleMain::assetLoader().LoadGameObjectSync("Prefabs/Battle/MapBattleObject");
+    ClientBattleEffectPool::CreateOn(*runtime.CreateObject("BattleHost"),
+                                     BattleMain::assetLoader());
+    const auto object =
+        BattleMain::assetLoader().LoadGameObjectSync("Prefabs/Battle/MapBattleObject");
     view = object->AddComponent<NormalBattleObject>().Get();
     effects = view->effectObject.Get();
     runtime.Step(kStep);
@@ -107,7 +111,8 @@ void EffectObject_Burst(benchmark::State& state) {
   int64_t shown = 0;
   for (auto _ : state) {
     for (int i = 0; i < kEffects; ++i) {
-      if (world.effects->ShowEffect(world.records[i], static_cast<float>(i % 17), 0, world.view)) ++shown;
+      if (world.effects->ShowEffect(world.records[i], static_cast<float>(i % 17), 0, world.view))
+        ++shown;
     }
     for (int s = 0; s < kSteps; ++s) world.effects->UpdateEffects(kStep);
     state.PauseTiming();
@@ -115,7 +120,8 @@ void EffectObject_Burst(benchmark::State& state) {
     world.runtime.Step(kStep);
     state.ResumeTiming();
   }
-  if (shown != static_cast<int64_t>(state.iterations()) * kEffects) state.SkipWithError("an effect was not shown");
+  if (shown != static_cast<int64_t>(state.iterations()) * kEffects)
+    state.SkipWithError("an effect was not shown");
   state.SetItemsProcessed(shown);
 }
 BENCHMARK(EffectObject_Burst)->Unit(benchmark::kMillisecond);

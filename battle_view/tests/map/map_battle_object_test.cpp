@@ -9,8 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "battle_flow/battle_play.h"
 #include "battle_view/base_render_unit.h"
 #include "battle_view/map_render_spell.h"
+#include "battle_view/map_render_unit.h"
+#include "platform/engine/render/line_renderer.h"
 #include "battle_view/render_spell_components.h"
 #include "battle_view/render_spell_effect.h"
 #include "battle_view/spell_de.h"
@@ -22,6 +25,7 @@
 #include "platform/engine/transform.h"
 #include "zone/data/launch_effect.h"
 #include "zone_client/spell/zone_spell.h"
+#include "zone_client/unit/zone_unit.h"
 
 namespace BattleViewTesting {
 namespace {
@@ -145,10 +149,53 @@ TEST_F(MapBattleObjectTest, TheFirstUnitOfTheFormationIndexDropsAndTheScriptGets
   EXPECT_NE(Log()[0].find(" nil 2"), std::string::npos) << "the count includes the new reward";
 }
 
-TEST_F(MapBattleObjectTest, GetZIsTheDepthValueOfTheCellUnderThePoint) {
+TEST_F(MapBattleObjectTest, GetZIsTheDepthValueOfTheCellUnderThePointAndRenderUnitsStandAtIt) {
   const MapBasicData& map = *view->valueRes->basicData;
   for (const auto& [col, row] : {std::pair{0, 0}, {3, 2}, {9, 7}})
     EXPECT_FLOAT_EQ(view->GetZ(map.PosX(col, row), map.PosY(col, row)), (col + row) * 10000.0f) << col << "," << row;
+
+  view->AppendRenderUnit(Unit(1, 1));
+  auto* unit = dynamic_cast<MapRenderUnit*>(LastUnit(*view));
+  ASSERT_NE(unit, nullptr);
+  layer->GetUnit(1)->ForceSyncPos(map.PosX(3, 2), map.PosY(3, 2));
+  unit->SetPos();
+  EXPECT_FLOAT_EQ(unit->Z(), 50000);
+  EXPECT_FLOAT_EQ(unit->position.z, -0.5f);
+}
+
+TEST_F(MapBattleObjectTest, LinksRiseByRealyOffsetZAndEffectsScaleByTheMapConstants) {
+  view->AppendRenderUnit(Unit(5));
+  BaseRenderUnit* target = LastUnit(*view);
+  target->GetTransform().SetPosition({1, 2, 3});
+  auto effect = New<LaunchEffect>();
+  effect->OffsetX = 10;
+  effect->OffsetY = 40;
+  effect->RealyOffsetZ = 20;
+  effect->ScaleToBodySize = 2;
+  effect->LineWidth = 4;
+  Handle<SceneObject> object = runtime.CreateObject("Effect");
+  Handle<RenderSpellEffect> spellEffect = object->AddComponent<RenderSpellEffect>();
+  view->SetLinkEffectPos(*effect, target, spellEffect.Get());
+  const Vector3 at = object->GetTransform().GetPosition();
+  EXPECT_FLOAT_EQ(at.x, 1 + 10 * 0.05f);
+  EXPECT_FLOAT_EQ(at.y, 2 + 20 * 0.05f) << "RealyOffsetZ, not OffsetY";
+  EXPECT_FLOAT_EQ(at.z, 3);
+  EXPECT_FLOAT_EQ(object->GetTransform().GetLocalScale().y, 0.08f * 2);
+
+  // Scale to body size 2: k = 2 × 0.08 × 4 × 0.5; mirrored for face -1.
+  object->GetTransform().SetLocalScale({1, 1, 1});
+  spellEffect->face = -1;
+  view->SetEffectScale(spellEffect.Get(), *effect);
+  EXPECT_FLOAT_EQ(object->GetTransform().GetLocalScale().x, -0.32f);
+  EXPECT_FLOAT_EQ(object->GetTransform().GetLocalScale().z, 0.32f);
+
+  if (runtime.Registry().Of<Platform::Engine::LineRenderer>() == nullptr)
+    Platform::Engine::RegisterEffectRenderComponents(runtime.Registry());
+  Handle<SceneObject> line = runtime.CreateObject("Line");
+  auto renderer = line->AddComponent<Platform::Engine::LineRenderer>();
+  view->SetLinkLineWidth(renderer.Get(), *effect);
+  EXPECT_FLOAT_EQ(renderer->GetStartWidth(), 0.2f);
+  EXPECT_FLOAT_EQ(renderer->GetEndWidth(), 0.2f);
 }
 
 TEST_F(MapBattleObjectTest, ABodyEffectOnAMapSpellTakesItsTargetsDepthOrTheCellUnderTheSpell) {
@@ -238,6 +285,48 @@ TEST_F(MapBattleObjectTest, SceneCentredEffectsSitAtTheirOwnDepthUnscaledAndBody
     EXPECT_FLOAT_EQ(at.x, 0.5f);
     EXPECT_FLOAT_EQ(object->GetTransform().GetLocalScale().x, 1);
   }
+}
+
+TEST_F(MapBattleObjectTest, TheLoadWaitsWhileItsPlayHasNoZonePlay) {
+  ServeMap("Field");
+  const auto play = BattlePlay::Get(BattlePlay::BattleSceneType_Map, "Field");
+  view->SetBattlePlay(play.get(), false);
+  view->valueRes->basicData = nullptr;
+  view->StartLoad();
+  Step(10);
+  EXPECT_FALSE(view->IsReady);
+  EXPECT_EQ(view->BasicData(), nullptr) << "the map is not read before the zone play is there";
+  EXPECT_FALSE(view->sceneObject->Success);
+  view->SetBattlePlay(nullptr, false);
+  BattlePlay::ClearPool();
+}
+
+TEST_F(MapBattleObjectTest, ShownItMovesUnderTheMapRootHiddenItKeepsItsScale) {
+  view->GetTransform().SetLocalScale({2, 2, 2});
+  view->SetVisible(true);
+  EXPECT_EQ(view->GetTransform().GetParent().Get(), &mapRoot->GetTransform());
+  EXPECT_FLOAT_EQ(view->GetTransform().GetLocalScale().x, 1);
+  EXPECT_EQ(view->currentLayer, mapRoot->GetLayer());
+  view->GetTransform().SetLocalScale({2, 2, 2});
+  view->SetVisible(false);
+  EXPECT_EQ(view->currentLayer, kHiddenLayer);
+  EXPECT_TRUE(view->InBackGround);
+  EXPECT_FLOAT_EQ(view->GetTransform().GetLocalScale().x, 2);
+}
+
+TEST_F(MapBattleObjectTest, AFeaturePausesEveryUnitButTheFeaturingOneUntilItEnds) {
+  BattleMain::SwitchEffectOpen = false;
+  view->AppendRenderUnit(Unit(1));
+  BaseRenderUnit* featuring = LastUnit(*view);
+  view->AppendRenderUnit(Unit(2));
+  BaseRenderUnit* other = LastUnit(*view);
+  view->StartFeature(featuring, 500, 9);
+  EXPECT_FALSE(featuring->Pause);
+  EXPECT_TRUE(featuring->IsFeatureTime);
+  EXPECT_TRUE(other->Pause);
+  view->FinishUnitFeature();
+  EXPECT_FALSE(other->Pause);
+  BattleMain::SwitchEffectOpen = true;
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
-// A whole battle on a battle map drawn by the real map view: the play asks
-// for the view before its zone play exists, the view waits for it, loads
-// the map its scene names, shows it, centres the camera and is stepped to
-// the end; a missing map ends the load cleanly.
+// A whole battle on a battle map drawn by the real map view: the view
+// loads the map its scene names, shows it, centres the camera and is
+// stepped to the end; a missing map ends the load without one.
 
 #include <gtest/gtest.h>
 
@@ -74,23 +73,18 @@ class MapViewFlowTest : public BattleFlowFixture {
   Platform::Engine::Handle<Platform::Engine::Camera> camera;
 };
 
-TEST_F(MapViewFlowTest, TheViewWaitsForTheZonePlayLoadsTheMapCentresTheCameraAndIsStepped) {
+TEST_F(MapViewFlowTest, TheViewLoadsTheMapCentresTheCameraAndIsStepped) {
   FightOn("Field");
   Finish finish;
   StartTwoWaves(51, finish);
   size_t mostUnits = 0;
-  bool sawWaiting = false;
   ASSERT_TRUE(RunUntil([&] {
-    if (MapBattleObject* view = TheView()) {
-      mostUnits = std::max(mostUnits, view->listUnit.size());
-      sawWaiting |= !view->IsReady && view->BasicData() == nullptr;
-    }
+    if (MapBattleObject* view = TheView()) mostUnits = std::max(mostUnits, view->listUnit.size());
     return finish.calls == 1;
   }));
   MapBattleObject* view = TheView();
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(runtime.FindObjectsOfType<MapBattleObject>().size(), 1u);
-  EXPECT_TRUE(sawWaiting) << "the view was made before its map was read";
   EXPECT_TRUE(view->IsReady);
   ASSERT_NE(view->BasicData(), nullptr);
   EXPECT_EQ(view->BasicData()->MaxCols(), 10);
@@ -111,16 +105,17 @@ TEST_F(MapViewFlowTest, TheViewWaitsForTheZonePlayLoadsTheMapCentresTheCameraAnd
   EXPECT_GE(mostUnits, 2u) << "the home line's two units were drawn";
 }
 
-TEST_F(MapViewFlowTest, AMissingMapIsLoggedAndEndsTheLoadWithoutAMap) {
+TEST_F(MapViewFlowTest, AMissingMapIsLoggedAndTheBattleRunsToItsEndWithoutTiles) {
   FightOn("NoSuchMap");
   Platform::Engine::LogCapture log;
   Finish finish;
   StartTwoWaves(52, finish);
-  for (int i = 0; i < 20; ++i) runtime.Step(kFrame);
+  ASSERT_TRUE(RunUntil([&] { return finish.calls == 1; })) << "the battle is not held up by its view";
   MapBattleObject* view = TheView();
   ASSERT_NE(view, nullptr);
-  EXPECT_FALSE(view->IsReady);
+  EXPECT_TRUE(view->IsReady);
   EXPECT_EQ(view->BasicData(), nullptr);
+  EXPECT_FLOAT_EQ(view->GetZ(3, -4), 0);
   EXPECT_FALSE(view->sceneObject->Success);
   EXPECT_EQ(view->sceneObject->BasicData(), nullptr);
   const auto lines = log.Lines();

@@ -10,20 +10,25 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "base/tests/support/temp_dir.h"
 #include "battle_view/battle_map_cell_node.h"
 #include "battle_view/battle_map_scene_object.h"
 #include "battle_view/battle_map_sorting_obj.h"
 #include "battle_view/battle_map_suface_layer.h"
+#include "game_utils/loom.h"
 #include "map_data/atlas_value.h"
 #include "map_data/map_basic_data.h"
 #include "map_data/map_resource.h"
 #include "map_data/map_view_data.h"
 #include "map_data/view_area.h"
+#include "platform/assets/bundle_container.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/render/render_components.h"
 #include "platform/engine/render/renderer.h"
@@ -61,8 +66,12 @@ constexpr int32_t kUp3 = MapViewData::ViewLayer_Up_3;
 constexpr int32_t kSorting = MapViewData::ViewLayer_Sorting;
 constexpr int32_t kAllLayers[] = {kBeachLayer, kSufaceLayer, kUp1, kUp2, kUp3, kSorting};
 
-float X(float col, float row) { return 1.75f * (col - row); }
-float Y(float col, float row) { return -0.875f * (col + row); }
+float X(float col, float row) {
+  return 1.75f * (col - row);
+}
+float Y(float col, float row) {
+  return -0.875f * (col + row);
+}
 
 // One drawing as the scene shows it.
 struct Shown {
@@ -82,33 +91,52 @@ struct Shown {
 };
 
 std::ostream& operator<<(std::ostream& out, const Shown& s) {
-  return out << "(" << s.col << "," << s.row << ") " << s.sprite << " order " << s.order << " at " << s.x
-             << "," << s.y << "," << s.z << " scale " << s.scaleX << "," << s.scaleY
+  return out << "(" << s.col << "," << s.row << ") " << s.sprite << " order " << s.order << " at "
+             << s.x << "," << s.y << "," << s.z << " scale " << s.scaleX << "," << s.scaleY
              << (s.enabled ? " on" : " off");
 }
 
 class BattleMapSufaceLayerTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The demo atlases the cells use, and "HomeAtlas" for the backdrops.
+    namespace fs = std::filesystem;
+    const fs::path atlases = folder.Path() / "UIAtlas" / "MapSpriteAtlas";
+    fs::create_directories(atlases);
+    for (const char* name : {"StageGround_Atlas.asset", "StageObject_Atlas.asset"})
+      fs::copy_file(fs::path(TOLVANE_TESTDATA) / "app/res/UIAtlas/MapSpriteAtlas" / name,
+                    atlases / name);
+    const std::vector<uint8_t> home = Platform::Assets::BundleBuilder()
+                                          .AddTexture("HomeAtlas", 8, 8)
+                                          .AddSprite("HomeAtlas_4", "HomeAtlas")
+                                          .AddSprite("HomeAtlas_8", "HomeAtlas")
+                                          .Build();
+    std::ofstream(atlases / "HomeAtlas.asset", std::ios::binary)
+        .write(reinterpret_cast<const char*>(home.data()),
+               static_cast<std::streamsize>(home.size()));
+
     ResourceManager::TEST_Reset();
     MapResource::TEST_Reset();
     GameUsedResComp::ResetForTests();
+    Loom::ResetForTests();
     ResourceManager::ResourceType = ::ResourceType::Local;
-    ResourceManager::SetLocalFolder(std::string(TOLVANE_TESTDATA) + "/app/res");
-    auto& registry = runtime.Registry();
-    if (registry.Of<SpriteRenderer>() == nullptr) Platform::Engine::RegisterRenderComponents(registry);
+    ResourceManager::SetLocalFolder(folder.Path().string());
+    runtime = std::make_unique<Platform::Engine::Runtime>();
+    auto& registry = runtime->Registry();
+    if (registry.Of<SpriteRenderer>() == nullptr)
+      Platform::Engine::RegisterRenderComponents(registry);
     registry.RegisterOnce<GameUsedResComp>();
     registry.RegisterOnce<BattleMapSceneObject>();
     registry.RegisterOnce<BattleMapSufaceLayer>();
-    runtime.CreateObject("Res")->AddComponent<GameUsedResComp>()->SetResourceType(
+    runtime->CreateObject("Res")->AddComponent<GameUsedResComp>()->SetResourceType(
         Resource::ResourceType::Editor);
 
-    const auto object = runtime.CreateObject("Scene");
+    const auto object = runtime->CreateObject("Scene");
     object->SetLayer(kSceneLayer);
     scene = object->AddComponent<BattleMapSceneObject>().Get();
     layer = object->GetComponent<BattleMapSufaceLayer>().Get();
     if (layer == nullptr) layer = object->AddComponent<BattleMapSufaceLayer>().Get();
-    runtime.Step(1.0f / 32);  // the layer starts
+    runtime->Step(1.0f / 32);  // the layer starts
 
     basic = std::make_shared<MapBasicData>();
     basic->mapValue = {kSize, kSize, 1000, 500, false};
@@ -142,7 +170,8 @@ class BattleMapSufaceLayerTest : public ::testing::Test {
     layer->SetMapObject(scene);
   }
   void TearDown() override {
-    for (const auto& root : runtime.RootObjects()) runtime.DestroyImmediate(root.Get());
+    runtime.reset();
+    Loom::ResetForTests();
     MapResource::TEST_Reset();
     ResourceManager::TEST_Reset();
     GameUsedResComp::ResetForTests();
@@ -159,12 +188,18 @@ class BattleMapSufaceLayerTest : public ::testing::Test {
   }
   MapViewCells& Cells(int32_t viewLayer) const {
     switch (viewLayer) {
-      case kSufaceLayer: return view->AllSufaceCells;
-      case kUp1: return view->AllUp_1Cells;
-      case kUp2: return view->AllUp_2Cells;
-      case kUp3: return view->AllUp_3Cells;
-      case kSorting: return view->AllSortSprites;
-      default: return view->AllBeachCells;
+      case kSufaceLayer:
+        return view->AllSufaceCells;
+      case kUp1:
+        return view->AllUp_1Cells;
+      case kUp2:
+        return view->AllUp_2Cells;
+      case kUp3:
+        return view->AllUp_3Cells;
+      case kSorting:
+        return view->AllSortSprites;
+      default:
+        return view->AllBeachCells;
     }
   }
   void Put(int32_t viewLayer, int32_t col, int32_t row, uint32_t value) {
@@ -215,7 +250,8 @@ class BattleMapSufaceLayerTest : public ::testing::Test {
     return layer->NodeAt(viewLayer, Cell(col, row))->spriteRenderer->IsEnabled();
   }
 
-  Platform::Engine::Runtime runtime;
+  CommonLang::testing::TempDir folder;
+  std::unique_ptr<Platform::Engine::Runtime> runtime;
   BattleMapSceneObject* scene = nullptr;
   BattleMapSufaceLayer* layer = nullptr;
   std::shared_ptr<MapBasicData> basic;
@@ -277,7 +313,8 @@ TEST_F(BattleMapSufaceLayerTest, EachLayerDrawsAtItsOrderScaleMirrorAndPlace) {
       {kSorting,
        {{1, 1, "ruin_1", 5, 0, 0, 0, 0.75f, 0.75f, true},
         {2, 2, "ruin_1", 5, X(3, 3), Y(3, 3), depth(*ruin.occupyArea, 2, 2), 0.75f, 0.75f, true},
-        {4, 2, "ruin_1", 5, X(3, 3), Y(3, 3), depth(*ruin.turnOccupyArea, 4, 2), -0.75f, 0.75f, true}}},
+        {4, 2, "ruin_1", 5, X(3, 3), Y(3, 3), depth(*ruin.turnOccupyArea, 4, 2), -0.75f, 0.75f,
+         true}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.viewLayer);
@@ -364,16 +401,19 @@ TEST_F(BattleMapSufaceLayerTest, TheBackdropsLieUnderEverythingCentredOnTheMap) 
   struct Case {
     const SpriteRenderer* renderer;
     const char* name;
+    const char* sprite;
     int32_t order;
     float scale;
   };
-  const Case cases[] = {{layer->BeachRenderer(), "Beach", 1, 0.4f}, {layer->SeaRenderer(), "Sea", 0, 100}};
+  const Case cases[] = {{layer->BeachRenderer(), "Beach", "HomeAtlas_4", 1, 0.4f},
+                        {layer->SeaRenderer(), "Sea", "HomeAtlas_8", 0, 100}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_NE(c.renderer, nullptr);
     const Platform::Engine::Transform& trans = c.renderer->GetTransform();
     EXPECT_EQ(c.renderer->GetSceneObject().GetName(), c.name);
     EXPECT_EQ(c.renderer->GetSceneObject().GetLayer(), kSceneLayer);
+    EXPECT_EQ(c.renderer->GetSprite(), c.sprite);
     EXPECT_EQ(c.renderer->GetSortingOrder(), c.order);
     EXPECT_EQ(trans.GetLocalScale(), (Vector3{c.scale, c.scale, c.scale}));
     EXPECT_EQ(trans.GetLocalPosition(), (Vector3{1.5f, -2.5f, 0}));
@@ -428,7 +468,7 @@ TEST_F(BattleMapSufaceLayerTest, ASortingObjectFadesAndAPooledOneIsReset) {
   BattleMapSortingObj& object = *handle;
   const auto alpha = [&] { return object.renderer->GetColor().a; };
   const auto step = [&](int frames) {
-    for (int i = 0; i < frames; ++i) runtime.Step(1.0f / 32);
+    for (int i = 0; i < frames; ++i) runtime->Step(1.0f / 32);
   };
   object.DOFade(0.25f, 0.1f);
   step(5);
@@ -459,7 +499,8 @@ TEST_F(BattleMapSufaceLayerTest, ASortingObjectAnswersForTheCellsOfItsFootprint)
     int32_t col, row;
     bool inside;
   };
-  const Case cases[] = {{2, 2, true}, {3, 3, true}, {3, 2, true}, {1, 2, false}, {4, 3, false}, {2, 4, false}};
+  const Case cases[] = {{2, 2, true},  {3, 3, true},  {3, 2, true},
+                        {1, 2, false}, {4, 3, false}, {2, 4, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.col) + "," + std::to_string(c.row));
     EXPECT_EQ(object.IsInViewArea(Cell(c.col, c.row)), c.inside);

@@ -26,7 +26,6 @@
 
 namespace FingerTouchTesting {
 
-using Platform::Engine::Vector2;
 using InTesting::InFrame;
 using InTesting::InTouch;
 using InTesting::kBegan;
@@ -34,6 +33,7 @@ using InTesting::kEnded;
 using InTesting::kMoved;
 using InTesting::kStill;
 using Platform::Engine::Camera;
+using Platform::Engine::Vector2;
 using Platform::Engine::Vector3;
 
 constexpr float kFrame = 1.0f / 32;
@@ -43,15 +43,18 @@ constexpr float kNear = 1e-4f;
 // battle map scene crosses its outline: edge by edge, in corner order.
 class SquareMap final : public IUseFingerMap {
  public:
-  explicit SquareMap(float half) : corners{{{-half, half}, {half, half}, {half, -half}, {-half, -half}}} {}
+  explicit SquareMap(float half)
+      : corners{{{-half, half}, {half, half}, {half, -half}, {-half, -half}}} {}
 
   const std::array<Vector2, 4>& VixPos() const override { return corners; }
-  bool LineMapGridIntersect(float ux, float uy, float tx, float ty, float& ox, float& oy) const override {
+  bool LineMapGridIntersect(float ux, float uy, float tx, float ty, float& ox,
+                            float& oy) const override {
     ox = oy = 0;
     for (size_t i = 0; i < corners.size(); ++i) {
       const Vector2& a = corners[i];
       const Vector2& b = corners[(i + 1) % corners.size()];
-      if (HalvoCommon::SceneTools::LineLineIntersect(ux, uy, tx, ty, a.x, a.y, b.x, b.y, ox, oy)) return true;
+      if (HalvoCommon::SceneTools::LineLineIntersect(ux, uy, tx, ty, a.x, a.y, b.x, b.y, ox, oy))
+        return true;
     }
     return false;
   }
@@ -180,6 +183,19 @@ TEST_F(MapFingerTouchTest, ACameraOutsideTheOutlineIsPushedBackInsteadOfMoving) 
   EXPECT_NEAR(At().x, -0.32f + 0.007f, kNear);
   EXPECT_NEAR(At().z, 0, kNear);
   EXPECT_NEAR(touch->oneFingerParam->totalDragDis, 0.32f, kNear);  // the step was skipped
+}
+
+TEST_F(MapFingerTouchTest, ANewTouchLetsARunningGlideRunOut) {
+  Make(0.5f);
+  Play({One(kBegan, 100), One(kMoved, 110)});
+  Settle(1);
+  Play(One(kEnded, 110));
+  const MapFingerTouch::TweenHandle glide = touch->cameraMoveTweener;
+  ASSERT_NE(glide, nullptr);
+  Play(One(kBegan, 100));  // down again mid-glide, and held
+  EXPECT_TRUE(glide->IsPlaying());
+  Play(std::vector<InFrame>(6, One(kStill, 100)));
+  EXPECT_NEAR(At().x, -0.8f - 0.8f * 5 / 3, kNear);
 }
 
 TEST_F(MapFingerTouchTest, APinchChangesTheSizeByATenthOfTheWidening) {

@@ -265,7 +265,8 @@ TEST_F(RenderUnitKindsTest, DeathShowsTheHpEffectOverTheBar) {
   NormalRenderUnit* other = MakeUnit(At(2, 0, 5, 5));
   other->PlayDeadEffect();
   EXPECT_EQ(other->hpEffectAnimation, nullptr);
-  EXPECT_EQ(Shown(), (std::vector<std::string>{"Death_Effect"})) << "effects off: no death effect either";
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"Death_Effect"}))
+      << "effects off: no death effect either";
 }
 
 }  // namespace

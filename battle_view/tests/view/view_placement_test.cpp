@@ -6,8 +6,12 @@
 #include <string>
 
 #include "battle_view/battle_effect_object.h"
+#include "battle_view/normal_render_spell.h"
+#include "battle_view/normal_render_unit.h"
 #include "battle_view/render_base.h"
+#include "battle_view/render_spell_components.h"
 #include "battle_view/render_spell_effect.h"
+#include "battle_view/spell_de.h"
 #include "battle_view/tests/view/view_world.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/render/line_renderer.h"
@@ -101,6 +105,53 @@ TEST_F(ViewPlacementTest, EffectsOnARenderTakeOffsetsByFacingAndDepthByLayer) {
     EXPECT_NEAR(at.z, c.expected.z, 1e-5);
     EXPECT_FLOAT_EQ(effectObject->GetTransform().GetLocalScale().x, c.scaleX);
   }
+}
+
+// A formation unit at a set depth.
+class DeepUnit final : public NormalRenderUnit {
+ public:
+  static void RegisterType(Platform::Engine::ComponentRegistry& registry) {
+    registry.Register<DeepUnit, NormalRenderUnit>("DeepUnit", "Tests.DeepUnit");
+  }
+  float Z() const override { return 5000; }
+};
+
+TEST_F(ViewPlacementTest, BodyEffectsOfASpellTakeTheDepthOfItsTargetUnitAndBelongToIt) {
+  RegisterRenderSpellComponents(runtime.Registry());
+  DeepUnit::RegisterType(runtime.Registry());
+  const Handle<SceneObject> unitObject =
+      view->assetLoader.LoadGameObjectSync(NormalBattleObject::RenderUnitPath, view->TransUnits);
+  DeepUnit* unit = unitObject->AddComponent<DeepUnit>().Get();
+  unit->SetBattleObject(view);
+  unit->SetUnitDE(Unit(21), 1, view);
+  view->listUnit.push_back(Platform::Engine::HandleOf<BaseRenderUnit>(unit));
+  Handle<NormalRenderSpell> spell =
+      runtime.CreateObject("Spell")->AddComponent<NormalRenderSpell>();
+  spell->spellDE = CommonLang::New<SpellDE>();
+  struct Case {
+    const char* name;
+    uint32_t target;
+    float z;
+    uint32_t owner;
+  };
+  // 2 × 0.1 + z ÷ 1000 × 1000 ÷ 100000, z the target's 5000 or the spell's y (0).
+  const Case cases[] = {
+      {"target with a render unit", 21, 0.25f, 21},
+      {"target without one", 22, 0.2f, 0},
+      {"no target", 0, 0.2f, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    spell->spellDE->TargetUnitID = c.target;
+    Handle<RenderSpellEffect> shown = effectObject->AddComponent<RenderSpellEffect>();
+    auto effect = Effect(LaunchEffectLayer::Layer_Body);
+    effect->isSameUnitTargetZ = true;
+    view->SetEffectPosByRenderBase(*effectObject, spell.Get(), *effect, shown.Get());
+    EXPECT_NEAR(effectObject->GetTransform().GetPosition().z, c.z, 1e-6);
+    EXPECT_EQ(shown->targetId, c.owner);
+    runtime.DestroyImmediate(shown.Get());
+  }
+  BattleMain::PreloadViews = nullptr;  // the render spells chain onto it
 }
 
 TEST_F(ViewPlacementTest, BoundEffectsFollowTheirRenderWithTheNearDepthAndTurnWithIt) {

@@ -50,7 +50,8 @@ class RecordingView final : public NormalBattleObject {
     registry.Register<RecordingView, NormalBattleObject>("RecordingView", "Tests.RecordingView");
   }
   void StartShake(int32_t time, float power) override { shakes.emplace_back(time, power); }
-  void PlaySound(const std::string& file, bool isLoop, float scale, std::function<void(int32_t)> callback) override {
+  void PlaySound(const std::string& file, bool isLoop, float scale,
+                 std::function<void(int32_t)> callback) override {
     sounds.push_back({file, isLoop, scale});
     if (callback) callback(static_cast<int32_t>(sounds.size()));
   }
@@ -84,7 +85,8 @@ class EffectObjectTest : public ViewWorld {
     files.Animator("F_anim");
     files.Particels("F_ps");
     files.Line("F_line");
-    Handle<SceneObject> object = BattleMain::assetLoader().LoadGameObjectSync("Prefabs/Battle/MapBattleObject");
+    Handle<SceneObject> object =
+        BattleMain::assetLoader().LoadGameObjectSync("Prefabs/Battle/MapBattleObject");
     ASSERT_TRUE(object);
     view = object->AddComponent<RecordingView>().Get();
     effects = view->effectObject.Get();
@@ -102,9 +104,9 @@ class EffectObjectTest : public ViewWorld {
     ViewWorld::TearDown();
   }
 
-  static CommonLang::Ref<LaunchEffect> Record(const std::string& name,
-                                              LaunchEffectTarget target = LaunchEffectTarget::Unit,
-                                              LaunchEffectLayer layer = LaunchEffectLayer::Layer_Body) {
+  static CommonLang::Ref<LaunchEffect> Record(
+      const std::string& name, LaunchEffectTarget target = LaunchEffectTarget::Unit,
+      LaunchEffectLayer layer = LaunchEffectLayer::Layer_Body) {
     auto e = CommonLang::New<LaunchEffect>();
     e->Name = CommonLang::Str(name);
     e->LaunchEffectTarget = target;
@@ -118,8 +120,8 @@ class EffectObjectTest : public ViewWorld {
     return LastUnit(*view);
   }
 
-  EffectRef OnUnit(BaseRenderUnit* unit, const CommonLang::Ref<LaunchEffect>& record, int32_t buff = 0,
-                   bool ignoralUnitDead = false) {
+  EffectRef OnUnit(BaseRenderUnit* unit, const CommonLang::Ref<LaunchEffect>& record,
+                   int32_t buff = 0, bool ignoralUnitDead = false) {
     return effects->ShowEffect(record, unit, view, buff, ignoralUnitDead);
   }
 
@@ -211,7 +213,7 @@ TEST_F(EffectObjectTest, WhatEachEntryPointShows) {
     EXPECT_EQ(shown->ignoralUnitDead, c.entry == 0);
     EXPECT_EQ(shown->targetId, c.entry == 2 ? 4u : 0u);
     EXPECT_EQ(shown->buffTemplateId, c.entry == 2 ? 9 : 0);
-    EXPECT_EQ(shown->launcherRender.Get(), c.entry == 1 ? static_cast<RenderBase*>(spell.Get())
+    EXPECT_EQ(shown->launcherRender.Get(), c.entry == 1   ? static_cast<RenderBase*>(spell.Get())
                                            : c.entry == 2 ? static_cast<RenderBase*>(unit)
                                                           : nullptr);
   }
@@ -224,7 +226,8 @@ TEST_F(EffectObjectTest, LifeComesFromTheRecordElseTheAnimatorState) {
     int32_t timeMS;
     float life;
   };
-  for (const Case& c : {Case{"F_anim", 400, 0.4f}, Case{"F_long", 0, 2.5f}, Case{"F_ps", 0, 0}, Case{"F_ps", 700, 0.7f}}) {
+  for (const Case& c : {Case{"F_anim", 400, 0.4f}, Case{"F_long", 0, 2.5f}, Case{"F_ps", 0, 0},
+                        Case{"F_ps", 700, 0.7f}}) {
     auto record = Record(c.file, LaunchEffectTarget::Scene);
     record->EffectTimeMS = c.timeMS;
     record->IsLoop = true;
@@ -237,7 +240,8 @@ TEST_F(EffectObjectTest, LifeComesFromTheRecordElseTheAnimatorState) {
   }
 }
 
-TEST_F(EffectObjectTest, APendingEffectOfAUnitGoneBeforeTheStepIsDroppedUnplayedUnlessItOutlivesTheUnit) {
+TEST_F(EffectObjectTest,
+       APendingEffectOfAUnitGoneBeforeTheStepIsDroppedUnplayedUnlessItOutlivesTheUnit) {
   BaseRenderUnit* unit = Append(5);
   auto record = Record("F_anim");
   record->SoundName = CommonLang::Str("Hit");
@@ -284,7 +288,8 @@ TEST_F(EffectObjectTest, RemovalByUnitKeepsWhatOutlivesTheUnitAndRemovalByBuffTa
   EXPECT_TRUE(liveKept->isValid);
   effects->UpdateEffects(0.033f);
   EXPECT_EQ(Ids(effects->ListSpellEffect()),
-            (std::vector<int32_t>{liveKept.InstanceId(), liveOther.InstanceId(), pendingKept.InstanceId()}));
+            (std::vector<int32_t>{liveKept.InstanceId(), liveOther.InstanceId(),
+                                  pendingKept.InstanceId()}));
 
   effects->RemoveUnitBuffEffect(8, 1);
   effects->UpdateEffects(0.033f);
@@ -347,19 +352,22 @@ TEST_F(EffectObjectTest, EachShowWritesItsDepthOffsetIntoTheRecord) {
       {kBone, L::Layer_Top, 1, true, -149},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "entry " << c.entry << " layer " << static_cast<int>(c.layer) << " offset "
-                                      << c.offsetZ << (c.feature ? " feature" : ""));
+    SCOPED_TRACE(::testing::Message()
+                 << "entry " << c.entry << " layer " << static_cast<int>(c.layer) << " offset "
+                 << c.offsetZ << (c.feature ? " feature" : ""));
     unit->UnitDE()->IsFeature = c.feature;
     unit->FeatureTimeEffectAnimaionList.clear();
-    auto record = Record("F_anim", c.entry == kPos || c.entry == kScene ? LaunchEffectTarget::Scene
-                                                                         : LaunchEffectTarget::Unit,
-                         c.layer);
+    auto record = Record(
+        "F_anim",
+        c.entry == kPos || c.entry == kScene ? LaunchEffectTarget::Scene : LaunchEffectTarget::Unit,
+        c.layer);
     record->OffsetZ = c.offsetZ;
     record->RealyOffsetZ = kBefore;
     record->BindBody = c.entry == kBone;
-    const EffectRef shown = c.entry == kPos     ? effects->ShowEffect(record, 0, 0, view)
-                            : c.entry == kSpell ? effects->ShowEffect(record, spell.Get(), view, false)
-                                                : OnUnit(unit, record);
+    const EffectRef shown = c.entry == kPos ? effects->ShowEffect(record, 0, 0, view)
+                            : c.entry == kSpell
+                                ? effects->ShowEffect(record, spell.Get(), view, false)
+                                : OnUnit(unit, record);
     ASSERT_TRUE(shown);
     EXPECT_FLOAT_EQ(record->RealyOffsetZ, c.expected);
     const bool raised = c.feature && c.entry != kPos && c.entry != kSpell;
@@ -384,7 +392,8 @@ TEST_F(EffectObjectTest, EachShowWritesItsDepthOffsetIntoTheRecord) {
 TEST_F(EffectObjectTest, ASpellOfAFeatureTimeRaisesItsSceneEffectsForItsLaunchingUnit) {
   RegisterRenderSpellComponents(runtime.Registry());
   BaseRenderUnit* unit = Append(15);
-  Handle<NormalRenderSpell> featureSpell = runtime.CreateObject("FeatureSpell")->AddComponent<NormalRenderSpell>();
+  Handle<NormalRenderSpell> featureSpell =
+      runtime.CreateObject("FeatureSpell")->AddComponent<NormalRenderSpell>();
   featureSpell->SetBattleObject(view);
   featureSpell->launchUnit = Platform::Engine::HandleOf(unit);
   featureSpell->inFeatureTime = true;
@@ -397,7 +406,8 @@ TEST_F(EffectObjectTest, ASpellOfAFeatureTimeRaisesItsSceneEffectsForItsLaunchin
   const Case cases[] = {
       {LaunchEffectTarget::Scene, LaunchEffectLayer::Layer_Ground, -130, true},
       {LaunchEffectTarget::Scene, LaunchEffectLayer::Layer_Upper, -170, true},
-      {LaunchEffectTarget::Unit, LaunchEffectLayer::Layer_Upper, -49, false},  // the spell's own target
+      {LaunchEffectTarget::Unit, LaunchEffectLayer::Layer_Upper, -49,
+       false},  // the spell's own target
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.layer));
@@ -520,7 +530,8 @@ TEST_F(EffectObjectTest, ABoundEffectFollowsItsRenderEveryFrameAndHidesWithIt) {
   Platform::Engine::Transform& node = shown->GetTransform();
   node.SetPosition({99, 99, 99});
   Step();
-  const float dx = (unit->Face() == FaceToEnum::Right ? 1 : -1) * 10 * NormalBattleObject::ScaleOffsetXY;
+  const float dx =
+      (unit->Face() == FaceToEnum::Right ? 1 : -1) * 10 * NormalBattleObject::ScaleOffsetXY;
   EXPECT_NEAR(node.GetPosition().x, unit->X() + dx, 1e-4);
   EXPECT_NEAR(node.GetPosition().y, unit->Y() + 20 * NormalBattleObject::ScaleOffsetXY, 1e-4);
 

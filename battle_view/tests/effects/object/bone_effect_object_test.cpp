@@ -39,14 +39,16 @@ class BoneEffectTest : public BattleViewTesting::MapViewWorld {
         "page knight.png\nbody\n", std::vector<std::shared_ptr<Platform::Assets::Texture>>{},
         std::make_shared<Platform::Engine::Material>(nullptr, "Knight_Material"));
     skeleton = SkeletonAnimation::NewSkeletonAnimationGameObject(
-        runtime, Platform::Skeleton::SkeletonDataAsset::CreateRuntimeInstance(kSkeleton, {atlas}, true, 1));
+        runtime,
+        Platform::Skeleton::SkeletonDataAsset::CreateRuntimeInstance(kSkeleton, {atlas}, true, 1));
     ASSERT_TRUE(skeleton);
     parent = runtime.CreateObject("Units");
     parent->SetLayer(kShownLayer);
   }
 
   Handle<BoneEffectObject> NewBoneEffect() {
-    return runtime.CreateObject("Effect", &parent->GetTransform())->AddComponent<BoneEffectObject>();
+    return runtime.CreateObject("Effect", &parent->GetTransform())
+        ->AddComponent<BoneEffectObject>();
   }
 
   Handle<SkeletonAnimation> skeleton;

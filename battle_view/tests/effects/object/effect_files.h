@@ -64,7 +64,8 @@ class EffectFiles {
 
   void Uninstall() {
     installed = false;
-    for (const auto& [name, type] : types) ResourceManager::SetCodeTemplate(BaseBattleEffectRes::PrefabUrl(name), nullptr);
+    for (const auto& [name, type] : types)
+      ResourceManager::SetCodeTemplate(BaseBattleEffectRes::PrefabUrl(name), nullptr);
     types.clear();
     GameModuleBattle::GetSpellEffectTypeFunc = nullptr;
     BattleMain::CreateBattleEffectPool = nullptr;
@@ -74,16 +75,20 @@ class EffectFiles {
   // An animator effect whose one state lasts `length` seconds.
   void Animator(const std::string& name, float length = 1) {
     Serve(name, kFrame,
-          nlohmann::json::array(
-              {{{"type", "SpriteRenderer"}},
-               {{"type", "Animator"},
-                {"params", {{"states", nlohmann::json::array({{{"name", name + "_Anim"}, {"length", length}}})}}}}}));
+          nlohmann::json::array({{{"type", "SpriteRenderer"}},
+                                 {{"type", "Animator"},
+                                  {"params",
+                                   {{"states", nlohmann::json::array({{{"name", name + "_Anim"},
+                                                                       {"length", length}}})}}}}}));
   }
   void Particels(const std::string& name) {
     Serve(name, kParticels,
-          nlohmann::json::array({{{"type", "ParticleSystem"}}, {{"type", "ParticleSystemRenderer"}}}));
+          nlohmann::json::array(
+              {{{"type", "ParticleSystem"}}, {{"type", "ParticleSystemRenderer"}}}));
   }
-  void Line(const std::string& name) { Serve(name, kLine, nlohmann::json::array({{{"type", "LineRenderer"}}})); }
+  void Line(const std::string& name) {
+    Serve(name, kLine, nlohmann::json::array({{{"type", "LineRenderer"}}}));
+  }
 
   std::map<std::string, int32_t> types;
   bool serveAny = false;
