@@ -10,6 +10,8 @@
 #include "battle_view/base_render_unit.h"
 #include "battle_view/battle_effect_object.h"
 #include "battle_view/feature_time_effect_animation.h"
+#include "battle_view/map_battle_object.h"
+#include "battle_view/normal_battle_object.h"
 #include "battle_view/signal_slot.h"
 #include "battle_view/spell_de.h"
 #include "battle_view/spell_effect_animation.h"
@@ -30,29 +32,21 @@ using Platform::Engine::Transform;
 
 namespace {
 
-// Depth offsets of the layers (the effect object's constants).
-constexpr float kOffsetZUnitBodyUp = -0.2f;
-constexpr float kOffsetZAllUnitUp = -50;
-constexpr float kOffsetZAllUnitDown = 50;
-constexpr float kOffsetZMaskUnitDown = -130;
-constexpr float kOffsetZMaskUnit = -150;
-constexpr float kOffsetZMaskUnitUp = -170;
-
 // The depth offset of `layer` for a template offset; `masked` while the
 // launcher is in its feature time (drawn above the feature mask).
 float LayerOffsetZ(LaunchEffectLayer layer, float templateZ, bool masked) {
   // A Layer_Body template 0 reads as just above the unit body; the
   // template itself is shared and stays as loaded.
-  const float bodyZ = templateZ == 0 ? kOffsetZUnitBodyUp : templateZ;
+  const float bodyZ = templateZ == 0 ? BattleEffectObject::OffsetZ_UnitBody_Up : templateZ;
   switch (layer) {
     case LaunchEffectLayer::Layer_Upper:
-      return (masked ? kOffsetZMaskUnitUp : kOffsetZAllUnitUp) + templateZ;
+      return (masked ? BattleEffectObject::OffsetZ_Mask_Unit_Up : BattleEffectObject::OffsetZ_AllUnit_Up) + templateZ;
     case LaunchEffectLayer::Layer_Top:
-      return kOffsetZAllUnitUp + templateZ;
+      return BattleEffectObject::OffsetZ_AllUnit_Up + templateZ;
     case LaunchEffectLayer::Layer_Body:
-      return masked ? kOffsetZMaskUnit + bodyZ : bodyZ;
+      return masked ? BattleEffectObject::OffsetZ_Mask_Unit + bodyZ : bodyZ;
     case LaunchEffectLayer::Layer_Ground:
-      return (masked ? kOffsetZMaskUnitDown : kOffsetZAllUnitDown) + templateZ;
+      return (masked ? BattleEffectObject::OffsetZ_Mask_Unit_Down : BattleEffectObject::OffsetZ_AllUnit_Down) + templateZ;
   }
   return 0;
 }
@@ -268,9 +262,9 @@ CommonLang::Ref<SpellDE> BaseRenderSpell::ShowOn(CommonAIClient::ZoneSpell& zone
   const bool sameDirection = info != nullptr && info->SameDirection;
   degree = direction * Rad2Deg;
   const float w = de->WidthOffset + (sameDirection ? zoneSpell.RadiusSize() : 0);
-  xOffset = CommonLang::MathCosF(direction) * w * ShowScaleOffsetXY;
+  xOffset = CommonLang::MathCosF(direction) * w * NormalBattleObject::ScaleOffsetXY;
   const float k = cannon || std::fmod(degree, 90.0f) == 0 ? 1.0f : CommonLang::MathSinF(direction);
-  yOffset = std::fabs((de->HeightOffset + de->launchHeight) * ShowScaleOffsetXY * k);
+  yOffset = std::fabs((de->HeightOffset + de->launchHeight) * NormalBattleObject::ScaleOffsetXY * k);
 
   AddListener();
 
@@ -316,7 +310,7 @@ CommonLang::Ref<SpellDE> BaseRenderSpell::ShowOn(CommonAIClient::ZoneSpell& zone
 // ---------------------------------------------------------------- motion
 
 void BaseRenderSpell::FirstFaceTo(FaceToEnum faceToEnum, float scale) {
-  const float s = (scale == 0 ? 1.0f : scale) * FirstScaleObject * 4 * 0.5f;
+  const float s = (scale == 0 ? 1.0f : scale) * MapBattleObject::ScaleObject * 4 * 0.5f;
   const Vector3& face = faceToEnum == FaceToEnum::Left ? VFaceLeft : VFaceRight;
   GetTransform().SetLocalScale({face.x * s, face.y * s, face.z * s});
 }

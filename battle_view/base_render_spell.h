@@ -55,10 +55,6 @@ class BaseRenderSpell : public RenderBase {
   static void RegisterType(Platform::Engine::ComponentRegistry& registry);
 
   static constexpr float Rad2Deg = 57.29578f;
-  // The formation view's offset scale, which Show uses on both views.
-  static constexpr float ShowScaleOffsetXY = 0.04f;
-  // The map view's object scale, which FirstFaceTo uses on both views.
-  static constexpr float FirstScaleObject = 0.08f;
 
   // ---- read-only properties ----
   const CommonLang::Ref<::SpellDE>& SpellDE() const noexcept { return spellDE; }
@@ -144,8 +140,10 @@ class BaseRenderSpell : public RenderBase {
   // The engine removed the spell.
   void OnDestroy() override;
 
-  // Steps 3 to 10 of a kind's Show, on a spell whose object is under the
-  // view's unit node; returns the new wrapper.
+  // The rest of a kind's Show, on a spell whose object is under the view's
+  // unit node: wrapper, offsets (the formation view's ScaleOffsetXY on
+  // both views), listeners, animation, depth, facing, placement, layer;
+  // returns the new wrapper.
   CommonLang::Ref<::SpellDE> ShowOn(CommonAIClient::ZoneSpell& zoneSpell, BaseBattleObject* battleObject);
   // The shared position rule; `scaleOffsetXY` and `depthDivisor` are the
   // kind's, `trackLast` copies the old position into lastPosition first.
@@ -153,7 +151,8 @@ class BaseRenderSpell : public RenderBase {
   // Kills a running glide, syncs, and glides to `position` over one battle
   // step unless already there.
   void GlideToSyncedPosition();
-  // Local scale = facing vector x s x 0.08 x 4 x 0.5 (s = scale, 1 for 0).
+  // Local scale = facing vector x s x the map view's ScaleObject x 4 x 0.5
+  // (s = scale, 1 for 0), on both views.
   void FirstFaceTo(FaceToEnum faceToEnum, float scale);
   static void KillTween(Platform::Engine::TweenHandle& tween);
   // The zone spell's template, or null.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "battle_view/base_battle_object.h"
+#include "battle_view/map_battle_object.h"
 #include "battle_view/spell_de.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/runtime.h"
@@ -46,7 +47,7 @@ float MapRenderSpell::Direction() const { return IsValid() ? SpellDE()->zoneSpel
 
 void MapRenderSpell::SyncPos() {
   const float depth = mapBattleObj != nullptr ? mapBattleObj->GetZ(X(), Y()) : 0;
-  SyncPosWith(depth, ScaleOffsetXY, -100000, true);
+  SyncPosWith(depth, MapBattleObject::ScaleOffsetXY, -100000, true);
 }
 
 void MapRenderSpell::OnSyncSpellPos() { GlideToSyncedPosition(); }

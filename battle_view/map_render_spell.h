@@ -18,8 +18,6 @@ class MapRenderSpell : public BaseRenderSpell {
  public:
   static void RegisterType(Platform::Engine::ComponentRegistry& registry);
 
-  static constexpr float ScaleOffsetXY = 0.05f;
-
   // Makes the spell's object under `root` (the view's unit node), its
   // wrapper and its animation; returns the wrapper, null without a root.
   static CommonLang::Ref<::SpellDE> Show(CommonAIClient::ZoneSpell& zoneSpell,
