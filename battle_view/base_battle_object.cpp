@@ -606,8 +606,8 @@ void BaseBattleObject::PlayFeatureCardEffect(BaseRenderUnit* unit, int32_t featu
   if (unit == nullptr || unit->UnitDE() == nullptr) return;
   Handle<FeatureCardEffect> card = GetFeatureCardEffect();
   if (!card) return;
-  card->SetRenderEnabled(true);
-  card->Play(unit->UnitDE()->UnitTemplateID(), featureSkillId);
+  card->EnableRender(true);
+  card->Play(unit, unit->UnitDE()->UnitTemplateID(), featureSkillId);
 }
 
 void BaseBattleObject::StartFeature(BaseRenderUnit* /*unit*/, int32_t /*darkTime*/, int32_t /*featureSkillID*/) {

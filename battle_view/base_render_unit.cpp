@@ -610,9 +610,9 @@ BaseRenderUnit::EffectRef BaseRenderUnit::LaunchEffect(const LaunchEffectRef& ef
 void BaseRenderUnit::MarkOwner(const EffectRef& shown) {
   // The unit's effects are found and removed by its id; make sure the
   // record names this unit.
-  if (shown == nullptr) return;
-  if (shown->targetId == 0) shown->targetId = ID();
-  if (!shown->bindRender) shown->bindRender = HandleOf<RenderBase>(this);
+  RenderSpellEffect* effect = shown.Get();
+  if (effect == nullptr) return;
+  if (effect->targetId == 0) effect->targetId = ID();
 }
 
 void BaseRenderUnit::LaunchLinkEffect(const LaunchEffectRef& effect, BaseRenderUnit* linkTargetUnit,
@@ -642,7 +642,9 @@ void BaseRenderUnit::OnSkillBlocked(int32_t skillId) {
   while (!allSkillEffects.empty()) {
     EffectRef effect = std::move(allSkillEffects.back());
     allSkillEffects.pop_back();
-    if (effect != nullptr && effect->isValid && !effect->isDestroy && effects != nullptr) effects->RemoveEffect(effect);
+    const RenderSpellEffect* live = effect.Get();
+    if (live != nullptr && live->isValid && !live->isDestroy && effects != nullptr)
+      effects->RemoveEffect(effect);
   }
 }
 
@@ -818,7 +820,8 @@ void BaseRenderUnit::OnBuffAddLifeTime(const CommonAI::Zone::UnitBuffAddLifeTime
   if (battleObject == nullptr) return;
   BattleEffectObject* effects = battleObject->effectObject.Get();
   if (effects == nullptr) return;
-  if (EffectRef effect = effects->GetSpellEffect(ID(), evt.buffTemplateID)) effect->AddLifeMS(evt.addTimeMS);
+  if (RenderSpellEffect* effect = effects->GetSpellEffect(ID(), evt.buffTemplateID).Get())
+    effect->AddLifeMS(evt.addTimeMS);
 }
 
 void BaseRenderUnit::OnBuffReset(const CommonAI::Zone::UnitBuffResetLifeTimeEvent& evt) {
@@ -852,7 +855,7 @@ void BaseRenderUnit::ShowUnitBindEffect() {
 void BaseRenderUnit::DestroyUnitBindEffect() {
   BattleEffectObject* effects =
       battleObject != nullptr ? battleObject->effectObject.Get() : nullptr;
-  if (bindingEffect != nullptr && effects != nullptr) effects->RemoveEffect(bindingEffect);
+  if (bindingEffect && effects != nullptr) effects->RemoveEffect(bindingEffect);
   bindingEffect = nullptr;
   if (effects != nullptr) effects->RemoveUnitBuffEffect(ID());
 }
@@ -950,13 +953,12 @@ void BaseRenderUnit::PlayDeadEffect() {
   hpEffectAnimation =
       SpellEffectAnimation::LoadSpellAnimation(battleObject->assetLoader, "Death_EffectHP", &GetTransform(), battleObject);
   if (hpEffectAnimation == nullptr) return;
-  SceneObject* object = hpEffectAnimation->Instance().Get();
+  SceneObject* object = hpEffectAnimation->Object().Get();
   if (object == nullptr) return;
   object->SetActive(true);
-  hpEffectAnimation->kind = SpellEffectKind::Animator;
   hpEffectAnimation->isLoop = false;
   if (auto* animator = dynamic_cast<SpellEffectAnimatorAnimation*>(hpEffectAnimation.get()))
-    hpEffectAnimation->AnimationLifeTime = animator->StateLength();
+    hpEffectAnimation->lifeMS = animator->AnimationLifeTime();
   hpEffectAnimation->SetSortingOrder(IBattleView::Order_Unit + 60);
   Transform& transform = object->GetTransform();
   const Vector3 bar = UI_UnitHP_SP_Pos();

@@ -90,7 +90,7 @@ class BaseRenderUnit : public RenderBase {
  public:
   using LaunchEffectRef = CommonLang::Ref<CommonAI::Zone::LaunchEffect>;
   using SkillTemplateRef = CommonLang::Ref<CommonAI::Zone::SkillTemplate>;
-  using EffectRef = std::shared_ptr<RenderSpellEffect>;
+  using EffectRef = Platform::Engine::Handle<RenderSpellEffect>;
   using GameObject = Platform::Engine::Handle<Platform::Engine::SceneObject>;
 
   static inline const std::string FeatureUnitEffectName = "BigSkill_Astral";

@@ -5,6 +5,7 @@
 #include "battle_flow/screens/battle_screen_components.h"
 #include "battle_view/audio_feature_components.h"
 #include "battle_view/bar_word_components.h"
+#include "battle_view/battle_map_components.h"
 #include "battle_view/render_unit_components.h"
 #include "battle_view/view_host_components.h"
 #include "platform/engine/scene_description.h"
@@ -35,6 +36,7 @@ void RegisterBattleViewComponents(Platform::Engine::ComponentRegistry& registry)
   // The units' kinds derive from the view host's render base.
   RegisterViewHostComponents(registry);
   RegisterRenderUnitComponents(registry);
+  RegisterBattleMapComponents(registry);
   RegisterBarWordComponents(registry);
   RegisterAudioFeatureComponents(registry);
   RegisterBattleScreenComponents(registry);

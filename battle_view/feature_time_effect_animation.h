@@ -1,31 +1,25 @@
 #pragma once
 
 // FeatureTimeEffectAnimation: an effect raised above the feature mask
-// while a unit's feature (special-skill cut-in) runs; Recover puts it back
-// where it was. The render unit keeps the list of its own.
-//
-// This is the small part the render units need now; the next issue
-// completes it.
+// during its unit's feature (special-skill cut-in) time, with the depth
+// offset it had before, so that Recover can put it back when the feature
+// time ends. The render unit keeps the list of its own.
 //
 // Threading: main thread only.
 
-#include <cstdint>
 #include <memory>
 
 class SpellEffectAnimation;
 
 class FeatureTimeEffectAnimation {
  public:
-  // Raises `animation` to `featureOrder`, remembering its order.
-  FeatureTimeEffectAnimation(std::shared_ptr<SpellEffectAnimation> animation, int32_t featureOrder);
+  FeatureTimeEffectAnimation(std::shared_ptr<SpellEffectAnimation> animation, float selfOffsetZ);
 
-  // The sorting order goes back to the one before; once.
+  // While the effect's scene object exists: sorting order back to
+  // Order_Unit; the depth offset back to selfOffsetZ on the render spell
+  // it lies under, else on the launch record of its RenderSpellEffect.
   void Recover();
-  bool IsRecovered() const noexcept { return recovered; }
 
   std::shared_ptr<SpellEffectAnimation> Animation;
-  int32_t oldOrder = 0;
-
- private:
-  bool recovered = false;
+  float selfOffsetZ = 0;
 };

@@ -74,14 +74,11 @@ void MapRenderUnit::PlayFeatureBg() {
     featureBgAnimation->Destroy();
     featureBgAnimation = nullptr;
   }
-  auto loaded = SpellEffectAnimation::LoadSpellAnimation(battleObject->assetLoader, info->BigSkillBg.str(),
-                                                         battleObject->TransUnits.Get(), battleObject);
-  featureBgAnimation = std::dynamic_pointer_cast<SpellEffectAnimatorAnimation>(loaded);
+  featureBgAnimation = MakeAnimatorAnimation(info->BigSkillBg.str(), battleObject, battleObject->TransUnits.Get());
   if (featureBgAnimation == nullptr) return;
   featureBgAnimation->isLoop = false;
-  featureBgAnimation->AnimationLifeTime = featureBgAnimation->StateLength();
   featureBgAnimation->SetSortingOrder(IBattleView::Order_BigSkill_BG);
-  if (Platform::Engine::SceneObject* object = featureBgAnimation->Instance().Get()) {
+  if (Platform::Engine::SceneObject* object = featureBgAnimation->Object().Get()) {
     Transform& transform = object->GetTransform();
     transform.SetLocalScale({0.45f, 0.45f, 0.45f});
     transform.SetPosition({0, -1.15f, 0});

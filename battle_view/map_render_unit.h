@@ -6,8 +6,8 @@
 // mirroring its skeleton, glides 0.033 s to each position sync and shows
 // the big-skill background of a feature from the battle effect pool.
 //
-// The map's depth comes from MapDepth (x, y → depth before scaling); none
-// set gives 0. The map battle view installs it.
+// The map's depth is the view's GetZ (x, y → depth before scaling; the
+// map view's is the map cell's), unless MapDepth is set in its place.
 //
 // Threading: main thread only.
 
@@ -44,7 +44,7 @@ class MapRenderUnit : public BaseRenderUnit {
   void SetFloatTextPosition();
 
   Platform::Engine::Handle<Platform::Engine::Canvas> uiCanvas;
-  // The view that made this unit (the map view's depth is MapDepth).
+  // The view that made this unit; its GetZ gives the depth.
   BaseBattleObject* mapBattleObj = nullptr;
   float z = 0;
   Platform::Engine::TweenHandle moveTween;

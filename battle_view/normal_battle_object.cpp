@@ -11,8 +11,11 @@
 #include "battle_view/base_render_unit.h"
 #include "battle_view/battle_effect_object.h"
 #include "battle_view/normal_render_unit.h"
+#include "battle_view/normal_render_spell.h"
 #include "battle_view/render_spell_effect.h"
 #include "battle_view/signal_slot.h"
+#include "battle_view/battle_effect_res.h"
+#include "battle_view/spell_effect_animation.h"
 #include "battle_view/spell_de.h"
 #include "battle_view/ui_unit_hp_sp.h"
 #include "battle_view/unit_de.h"
@@ -102,9 +105,7 @@ bool IsUpperLayer(LaunchEffectLayer layer) {
 }
 
 Transform* NodeOf(RenderSpellEffect* spellEffect) {
-  if (spellEffect == nullptr) return nullptr;
-  SceneObject* object = spellEffect->effectObj.Get();
-  return object != nullptr ? &object->GetTransform() : nullptr;
+  return spellEffect != nullptr ? &spellEffect->GetTransform() : nullptr;
 }
 
 }  // namespace
@@ -206,10 +207,8 @@ void NormalBattleObject::AppendRenderUnit(const std::shared_ptr<UnitDE>& unitDE)
   unit->SetTimeScale(timeScale);
 }
 
-// Render spells come with the effect system; until then no spell has a
-// render of its own.
-std::shared_ptr<SpellDE> NormalBattleObject::AppendRenderSpell(CommonAIClient::ZoneSpell& /*zoneSpell*/) {
-  return nullptr;
+std::shared_ptr<SpellDE> NormalBattleObject::AppendRenderSpell(CommonAIClient::ZoneSpell& zoneSpell) {
+  return NormalRenderSpell::Show(zoneSpell, TransUnits, this);
 }
 
 void NormalBattleObject::RemoveRenderSpell(CommonAIClient::ZoneSpell& zoneSpell) {
@@ -339,11 +338,18 @@ void NormalBattleObject::SetEffectPosByRenderBase(SceneObject& object, RenderBas
   if (IsUpperLayer(launchEffect.LaunchEffectLayer)) {
     z = launchEffect.RealyOffsetZ;
   } else if (launchEffect.LaunchEffectLayer == LaunchEffectLayer::Layer_Body) {
+    auto* spell = dynamic_cast<NormalRenderSpell*>(renderBase);
     if (!launchEffect.isSameUnitTargetZ) {
       z = BodyDepth(launchEffect, GetZ(renderBase->X(), renderBase->Y()));
+    } else if (spell != nullptr) {
+      // The spell's target unit gives the depth and owns the effect; a
+      // target without a render unit leaves the spell's own.
+      const uint32_t targetId = spell->SpellDE() != nullptr ? spell->SpellDE()->TargetUnitID : 0;
+      BaseRenderUnit* target = targetId != 0 ? GetRenderUnit(targetId) : nullptr;
+      if (target != nullptr && spellEffect != nullptr) spellEffect->targetId = targetId;
+      z = BodyDepth(launchEffect,
+                    target != nullptr ? target->Z() : GetZ(renderBase->X(), renderBase->Y()));
     } else {
-      // Only a render spell with a target unit takes the unit's depth;
-      // no render here is one yet, so a unit's own effect sits at 0.
       z = 0;
     }
   }
@@ -385,7 +391,8 @@ bool NormalBattleObject::SceneCentre(float& x, float& y) const {
 
 bool NormalBattleObject::IsParticleEffect(RenderSpellEffect* spellEffect) const {
   if (BattleMain* host = BattleMain::Instance(); host != nullptr && host->UseParticelsMirror) return false;
-  return spellEffect != nullptr && spellEffect->animationType == 1;
+  return spellEffect != nullptr && spellEffect->EffectAnimation != nullptr &&
+         spellEffect->EffectAnimation->Type() == EffectAnimationTypeEnum::Particels;
 }
 Platform::Engine::Handle<Platform::Engine::SpriteRenderer> NormalBattleObject::AddSceneRender(
     Platform::Engine::Transform& node) {

@@ -71,7 +71,7 @@ void NormalRenderUnit::PlayFeatureBg() {
   featureBgAnimation = std::dynamic_pointer_cast<SpellEffectAnimatorAnimation>(
       host->GetFeatureBgAnimation(info->BigSkillBg.str(), battleObject, battleObject->TransUnits.Get()));
   if (featureBgAnimation == nullptr) return;
-  if (Platform::Engine::SceneObject* object = featureBgAnimation->Instance().Get()) {
+  if (Platform::Engine::SceneObject* object = featureBgAnimation->Object().Get()) {
     Transform& transform = object->GetTransform();
     transform.SetLocalScale({0.45f, 0.45f, 0.45f});
     transform.SetPosition({0, -9.2f, 0});

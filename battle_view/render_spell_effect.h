@@ -1,60 +1,77 @@
 #pragma once
 
-// RenderSpellEffect: one shown battle effect, as the effect object keeps
-// it. This is the small form the battle views and render units need now
-// (its record, binding, life and state); the next issue completes it with
-// the effect instance and its animation.
+// RenderSpellEffect: one shown battle effect, an engine component on the
+// effect instance's scene object. The effect object makes it, keeps it in
+// its lists and counts its life down once per view step; the component
+// itself steps the effect animation every frame, follows the render it is
+// bound to and hides with it.
+//
+// Life is kept on the animation in seconds and counted in view time (the
+// fixed step, whatever the time scale).
 //
 // Threading: main thread only.
 
 #include <cstdint>
+#include <memory>
 
 #include "base/lang/object.h"
+#include "platform/engine/component.h"
 #include "platform/engine/engine_object.h"
 
 namespace CommonAI::Zone {
 class LaunchEffect;
 }
 namespace Platform::Engine {
-class SceneObject;
+class ComponentRegistry;
 }
 class BaseBattleObject;
+class ClientBattleEffectResComp;
 class RenderBase;
+class SpellEffectAnimation;
 
-class RenderSpellEffect {
+class RenderSpellEffect : public Platform::Engine::Behaviour {
  public:
-  // Life 0 or less: endless.
-  RenderSpellEffect(BaseBattleObject* battleObject, const CommonLang::Ref<CommonAI::Zone::LaunchEffect>& launchEffect,
-                    float lifeSeconds);
+  using LaunchEffectRef = CommonLang::Ref<CommonAI::Zone::LaunchEffect>;
 
-  // Ages the effect by `detalMS` seconds (sic: seconds); true once its
-  // life has run out. Paused effects do not age.
+  static void RegisterType(Platform::Engine::ComponentRegistry& registry);
+
+  // Counts the life down by `detalMS` seconds (sic: seconds); true once it
+  // has run out. A paused animation does not age.
   bool UpdateAnimation(float detalMS);
+  // A buff's life was extended.
   void AddLifeMS(int32_t lifeMS);
+  // Stops the sound and hands the instance back (pool, else loader).
   void DestroyEffect();
-  void SetTimeScale(float scale) { timeScale = scale; }
-  void SetPause(bool value) { pause = value; }
+  void SetTimeScale(float timeScale);
   // Asks the view to place the effect again.
   void SyncPos();
-  void SetLaunchEffect(BaseBattleObject* view, const CommonLang::Ref<CommonAI::Zone::LaunchEffect>& effect);
-  const CommonLang::Ref<CommonAI::Zone::LaunchEffect>& LaunchEffect() const noexcept { return launchEffect; }
+  void SetLaunchEffect(BaseBattleObject* view, const LaunchEffectRef& effect);
 
-  BaseBattleObject* battleObject = nullptr;
-  CommonLang::Ref<CommonAI::Zone::LaunchEffect> launchEffect;
-  // The effect's scene object; may be empty in this form.
-  Platform::Engine::Handle<Platform::Engine::SceneObject> effectObj;
-  // The render the effect follows; null when not bound.
+  const LaunchEffectRef& LaunchEffect() const noexcept { return launchEffect; }
+  const Platform::Engine::Handle<ClientBattleEffectResComp>& ResComp() const noexcept {
+    return resComp;
+  }
+  // The life left on the animation, seconds; 0 without one.
+  float LifeTime() const;
+
+  bool isDestroy = false;
+  LaunchEffectRef launchEffect;
+  std::shared_ptr<SpellEffectAnimation> EffectAnimation;
+  bool isValid = true;
+  bool ignoralUnitDead = false;
+  // 1, or -1 when mirrored to follow a unit facing left.
+  int32_t face = 1;
+  // The render whose position the effect follows every frame.
   Platform::Engine::Handle<RenderBase> bindRender;
+  // While this render is paused the effect does not update.
+  Platform::Engine::Handle<RenderBase> launcherRender;
   uint32_t targetId = 0;
   int32_t buffTemplateId = 0;
-  bool ignoralUnitDead = false;
-  // 1 or -1.
-  float face = 1;
-  // The effect's animation kind (1: particles).
-  int32_t animationType = 0;
-  float lifeTime = 0;
-  float timeScale = 1;
-  bool pause = false;
-  bool isValid = true;
-  bool isDestroy = false;
+  BaseBattleObject* battleObject = nullptr;
+  Platform::Engine::Handle<ClientBattleEffectResComp> resComp;
+
+ protected:
+  void Awake() override;
+  void Update() override;
+  void OnDestroy() override;
 };

@@ -51,14 +51,8 @@ void RegisterRenderUnitComponents(Platform::Engine::ComponentRegistry& registry)
   ResourceManager::SetCodeTemplate(NormalBattleObject::RenderUnitPath, UnitTemplate());
   BattleMain::MakeFeatureBgAnimation = [](const std::string& fileName, IBattleView* view,
                                           Platform::Engine::Transform* parent) -> BattleMain::FeatureBgAnimationRef {
-    BaseBattleObject* battleObject = dynamic_cast<BaseBattleObject*>(view);
-    AssetLoader& loader = battleObject != nullptr ? battleObject->assetLoader : BattleMain::assetLoader();
-    auto animation =
-        std::dynamic_pointer_cast<SpellEffectAnimatorAnimation>(SpellEffectAnimation::LoadSpellAnimation(
-            loader, fileName, parent, view));
+    auto animation = MakeAnimatorAnimation(fileName, dynamic_cast<BaseBattleObject*>(view), parent);
     if (animation == nullptr) return nullptr;
-    animation->isLoop = false;
-    animation->AnimationLifeTime = animation->StateLength();
     animation->SetSortingOrder(IBattleView::Order_BigSkill_BG);
     return animation;
   };

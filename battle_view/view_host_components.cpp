@@ -4,9 +4,11 @@
 #include <string>
 
 #include "battle_flow/battle_main.h"
+#include "battle_flow/battle_play.h"
 #include "battle_view/base_battle_object.h"
 #include "battle_view/battle_effect_object.h"
 #include "battle_view/feature_card_effect.h"
+#include "battle_view/map_battle_object.h"
 #include "battle_view/normal_battle_object.h"
 #include "battle_view/render_base.h"
 #include "platform/engine/component_registry.h"
@@ -32,15 +34,16 @@ constexpr const char* kBattleObjectTemplate = R"({
   ]
 })";
 
-std::shared_ptr<IBattleView> MakeNormalBattleObject() {
+template <class View>
+std::shared_ptr<IBattleView> MakeBattleObject() {
   Platform::Engine::SceneObject* back = BattleMain::Back.Get();
   AssetLoader::Parent parent;
   if (back != nullptr) parent = Platform::Engine::HandleOf(&back->GetTransform());
   Platform::Engine::Handle<Platform::Engine::SceneObject> object =
       BattleMain::assetLoader().LoadGameObjectSync(kBattleObjectPath, parent);
   if (!object) return nullptr;
-  Platform::Engine::Handle<NormalBattleObject> view = object->AddComponent<NormalBattleObject>();
-  NormalBattleObject* raw = view.Get();
+  Platform::Engine::Handle<View> view = object->AddComponent<View>();
+  View* raw = view.Get();
   if (raw == nullptr) return nullptr;
   // Shares the engine's ownership of the component.
   return std::shared_ptr<IBattleView>(raw->shared_from_this(), static_cast<IBattleView*>(raw));
@@ -54,6 +57,7 @@ void RegisterViewHostComponents(Platform::Engine::ComponentRegistry& registry) {
   registry.RegisterOnce<NormalBattleObject>();
   registry.RegisterOnce<BattleEffectObject>();
   registry.RegisterOnce<BoneEffectObject>();
+  registry.RegisterOnce<RenderSpellEffect>();
   registry.RegisterOnce<FeatureCardEffect>();
   ResourceManager::SetCodeTemplate(
       kBattleObjectPath,
@@ -63,7 +67,8 @@ void RegisterViewHostComponents(Platform::Engine::ComponentRegistry& registry) {
 
 void InstallBattleViews() {
   BattleMain::CreateBattleObject = [](int32_t sceneType) -> std::shared_ptr<IBattleView> {
-    if (sceneType == 1) return MakeNormalBattleObject();
+    if (sceneType == BattlePlay::BattleSceneType_Normal) return MakeBattleObject<NormalBattleObject>();
+    if (sceneType == BattlePlay::BattleSceneType_Map) return MakeBattleObject<MapBattleObject>();
     return nullptr;
   };
 }

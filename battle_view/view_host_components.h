@@ -12,6 +12,6 @@ class ComponentRegistry;
 void RegisterViewHostComponents(Platform::Engine::ComponentRegistry& registry);
 
 // Sets BattleMain::CreateBattleObject: scene type 1 gives a
-// NormalBattleObject on a copy of the view template under BattleMain::Back;
-// other types give null for now.
+// NormalBattleObject and scene type 2 a MapBattleObject on a copy of the
+// view template under BattleMain::Back; other types give null.
 void InstallBattleViews();

@@ -1,9 +1,10 @@
 #pragma once
 
 // A world for the render unit tests: an engine runtime with the battle
-// view types, a formation view whose effect object records the effects
-// shown and whose fly words record the numbers, a zone mirror whose units
-// enter with the templates a test builds, and render units made from the
+// view types, a formation view whose effect object shows the effects (any
+// effect file is served) and whose fly words record the numbers, a zone
+// mirror whose units enter with the templates a test builds, and render
+// units made from the
 // unit object template. The fixture skeleton is the anim tests' hero_a.
 
 #include <gtest/gtest.h>
@@ -36,6 +37,7 @@
 #include "battle_view/normal_render_unit.h"
 #include "battle_view/render_spell_effect.h"
 #include "battle_view/render_unit_components.h"
+#include "battle_view/tests/effects/object/effect_files.h"
 #include "battle_view/ui_unit_hp_sp.h"
 #include "battle_view/unit_de.h"
 #include "battle_view/view_host_components.h"
@@ -155,6 +157,8 @@ class RenderUnitWorld : public ::testing::Test {
     UnitsTestView::RegisterType(registry);
     LoadingComp::RegisterType(registry);
     runtime.CreateObject("ResMain")->AddComponent<SkelanPool>();
+    effectFiles.serveAny = true;
+    effectFiles.Install(*runtime.CreateObject("BattleHost"), BattleMain::assetLoader());
     runtime.Step(kStep);
     Loom::Initialize();
 
@@ -193,6 +197,7 @@ class RenderUnitWorld : public ::testing::Test {
     MapRenderUnit::ResetForTests();
     NormalBattleObject::ResetForTests();
     BattleMain::SwitchEffectOpen = true;
+    effectFiles.Uninstall();
     ResourceManager::TEST_Reset();
   }
 
@@ -315,7 +320,8 @@ class RenderUnitWorld : public ::testing::Test {
   std::vector<std::string> Shown() const {
     std::vector<std::string> names;
     for (const auto* list : {&view->effectObject->ListSpellEffect(), &view->effectObject->InsertList()}) {
-      for (const auto& effect : *list) {
+      for (const auto& handle : *list) {
+        const RenderSpellEffect* effect = handle.Get();
         if (effect != nullptr && effect->isValid && effect->LaunchEffect() != nullptr)
           names.push_back(effect->LaunchEffect()->Name.str());
       }
@@ -324,6 +330,7 @@ class RenderUnitWorld : public ::testing::Test {
   }
 
   int32_t funcId = 0;
+  EffectTesting::EffectFiles effectFiles;
   CommonLang::testing::TempDir folder;
   Platform::Engine::LogCapture log;
   Platform::Engine::Runtime runtime;

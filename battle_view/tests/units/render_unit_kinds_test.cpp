@@ -7,10 +7,14 @@
 #include <memory>
 #include <string>
 
+#include "battle_flow/game_module_battle.h"
+#include "battle_view/client_battle_effect_pool.h"
+#include "battle_view/effect_pool_components.h"
 #include "battle_view/feature_time_effect_animation.h"
 #include "battle_view/spell_effect_animation.h"
 #include "battle_view/tests/units/render_unit_fixture.h"
 #include "platform/engine/render/canvas.h"
+#include "platform/engine/render/renderer.h"
 #include "platform/engine/scene_description.h"
 #include "platform/engine/tween.h"
 #include "resources/resource_manager.h"
@@ -22,24 +26,9 @@ using HalvoCommon::HalvoSkillType;
 
 class RenderUnitKindsTest : public RenderUnitWorld {
  protected:
-  // An animator effect "Prefabs/Spell/<name>" whose state lasts `length` s.
-  static void ServeEffect(const std::string& name, float length) {
-    Platform::Engine::ObjectDescription effect;
-    effect.name = name;
-    Platform::Engine::ComponentDescription renderer;
-    renderer.type = "SpriteRenderer";
-    Platform::Engine::ComponentDescription animator;
-    animator.type = "Animator";
-    animator.params = {{"states", nlohmann::json::array({{{"name", "Play"}, {"length", length}}})}};
-    effect.components = {renderer, animator};
-    ResourceManager::SetCodeTemplate("Prefabs/Spell/" + name,
-                                     std::make_shared<const Platform::Engine::ObjectDescription>(std::move(effect)));
-  }
-  void TearDown() override {
-    ResourceManager::SetCodeTemplate("Prefabs/Spell/Death_EffectHP", nullptr);
-    ResourceManager::SetCodeTemplate("Prefabs/Spell/BigBg", nullptr);
-    RenderUnitWorld::TearDown();
-  }
+  // An animator effect "Prefabs/Spell/<name>/<name>" whose state
+  // "<name>_Anim" lasts `length` s (the world's pool and hook serve it).
+  void ServeEffect(const std::string& name, float length) { effectFiles.Animator(name, length); }
   static UnitPlan At(uint32_t id, uint8_t force, float x, float y) {
     UnitPlan plan;
     plan.id = id;
@@ -178,12 +167,11 @@ TEST_F(RenderUnitKindsTest, FeatureNoticesStartAndEndTheUnitsFeature) {
   ServeEffect("Raised", 1);
   auto raised = SpellEffectAnimation::LoadSpellAnimation(view->assetLoader, "Raised", nullptr, view);
   ASSERT_NE(raised, nullptr);
-  raised->SetSortingOrder(44);
-  auto lifted = std::make_shared<FeatureTimeEffectAnimation>(raised, 81);
+  raised->SetSortingOrder(IBattleView::Order_Mask_Unit);
+  auto lifted = std::make_shared<FeatureTimeEffectAnimation>(raised, 0.5f);
   unit->AddFeatureTimeEffectAnimaion(lifted);
   unit->AddFeatureTimeEffectAnimaion(lifted);  // once
   EXPECT_EQ(unit->FeatureTimeEffectAnimaionList.size(), 1u);
-  EXPECT_EQ(raised->SortingOrder(), 81);
 
   unit->OnFeatureAction(false, 41);
   EXPECT_FALSE(unit->Pause);
@@ -191,7 +179,7 @@ TEST_F(RenderUnitKindsTest, FeatureNoticesStartAndEndTheUnitsFeature) {
   EXPECT_EQ(unit->featureZ, 0);
   EXPECT_EQ(unit->SortingOrder(), 40);
   EXPECT_TRUE(unit->FeatureTimeEffectAnimaionList.empty());
-  EXPECT_EQ(raised->SortingOrder(), 44);
+  EXPECT_EQ(raised->renderer->GetSortingOrder(), IBattleView::Order_Unit);
   EXPECT_EQ(view->finishedFeatures, 1);
 
   unit->Pause = true;
@@ -214,12 +202,12 @@ TEST_F(RenderUnitKindsTest, FormationBackgroundComesFromTheHostPoolAndGoesBack) 
   BattleMain::SwitchEffectOpen = false;  // not asked by this kind
   unit->PlayFeatureBg();
   ASSERT_NE(unit->featureBgAnimation, nullptr);
-  Platform::Engine::Transform& bg = unit->featureBgAnimation->Instance()->GetTransform();
+  Platform::Engine::Transform& bg = unit->featureBgAnimation->Object()->GetTransform();
   EXPECT_EQ(bg.GetParent().Get(), view->TransUnits.Get());
   EXPECT_EQ(bg.GetLocalScale(), (Vector3{0.45f, 0.45f, 0.45f}));
   EXPECT_NEAR(bg.GetPosition().y, -9.2f, 1e-5);
-  EXPECT_EQ(unit->featureBgAnimation->SortingOrder(), 75);
-  EXPECT_TRUE(unit->featureBgAnimation->IsPlaying());
+  EXPECT_EQ(unit->featureBgAnimation->renderer->GetSortingOrder(), 75);
+  EXPECT_TRUE(unit->featureBgAnimation->playFinishedCallback);
   Run(0.2f);  // three battle steps of life, stepped by the unit's frames
   EXPECT_EQ(unit->featureBgAnimation, nullptr);
   EXPECT_EQ(host.FeatureBgCount("BigBg"), 1u);
@@ -237,12 +225,12 @@ TEST_F(RenderUnitKindsTest, MapBackgroundIsReplacedByTheNextFeature) {
   unit->PlayFeatureBg();
   ASSERT_NE(unit->featureBgAnimation, nullptr);
   const auto first = unit->featureBgAnimation;
-  const Handle<SceneObject> firstObject = first->Instance();
+  const Handle<SceneObject> firstObject = first->Object();
   Platform::Engine::Transform& bg = firstObject->GetTransform();
   EXPECT_EQ(bg.GetLocalScale(), (Vector3{0.45f, 0.45f, 0.45f}));
   EXPECT_NEAR(bg.GetPosition().y, -1.15f, 1e-5);
-  EXPECT_EQ(first->SortingOrder(), 75);
-  EXPECT_FALSE(first->IsPlaying());  // shown by the map view's own steps
+  EXPECT_EQ(first->renderer->GetSortingOrder(), 75);
+  EXPECT_FALSE(first->playFinishedCallback);  // shown by the map view's own steps
 
   unit->PlayFeatureBg();
   runtime.Step(kStep);
@@ -258,17 +246,17 @@ TEST_F(RenderUnitKindsTest, DeathShowsTheHpEffectOverTheBar) {
   unit->PlayDeadEffect();
   ASSERT_NE(unit->hpEffectAnimation, nullptr);
   const auto& hp = *unit->hpEffectAnimation;
-  EXPECT_EQ(hp.SortingOrder(), 100);
+  EXPECT_EQ(hp.renderer->GetSortingOrder(), 100);
   EXPECT_FALSE(hp.isLoop);
-  EXPECT_FLOAT_EQ(hp.AnimationLifeTime, 0.75f);
-  Platform::Engine::Transform& transform = hp.Instance()->GetTransform();
+  EXPECT_FLOAT_EQ(hp.lifeMS, 0.75f);
+  Platform::Engine::Transform& transform = hp.Object()->GetTransform();
   EXPECT_EQ(transform.GetParent().Get(), &unit->GetTransform());
   EXPECT_EQ(transform.GetLocalScale(), (Vector3{0.11f, 0.11f, 0.11f}));
   const Vector3 bar = unit->UI_UnitHP_SP_Pos();
   EXPECT_NEAR(transform.GetPosition().y, bar.y + 0.005f, 1e-5);
   EXPECT_NEAR(transform.GetPosition().x, bar.x, 1e-5);
 
-  const Handle<SceneObject> object = hp.Instance();
+  const Handle<SceneObject> object = hp.Object();
   unit->DestroyUnit();
   runtime.Step(kStep);
   EXPECT_FALSE(object);
@@ -277,7 +265,8 @@ TEST_F(RenderUnitKindsTest, DeathShowsTheHpEffectOverTheBar) {
   NormalRenderUnit* other = MakeUnit(At(2, 0, 5, 5));
   other->PlayDeadEffect();
   EXPECT_EQ(other->hpEffectAnimation, nullptr);
-  EXPECT_EQ(Shown(), (std::vector<std::string>{"Death_Effect", "Death_Effect"}));
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"Death_Effect"}))
+      << "effects off: no death effect either";
 }
 
 }  // namespace

@@ -116,7 +116,8 @@ class RenderUnitAuraTest : public RenderUnitWorld {
     auto& registry = runtime.Registry();
     GameUsedResComp::ResetForTests();
     GameUsedResComp::RegisterType(registry);
-    Platform::Engine::RegisterEffectRenderComponents(registry);
+    if (registry.Of<Platform::Engine::LineRenderer>() == nullptr)
+      Platform::Engine::RegisterEffectRenderComponents(registry);
     RegisterAnimEffectComponents(registry);
     auto resMain = runtime.CreateObject("Shared");
     resMain->AddComponent<GameUsedResComp>()->SetResourceType(Resource::ResourceType::Editor);
@@ -450,9 +451,9 @@ TEST_F(RenderUnitWorld, BuffEffectsEndWithTheBuffAndGainLife) {
   view->effectObject->UpdateEffects(0);
   const auto burn = view->effectObject->GetSpellEffect(1, 71);
   ASSERT_NE(burn, nullptr);
-  const float life = burn->lifeTime;
+  const float life = burn->LifeTime();
   unit->OnBuffAddLifeTime(CommonAI::Zone::UnitBuffAddLifeTimeEvent(1, 71, 500));
-  EXPECT_GT(burn->lifeTime, life);
+  EXPECT_GT(burn->LifeTime(), life);
   unit->OnBuffEnd(CommonAI::Zone::UnitStopBuffEvent(1, 72, 1));
   EXPECT_EQ(Shown(), std::vector<std::string>{"Burn"});
   unit->ClearAllBuff();  // the running buffs of the sync info

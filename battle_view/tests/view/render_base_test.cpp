@@ -10,6 +10,7 @@
 #include "battle_view/battle_effect_object.h"
 #include "battle_view/render_base.h"
 #include "battle_view/render_spell_effect.h"
+#include "battle_view/tests/effects/object/effect_files.h"
 #include "battle_view/tests/view/view_world.h"
 #include "platform/engine/component_registry.h"
 #include "zone/data/launch_effect.h"
@@ -120,10 +121,17 @@ TEST_F(RenderBaseTest, EffectRecordsAgeLeaveAndAreRemovedByUnitAndBuff) {
   NormalBattleObject* view = MakeView();
   ASSERT_NE(view, nullptr);
   BattleEffectObject& effects = *view->effectObject;
+  EffectTesting::EffectFiles files;
+  files.Install(*runtime.CreateObject("BattleHost"), BattleMain::assetLoader());
+  files.Animator("F_anim");
+  view->AppendRenderUnit(Unit(7));  // pending effects of a unit need it
   auto timed = CommonLang::New<CommonAI::Zone::LaunchEffect>();
+  timed->Name = CommonLang::Str("F_anim");
+  timed->LaunchEffectTarget = CommonAI::Zone::LaunchEffectTarget::Scene;
   timed->EffectTimeMS = 100;
-  auto loop = CommonLang::New<CommonAI::Zone::LaunchEffect>();
+  auto loop = timed->CloneLaunchEffect();
   loop->IsLoop = true;
+  loop->EffectTimeMS = 100000;
 
   const auto shortLived = effects.ShowEffect(timed, 0, 0, view);
   const auto buffA = effects.ShowEffect(loop, 0, 0, view);
@@ -132,7 +140,10 @@ TEST_F(RenderBaseTest, EffectRecordsAgeLeaveAndAreRemovedByUnitAndBuff) {
   for (const auto& e : {buffA, keptOnDeath, buffB}) e->targetId = 7;
   buffA->buffTemplateId = 1;
   buffB->buffTemplateId = 2;
-  keptOnDeath->ignoralUnitDead = true;
+  // Shown at a position, all outlive units; make two belong to unit 7.
+  buffA->ignoralUnitDead = false;
+  buffB->ignoralUnitDead = false;
+  EXPECT_TRUE(keptOnDeath->ignoralUnitDead);
   EXPECT_EQ(effects.InsertList().size(), 4u);
   EXPECT_EQ(effects.GetSpellEffect(7, 1), nullptr) << "pending effects are not live yet";
 

@@ -78,8 +78,8 @@ TEST_F(ViewHostTest, TheFactoryMakesANormalViewOnItsTemplateUnderTheHiddenRoot) 
   ASSERT_TRUE(view->effectObject);
   EXPECT_EQ(&view->effectObject->GetTransform(), view->TransUnits.Get());
   EXPECT_EQ(view->effectObject->BattleObject(), view);
-  // The map kind comes later; other scene types make nothing yet.
-  EXPECT_EQ(BattleMain::CreateBattleObject(2), nullptr);
+  // Scene types other than the formation (1) and map (2) kinds make nothing.
+  EXPECT_EQ(BattleMain::CreateBattleObject(3), nullptr);
   EXPECT_EQ(BattleMain::CreateBattleObject(0), nullptr);
 }
 

@@ -6,8 +6,12 @@
 #include <string>
 
 #include "battle_view/battle_effect_object.h"
+#include "battle_view/normal_render_spell.h"
+#include "battle_view/normal_render_unit.h"
 #include "battle_view/render_base.h"
+#include "battle_view/render_spell_components.h"
 #include "battle_view/render_spell_effect.h"
+#include "battle_view/spell_de.h"
 #include "battle_view/tests/view/view_world.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/render/line_renderer.h"
@@ -103,14 +107,61 @@ TEST_F(ViewPlacementTest, EffectsOnARenderTakeOffsetsByFacingAndDepthByLayer) {
   }
 }
 
+// A formation unit at a set depth.
+class DeepUnit final : public NormalRenderUnit {
+ public:
+  static void RegisterType(Platform::Engine::ComponentRegistry& registry) {
+    registry.Register<DeepUnit, NormalRenderUnit>("DeepUnit", "Tests.DeepUnit");
+  }
+  float Z() const override { return 5000; }
+};
+
+TEST_F(ViewPlacementTest, BodyEffectsOfASpellTakeTheDepthOfItsTargetUnitAndBelongToIt) {
+  RegisterRenderSpellComponents(runtime.Registry());
+  DeepUnit::RegisterType(runtime.Registry());
+  const Handle<SceneObject> unitObject =
+      view->assetLoader.LoadGameObjectSync(NormalBattleObject::RenderUnitPath, view->TransUnits);
+  DeepUnit* unit = unitObject->AddComponent<DeepUnit>().Get();
+  unit->SetBattleObject(view);
+  unit->SetUnitDE(Unit(21), 1, view);
+  view->listUnit.push_back(Platform::Engine::HandleOf<BaseRenderUnit>(unit));
+  Handle<NormalRenderSpell> spell =
+      runtime.CreateObject("Spell")->AddComponent<NormalRenderSpell>();
+  spell->spellDE = CommonLang::New<SpellDE>();
+  struct Case {
+    const char* name;
+    uint32_t target;
+    float z;
+    uint32_t owner;
+  };
+  // 2 × 0.1 + z ÷ 1000 × 1000 ÷ 100000, z the target's 5000 or the spell's y (0).
+  const Case cases[] = {
+      {"target with a render unit", 21, 0.25f, 21},
+      {"target without one", 22, 0.2f, 0},
+      {"no target", 0, 0.2f, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    spell->spellDE->TargetUnitID = c.target;
+    Handle<RenderSpellEffect> shown = effectObject->AddComponent<RenderSpellEffect>();
+    auto effect = Effect(LaunchEffectLayer::Layer_Body);
+    effect->isSameUnitTargetZ = true;
+    view->SetEffectPosByRenderBase(*effectObject, spell.Get(), *effect, shown.Get());
+    EXPECT_NEAR(effectObject->GetTransform().GetPosition().z, c.z, 1e-6);
+    EXPECT_EQ(shown->targetId, c.owner);
+    runtime.DestroyImmediate(shown.Get());
+  }
+  BattleMain::PreloadViews = nullptr;  // the render spells chain onto it
+}
+
 TEST_F(ViewPlacementTest, BoundEffectsFollowTheirRenderWithTheNearDepthAndTurnWithIt) {
-  auto spell = std::make_shared<RenderSpellEffect>(view, Effect(LaunchEffectLayer::Layer_Body), 0.0f);
-  spell->effectObj = effectObject;
+  Handle<RenderSpellEffect> spell = effectObject->AddComponent<RenderSpellEffect>();
+  spell->SetLaunchEffect(view, Effect(LaunchEffectLayer::Layer_Body));
   spell->bindRender = Handle<RenderBase>(render);
   spell->launchEffect->isSameUnitDirection = true;
   render->face = FaceToEnum::Left;
   render->direction = 0.5f;
-  view->SyncPosRenderSpellEffect(spell.get());
+  view->SyncPosRenderSpellEffect(spell.Get());
   const Vector3 at = effectObject->GetTransform().GetPosition();
   EXPECT_NEAR(at.x, 1.6f, 1e-5);
   EXPECT_NEAR(at.y, 3.8f, 1e-5);
@@ -119,7 +170,7 @@ TEST_F(ViewPlacementTest, BoundEffectsFollowTheirRenderWithTheNearDepthAndTurnWi
   // An invalid render leaves the effect where it is.
   render->valid = false;
   render->x = 100;
-  view->SyncPosRenderSpellEffect(spell.get());
+  view->SyncPosRenderSpellEffect(spell.Get());
   EXPECT_NEAR(effectObject->GetTransform().GetPosition().x, 1.6f, 1e-5);
 }
 
@@ -141,16 +192,16 @@ TEST_F(ViewPlacementTest, SceneEffectsSitAtTheirPointAndScaleByTheViewsObjectSca
   EXPECT_EQ(effectObject->GetTransform().GetPosition(), (Vector3{0, 0, 0}));
 
   NormalBattleObject::ScaleObject = 0.05f;
-  auto spell = std::make_shared<RenderSpellEffect>(view, Effect(LaunchEffectLayer::Layer_Top), 0.0f);
-  spell->effectObj = effectObject;
+  Handle<RenderSpellEffect> spell = effectObject->AddComponent<RenderSpellEffect>();
+  spell->SetLaunchEffect(view, Effect(LaunchEffectLayer::Layer_Top));
   spell->face = -1;
   effectObject->GetTransform().SetLocalScale({1, 2, 3});
-  view->SetEffectScale(spell.get(), *spell->launchEffect);  // k = 0.05 × 4
+  view->SetEffectScale(spell.Get(), *spell->launchEffect);  // k = 0.05 × 4
   EXPECT_EQ(effectObject->GetTransform().GetLocalScale(), (Vector3{-0.2f, 0.4f, 0.6f}));
   spell->launchEffect->ScaleToBodySize = 1.5f;
   effectObject->GetTransform().SetLocalScale({1, 1, 1});
   spell->face = 1;
-  view->SetEffectScale(spell.get(), *spell->launchEffect);  // k = 1.5 × 0.05 × 4 × 0.5
+  view->SetEffectScale(spell.Get(), *spell->launchEffect);  // k = 1.5 × 0.05 × 4 × 0.5
   EXPECT_NEAR(effectObject->GetTransform().GetLocalScale().y, 0.15f, 1e-6);
 }
 

@@ -214,8 +214,8 @@ TEST_F(ViewUnitsTest, AFeaturePausesEveryUnitAndTheEffectsUntilItFinishes) {
   const Handle<FeatureCardEffect> shown =
       view->TransEffect->GetChild(0)->GetSceneObject().GetComponent<FeatureCardEffect>();
   ASSERT_TRUE(shown);
-  EXPECT_EQ(shown->BattleObject(), view);
-  EXPECT_EQ(shown->Played(), (std::vector<std::pair<int32_t, int32_t>>{{1001, 9001}}));
+  EXPECT_EQ(shown->battleObject, view);
+  EXPECT_TRUE(shown->IsEnabled());
   view->FinishUnitFeature();
   EXPECT_FALSE(star->Pause);
   EXPECT_FALSE(other->Pause);
