@@ -39,7 +39,6 @@ class ComponentRegistry;
 class BaseBattleObject;
 class BaseRenderUnit;
 class RenderBase;
-class SpellEffectAnimation;
 
 class BattleEffectObject : public Platform::Engine::Behaviour {
  public:

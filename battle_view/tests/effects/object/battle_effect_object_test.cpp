@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -514,6 +515,31 @@ TEST_F(EffectObjectTest, ClearingDestroysEverythingAtOnceAndTheNextStepDoesNothi
   EXPECT_TRUE(effects->ListSpellEffect().empty());
   Step();
   EXPECT_FALSE(live || removed || pending);
+}
+
+TEST_F(EffectObjectTest, AnEffectGoesBackToThePoolWhileItRunsElseThroughTheViewsLoader) {
+  ClientBattleEffectPool* pool = ClientBattleEffectPool::Instance();
+  ASSERT_NE(pool, nullptr);
+  for (const bool poolOn : {true, false}) {
+    SCOPED_TRACE(poolOn ? "pool on" : "pool off");
+    pool->SetEnabled(poolOn);
+    const EffectRef shown =
+        effects->ShowEffect(Record("F_anim", LaunchEffectTarget::Scene), 0, 0, view);
+    ASSERT_TRUE(shown);
+    ASSERT_TRUE(shown->ResComp()) << "the pool's marker on the same object";
+    const int32_t objectId = shown->GetSceneObject().GetInstanceID();
+    const auto listed = [&] {
+      const std::vector<int32_t>* ids = pool->ResObjKey.Find("F_anim");
+      return ids != nullptr && std::find(ids->begin(), ids->end(), objectId) != ids->end();
+    };
+    EXPECT_TRUE(listed());
+    const Handle<SceneObject> object = Platform::Engine::HandleOf(&shown->GetSceneObject());
+    effects->ClearAllEffect();
+    Step();
+    EXPECT_FALSE(object);
+    EXPECT_FALSE(listed());
+  }
+  pool->SetEnabled(true);
 }
 
 TEST_F(EffectObjectTest, ABoundEffectFollowsItsRenderEveryFrameAndHidesWithIt) {
