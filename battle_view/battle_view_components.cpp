@@ -6,6 +6,8 @@
 #include "battle_view/audio_feature_components.h"
 #include "battle_view/bar_word_components.h"
 #include "battle_view/battle_map_components.h"
+#include "battle_view/effect_pool_components.h"
+#include "battle_view/render_spell_components.h"
 #include "battle_view/render_unit_components.h"
 #include "battle_view/view_host_components.h"
 #include "platform/engine/scene_description.h"
@@ -36,6 +38,8 @@ void RegisterBattleViewComponents(Platform::Engine::ComponentRegistry& registry)
   // The units' kinds derive from the view host's render base.
   RegisterViewHostComponents(registry);
   RegisterRenderUnitComponents(registry);
+  RegisterRenderSpellComponents(registry);
+  RegisterEffectPoolComponents(registry);
   RegisterBattleMapComponents(registry);
   RegisterBarWordComponents(registry);
   RegisterAudioFeatureComponents(registry);

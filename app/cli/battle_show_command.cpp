@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -30,6 +31,7 @@
 #include "battle_view/base_battle_object.h"
 #include "battle_view/base_render_unit.h"
 #include "battle_view/battle_view_components.h"
+#include "battle_view/client_battle_effect_pool.h"
 #include "battle_view/display_wrapper_port_install.h"
 #include "battle_view/ui_unit_hp_sp.h"
 #include "battle_view/unit_de.h"
@@ -40,6 +42,7 @@
 #include "frame/lua_env_manager.h"
 #include "frame/lua_script.h"
 #include "frame/ports/lua_asset_loader.h"
+#include "map_data/map_resource.h"
 #include "platform/device/preferences.h"
 #include "platform/engine/audio_clip.h"
 #include "platform/engine/audio_source.h"
@@ -54,6 +57,7 @@
 #include "platform/skeleton/skeleton_animation.h"
 #include "platform/snapshot/scene_snapshot.h"
 #include "platform/snapshot/widget_snapshot.h"
+#include "resources/game_used_res_comp.h"
 #include "resources/resource_manager.h"
 #include "tolvane_paths.h"
 #include "ui/audio/audio_manager.h"
@@ -115,6 +119,10 @@ class ShowWorld {
     RegisterUiComponents(components);
     RegisterAnimComponents(components);
     RegisterBattleViewComponents(components);
+    // The shared-resource registry the map atlases and effect files load
+    // through.
+    if (components.Find("GameUsedResComp") == nullptr) GameUsedResComp::RegisterType(components);
+    runtime.CreateObject("ResMain")->AddComponent<GameUsedResComp>()->SetResourceType(Resource::ResourceType::Editor);
     RegisterClientLuaTypes(registry);
     registry.RegisterAll(lua->LuaEnv().State());
     LuaScript::SetLuaEnvManager(lua.get());
@@ -155,6 +163,8 @@ class ShowWorld {
     AudioManager::SetSoundResHandler = nullptr;
     Platform::Device::InstallPreferences(savedPreferences);
     Engine::Screen::Reset();
+    MapResource::TEST_Reset();
+    GameUsedResComp::ResetForTests();
   }
   ShowWorld(const ShowWorld&) = delete;
   ShowWorld& operator=(const ShowWorld&) = delete;
@@ -248,6 +258,16 @@ class ShowTrace {
     }
   }
 
+  // Effect instances the effect pool hands out (spells in flight, bursts),
+  // by effect file.
+  void Effects(int64_t frame) {
+    const ClientBattleEffectPool* pool = ClientBattleEffectPool::Instance();
+    if (pool == nullptr) return;
+    for (const auto& entry : pool->ResObjKey)
+      for (const int32_t id : entry.Value)
+        if (mEffects.insert(id).second) Event(frame, "effect", entry.Key);
+  }
+
   // The display's texts as they change.
   void Hud(int64_t frame, const UI_BattleMain& hud) {
     const std::pair<const char*, const Handle<LangText>*> texts[] = {
@@ -283,6 +303,7 @@ class ShowTrace {
   std::map<uint32_t, SeenUnit> mUnits;
   std::map<int32_t, std::string> mSounds;
   std::map<std::string, std::string> mHud;
+  std::set<int32_t> mEffects;
 };
 
 BaseBattleObject* ViewOf(BattleControl& control) {
@@ -397,6 +418,7 @@ int32_t RunBattleShowCommand(const BattleShowOptions& options, CommandOutput& ou
       if (view == nullptr) continue;
       trace.Units(frame, *view);
       trace.Sounds(frame, world.runtime);
+      trace.Effects(frame);
       if (UI_BattleMain* hud = HudOf(*view)) trace.Hud(frame, *hud);
       if (!pictured && trace.UnitCount() >= static_cast<size_t>(task.home->UnitList->Count() + task.visits.front()->UnitList->Count())) {
         pictured = true;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -14,9 +15,9 @@
 namespace tolvane {
 namespace {
 
-// The digest `tolvane battle verify` gives for the bundled "win" task.
-std::string VerifyDigest() {
-  std::ifstream in(std::filesystem::path(TOLVANE_TESTDATA) / "battle" / "verify" / "expected" / "win.txt");
+// The digest `tolvane battle verify` gives for a bundled task.
+std::string VerifyDigest(const std::string& task = "win") {
+  std::ifstream in(std::filesystem::path(TOLVANE_TESTDATA) / "battle" / "verify" / "expected" / (task + ".txt"));
   std::string line;
   while (std::getline(in, line))
     if (const auto at = line.find("digest "); at != std::string::npos) return line.substr(at + 7);
@@ -35,6 +36,20 @@ std::vector<std::string> Events(const nlohmann::json& j, const std::string& kind
   for (const auto& e : j["trace"]["events"])
     if (e["kind"] == kind) texts.push_back(e["text"].get<std::string>());
   return texts;
+}
+
+// The nodes of a tree (its JSON form) that carry a component, depth first.
+void NodesWith(const nlohmann::json& node, const std::string& component, std::vector<const nlohmann::json*>& found) {
+  for (const auto& c : node["components"])
+    if (c == component) found.push_back(&node);
+  if (node.contains("children"))
+    for (const auto& child : node["children"]) NodesWith(child, component, found);
+}
+
+size_t CountWith(const nlohmann::json& node, const std::string& component) {
+  std::vector<const nlohmann::json*> found;
+  NodesWith(node, component, found);
+  return found.size();
 }
 
 bool AnyStartsWith(const std::vector<std::string>& texts, const std::string& prefix) {
@@ -81,6 +96,38 @@ TEST(BattleShowCommandTest, TheShownBattleDrawsItsUnitsAndEndsWithTheVerifiedDig
   EXPECT_TRUE(AnyStartsWith(scripts, "result screen: skipped false"));
   EXPECT_EQ(Events(j, "sound"), std::vector<std::string>{"BGM_Battle_Win on \"BackgroundSource\""});
   for (const auto& e : j["errors"]) EXPECT_EQ(e, "自动替换字体  ") << e;
+
+  // The archers' arrows fly as pooled effects; dying units burst, over
+  // their bars too.
+  const auto effects = Events(j, "effect");
+  const std::set<std::string> files(effects.begin(), effects.end());
+  EXPECT_EQ(files, (std::set<std::string>{"Death_Effect", "Death_EffectHP", "spell_arrow"}));
+  EXPECT_GT(std::count(effects.begin(), effects.end(), "spell_arrow"), 20);
+}
+
+// A battle on a tiled map is drawn by the map view over that map's tiles
+// and ends as its verification run does.
+TEST(BattleShowCommandTest, TheMapBattleIsDrawnOverItsTilesAndEndsWithTheVerifiedDigest) {
+  BattleShowOptions options;
+  options.task = (std::filesystem::path(TOLVANE_TESTDATA) / "battle" / "verify" / "map.json").string();
+  options.tree = true;
+  const nlohmann::json j = Show(options);
+  EXPECT_EQ(j["digest"], VerifyDigest("map"));
+  EXPECT_EQ(Events(j, "unit").size(), 10u);
+  EXPECT_FALSE(Events(j, "effect").empty());
+
+  // The shown view is the one whose units stand on its "Units" node.
+  std::vector<const nlohmann::json*> views;
+  NodesWith(j["trees"]["units"]["battle"], "MapBattleObject", views);
+  const nlohmann::json* shown = nullptr;
+  for (const nlohmann::json* view : views)
+    if (CountWith(*view, "MapRenderUnit") == 10u) shown = view;
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(CountWith(*shown, "BattleMapSceneObject"), 1u);
+  // The map's two ground blocks and its bush as cell nodes, its tree and
+  // rock as sorting objects.
+  EXPECT_EQ(CountWith(*shown, "BattleMapCellNode"), 3u);
+  EXPECT_EQ(CountWith(*shown, "BattleMapSortingObj"), 2u);
 }
 
 // The trees and pictures are taken when every unit stands and at the

@@ -15,11 +15,14 @@ The file names are the unit templates' FileName (battle_root.py's
 fighters, in lower case).
 
 Image/BattleScene/Person_Stage_Bg_04.asset   the battle scene's background
+Prefabs/Spell/Death_Effect/Death_Effect.asset
+                                             the burst where a unit dies
 Prefabs/Spell/Death_EffectHP/Death_EffectHP.asset
                                              the burst over a dying unit's
                                              bar (an animator effect)
 Prefabs/Spell/spell_arrow/spell_arrow.asset  the archers' arrow (an animator
                                              effect the render spell flies)
+UIAtlas/BattleUI/BattleUI.asset              the bars' HP fills
 Audio/Background/BGM_Battle_Win.json,
 Audio/Background/BGM_Battle_Fail.json        the result screen's music
 
@@ -53,7 +56,7 @@ def animator_effect(name, seconds):
 
 
 # Effect file -> the length of its one state.
-EFFECTS = {"Death_EffectHP": 0.5, "spell_arrow": 0.4}
+EFFECTS = {"Death_Effect": 0.6, "Death_EffectHP": 0.5, "spell_arrow": 0.4}
 
 # file name -> (skill action, its length in seconds)
 ROLES = {
@@ -101,6 +104,8 @@ def files():
     for name, seconds in EFFECTS.items():
         out[os.path.join(GAME, "Prefabs", "Spell", name, name + ".asset")] = container(
             [template(name, json.dumps(animator_effect(name, seconds), sort_keys=True))])
+    out[os.path.join(GAME, "UIAtlas", "BattleUI", "BattleUI.asset")] = container(
+        [texture("BattleUI", 64, 32, ["Battle_Down_Img_HpGreen", "Battle_Down_Img_HpRed"])])
     for music, seconds in (("BGM_Battle_Win", 4), ("BGM_Battle_Fail", 4)):
         out[os.path.join(GAME, "Audio", "Background", music + ".json")] = (
             json.dumps({"audioClip": {"length": seconds}}) + "\n").encode("utf-8")

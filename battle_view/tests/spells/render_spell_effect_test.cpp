@@ -6,6 +6,7 @@
 #include "battle_view/battle_effect_object.h"
 #include "battle_view/feature_time_effect_animation.h"
 #include "battle_view/tests/spells/render_spell_fixture.h"
+#include "battle_view/unit_de.h"
 #include "zone/messages/unit_events.h"
 
 namespace RenderSpellTesting {

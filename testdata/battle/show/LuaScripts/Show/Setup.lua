@@ -29,6 +29,6 @@ end
 
 -- Every effect file the demo draws (the arrows, the burst over a dying
 -- unit's bar) is of the animator kind.
-Game.Battle.GameModuleBattle.GetSpellEffectTypeFunc = function(fileName)
+GameModuleBattle.GetSpellEffectTypeFunc = function(fileName)
   return 1
 end
