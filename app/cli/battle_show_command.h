@@ -6,16 +6,19 @@
 // verify` does); the battle host builds its scene; the battle starts
 // through GameModuleBattle::StartBattleWithCamera with the task file's
 // formations (default: the bundled "win" task, whose verification seed
-// is 7) and is drawn by the formation view: render units with their
-// skeletons, bars and buff icons, fly words, battle sound and the feature
-// show, the head-up display on top and the result screen at the end. The
+// is 7) and is drawn by the formation view (the map view over its tiles
+// for a map battle's task): render units with their skeletons, bars and
+// buff icons, fly words, render spells and effects from the effect pool,
+// battle sound and the feature show, the head-up display on top and the
+// result screen at the end. The
 // demo's scripts (testdata/battle/show/LuaScripts) run in the game's Lua
 // state: the display's and the result screen's scripts, and the fly
 // words' show functions.
 //
 // Prints the trace, one line an event with its frame: units entering,
 // the actions their skeletons play, their bars' HP, the words shown, the
-// sounds and music started, the display's texts as they change, the
+// effect instances the pool hands out (by file), the sounds and music
+// started, the display's texts as they change, the
 // result screen; then the result and the battle's digest, which for a
 // battle that does not run to its time limit is the one `tolvane battle
 // verify` gives for the same task. --tree prints the battle scene's and
