@@ -8,15 +8,21 @@
 #include "battle_flow/battle_main.h"
 #include "battle_flow/battle_play.h"
 #include "battle_view/bar_word_components.h"
+#include "battle_view/base_render_spell.h"
 #include "battle_view/base_render_unit.h"
 #include "battle_view/battle_audio_comp.h"
 #include "battle_view/battle_effect_object.h"
+#include "battle_view/battle_effect_res.h"
+#include "battle_view/bone_effect_object.h"
 #include "battle_view/feature_animation.h"
+#include "battle_view/feature_card_effect.h"
+#include "battle_view/fly_words.h"
 #include "battle_view/panel_feature_skill.h"
 #include "battle_view/panel_feature_unit.h"
-#include "battle_view/feature_card_effect.h"
 #include "battle_view/render_base.h"
 #include "battle_view/render_spell_effect.h"
+#include "battle_view/spell_de.h"
+#include "battle_view/spell_effect_animation.h"
 #include "battle_view/ui_buff_state.h"
 #include "battle_view/ui_unit_hp_sp.h"
 #include "battle_view/unit_de.h"
@@ -30,10 +36,12 @@
 #include "platform/engine/component_registry.h"
 #include "platform/engine/render/animator.h"
 #include "platform/engine/render/canvas.h"
+#include "platform/engine/render/line_renderer.h"
 #include "platform/engine/render/renderer.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/transform.h"
 #include "ui/audio/audio_manager.h"
+#include "zone/data/launch_effect.h"
 #include "zone/messages/zone_events.h"
 
 namespace {
@@ -138,6 +146,36 @@ void BaseBattleObject::OnDestroy() {
   OnDispose();
 }
 
+void BaseBattleObject::FindViewNodes() {
+  Transform& trans = GetTransform();
+  markTrans = trans.Find("Mark");
+  Handle<Platform::Engine::SpriteRenderer> markRender;
+  if (Transform* mark = markTrans.Get())
+    markRender = mark->GetSceneObject().GetComponent<Platform::Engine::SpriteRenderer>();
+  featureAnimation = std::make_shared<FeatureAnimation>(markRender);
+  TransUnits = trans.Find("Units");
+  TransEffect = trans.Find("Effects");
+  UIRootTrans = trans.Find("uiRoot");
+  if (Transform* uiRoot = UIRootTrans.Get())
+    battleUICanvas = uiRoot->GetSceneObject().GetComponent<Platform::Engine::Canvas>();
+  if (Transform* units = TransUnits.Get()) {
+    effectObject = units->GetSceneObject().AddComponent<BattleEffectObject>();
+    effectObject->SetBattleObject(this);
+  }
+}
+
+Platform::Engine::Routine BaseBattleObject::LoadFlyWords() {
+  flyWords = GetSceneObject().AddComponent<FlyWords>();
+  if (Handle<Transform> layer = GetTransform().Find("FlyTextLayer")) {
+    if (auto canvas = layer->GetSceneObject().GetComponent<Platform::Engine::Canvas>())
+      canvas->SetWorldCamera(BattleMain::BattleCameraComp);
+  }
+  if (flyWords) {
+    flyWords->SetBattleObject(this);
+    co_await flyWords->Load();
+  }
+}
+
 void BaseBattleObject::SetBattlePlay(BattlePlay* play, bool visible) {
   battlePlay = play;
   currentLayer = visible ? LayerOf(BattleMain::Root) : LayerOf(BattleMain::Back);
@@ -214,6 +252,18 @@ void BaseBattleObject::Show() {
   InBackGround = false;
 }
 
+void BaseBattleObject::SetVisibleUnderMapRoot(bool visible) {
+  if (visible) {
+    if (SceneObject* mapRoot = BattleMain::MapRoot.Get()) GetTransform().SetParent(&mapRoot->GetTransform());
+    GetTransform().SetLocalScale(kOne);
+    Show();
+  } else {
+    Hide();
+  }
+}
+
+void BaseBattleObject::ShowOnMapRoot() { currentLayer = LayerOf(BattleMain::MapRoot); }
+
 void BaseBattleObject::Hide() {
   currentLayer = LayerOf(BattleMain::Back);
   InBackGround = true;
@@ -268,6 +318,21 @@ void BaseBattleObject::AppendRenderSpellObj(RenderBase* spellObj) {
 }
 
 void BaseBattleObject::AppendRenderUnit(const std::shared_ptr<UnitDE>& /*unitDE*/) {}
+
+Handle<SceneObject> BaseBattleObject::LoadRenderUnitObject(Transform* parent, const char* path) {
+  AssetLoader::Parent under;
+  if (parent != nullptr) under = Platform::Engine::HandleOf(parent);
+  return assetLoader.LoadGameObjectSync(path, under);
+}
+
+BaseRenderUnit* BaseBattleObject::AddRenderUnit(const std::shared_ptr<UnitDE>& unitDE) {
+  BaseRenderUnit* unit = CreateRenderUnit(TransUnits.Get());
+  if (unit == nullptr) return nullptr;
+  unit->SetBattleObject(this);
+  unit->SetUnitDE(unitDE, timeScale, this);
+  listUnit.push_back(Platform::Engine::HandleOf(unit));
+  return unit;
+}
 
 std::shared_ptr<SpellDE> BaseBattleObject::AppendRenderSpell(CommonAIClient::ZoneSpell& /*zoneSpell*/) {
   return nullptr;
@@ -614,6 +679,12 @@ void BaseBattleObject::StartFeature(BaseRenderUnit* /*unit*/, int32_t /*darkTime
   if (battlePlay != nullptr) battlePlay->OnStartUnitFeature();
 }
 
+void BaseBattleObject::RunFeatureShow(BaseRenderUnit* unit, int32_t darkTime, int32_t featureSkillID) {
+  if (battlePlay != nullptr) battlePlay->OnStartUnitFeature();
+  const int32_t timeMS = featureAnimation != nullptr ? featureAnimation->StartFeature(darkTime) : darkTime;
+  StartUnitFeature(unit, timeMS, featureSkillID);
+}
+
 void BaseBattleObject::FinishUnitFeature() {
   if (BattleControl* control = GetBattleControl()) control->FinishUnitFeatureSkillTimeSale();
   if (battlePlay != nullptr) battlePlay->OnFinishUnitFeature();
@@ -660,10 +731,11 @@ void BaseBattleObject::PauseShake(bool value) {
   }
 }
 
-void BaseBattleObject::ShakeNodes(int32_t time, float power, Vector3 (&saved)[4]) {
+void BaseBattleObject::ShakeNodes(int32_t time, float power) {
   if (IsHide()) return;
   const Handle<Transform> nodes[4] = {sceneTrans, TransUnits, TransEffect, markTrans};
-  for (int i = 0; i < 4; ++i) saved[i] = nodes[i] ? nodes[i]->GetLocalScale() : Vector3{};
+  Vector3* saved[4] = {&transSceneScale, &transUnitsScale, &transEffectScale, &transMarkScale};
+  for (int i = 0; i < 4; ++i) *saved[i] = nodes[i] ? nodes[i]->GetLocalScale() : Vector3{};
   const float duration = static_cast<float>(time) / 6000.0f;
   const float strength = power * 0.0008f;
   Platform::Engine::TweenHandle* fields[4] = {&shake_Scene, &shake_Unit, &shake_Effect, &shake_Mark};
@@ -679,7 +751,7 @@ void BaseBattleObject::ShakeNodes(int32_t time, float power, Vector3 (&saved)[4]
       continue;
     }
     const Handle<Transform> handle = nodes[i];
-    const Vector3 restore = saved[i];
+    const Vector3 restore = *saved[i];
     Platform::Engine::TweenHandle tween = Platform::Engine::Tweens::Shake(
         [handle] { return handle ? handle->GetLocalScale() : Vector3{}; },
         [handle](Vector3 v) {
@@ -700,4 +772,204 @@ void BaseBattleObject::ShakeNodes(int32_t time, float power, Vector3 (&saved)[4]
     });
     *fields[i] = tween;
   }
+}
+
+// ---------------------------------------------------------------- placement
+
+namespace {
+
+using CommonAI::Zone::LaunchEffect;
+using CommonAI::Zone::LaunchEffectLayer;
+
+constexpr float kRadToDeg = 57.29578f;
+// The depth divisor of bound effects and bone objects, in both kinds.
+constexpr float kBoundDepthDivisor = -100000;
+
+float Depth(const LaunchEffect& effect, float z, float offsetZ, float divisor) {
+  return effect.RealyOffsetZ * offsetZ + z / 1000 * 1000 / divisor;
+}
+
+void MirrorIf(Transform& node, bool when) {
+  if (!when) return;
+  Vector3 scale = node.GetLocalScale();
+  scale.x = -scale.x;
+  node.SetLocalScale(scale);
+}
+
+// Moves x by the horizontal offset for the facing; left turns the angle
+// by 180 towards zero. `object` is mirrored to the facing when given.
+void ApplyFace(bool left, float offsetX, float& x, float& angle, Transform* object) {
+  if (left) {
+    angle = angle >= 0 ? angle - 180 : angle + 180;
+    x -= offsetX;
+    if (object != nullptr) MirrorIf(*object, object->GetLocalScale().x > 0);
+  } else {
+    x += offsetX;
+    if (object != nullptr) MirrorIf(*object, object->GetLocalScale().x < 0);
+  }
+}
+
+// Layers drawn at the record's own depth.
+bool OwnDepthLayer(LaunchEffectLayer layer) {
+  return layer == LaunchEffectLayer::Layer_Ground || layer == LaunchEffectLayer::Layer_Upper ||
+         layer == LaunchEffectLayer::Layer_Top;
+}
+
+Transform* NodeOf(RenderSpellEffect* spellEffect) {
+  return spellEffect != nullptr ? &spellEffect->GetTransform() : nullptr;
+}
+
+// A particle effect that must not be mirrored.
+bool IsParticleEffect(RenderSpellEffect* spellEffect) {
+  if (BattleMain* host = BattleMain::Instance(); host != nullptr && host->UseParticelsMirror) return false;
+  return spellEffect != nullptr && spellEffect->EffectAnimation != nullptr &&
+         spellEffect->EffectAnimation->Type() == EffectAnimationTypeEnum::Particels;
+}
+
+}  // namespace
+
+void BaseBattleObject::SetEffectPosByRenderBase(SceneObject& object, RenderBase* renderBase,
+                                                const LaunchEffect& launchEffect, RenderSpellEffect* spellEffect) {
+  const PlacementRules rules = Placement();
+  Transform& node = object.GetTransform();
+  const bool left = renderBase != nullptr && renderBase->Face() == FaceToEnum::Left;
+  const float offsetX = launchEffect.OffsetX * rules.offsetXY;
+  if (launchEffect.IsSceneTarget() && launchEffect.IsSceneCenter) {
+    float x = 0;
+    float y = 0;
+    SceneCentre(x, y);
+    float unusedAngle = 0;
+    ApplyFace(left, offsetX, x, unusedAngle, &node);
+    const float z = launchEffect.LaunchEffectLayer == LaunchEffectLayer::Layer_Body ? 0.0f : launchEffect.RealyOffsetZ;
+    node.SetPosition({x, y, z});
+    return;
+  }
+  if (renderBase == nullptr) return;
+  float x = renderBase->X();
+  float angle = renderBase->Direction() * kRadToDeg;
+  // Particle effects stay unmirrored while the host keeps them so.
+  ApplyFace(left, offsetX, x, angle, IsParticleEffect(spellEffect) ? nullptr : &node);
+  float z = 0;
+  if (OwnDepthLayer(launchEffect.LaunchEffectLayer)) {
+    z = launchEffect.RealyOffsetZ;
+  } else if (launchEffect.LaunchEffectLayer == LaunchEffectLayer::Layer_Body) {
+    z = BodyDepth(launchEffect, renderBase, spellEffect, rules);
+  }
+  node.SetPosition({x, renderBase->Y() + launchEffect.OffsetY * rules.offsetXY, z});
+  if (launchEffect.isSameUnitDirection) {
+    if (Transform* own = NodeOf(spellEffect)) own->SetLocalEulerAngles({0, 0, angle});
+  }
+}
+
+float BaseBattleObject::BodyDepth(const LaunchEffect& launchEffect, RenderBase* renderBase,
+                                  RenderSpellEffect* spellEffect, const PlacementRules& rules) const {
+  const float divisor = rules.bodyDepthDivisor;
+  if (!launchEffect.isSameUnitTargetZ)
+    return Depth(launchEffect, GetZ(renderBase->X(), renderBase->Y()), rules.offsetZ, divisor);
+  BaseRenderSpell* spell = AsOwnRenderSpell(renderBase);
+  if (spell == nullptr) return 0;
+  // The spell's target unit gives the depth and owns the effect; a
+  // target without a render unit leaves the cell under the spell.
+  const uint32_t targetId = spell->SpellDE() != nullptr ? spell->SpellDE()->TargetUnitID : 0;
+  if (BaseRenderUnit* target = targetId != 0 ? GetRenderUnit(targetId) : nullptr) {
+    if (spellEffect != nullptr) spellEffect->targetId = targetId;
+    return Depth(launchEffect, target->Z(), rules.offsetZ, divisor);
+  }
+  return Depth(launchEffect, GetZ(renderBase->X(), renderBase->Y()), rules.offsetZ, divisor);
+}
+
+void BaseBattleObject::SyncPosRenderSpellEffect(RenderSpellEffect* spellEffect) {
+  if (spellEffect == nullptr || spellEffect->launchEffect == nullptr) return;
+  RenderBase* bound = spellEffect->bindRender.Get();
+  if (bound == nullptr || !bound->IsValid()) return;
+  Transform* node = NodeOf(spellEffect);
+  if (node == nullptr) return;
+  const PlacementRules rules = Placement();
+  const LaunchEffect& effect = *spellEffect->launchEffect;
+  float x = bound->X();
+  float angle = bound->Direction() * kRadToDeg;
+  ApplyFace(bound->Face() == FaceToEnum::Left, effect.OffsetX * rules.offsetXY, x, angle, nullptr);
+  node->SetPosition({x, bound->Y() + effect.OffsetY * rules.offsetXY,
+                     Depth(effect, bound->Z(), rules.offsetZ, kBoundDepthDivisor)});
+  if (effect.isSameUnitDirection) node->SetLocalEulerAngles({0, 0, angle});
+}
+
+void BaseBattleObject::SyncPosBoneObject(BoneEffectObject* boneObject) {
+  if (boneObject == nullptr || boneObject->launchEffect == nullptr) return;
+  const PlacementRules rules = Placement();
+  const LaunchEffect& effect = *boneObject->launchEffect;
+  Transform& node = boneObject->GetTransform();
+  Vector3 pos = node.GetPosition();
+  RenderBase* bound = boneObject->bindRender.Get();
+  const FaceToEnum face = bound != nullptr ? bound->Face() : FaceToEnum::Right;
+  const bool left = rules.boneLeftUnlessRight ? face != FaceToEnum::Right : face == FaceToEnum::Left;
+  float unusedAngle = 0;
+  ApplyFace(left, effect.OffsetX * rules.offsetXY, pos.x, unusedAngle, &node);
+  node.SetPosition({pos.x, pos.y + effect.OffsetY * rules.offsetXY,
+                    Depth(effect, bound != nullptr ? bound->Z() : 0, rules.offsetZ, kBoundDepthDivisor)});
+}
+
+void BaseBattleObject::SetEffectPosByPos(SceneObject& object, const LaunchEffect& launchEffect,
+                                         RenderSpellEffect* /*spellEffect*/, float x, float y) {
+  if (!launchEffect.IsSceneTarget()) return;
+  const float z = OwnDepthLayer(launchEffect.LaunchEffectLayer) ? launchEffect.RealyOffsetZ : 0.0f;
+  object.GetTransform().SetPosition({x, y + launchEffect.OffsetY * Placement().offsetXY, z});
+}
+
+void BaseBattleObject::SetEffectScale(RenderSpellEffect* spellEffect, const LaunchEffect& launchEffect) {
+  Transform* node = NodeOf(spellEffect);
+  if (node == nullptr) return;
+  const float objectScale = Placement().objectScale;
+  const Vector3 s = node->GetLocalScale();
+  const float f = spellEffect->face;
+  const float k = launchEffect.ScaleToBodySize > 0 ? launchEffect.ScaleToBodySize * objectScale * 4 * 0.5f
+                                                   : objectScale * 4;
+  node->SetLocalScale({s.x * f * k, s.y * k, s.z * k});
+}
+
+void BaseBattleObject::SetLinkEffectPos(const LaunchEffect& launchEffect, BaseRenderUnit* targetUnit,
+                                        RenderSpellEffect* spellEffect) {
+  Transform* node = NodeOf(spellEffect);
+  if (node == nullptr || targetUnit == nullptr) return;
+  const PlacementRules rules = Placement();
+  const Vector3 at = targetUnit->GetTransform().GetPosition();
+  const float lift = rules.linkLiftByRealyOffsetZ ? launchEffect.RealyOffsetZ : launchEffect.OffsetY;
+  node->SetPosition({at.x + launchEffect.OffsetX * rules.offsetXY, at.y + lift * rules.offsetXY, at.z});
+  const float s = rules.objectScale * launchEffect.ScaleToBodySize;
+  node->SetLocalScale({s, s, s});
+}
+
+Vector3 BaseBattleObject::GetLinkTargetUnitPos(BaseRenderUnit* targetUnit, const LaunchEffect& launchEffect) {
+  if (targetUnit == nullptr) return {};
+  const float offsetXY = Placement().offsetXY;
+  Vector3 pos = launchEffect.BindPartName.IsNullOrEmpty() ? targetUnit->GetTransform().GetPosition()
+                                                          : targetUnit->GetBonePosition(launchEffect.BindPartName.str());
+  const float offset = launchEffect.OffsetX * offsetXY;
+  if (targetUnit->Face() == FaceToEnum::Right)
+    pos.x += offset;
+  else if (targetUnit->Face() == FaceToEnum::Left)
+    pos.x -= offset;
+  pos.y += launchEffect.OffsetY * offsetXY;
+  return pos;
+}
+
+void BaseBattleObject::SetLinkLineWidth(Platform::Engine::LineRenderer* lineRenderer,
+                                        const LaunchEffect& launchEffect) {
+  if (lineRenderer == nullptr) return;
+  const float offsetXY = Placement().offsetXY;
+  lineRenderer->SetStartWidth(launchEffect.LineWidth * offsetXY);
+  lineRenderer->SetEndWidth(launchEffect.LineWidth * offsetXY);
+}
+
+void BaseBattleObject::SyncUnitFlyWordPos(BaseRenderUnit* unit, Transform* transFlyWord, bool bindBody,
+                                          float paramWidth, float paramHeight) {
+  if (unit == nullptr || transFlyWord == nullptr) return;
+  const float offsetXY = Placement().offsetXY;
+  Vector3 base{};
+  if (!(bindBody && unit->TryGetBodyPosition(base))) {
+    UI_UnitHP_SP* bar = unit->UI_UnitHP_SP().Get();
+    base = bar != nullptr ? bar->GetTransform().GetPosition() : unit->GetTransform().GetPosition();
+  }
+  transFlyWord->SetPosition({base.x + offsetXY * paramWidth, base.y + offsetXY * paramHeight, -100});
+  transFlyWord->SetLocalScale({0.0015f, 0.0015f, 0.0015f});
 }

@@ -4,7 +4,9 @@
 // battle flow reaches it through IBattleView. Every battle play owns one,
 // made by the battle host from "Prefabs/Battle/MapBattleObject" with one
 // concrete kind on it (NormalBattleObject for a formation battle over a
-// background picture; the map kind comes later).
+// background picture, MapBattleObject for one on a tiled battle map).
+// Both kinds place effects, fly words and link lines by the rules here,
+// each with its own numbers (Placement).
 //
 // The view keeps the battle's render units and render spells, owns the
 // effect object (on "Units"), the sound component, the fly words and the
@@ -45,6 +47,7 @@
 #include "platform/engine/tween.h"
 #include "resources/asset_loader.h"
 
+class BaseRenderSpell;
 class BaseRenderUnit;
 class BattleAudioComp;
 class BattleEffectObject;
@@ -182,29 +185,53 @@ class BaseBattleObject : public Platform::Engine::Behaviour, public IBattleView 
   virtual void OnDispose() = 0;
   virtual Platform::Engine::Routine Load(std::function<void()> loadReadyAction) = 0;
 
-  // ---- placement (kinds) ----
-  virtual void SyncPosBoneObject(BoneEffectObject* boneObject) = 0;
+  // ---- placement ----
+  // The numbers one kind places by. Read afresh on every call: scripts may
+  // change the kinds' statics at any time.
+  struct PlacementRules {
+    // View units per unit of horizontal and vertical offsets, link widths
+    // and fly-word offsets.
+    float offsetXY = 0;
+    // Depth per unit of a launch record's RealyOffsetZ.
+    float offsetZ = 0;
+    // Effect and link-effect scale factor.
+    float objectScale = 0;
+    // Divisor of z in a Layer_Body effect's depth; its sign is the kind's.
+    float bodyDepthDivisor = 0;
+    // A link effect is lifted by RealyOffsetZ (else by OffsetY).
+    bool linkLiftByRealyOffsetZ = false;
+    // A bone object faces left unless its bound faces right (else only
+    // when its bound faces left); tells apart only facings out of range.
+    bool boneLeftUnlessRight = false;
+  };
+  virtual PlacementRules Placement() const = 0;
+  // The kind's scene centre; false (x, y untouched) without one.
+  virtual bool SceneCentre(float& x, float& y) const = 0;
+  // `renderBase` as a render spell of this kind, or null.
+  virtual BaseRenderSpell* AsOwnRenderSpell(RenderBase* renderBase) const = 0;
+
+  virtual void SyncPosBoneObject(BoneEffectObject* boneObject);
   virtual void InitEffectScaleBoneObject(BoneEffectObject* /*boneObject*/) {}
   // Places a fly word's node by the unit's body (bindBody) or bar.
   virtual void SyncUnitFlyWordPos(BaseRenderUnit* unit, Platform::Engine::Transform* transFlyWord, bool bindBody,
-                                  float paramWidth, float paramHeight) = 0;
+                                  float paramWidth, float paramHeight);
   virtual void SetLinkEffectPos(const CommonAI::Zone::LaunchEffect& launchEffect, BaseRenderUnit* targetUnit,
-                                RenderSpellEffect* spellEffect) = 0;
+                                RenderSpellEffect* spellEffect);
   virtual Platform::Engine::Vector3 GetLinkTargetUnitPos(BaseRenderUnit* targetUnit,
-                                                         const CommonAI::Zone::LaunchEffect& launchEffect) = 0;
+                                                         const CommonAI::Zone::LaunchEffect& launchEffect);
   virtual void SetLinkLineWidth(Platform::Engine::LineRenderer* lineRenderer,
-                                const CommonAI::Zone::LaunchEffect& launchEffect) = 0;
+                                const CommonAI::Zone::LaunchEffect& launchEffect);
   virtual void ShowDropReward(int32_t rIndex, int32_t itemCid, int32_t quality, int32_t radius, float dis) = 0;
   virtual void ShowDropRewardByUnit(BaseRenderUnit* unit, int32_t itemCid, int32_t quality, int32_t radius,
                                     float dis) = 0;
-  virtual void SetEffectScale(RenderSpellEffect* spellEffect, const CommonAI::Zone::LaunchEffect& launchEffect) = 0;
+  virtual void SetEffectScale(RenderSpellEffect* spellEffect, const CommonAI::Zone::LaunchEffect& launchEffect);
   virtual void SetEffectPosByRenderBase(Platform::Engine::SceneObject& object, RenderBase* renderBase,
                                         const CommonAI::Zone::LaunchEffect& launchEffect,
-                                        RenderSpellEffect* spellEffect) = 0;
-  virtual void SyncPosRenderSpellEffect(RenderSpellEffect* spellEffect) = 0;
+                                        RenderSpellEffect* spellEffect);
+  virtual void SyncPosRenderSpellEffect(RenderSpellEffect* spellEffect);
   virtual void SetEffectPosByPos(Platform::Engine::SceneObject& object,
                                  const CommonAI::Zone::LaunchEffect& launchEffect, RenderSpellEffect* spellEffect,
-                                 float x, float y) = 0;
+                                 float x, float y);
   // The depth value of a scene point (the kinds' own rule).
   virtual float GetZ(float posX, float posY) const = 0;
 
@@ -282,6 +309,11 @@ class BaseBattleObject : public Platform::Engine::Behaviour, public IBattleView 
   Platform::Engine::TweenHandle shake_Effect;
   Platform::Engine::TweenHandle shake_Mark;
   bool isShakePause = false;
+  // The nodes' scales when the last shake started.
+  Platform::Engine::Vector3 transSceneScale{};
+  Platform::Engine::Vector3 transUnitsScale{};
+  Platform::Engine::Vector3 transEffectScale{};
+  Platform::Engine::Vector3 transMarkScale{};
   // delayMS ÷ 1000 × timeScale of the last map step; not read.
   float updateTime = 0;
 
@@ -292,9 +324,12 @@ class BaseBattleObject : public Platform::Engine::Behaviour, public IBattleView 
   void Start() override;
   void OnDestroy() override;
 
-  // The shake both kinds run: saves the four nodes' scales in `saved`
-  // (Scene, Units, Effects, Mark) and starts the tweens.
-  void ShakeNodes(int32_t time, float power, Platform::Engine::Vector3 (&saved)[4]);
+  // The shake both kinds run: keeps the four nodes' scales (Scene,
+  // Units, Effects, Mark) and starts the tweens; hidden, nothing.
+  void ShakeNodes(int32_t time, float power);
+  // The feature show both kinds run: tells the play, darkens and starts
+  // the unit's feature.
+  void RunFeatureShow(BaseRenderUnit* unit, int32_t darkTime, int32_t featureSkillID);
   // The feature start both kinds run; `pauseSelf` pauses the featuring
   // unit too.
   void StartUnitFeatureWith(BaseRenderUnit* unit, int32_t timeMS, int32_t featureSkillId, bool pauseSelf);
@@ -309,10 +344,28 @@ class BaseBattleObject : public Platform::Engine::Behaviour, public IBattleView 
   void StepUnitsAndFinish(int32_t intervalMS, std::vector<BaseRenderUnit*>& taken, bool mapRules);
   // The map kind's step.
   void UpdateByCoroutineOnMap(int32_t intervalMS, int32_t delayMS);
+  // Finds the view's nodes below "Scene" (which the kinds take first),
+  // the darkening and the effect object.
+  void FindViewNodes();
+  // Adds the fly words and loads them, drawn by the battle camera.
+  Platform::Engine::Routine LoadFlyWords();
+  // SetVisible and Show of both kinds: the view under the map root.
+  void SetVisibleUnderMapRoot(bool visible);
+  void ShowOnMapRoot();
+  // Loads a render unit's template under `parent`; the kind puts its
+  // unit component on it.
+  Platform::Engine::Handle<Platform::Engine::SceneObject> LoadRenderUnitObject(Platform::Engine::Transform* parent,
+                                                                              const char* path);
+  // Makes, binds and lists a render unit for `unitDE`; null when none.
+  BaseRenderUnit* AddRenderUnit(const std::shared_ptr<UnitDE>& unitDE);
   // Calls a held battle UI function, logging a throw.
   void CallBattleUIFunction(const LuaScript::LuaRef& function, const char* name);
 
  private:
+  // The depth of a Layer_Body effect on `renderBase`.
+  float BodyDepth(const CommonAI::Zone::LaunchEffect& launchEffect, RenderBase* renderBase,
+                  RenderSpellEffect* spellEffect, const PlacementRules& rules) const;
+
   // The map step's taken units; kept so the pass allocates no list.
   std::vector<BaseRenderUnit*> mStepUnits;
 };

@@ -98,43 +98,20 @@ class MapBattleObject : public BaseBattleObject {
   void OnDropReward(BaseRenderUnit* unit, int32_t itemCid, int32_t quality, int32_t radius, float dis);
 
   // ---- placement ----
-  void SyncPosBoneObject(BoneEffectObject* boneObject) override;
-  void SyncUnitFlyWordPos(BaseRenderUnit* unit, Platform::Engine::Transform* transFlyWord, bool bindBody,
-                          float paramWidth, float paramHeight) override;
-  void SetLinkEffectPos(const CommonAI::Zone::LaunchEffect& launchEffect, BaseRenderUnit* targetUnit,
-                        RenderSpellEffect* spellEffect) override;
-  Platform::Engine::Vector3 GetLinkTargetUnitPos(BaseRenderUnit* targetUnit,
-                                                 const CommonAI::Zone::LaunchEffect& launchEffect) override;
-  void SetLinkLineWidth(Platform::Engine::LineRenderer* lineRenderer,
-                        const CommonAI::Zone::LaunchEffect& launchEffect) override;
-  void SetEffectScale(RenderSpellEffect* spellEffect, const CommonAI::Zone::LaunchEffect& launchEffect) override;
-  void SetEffectPosByRenderBase(Platform::Engine::SceneObject& object, RenderBase* renderBase,
-                                const CommonAI::Zone::LaunchEffect& launchEffect,
-                                RenderSpellEffect* spellEffect) override;
-  void SyncPosRenderSpellEffect(RenderSpellEffect* spellEffect) override;
-  void SetEffectPosByPos(Platform::Engine::SceneObject& object, const CommonAI::Zone::LaunchEffect& launchEffect,
-                         RenderSpellEffect* spellEffect, float x, float y) override;
+  PlacementRules Placement() const override;
+  // The map's centre; false before the scene has its map.
+  bool SceneCentre(float& x, float& y) const override;
+  BaseRenderSpell* AsOwnRenderSpell(RenderBase* renderBase) const override;
 
   // ---- fields ----
   Platform::Engine::Handle<BattleMapSceneObject> sceneObject;
   std::shared_ptr<MapValueRes> valueRes;
   HalvoCommon::MapBattleScene* mapBattleScene = nullptr;
-  Platform::Engine::Vector3 transSceneScale{};
-  Platform::Engine::Vector3 transUnitsScale{};
-  Platform::Engine::Vector3 transEffectScale{};
-  Platform::Engine::Vector3 transMarkScale{};
 
  private:
   // True once the battle play has its zone play: takes the map scene and
   // the map file name.
   bool TakeZoneScene();
-  // The depth of a value z for `launchEffect`.
-  static float Depth(const CommonAI::Zone::LaunchEffect& launchEffect, float z);
-  // A particle effect that must not be mirrored.
-  bool IsParticleEffect(RenderSpellEffect* spellEffect) const;
-  // The depth of a Layer_Body effect on `renderBase`.
-  float BodyDepth(const CommonAI::Zone::LaunchEffect& launchEffect, RenderBase* renderBase,
-                  RenderSpellEffect* spellEffect) const;
 
   std::string mMapFileName;
 };

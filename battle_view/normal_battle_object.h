@@ -60,36 +60,14 @@ class NormalBattleObject : public BaseBattleObject {
   void FinishUnitFeature() override;
 
   // ---- placement ----
-  void SyncPosBoneObject(BoneEffectObject* boneObject) override;
-  void SyncUnitFlyWordPos(BaseRenderUnit* unit, Platform::Engine::Transform* transFlyWord, bool bindBody,
-                          float paramWidth, float paramHeight) override;
-  void SetLinkEffectPos(const CommonAI::Zone::LaunchEffect& launchEffect, BaseRenderUnit* targetUnit,
-                        RenderSpellEffect* spellEffect) override;
-  Platform::Engine::Vector3 GetLinkTargetUnitPos(BaseRenderUnit* targetUnit,
-                                                 const CommonAI::Zone::LaunchEffect& launchEffect) override;
-  void SetLinkLineWidth(Platform::Engine::LineRenderer* lineRenderer,
-                        const CommonAI::Zone::LaunchEffect& launchEffect) override;
-  void SetEffectScale(RenderSpellEffect* spellEffect, const CommonAI::Zone::LaunchEffect& launchEffect) override;
-  void SetEffectPosByRenderBase(Platform::Engine::SceneObject& object, RenderBase* renderBase,
-                                const CommonAI::Zone::LaunchEffect& launchEffect,
-                                RenderSpellEffect* spellEffect) override;
-  void SyncPosRenderSpellEffect(RenderSpellEffect* spellEffect) override;
-  void SetEffectPosByPos(Platform::Engine::SceneObject& object, const CommonAI::Zone::LaunchEffect& launchEffect,
-                         RenderSpellEffect* spellEffect, float x, float y) override;
+  PlacementRules Placement() const override;
+  // The normal battle scene's centre; false without one.
+  bool SceneCentre(float& x, float& y) const override;
+  BaseRenderSpell* AsOwnRenderSpell(RenderBase* renderBase) const override;
 
   Platform::Engine::Handle<Platform::Engine::SpriteRenderer> AddSceneRender(Platform::Engine::Transform& node);
-  // The normal battle scene's centre; false without one.
-  bool SceneCentre(float& x, float& y) const;
 
   Platform::Engine::Handle<Platform::Engine::SpriteRenderer> sceneRender;
-  Platform::Engine::Vector3 transSceneScale{};
-  Platform::Engine::Vector3 transUnitsScale{};
-  Platform::Engine::Vector3 transEffectScale{};
-  Platform::Engine::Vector3 transMarkScale{};
   // The units taken for the current step; empty between steps.
   std::vector<BaseRenderUnit*> needUpdateUnits;
-
- private:
-  // A particle effect that must not be mirrored.
-  bool IsParticleEffect(RenderSpellEffect* spellEffect) const;
 };
