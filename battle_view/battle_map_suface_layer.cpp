@@ -238,33 +238,18 @@ const SufaceLockedCells<BattleMapSufaceLayer::CellNodeHandle>* BattleMapSufaceLa
 BattleMapSufaceLayer::CellViewPtr BattleMapSufaceLayer::TaskCellView(int32_t index,
                                                                      int32_t viewLayer,
                                                                      CellViewPtr cellView) {
-  const ::MapViewData* view = ViewData();
-  if (view == nullptr || viewLayer < 0 || viewLayer >= MapCellView::kViewLayers) return cellView;
-  const uint32_t value = view->GetTiledValue(viewLayer, index);
-  if (value == 0) return cellView;
-  int32_t turn = 0;
-  const uint32_t id = MapViewData::IsOverTurn(value, turn);
-  std::shared_ptr<AtlasValue> entry = view->allAtlasValue.GetAtlasValue(id);
-  if (entry == nullptr) return cellView;
-  if (cellView == nullptr) cellView = GetCellView();
-  cellView->index = index;
-  cellView->spriteIndex[viewLayer] = id;
-  cellView->spriteTurn[viewLayer] = turn;
-  cellView->atlas[viewLayer] = std::move(entry);
-  return cellView;
+  return ReadMapCellView(ViewData(), index, viewLayer, std::move(cellView),
+                         [this] { return GetCellView(); });
 }
 
 void BattleMapSufaceLayer::TaskEnterViewCell(int32_t col, int32_t row) {
   const ::MapBasicData* basic = BasicData();
   if (basic == nullptr || !basic->IsInMap(col, row)) return;
-  const int32_t index = basic->ToIndex(col, row);
-  CellViewPtr record = TaskCellView(index, MapViewData::ViewLayer_Beach, nullptr);
-  if (col % SizeSuface == 1 && row % SizeSuface == 1)
-    record = TaskCellView(index, MapViewData::ViewLayer_Suface, std::move(record));
-  record = TaskCellView(index, MapViewData::ViewLayer_Up_1, std::move(record));
-  record = TaskCellView(index, MapViewData::ViewLayer_Up_2, std::move(record));
-  record = TaskCellView(index, MapViewData::ViewLayer_Up_3, std::move(record));
-  record = TaskCellView(index, MapViewData::ViewLayer_Sorting, std::move(record));
+  CellViewPtr record = ReadMapCellLayers(
+      col, row, basic->ToIndex(col, row), SizeSuface,
+      [this](int32_t index, int32_t viewLayer, CellViewPtr cellView) {
+        return TaskCellView(index, viewLayer, std::move(cellView));
+      });
   if (record != nullptr) allEnterViewNodes.Enqueue(std::move(record));
 }
 
@@ -355,43 +340,13 @@ void BattleMapSufaceLayer::SetCellNode(int32_t viewLayer, BattleMapCellNode& cel
                                        int32_t order) {
   cellNode.spriteIndex = spriteIndex;
   cellNode.gridIndex = index;
-  MapResource& resource = MapResource::Instance();
-  std::shared_ptr<Sprite> sprite;
-  Vector3 base;
-  if (viewLayer == MapViewData::ViewLayer_Suface) {
-    sprite = resource.GetSprite(
-        atlasValue.name,
-        static_cast<int32_t>(static_cast<int64_t>(spriteIndex) - atlasValue.firstID + 1));
-    base = ScaleSuface();
-  } else {
-    sprite = resource.GetSprite(atlasValue.atlasName, atlasValue.name);
-    base = ScaleUpItem();
-  }
-  cellNode.SetSprite(sprite, showLayer, order, 0);
-
-  const float f = static_cast<float>(atlasValue.scale) / 10000.0f;
+  cellNode.SetSprite(MapCellLayerSprite(atlasValue, viewLayer, spriteIndex), showLayer, order, 0);
   Platform::Engine::Transform& trans = cellNode.GetTransform();
-  trans.SetLocalScale({base.x * f * (spriteTurn == 1 ? -1.0f : 1.0f), base.y * f, base.z * f});
-
-  Vector3 pos{0, 0, 0};
-  if (const ::MapBasicData* basic = BasicData()) {
-    const int32_t col = basic->Col(index);
-    const int32_t row = basic->Row(index);
-    if (atlasValue.HasOccupyArea()) {
-      const std::optional<OccupyArea>* area = spriteTurn == 1   ? &atlasValue.turnOccupyArea
-                                              : spriteTurn == 0 ? &atlasValue.occupyArea
-                                                                : nullptr;
-      if (area != nullptr && area->has_value()) {
-        const int32_t anchorCol = (*area)->MaxOccupyCol(col);
-        const int32_t anchorRow = (*area)->MaxOccuptRow(row);
-        pos = {basic->PosX(anchorCol, anchorRow, true), basic->PosY(anchorCol, anchorRow, true), 0};
-      }
-    } else {
-      pos = {basic->PosX(col, row, true), basic->PosY(col, row, true), 0};
-    }
-  }
-  cellNode.pos = pos;
-  trans.SetLocalPosition(pos);
+  trans.SetLocalScale(MapCellSpriteScale(
+      viewLayer == MapViewData::ViewLayer_Suface ? ScaleSuface() : ScaleUpItem(), atlasValue,
+      spriteTurn));
+  cellNode.pos = MapCellNodePos(BasicData(), index, atlasValue, spriteTurn);
+  trans.SetLocalPosition(cellNode.pos);
   cellNode.Enable();
 }
 

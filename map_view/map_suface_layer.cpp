@@ -49,6 +49,8 @@ bool SufaceIsUpLayer(int32_t viewLayer) {
 
 }  // namespace
 
+// ---- cell reading and placing (map_cell_placement.h) ----
+
 bool MapCellView::IsEmpty() const noexcept {
   for (const auto& entry : atlas)
     if (entry != nullptr) return false;
@@ -61,6 +63,66 @@ void MapCellView::Reset() {
   spriteTurn.fill(0);
   for (auto& entry : atlas) entry = nullptr;
 }
+
+std::optional<MapCellSprite> ReadMapCellSprite(const MapViewData& view, int32_t index,
+                                               int32_t viewLayer) {
+  if (viewLayer < 0 || viewLayer >= MapCellView::kViewLayers) return std::nullopt;
+  const uint32_t value = view.GetTiledValue(viewLayer, index);
+  if (value == 0) return std::nullopt;
+  MapCellSprite sprite;
+  sprite.id = MapViewData::IsOverTurn(value, sprite.turn);
+  sprite.atlas = view.allAtlasValue.GetAtlasValue(sprite.id);
+  if (sprite.atlas == nullptr) return std::nullopt;
+  return sprite;
+}
+
+const OccupyArea* TurnOccupyArea(const AtlasValue& atlasValue, int32_t spriteTurn) {
+  const std::optional<OccupyArea>* area = spriteTurn == 0   ? &atlasValue.occupyArea
+                                          : spriteTurn == 1 ? &atlasValue.turnOccupyArea
+                                                            : nullptr;
+  return area != nullptr && area->has_value() ? &**area : nullptr;
+}
+
+std::shared_ptr<Platform::Assets::Sprite> MapCellLayerSprite(const AtlasValue& atlasValue,
+                                                             int32_t viewLayer,
+                                                             uint32_t spriteIndex) {
+  MapResource& resource = MapResource::Instance();
+  if (viewLayer == MapViewData::ViewLayer_Suface)
+    return resource.GetSprite(
+        atlasValue.name,
+        static_cast<int32_t>(static_cast<int64_t>(spriteIndex) - atlasValue.firstID + 1));
+  return resource.GetSprite(atlasValue.atlasName, atlasValue.name);
+}
+
+Platform::Engine::Vector3 MapCellSpriteScale(const Platform::Engine::Vector3& base, const AtlasValue& atlasValue, int32_t spriteTurn) {
+  const float f = static_cast<float>(atlasValue.scale) / 10000.0f;
+  return {base.x * f * (spriteTurn == 1 ? -1.0f : 1.0f), base.y * f, base.z * f};
+}
+
+Platform::Engine::Vector3 MapCellNodePos(const MapBasicData* basic, int32_t index, const AtlasValue& atlasValue,
+                       int32_t spriteTurn) {
+  if (basic == nullptr) return {0, 0, 0};
+  const int32_t col = basic->Col(index);
+  const int32_t row = basic->Row(index);
+  if (!atlasValue.HasOccupyArea()) return {basic->PosX(col, row, true), basic->PosY(col, row, true), 0};
+  const OccupyArea* area = TurnOccupyArea(atlasValue, spriteTurn);
+  if (area == nullptr) return {0, 0, 0};
+  const int32_t anchorCol = area->MaxOccupyCol(col);
+  const int32_t anchorRow = area->MaxOccuptRow(row);
+  return {basic->PosX(anchorCol, anchorRow, true), basic->PosY(anchorCol, anchorRow, true), 0};
+}
+
+Platform::Engine::Vector3 MapSortingObjPos(const MapBasicData& basic, int32_t col, int32_t row,
+                         const AtlasValue& atlasValue, int32_t spriteTurn) {
+  const OccupyArea* area = TurnOccupyArea(atlasValue, spriteTurn);
+  if (area == nullptr) return {0, 0, 0};
+  const int32_t anchorCol = area->MaxOccupyCol(col);
+  const int32_t anchorRow = area->MaxOccuptRow(row);
+  return {basic.PosX(anchorCol, anchorRow, true), basic.PosY(anchorCol, anchorRow, true),
+          static_cast<float>(area->GetAtlasOrderZV(basic, col, row)) / -100000.0f};
+}
+
+// ---- the layer ----
 
 void MapSufaceLayer::RegisterType(Platform::Engine::ComponentRegistry& registry) {
   registry.Register<MapSufaceLayer, Platform::Engine::Behaviour>("MapSufaceLayer",
@@ -172,35 +234,20 @@ const SufaceLockedCells<MapSufaceLayer::CellNodeHandle>* MapSufaceLayer::NodesOf
 MapSufaceLayer::CellViewPtr MapSufaceLayer::TaskCellView(int32_t index, int32_t viewLayer,
                                                          CellViewPtr cellView) {
   ISufaceMapObject* object = TaskMapObject();
-  const ::MapViewData* view = object != nullptr ? object->MapViewData() : nullptr;
-  if (view == nullptr || viewLayer < 0 || viewLayer >= MapCellView::kViewLayers) return cellView;
-  const uint32_t value = view->GetTiledValue(viewLayer, index);
-  if (value == 0) return cellView;
-  int32_t turn = 0;
-  const uint32_t id = MapViewData::IsOverTurn(value, turn);
-  std::shared_ptr<AtlasValue> entry = view->allAtlasValue.GetAtlasValue(id);
-  if (entry == nullptr) return cellView;
-  if (cellView == nullptr) cellView = GetCellView();
-  cellView->index = index;
-  cellView->spriteIndex[viewLayer] = id;
-  cellView->spriteTurn[viewLayer] = turn;
-  cellView->atlas[viewLayer] = std::move(entry);
-  return cellView;
+  return ReadMapCellView(object != nullptr ? object->MapViewData() : nullptr, index, viewLayer,
+                         std::move(cellView), [this] { return GetCellView(); });
 }
 
 void MapSufaceLayer::TaskEnterViewCell(int32_t col, int32_t row) {
   ISufaceMapObject* object = TaskMapObject();
   const ::MapBasicData* basic = object != nullptr ? object->MapBasicData() : nullptr;
   if (basic == nullptr || !basic->IsInMap(col, row)) return;
-  const int32_t index = basic->ToIndex(col, row);
   cellsEntered.fetch_add(1, std::memory_order_relaxed);
-  CellViewPtr record = TaskCellView(index, MapViewData::ViewLayer_Beach, nullptr);
-  if (col % SizeSuface == 1 && row % SizeSuface == 1)
-    record = TaskCellView(index, MapViewData::ViewLayer_Suface, std::move(record));
-  record = TaskCellView(index, MapViewData::ViewLayer_Up_1, std::move(record));
-  record = TaskCellView(index, MapViewData::ViewLayer_Up_2, std::move(record));
-  record = TaskCellView(index, MapViewData::ViewLayer_Up_3, std::move(record));
-  record = TaskCellView(index, MapViewData::ViewLayer_Sorting, std::move(record));
+  CellViewPtr record = ReadMapCellLayers(
+      col, row, basic->ToIndex(col, row), SizeSuface,
+      [this](int32_t index, int32_t viewLayer, CellViewPtr cellView) {
+        return TaskCellView(index, viewLayer, std::move(cellView));
+      });
   if (record != nullptr) allEnterViewNodes.Enqueue(std::move(record));
 }
 
@@ -305,43 +352,15 @@ void MapSufaceLayer::SetCellNode(int32_t viewLayer, CellNode& cellNode, int32_t 
   const int32_t cameraLayer = object.CameraLayer();
   cellNode.SetSpIndex(spriteIndex);
   cellNode.gridIndex = index;
-  std::shared_ptr<Sprite> sprite;
-  Vector3 baseScale;
-  MapResource& resource = MapResource::Instance();
-  if (viewLayer == MapViewData::ViewLayer_Suface) {
-    sprite = resource.GetSprite(atlasValue.name,
-                                static_cast<int32_t>(static_cast<int64_t>(spriteIndex) -
-                                                     atlasValue.firstID + 1));
-    baseScale = config.ScaleSuface();
-  } else {
-    sprite = resource.GetSprite(atlasValue.atlasName, atlasValue.name);
-    baseScale = config.ScaleUpItem();
-  }
-  cellNode.SetSprite(sprite, atlasValue.layer, order, cameraLayer);
-
-  Vector3 pos{0, 0, 0};
-  if (const ::MapBasicData* basic = object.MapBasicData()) {
-    const int32_t col = basic->Col(index);
-    const int32_t row = basic->Row(index);
-    if (atlasValue.HasOccupyArea()) {
-      const std::optional<OccupyArea>* area = spriteTurn == 0   ? &atlasValue.occupyArea
-                                              : spriteTurn == 1 ? &atlasValue.turnOccupyArea
-                                                                : nullptr;
-      if (area != nullptr && area->has_value()) {
-        const int32_t anchorCol = (*area)->MaxOccupyCol(col);
-        const int32_t anchorRow = (*area)->MaxOccuptRow(row);
-        pos = {basic->PosX(anchorCol, anchorRow, true), basic->PosY(anchorCol, anchorRow, true), 0};
-      }
-    } else {
-      pos = {basic->PosX(col, row, true), basic->PosY(col, row, true), 0};
-    }
-  }
+  cellNode.SetSprite(MapCellLayerSprite(atlasValue, viewLayer, spriteIndex), atlasValue.layer, order,
+                     cameraLayer);
+  const Vector3 pos = MapCellNodePos(object.MapBasicData(), index, atlasValue, spriteTurn);
   cellNode.pos = pos;
   Platform::Engine::Transform& trans = cellNode.GetTransform();
   trans.SetLocalPosition(pos);
-  const float f = static_cast<float>(atlasValue.scale) / 10000.0f;
-  trans.SetLocalScale({baseScale.x * f * (spriteTurn == 1 ? -1.0f : 1.0f), baseScale.y * f,
-                       baseScale.z * f});
+  trans.SetLocalScale(MapCellSpriteScale(
+      viewLayer == MapViewData::ViewLayer_Suface ? config.ScaleSuface() : config.ScaleUpItem(),
+      atlasValue, spriteTurn));
   if (SufaceIsUpLayer(viewLayer)) cellNode.BindEffect(atlasValue, pos, spriteTurn);
   // Entering nodes show whatever their show layer until the zoom layer is
   // applied again.

@@ -37,6 +37,7 @@
 
 #include "map/frame/map_main_slots.h"
 #include "map_view/i_map_suface_layer_tasks.h"
+#include "map_view/map_cell_placement.h"
 #include "map_view/map_sorting_layer.h"
 #include "platform/engine/component.h"
 #include "platform/engine/engine_object.h"
@@ -127,25 +128,6 @@ class SufaceLockedQueue {
  private:
   mutable std::mutex mLock;
   std::deque<T> mItems;
-};
-
-// One cell's sprites read for the main thread: per view layer (beach 6,
-// ground 0, Up_1 to Up_3 1 to 3, sort sprites 4) the sprite id, its
-// mirror kind and its atlas entry.
-class MapCellView {
- public:
-  static constexpr int32_t kViewLayers = 7;
-
-  int32_t index = -1;
-  std::array<uint32_t, kViewLayers> spriteIndex{};
-  std::array<int32_t, kViewLayers> spriteTurn{};
-  std::array<std::shared_ptr<AtlasValue>, kViewLayers> atlas{};
-
-  bool Has(int32_t viewLayer) const noexcept {
-    return viewLayer >= 0 && viewLayer < kViewLayers && atlas[viewLayer] != nullptr;
-  }
-  bool IsEmpty() const noexcept;
-  void Reset();
 };
 
 class MapSufaceLayer final : public Platform::Engine::Behaviour,
