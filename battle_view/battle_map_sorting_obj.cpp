@@ -7,7 +7,7 @@
 #include "map_data/atlas_value.h"
 #include "map_data/map_basic_data.h"
 #include "map_data/map_resource.h"
-#include "map_view/map_cell_placement.h"
+#include "map_view/map_suface_cells.h"
 #include "map_view/sort_sprite_fade.h"
 #include "platform/assets/asset.h"
 #include "platform/engine/component_registry.h"

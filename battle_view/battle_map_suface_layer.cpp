@@ -42,16 +42,6 @@ constexpr BattleSufaceNodeLayer kBattleSufaceNodeLayers[] = {
     {MapViewData::ViewLayer_Up_3, BattleMapSufaceLayer::SortingOrder_Up_Down},
 };
 
-bool IsLiveNode(const BattleMapSufaceLayer::CellNodeHandle& handle) {
-  const BattleMapCellNode* node = handle.Get();
-  return node != nullptr && !node->IsDestroy;
-}
-
-bool IsLiveObj(const BattleMapSufaceLayer::SortingObjHandle& handle) {
-  const BattleMapSortingObj* object = handle.Get();
-  return object != nullptr && !object->IsDestroy;
-}
-
 }  // namespace
 
 BattleMapSufaceLayer::BattleMapSufaceLayer() = default;
@@ -202,8 +192,8 @@ void BattleMapSufaceLayer::OuterMap() {
 }
 
 void BattleMapSufaceLayer::RenderAll(bool enable) {
-  for (const BattleSufaceNodeLayer& layer : kBattleSufaceNodeLayers)
-    for (const auto& [index, node] : NodesOf(layer.viewLayer)->Snapshot())
+  for (const int32_t viewLayer : kNodeLayers)
+    for (const auto& [index, node] : NodesOf(viewLayer)->Snapshot())
       if (IsLiveNode(node))
         if (SpriteRenderer* renderer = node->spriteRenderer.Get()) renderer->SetEnabled(enable);
   for (const auto& [index, object] : allSortingObj.Snapshot())
@@ -211,29 +201,6 @@ void BattleMapSufaceLayer::RenderAll(bool enable) {
 }
 
 // ---- task operations ----
-
-SufaceLockedCells<BattleMapSufaceLayer::CellNodeHandle>* BattleMapSufaceLayer::NodesOf(
-    int32_t viewLayer) {
-  switch (viewLayer) {
-    case MapViewData::ViewLayer_Beach:
-      return &beachNodes;
-    case MapViewData::ViewLayer_Suface:
-      return &sufaceNodes;
-    case MapViewData::ViewLayer_Up_1:
-      return &up1Nodes;
-    case MapViewData::ViewLayer_Up_2:
-      return &up2Nodes;
-    case MapViewData::ViewLayer_Up_3:
-      return &up3Nodes;
-    default:
-      return nullptr;
-  }
-}
-
-const SufaceLockedCells<BattleMapSufaceLayer::CellNodeHandle>* BattleMapSufaceLayer::NodesOf(
-    int32_t viewLayer) const {
-  return const_cast<BattleMapSufaceLayer*>(this)->NodesOf(viewLayer);
-}
 
 BattleMapSufaceLayer::CellViewPtr BattleMapSufaceLayer::TaskCellView(int32_t index,
                                                                      int32_t viewLayer,
@@ -265,11 +232,7 @@ void BattleMapSufaceLayer::TaskEnterViewCells(int32_t sCol, int32_t sRow, int32_
 void BattleMapSufaceLayer::TaskOuterViewCell(int32_t col, int32_t row) {
   const ::MapBasicData* basic = BasicData();
   if (basic == nullptr || !basic->IsInMap(col, row)) return;
-  const int32_t index = basic->ToIndex(col, row);
-  for (const BattleSufaceNodeLayer& layer : kBattleSufaceNodeLayers)
-    if (std::optional<CellNodeHandle> node = NodesOf(layer.viewLayer)->Take(index))
-      allOuterViewNodes.Enqueue(std::move(*node));
-  if (allSortingObj.Contains(index)) allOuterViewSortingObjs.Enqueue(index);
+  QueueLeavingCell(basic->ToIndex(col, row));
 }
 
 void BattleMapSufaceLayer::TaskOuterViewCells(int32_t sCol, int32_t sRow, int32_t fCol,
@@ -279,11 +242,7 @@ void BattleMapSufaceLayer::TaskOuterViewCells(int32_t sCol, int32_t sRow, int32_
 }
 
 void BattleMapSufaceLayer::TaskOuterAllCells() {
-  for (const BattleSufaceNodeLayer& layer : kBattleSufaceNodeLayers)
-    for (auto& [index, node] : NodesOf(layer.viewLayer)->TakeAll())
-      allOuterViewNodes.Enqueue(std::move(node));
-  for (const auto& [index, object] : allSortingObj.Snapshot())
-    allOuterViewSortingObjs.Enqueue(index);
+  QueueAllLeaving(nullptr);
 }
 
 int32_t BattleMapSufaceLayer::TaskDoSizeArea(ViewArea& mArea, ViewArea& tempArea) {
@@ -307,10 +266,8 @@ void BattleMapSufaceLayer::OnEnterView() {
 
 void BattleMapSufaceLayer::OnOuterView() {
   while (std::optional<CellNodeHandle> node = allOuterViewNodes.TryDequeue()) PutCellNode(*node);
-  while (std::optional<int32_t> index = allOuterViewSortingObjs.TryDequeue()) {
-    inMapAreaSortingObjs.Take(*index);
-    if (std::optional<SortingObjHandle> object = allSortingObj.Take(*index)) PutSortingObj(*object);
-  }
+  while (std::optional<int32_t> index = allOuterViewSortingObjs.TryDequeue())
+    if (std::optional<SortingObjHandle> object = TakeSortingObj(*index)) PutSortingObj(*object);
 }
 
 void BattleMapSufaceLayer::SetCellView(const MapCellView& cellView) {
@@ -365,25 +322,10 @@ void BattleMapSufaceLayer::SetSortingObj(const MapCellView& cellView) {
 }
 
 void BattleMapSufaceLayer::OnCameraLayerChange(int32_t cameraLayer) {
-  for (const auto* nodes : {&up1Nodes, &up2Nodes, &up3Nodes})
-    for (const auto& [index, node] : nodes->Snapshot())
-      if (IsLiveNode(node)) node->CameraLayerChange(cameraLayer);
-  for (const auto& [index, object] : allSortingObj.Snapshot())
-    if (IsLiveObj(object)) object->OnCameraLayerChanged(cameraLayer);
+  ApplyCameraLayer(cameraLayer);
 }
 
 // ---- pools ----
-
-BattleMapSufaceLayer::CellViewPtr BattleMapSufaceLayer::GetCellView() {
-  if (std::optional<CellViewPtr> record = cellViewPool.TryDequeue()) return std::move(*record);
-  return std::make_unique<MapCellView>();
-}
-
-void BattleMapSufaceLayer::PutCellView(CellViewPtr cellView) {
-  if (cellView == nullptr) return;
-  cellView->Reset();
-  cellViewPool.Enqueue(std::move(cellView));
-}
 
 BattleMapSufaceLayer::CellNodeHandle BattleMapSufaceLayer::GetCellNode() {
   while (std::optional<CellNodeHandle> node = cellNodePool.TryDequeue())
@@ -409,21 +351,4 @@ void BattleMapSufaceLayer::PutSortingObj(const SortingObjHandle& sortingObj) {
   if (object == nullptr || object->IsDestroy) return;
   object->ResetObj();
   sortingObjPool.Enqueue(sortingObj);
-}
-
-// ---- inspection ----
-
-BattleMapSufaceLayer::CellNodeHandle BattleMapSufaceLayer::NodeAt(int32_t viewLayer,
-                                                                  int32_t index) const {
-  const SufaceLockedCells<CellNodeHandle>* nodes = NodesOf(viewLayer);
-  return nodes != nullptr ? nodes->Find(index).value_or(CellNodeHandle{}) : CellNodeHandle{};
-}
-
-int32_t BattleMapSufaceLayer::NodeCount(int32_t viewLayer) const {
-  const SufaceLockedCells<CellNodeHandle>* nodes = NodesOf(viewLayer);
-  return nodes != nullptr ? nodes->Count() : 0;
-}
-
-BattleMapSufaceLayer::SortingObjHandle BattleMapSufaceLayer::SortingObjAt(int32_t index) const {
-  return allSortingObj.Find(index).value_or(SortingObjHandle{});
 }

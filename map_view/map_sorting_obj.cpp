@@ -8,7 +8,7 @@
 #include "map_data/map_basic_data.h"
 #include "map_data/map_resource.h"
 #include "map_view/map_atlas_effect_comp.h"
-#include "map_view/map_cell_placement.h"
+#include "map_view/map_suface_cells.h"
 #include "map_view/map_sorting_layer.h"
 #include "map_view/sort_item_obj.h"
 #include "platform/assets/asset.h"

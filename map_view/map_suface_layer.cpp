@@ -49,7 +49,7 @@ bool SufaceIsUpLayer(int32_t viewLayer) {
 
 }  // namespace
 
-// ---- cell reading and placing (map_cell_placement.h) ----
+// ---- cell reading and placing (map_suface_cells.h) ----
 
 bool MapCellView::IsEmpty() const noexcept {
   for (const auto& entry : atlas)
@@ -215,22 +215,6 @@ ISortingMapObject* MapSufaceLayer::SortingMapObject() { return MapObject(); }
 
 // ---- task operations ----
 
-SufaceLockedCells<MapSufaceLayer::CellNodeHandle>* MapSufaceLayer::NodesOf(int32_t viewLayer) {
-  switch (viewLayer) {
-    case MapViewData::ViewLayer_Beach: return &beachNodes;
-    case MapViewData::ViewLayer_Suface: return &sufaceNodes;
-    case MapViewData::ViewLayer_Up_1: return &up1Nodes;
-    case MapViewData::ViewLayer_Up_2: return &up2Nodes;
-    case MapViewData::ViewLayer_Up_3: return &up3Nodes;
-    default: return nullptr;
-  }
-}
-
-const SufaceLockedCells<MapSufaceLayer::CellNodeHandle>* MapSufaceLayer::NodesOf(
-    int32_t viewLayer) const {
-  return const_cast<MapSufaceLayer*>(this)->NodesOf(viewLayer);
-}
-
 MapSufaceLayer::CellViewPtr MapSufaceLayer::TaskCellView(int32_t index, int32_t viewLayer,
                                                          CellViewPtr cellView) {
   ISufaceMapObject* object = TaskMapObject();
@@ -262,12 +246,7 @@ void MapSufaceLayer::TaskOuterViewCell(int32_t col, int32_t row) {
   if (basic == nullptr || !basic->IsInMap(col, row)) return;
   const int32_t index = basic->ToIndex(col, row);
   cellsLeft.fetch_add(1, std::memory_order_relaxed);
-  for (const SufaceNodeLayer& layer : kSufaceNodeLayers)
-    if (std::optional<CellNodeHandle> node = NodesOf(layer.viewLayer)->Take(index))
-      allOuterViewNodes.Enqueue(std::move(*node));
-  // The object stays listed until the main thread takes it out; whether
-  // it is still alive is the main thread's to see.
-  if (allSortingObj.Contains(index)) allOuterViewSortingObjs.Enqueue(index);
+  QueueLeavingCell(index);
 }
 
 void MapSufaceLayer::TaskOuterViewCells(int32_t sCol, int32_t sRow, int32_t fCol, int32_t fRow) {
@@ -277,15 +256,7 @@ void MapSufaceLayer::TaskOuterViewCells(int32_t sCol, int32_t sRow, int32_t fCol
 
 void MapSufaceLayer::TaskOuterAllCells() {
   std::vector<int32_t> cells;
-  for (const SufaceNodeLayer& layer : kSufaceNodeLayers)
-    for (auto& [index, node] : NodesOf(layer.viewLayer)->TakeAll()) {
-      allOuterViewNodes.Enqueue(std::move(node));
-      cells.push_back(index);
-    }
-  for (const auto& [index, object] : allSortingObj.Snapshot()) {
-    allOuterViewSortingObjs.Enqueue(index);
-    cells.push_back(index);
-  }
+  QueueAllLeaving(&cells);
   std::sort(cells.begin(), cells.end());
   cellsLeft.fetch_add(std::unique(cells.begin(), cells.end()) - cells.begin(),
                       std::memory_order_relaxed);
@@ -368,16 +339,6 @@ void MapSufaceLayer::SetCellNode(int32_t viewLayer, CellNode& cellNode, int32_t 
   cellNode.Enable();
 }
 
-bool MapSufaceLayer::IsLiveNode(const CellNodeHandle& cellNode) {
-  const CellNode* node = cellNode.Get();
-  return node != nullptr && !node->IsDestroy;
-}
-
-bool MapSufaceLayer::IsLiveObj(const SortingObjHandle& sortingObj) {
-  const MapSortingObj* object = sortingObj.Get();
-  return object != nullptr && !object->IsDestroy;
-}
-
 void MapSufaceLayer::SetSortingObj(const MapCellView& cellView, ISufaceMapObject& object) {
   const int32_t index = cellView.index;
   if (std::optional<SortingObjHandle> shown = allSortingObj.Find(index); shown && IsLiveObj(*shown))
@@ -400,22 +361,10 @@ MapSufaceLayer::SortingObjHandle MapSufaceLayer::PlaceSortingObj(
 }
 
 void MapSufaceLayer::RemoveSortingObj(int32_t index) {
-  inMapAreaSortingObjs.Take(index);
-  if (std::optional<SortingObjHandle> object = allSortingObj.Take(index)) PutSortingObj(*object);
+  if (std::optional<SortingObjHandle> object = TakeSortingObj(index)) PutSortingObj(*object);
 }
 
 // ---- pools ----
-
-MapSufaceLayer::CellViewPtr MapSufaceLayer::GetCellView() {
-  if (std::optional<CellViewPtr> record = cellViewPool.TryDequeue()) return std::move(*record);
-  return std::make_unique<MapCellView>();
-}
-
-void MapSufaceLayer::PutCellView(CellViewPtr cellView) {
-  if (cellView == nullptr) return;
-  cellView->Reset();
-  cellViewPool.Enqueue(std::move(cellView));
-}
 
 MapSufaceLayer::CellNodeHandle MapSufaceLayer::GetCellNode() {
   // A destroyed pooled node is dropped.
@@ -473,13 +422,7 @@ void MapSufaceLayer::SetBGSprite(const std::shared_ptr<Sprite>& sprite, float x,
   renderer->GetSceneObject().SetActive(true);
 }
 
-void MapSufaceLayer::OnCameraLayerChange(int32_t cameraLayer) {
-  for (const auto* nodes : {&up1Nodes, &up2Nodes, &up3Nodes})
-    for (const auto& [index, node] : nodes->Snapshot())
-      if (IsLiveNode(node)) node->CameraLayerChange(cameraLayer);
-  for (const auto& [index, object] : allSortingObj.Snapshot())
-    if (IsLiveObj(object)) object->OnCameraLayerChanged(cameraLayer);
-}
+void MapSufaceLayer::OnCameraLayerChange(int32_t cameraLayer) { ApplyCameraLayer(cameraLayer); }
 
 // ---- home areas ----
 
@@ -628,21 +571,6 @@ void MapSufaceLayer::OnEnterExploreArea() {
 }
 
 // ---- inspection ----
-
-MapSufaceLayer::CellNodeHandle MapSufaceLayer::NodeAt(int32_t viewLayer, int32_t index) const {
-  const SufaceLockedCells<CellNodeHandle>* nodes = NodesOf(viewLayer);
-  if (nodes == nullptr) return {};
-  return nodes->Find(index).value_or(CellNodeHandle{});
-}
-
-int32_t MapSufaceLayer::NodeCount(int32_t viewLayer) const {
-  const SufaceLockedCells<CellNodeHandle>* nodes = NodesOf(viewLayer);
-  return nodes != nullptr ? nodes->Count() : 0;
-}
-
-MapSufaceLayer::SortingObjHandle MapSufaceLayer::SortingObjAt(int32_t index) const {
-  return allSortingObj.Find(index).value_or(SortingObjHandle{});
-}
 
 int32_t MapSufaceLayer::PendingCount() const {
   return allOuterViewNodes.Count() + allOuterViewSortingObjs.Count() + allEnterViewNodes.Count();
