@@ -120,7 +120,8 @@ template <class Raise>
 void PlaceAtRender(RenderSpellEffect& shown, LaunchEffect& record, RenderBase* render,
                    BaseBattleObject* view, DepthRow row, Raise&& raise) {
   shown.launcherRender = Platform::Engine::HandleOf(render);
-  const float depth = NormalDepth(row, record.LaunchEffectLayer, record.OffsetZ, record.RealyOffsetZ);
+  const float depth =
+      NormalDepth(row, record.LaunchEffectLayer, record.OffsetZ, record.RealyOffsetZ);
   record.RealyOffsetZ = depth;
   raise(depth);
   SceneObject* renderObject = shown.EffectAnimation->RenderObject().Get();
@@ -311,8 +312,9 @@ BattleEffectObject::EffectRef BattleEffectObject::ShowSceneTargetEffect(
   LaunchEffect& record = *launchEffect;
   PlaceAtRender(*shown, record, renderBase, view, DepthRow::Scene, [&](float depth) {
     if (BaseRenderUnit* featureUnit = nullptr; RaisedForFeature(renderBase, featureUnit))
-      RaiseForFeature(*shown, featureUnit, depth,
-                      FeatureDepth(DepthRow::Scene, record.LaunchEffectLayer, record.OffsetZ, depth));
+      RaiseForFeature(
+          *shown, featureUnit, depth,
+          FeatureDepth(DepthRow::Scene, record.LaunchEffectLayer, record.OffsetZ, depth));
   });
   return effect;
 }

@@ -1,5 +1,6 @@
 #include "battle_view/battle_map_suface_layer.h"
 
+#include <array>
 #include <exception>
 #include <future>
 #include <optional>
@@ -29,18 +30,11 @@ using Platform::Engine::Handle;
 using Platform::Engine::SpriteRenderer;
 using Platform::Engine::Vector3;
 
-// The node layers in the order a record is drawn, with their orders.
-struct BattleSufaceNodeLayer {
-  int32_t viewLayer;
-  int32_t order;
-};
-constexpr BattleSufaceNodeLayer kBattleSufaceNodeLayers[] = {
-    {MapViewData::ViewLayer_Beach, BattleMapSufaceLayer::SortingOrder_Beach},
-    {MapViewData::ViewLayer_Suface, BattleMapSufaceLayer::SortingOrder_Suface},
-    {MapViewData::ViewLayer_Up_1, BattleMapSufaceLayer::SortingOrder_Up_Top},
-    {MapViewData::ViewLayer_Up_2, BattleMapSufaceLayer::SortingOrder_Up_Middle},
-    {MapViewData::ViewLayer_Up_3, BattleMapSufaceLayer::SortingOrder_Up_Down},
-};
+// The orders of the node layers, in kNodeLayers order (Up_1 on top).
+constexpr std::array<int32_t, 5> kNodeOrders{
+    BattleMapSufaceLayer::SortingOrder_Beach, BattleMapSufaceLayer::SortingOrder_Suface,
+    BattleMapSufaceLayer::SortingOrder_Up_Top, BattleMapSufaceLayer::SortingOrder_Up_Middle,
+    BattleMapSufaceLayer::SortingOrder_Up_Down};
 
 }  // namespace
 
@@ -212,11 +206,11 @@ BattleMapSufaceLayer::CellViewPtr BattleMapSufaceLayer::TaskCellView(int32_t ind
 void BattleMapSufaceLayer::TaskEnterViewCell(int32_t col, int32_t row) {
   const ::MapBasicData* basic = BasicData();
   if (basic == nullptr || !basic->IsInMap(col, row)) return;
-  CellViewPtr record = ReadMapCellLayers(
-      col, row, basic->ToIndex(col, row), SizeSuface,
-      [this](int32_t index, int32_t viewLayer, CellViewPtr cellView) {
-        return TaskCellView(index, viewLayer, std::move(cellView));
-      });
+  CellViewPtr record =
+      ReadMapCellLayers(col, row, basic->ToIndex(col, row), SizeSuface,
+                        [this](int32_t index, int32_t viewLayer, CellViewPtr cellView) {
+                          return TaskCellView(index, viewLayer, std::move(cellView));
+                        });
   if (record != nullptr) allEnterViewNodes.Enqueue(std::move(record));
 }
 
@@ -271,9 +265,9 @@ void BattleMapSufaceLayer::OnOuterView() {
 }
 
 void BattleMapSufaceLayer::SetCellView(const MapCellView& cellView) {
-  for (const BattleSufaceNodeLayer& layer : kBattleSufaceNodeLayers)
-    if (cellView.Has(layer.viewLayer))
-      SetNode(*NodesOf(layer.viewLayer), cellView.index, layer.viewLayer, layer.order, cellView);
+  for (size_t i = 0; i < kNodeLayers.size(); ++i)
+    if (cellView.Has(kNodeLayers[i]))
+      SetNode(*NodesOf(kNodeLayers[i]), cellView.index, kNodeLayers[i], kNodeOrders[i], cellView);
   if (cellView.Has(MapViewData::ViewLayer_Sorting)) SetSortingObj(cellView);
 }
 
@@ -299,9 +293,9 @@ void BattleMapSufaceLayer::SetCellNode(int32_t viewLayer, BattleMapCellNode& cel
   cellNode.gridIndex = index;
   cellNode.SetSprite(MapCellLayerSprite(atlasValue, viewLayer, spriteIndex), showLayer, order, 0);
   Platform::Engine::Transform& trans = cellNode.GetTransform();
-  trans.SetLocalScale(MapCellSpriteScale(
-      viewLayer == MapViewData::ViewLayer_Suface ? ScaleSuface() : ScaleUpItem(), atlasValue,
-      spriteTurn));
+  trans.SetLocalScale(
+      MapCellSpriteScale(viewLayer == MapViewData::ViewLayer_Suface ? ScaleSuface() : ScaleUpItem(),
+                         atlasValue, spriteTurn));
   cellNode.pos = MapCellNodePos(BasicData(), index, atlasValue, spriteTurn);
   trans.SetLocalPosition(cellNode.pos);
   cellNode.Enable();

@@ -178,12 +178,18 @@ class SufaceCellStore {
  protected:
   SufaceLockedCells<CellNodeHandle>* NodesOf(int32_t viewLayer) {
     switch (viewLayer) {
-      case MapViewData::ViewLayer_Beach: return &beachNodes;
-      case MapViewData::ViewLayer_Suface: return &sufaceNodes;
-      case MapViewData::ViewLayer_Up_1: return &up1Nodes;
-      case MapViewData::ViewLayer_Up_2: return &up2Nodes;
-      case MapViewData::ViewLayer_Up_3: return &up3Nodes;
-      default: return nullptr;
+      case MapViewData::ViewLayer_Beach:
+        return &beachNodes;
+      case MapViewData::ViewLayer_Suface:
+        return &sufaceNodes;
+      case MapViewData::ViewLayer_Up_1:
+        return &up1Nodes;
+      case MapViewData::ViewLayer_Up_2:
+        return &up2Nodes;
+      case MapViewData::ViewLayer_Up_3:
+        return &up3Nodes;
+      default:
+        return nullptr;
     }
   }
   const SufaceLockedCells<CellNodeHandle>* NodesOf(int32_t viewLayer) const {
@@ -256,7 +262,8 @@ std::optional<MapCellSprite> ReadMapCellSprite(const MapViewData& view, int32_t 
 // no record. Without view data `cellView` comes back unchanged.
 template <class GetCellView>
 std::unique_ptr<MapCellView> ReadMapCellView(const MapViewData* view, int32_t index,
-                                             int32_t viewLayer, std::unique_ptr<MapCellView> cellView,
+                                             int32_t viewLayer,
+                                             std::unique_ptr<MapCellView> cellView,
                                              GetCellView&& getCellView) {
   if (view == nullptr) return cellView;
   std::optional<MapCellSprite> sprite = ReadMapCellSprite(*view, index, viewLayer);

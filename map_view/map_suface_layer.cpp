@@ -1,6 +1,7 @@
 #include "map_view/map_suface_layer.h"
 
 #include <algorithm>
+#include <array>
 #include <exception>
 #include <future>
 #include <string>
@@ -30,18 +31,10 @@ using Platform::Engine::Handle;
 using Platform::Engine::SpriteRenderer;
 using Platform::Engine::Vector3;
 
-// The view layers a record is read in, and the order of each on screen.
-struct SufaceNodeLayer {
-  int32_t viewLayer;
-  int32_t order;
-};
-constexpr SufaceNodeLayer kSufaceNodeLayers[] = {
-    {MapViewData::ViewLayer_Beach, MapSufaceLayer::SortingOrder_Beach},
-    {MapViewData::ViewLayer_Suface, MapSufaceLayer::SortingOrder_Suface},
-    {MapViewData::ViewLayer_Up_1, MapSufaceLayer::SortingOrder_Up_Top},
-    {MapViewData::ViewLayer_Up_2, MapSufaceLayer::SortingOrder_Up_Middle},
-    {MapViewData::ViewLayer_Up_3, MapSufaceLayer::SortingOrder_Up_Down},
-};
+// The orders of the node layers, in kNodeLayers order (Up_1 on top).
+constexpr std::array<int32_t, 5> kNodeOrders{
+    MapSufaceLayer::SortingOrder_Beach, MapSufaceLayer::SortingOrder_Suface, MapSufaceLayer::SortingOrder_Up_Top,
+    MapSufaceLayer::SortingOrder_Up_Middle, MapSufaceLayer::SortingOrder_Up_Down};
 
 bool SufaceIsUpLayer(int32_t viewLayer) {
   return viewLayer >= MapViewData::ViewLayer_Up_1 && viewLayer <= MapViewData::ViewLayer_Up_3;
@@ -297,8 +290,8 @@ void MapSufaceLayer::OnEnterView() {
 }
 
 void MapSufaceLayer::SetCellView(const MapCellView& cellView, ISufaceMapObject& object) {
-  for (const SufaceNodeLayer& layer : kSufaceNodeLayers)
-    if (cellView.Has(layer.viewLayer)) SetNode(layer.viewLayer, cellView, layer.order, object);
+  for (size_t i = 0; i < kNodeLayers.size(); ++i)
+    if (cellView.Has(kNodeLayers[i])) SetNode(kNodeLayers[i], cellView, kNodeOrders[i], object);
   if (cellView.Has(MapViewData::ViewLayer_Sorting)) SetSortingObj(cellView, object);
 }
 
