@@ -28,7 +28,7 @@
 #include <optional>
 
 #include "map_view/i_map_suface_layer_tasks.h"
-#include "map_view/map_suface_layer.h"
+#include "map_view/map_suface_cells.h"
 #include "platform/engine/component.h"
 #include "platform/engine/engine_object.h"
 #include "platform/engine/placement.h"
@@ -141,7 +141,7 @@ class BattleMapSufaceLayer final : public Platform::Engine::Behaviour,
   Vector3 ScaleUpItem() const;
   Vector3 ScaleSortingObj() const;
 
-  // ---- inspection ----
+  // ---- inspection (nodes and sorting objects: SufaceCellStore) ----
   Platform::Engine::SpriteRenderer* BeachRenderer() const;
   Platform::Engine::SpriteRenderer* SeaRenderer() const;
 

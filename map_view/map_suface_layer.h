@@ -162,7 +162,7 @@ class MapSufaceLayer final : public Platform::Engine::Behaviour,
   bool IsStart = false;
   bool IsDestroy = false;
 
-  // ---- inspection ----
+  // ---- inspection (nodes and sorting objects: SufaceCellStore) ----
   int32_t InMapAreaSortingObjCount() const { return inMapAreaSortingObjs.Count(); }
   int32_t CellNodePoolCount() const { return cellNodePool.Count(); }
   int32_t SortingObjPoolCount() const { return sortingObjPool.Count(); }
