@@ -113,6 +113,22 @@ bool RaisedForFeature(RenderBase* render, BaseRenderUnit*& unit) {
   return true;
 }
 
+// The shared tail of showing an effect at a launcher render: the render
+// is remembered, the record takes the depth of `row`, `raise` (given that
+// depth) may lift it over a feature, and then it is placed at the render.
+template <class Raise>
+void PlaceAtRender(RenderSpellEffect& shown, LaunchEffect& record, RenderBase* render,
+                   BaseBattleObject* view, DepthRow row, Raise&& raise) {
+  shown.launcherRender = Platform::Engine::HandleOf(render);
+  const float depth =
+      NormalDepth(row, record.LaunchEffectLayer, record.OffsetZ, record.RealyOffsetZ);
+  record.RealyOffsetZ = depth;
+  raise(depth);
+  SceneObject* renderObject = shown.EffectAnimation->RenderObject().Get();
+  if (view != nullptr && renderObject != nullptr)
+    view->SetEffectPosByRenderBase(*renderObject, render, record, &shown);
+}
+
 }  // namespace
 
 void BattleEffectObject::RegisterType(Platform::Engine::ComponentRegistry& registry) {
@@ -284,13 +300,7 @@ BattleEffectObject::EffectRef BattleEffectObject::ShowSpellTargetEffect(
   EffectRef effect = LoadEffect(launchEffect, view);
   RenderSpellEffect* shown = effect.Get();
   if (shown == nullptr) return nullptr;
-  shown->launcherRender = Platform::Engine::HandleOf(renderSpell);
-  LaunchEffect& record = *launchEffect;
-  record.RealyOffsetZ = NormalDepth(DepthRow::ByPosOrSpell, record.LaunchEffectLayer,
-                                    record.OffsetZ, record.RealyOffsetZ);
-  SceneObject* renderObject = shown->EffectAnimation->RenderObject().Get();
-  if (view != nullptr && renderObject != nullptr)
-    view->SetEffectPosByRenderBase(*renderObject, renderSpell, record, shown);
+  PlaceAtRender(*shown, *launchEffect, renderSpell, view, DepthRow::ByPosOrSpell, [](float) {});
   return effect;
 }
 
@@ -299,17 +309,13 @@ BattleEffectObject::EffectRef BattleEffectObject::ShowSceneTargetEffect(
   EffectRef effect = LoadEffect(launchEffect, view);
   RenderSpellEffect* shown = effect.Get();
   if (shown == nullptr) return nullptr;
-  shown->launcherRender = Platform::Engine::HandleOf(renderBase);
   LaunchEffect& record = *launchEffect;
-  const float depth =
-      NormalDepth(DepthRow::Scene, record.LaunchEffectLayer, record.OffsetZ, record.RealyOffsetZ);
-  record.RealyOffsetZ = depth;
-  if (BaseRenderUnit* featureUnit = nullptr; RaisedForFeature(renderBase, featureUnit))
-    RaiseForFeature(*shown, featureUnit, depth,
-                    FeatureDepth(DepthRow::Scene, record.LaunchEffectLayer, record.OffsetZ, depth));
-  SceneObject* renderObject = shown->EffectAnimation->RenderObject().Get();
-  if (view != nullptr && renderObject != nullptr)
-    view->SetEffectPosByRenderBase(*renderObject, renderBase, record, shown);
+  PlaceAtRender(*shown, record, renderBase, view, DepthRow::Scene, [&](float depth) {
+    if (BaseRenderUnit* featureUnit = nullptr; RaisedForFeature(renderBase, featureUnit))
+      RaiseForFeature(
+          *shown, featureUnit, depth,
+          FeatureDepth(DepthRow::Scene, record.LaunchEffectLayer, record.OffsetZ, depth));
+  });
   return effect;
 }
 

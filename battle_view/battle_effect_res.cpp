@@ -83,6 +83,8 @@ std::string BaseBattleEffectRes::PrefabUrl(std::string_view fileName) {
   return url;
 }
 
+bool BaseBattleEffectRes::LoadRes(AssetLoader&) { return true; }
+
 BaseBattleEffectRes::GameObject BaseBattleEffectRes::SpawnInstance(AssetLoader& assetLoader, Transform* parent) {
   GameObject obj = assetLoader.LoadGameObjectSync(PrefabUrl(fileName), Platform::Engine::HandleOf(parent));
   SceneObject* object = obj.Get();
@@ -97,8 +99,6 @@ BaseBattleEffectRes::GameObject BaseBattleEffectRes::SpawnInstance(AssetLoader& 
 }
 
 // ---- animator kind
-
-bool BattleEffectAnimatorRes::LoadRes(AssetLoader&) { return true; }
 
 BaseBattleEffectRes::GameObject BattleEffectAnimatorRes::CreateObject(AssetLoader& assetLoader, Transform* parent) {
   GameObject obj = SpawnInstance(assetLoader, parent);
@@ -151,18 +151,33 @@ void BattleEffectAnimatorRes::DestroyRes(AssetLoader&) {
   animTextures.clear();
 }
 
-// ---- line kind
+// ---- the kinds recording materials
 
-bool BattleEffectLineRes::LoadRes(AssetLoader&) { return true; }
-
-BaseBattleEffectRes::GameObject BattleEffectLineRes::CreateObject(AssetLoader& assetLoader, Transform* parent) {
+BaseBattleEffectRes::GameObject BattleEffectMaterialRes::SpawnRecorded(AssetLoader& assetLoader,
+                                                                      Transform* parent,
+                                                                      std::string_view kind) {
   resPath = PrefabUrl(fileName);
   GameObject obj = SpawnInstance(assetLoader, parent);
-  SceneObject* object = obj.Get();
-  if (object == nullptr) {
-    EngineLog::Error("Failed to create BattleEffectLine object for resource: " + resPath);
+  if (!obj.Get()) {
+    EngineLog::Error("Failed to create " + std::string(kind) + " object for resource: " + resPath);
     return {};
   }
+  return obj;
+}
+
+void BattleEffectMaterialRes::DestroyRes(AssetLoader&) {
+  EffectResUnloadMaterials(allMaterials);
+  EffectResUnloadTextures(allTextures);
+  allMaterials.clear();
+  allTextures.clear();
+}
+
+// ---- line kind
+
+BaseBattleEffectRes::GameObject BattleEffectLineRes::CreateObject(AssetLoader& assetLoader, Transform* parent) {
+  GameObject obj = SpawnRecorded(assetLoader, parent, "BattleEffectLine");
+  SceneObject* object = obj.Get();
+  if (object == nullptr) return {};
   if (const auto line = object->GetComponentInChildren<Platform::Engine::LineRenderer>(true)) {
     for (const auto& material : line->GetSharedMaterials()) {
       if (material == nullptr) continue;
@@ -175,26 +190,13 @@ BaseBattleEffectRes::GameObject BattleEffectLineRes::CreateObject(AssetLoader& a
   return obj;
 }
 
-void BattleEffectLineRes::DestroyRes(AssetLoader&) {
-  EffectResUnloadMaterials(allMaterials);
-  EffectResUnloadTextures(allTextures);
-  allMaterials.clear();
-  allTextures.clear();
-}
-
 // ---- particle kind
-
-bool BattleEffectParticelsRes::LoadRes(AssetLoader&) { return true; }
 
 BaseBattleEffectRes::GameObject BattleEffectParticelsRes::CreateObject(AssetLoader& assetLoader,
                                                                        Transform* parent) {
-  resPath = PrefabUrl(fileName);
-  GameObject obj = SpawnInstance(assetLoader, parent);
+  GameObject obj = SpawnRecorded(assetLoader, parent, "BattleEffectParticles");
   SceneObject* object = obj.Get();
-  if (object == nullptr) {
-    EngineLog::Error("Failed to create BattleEffectParticles object for resource: " + resPath);
-    return {};
-  }
+  if (object == nullptr) return {};
   if (!mRecorded) {
     mRecorded = true;
     for (const auto& renderer : object->GetComponentsInChildren<Platform::Engine::ParticleSystemRenderer>(true))
@@ -212,12 +214,8 @@ BaseBattleEffectRes::GameObject BattleEffectParticelsRes::CreateObject(AssetLoad
   return obj;
 }
 
-void BattleEffectParticelsRes::DestroyRes(AssetLoader&) {
-  if (!allMaterials.empty()) {
-    EffectResUnloadMaterials(allMaterials);
-    allMaterials.clear();
-  }
-  EffectResUnloadTextures(allTextures);
+void BattleEffectParticelsRes::DestroyRes(AssetLoader& assetLoader) {
+  BattleEffectMaterialRes::DestroyRes(assetLoader);
   if (!timelineAsset.empty()) {
     if (GameUsedResComp* used = GameUsedResComp::Current()) used->UnloadTimeline(timelineAsset);
     timelineAsset.clear();

@@ -58,7 +58,7 @@ class BaseBattleEffectRes : public std::enable_shared_from_this<BaseBattleEffect
   static std::string PrefabUrl(std::string_view fileName);
 
   // Returns true: the kinds load their assets with their first instance.
-  virtual bool LoadRes(AssetLoader& assetLoader) = 0;
+  virtual bool LoadRes(AssetLoader& assetLoader);
   // Releases the shared assets the entry registered and forgets them.
   virtual void DestroyRes(AssetLoader& assetLoader) = 0;
   // Spawns an instance under `parent` (on its layer) with its marker
@@ -91,7 +91,6 @@ class BaseBattleEffectRes : public std::enable_shared_from_this<BaseBattleEffect
 
 class BattleEffectAnimatorRes final : public BaseBattleEffectRes {
  public:
-  bool LoadRes(AssetLoader& assetLoader) override;
   void DestroyRes(AssetLoader& assetLoader) override;
   GameObject CreateObject(AssetLoader& assetLoader, Platform::Engine::Transform* parent) override;
 
@@ -103,28 +102,36 @@ class BattleEffectAnimatorRes final : public BaseBattleEffectRes {
   std::vector<std::string> animTextures;
 };
 
-class BattleEffectLineRes final : public BaseBattleEffectRes {
+// The kinds that record the materials their renderers share.
+class BattleEffectMaterialRes : public BaseBattleEffectRes {
  public:
-  bool LoadRes(AssetLoader& assetLoader) override;
   void DestroyRes(AssetLoader& assetLoader) override;
-  GameObject CreateObject(AssetLoader& assetLoader, Platform::Engine::Transform* parent) override;
 
   std::vector<std::string> allMaterials;
   std::vector<std::string> allTextures;
   // The spawned path, as its error message names it.
   std::string resPath;
+
+ protected:
+  // SpawnInstance with the path kept in resPath; a file that does not
+  // spawn is logged as an error naming `kind`.
+  GameObject SpawnRecorded(AssetLoader& assetLoader, Platform::Engine::Transform* parent,
+                           std::string_view kind);
 };
 
-class BattleEffectParticelsRes final : public BaseBattleEffectRes {
+class BattleEffectLineRes final : public BattleEffectMaterialRes {
  public:
-  bool LoadRes(AssetLoader& assetLoader) override;
+  // Records the line's materials and their main textures.
+  GameObject CreateObject(AssetLoader& assetLoader, Platform::Engine::Transform* parent) override;
+};
+
+// allTextures stays empty: particle materials are recorded without their
+// textures.
+class BattleEffectParticelsRes final : public BattleEffectMaterialRes {
+ public:
   void DestroyRes(AssetLoader& assetLoader) override;
   GameObject CreateObject(AssetLoader& assetLoader, Platform::Engine::Transform* parent) override;
 
-  std::vector<std::string> allMaterials;
-  // Never filled: particle materials are recorded without their textures.
-  std::vector<std::string> allTextures;
-  std::string resPath;
   // The timeline the instance plays; empty for none.
   std::string timelineAsset;
 

@@ -17,6 +17,7 @@
 #include <memory>
 #include <string_view>
 
+#include "map_view/cell_node.h"
 #include "platform/engine/component.h"
 #include "platform/engine/engine_object.h"
 #include "platform/engine/placement.h"
@@ -32,7 +33,7 @@ class Transform;
 
 class AssetLoader;
 
-class BattleMapCellNode final : public Platform::Engine::Behaviour {
+class BattleMapCellNode final : public Platform::Engine::Behaviour, public CellNodeState {
  public:
   using Vector3 = Platform::Engine::Vector3;
   using Sprite = Platform::Assets::Sprite;
@@ -60,13 +61,6 @@ class BattleMapCellNode final : public Platform::Engine::Behaviour {
   void Clear() { ResetNode(); }
   void SetColor(const Platform::Engine::Color& color);
   void ClearSprite();
-
-  bool IsDestroy = false;
-  int32_t gridIndex = -1;
-  Platform::Engine::Handle<Platform::Engine::SpriteRenderer> spriteRenderer;
-  Vector3 pos;
-  uint32_t spriteIndex = 0;
-  int32_t showLayer = 0;
 
  protected:
   void Awake() override;

@@ -7,6 +7,7 @@
 #include "map_data/atlas_value.h"
 #include "map_data/map_basic_data.h"
 #include "map_data/map_resource.h"
+#include "map_view/map_suface_cells.h"
 #include "map_view/sort_sprite_fade.h"
 #include "platform/assets/asset.h"
 #include "platform/engine/component_registry.h"
@@ -62,24 +63,9 @@ void BattleMapSortingObj::Set(BattleMapSufaceLayer* layer, int32_t mapGrid,
             cameraLayer);
   if (basic == nullptr) return;
 
-  const float f = static_cast<float>(atlas->scale) / 10000.0f;
-  const Vector3 base = layer->ScaleSortingObj();
-  Vector3 pos{0, 0, 0};
-  const std::optional<OccupyArea>* area = spriteTurn == 1   ? &atlas->turnOccupyArea
-                                          : spriteTurn == 0 ? &atlas->occupyArea
-                                                            : nullptr;
-  if (area != nullptr && area->has_value()) {
-    const OccupyArea& occupy = **area;
-    const int32_t anchorCol = occupy.MaxOccupyCol(col);
-    const int32_t anchorRow = occupy.MaxOccuptRow(row);
-    pos.x = basic->PosX(anchorCol, anchorRow, true);
-    pos.y = basic->PosY(anchorCol, anchorRow, true);
-    // Further down the map is nearer the viewer.
-    pos.z = static_cast<float>(occupy.GetAtlasOrderZV(*basic, col, row)) / -100000.0f;
-  }
   Platform::Engine::Transform& trans = GetTransform();
-  trans.SetLocalPosition(pos);
-  trans.SetLocalScale({base.x * f * (spriteTurn == 1 ? -1.0f : 1.0f), base.y * f, base.z * f});
+  trans.SetLocalPosition(MapSortingObjPos(*basic, col, row, *atlas, spriteTurn));
+  trans.SetLocalScale(MapCellSpriteScale(layer->ScaleSortingObj(), *atlas, spriteTurn));
 }
 
 void BattleMapSortingObj::SetSprite(const std::shared_ptr<Sprite>& sprite, int32_t layer,

@@ -1,5 +1,6 @@
 #include "battle_view/battle_map_suface_layer.h"
 
+#include <array>
 #include <exception>
 #include <future>
 #include <optional>
@@ -29,28 +30,11 @@ using Platform::Engine::Handle;
 using Platform::Engine::SpriteRenderer;
 using Platform::Engine::Vector3;
 
-// The node layers in the order a record is drawn, with their orders.
-struct BattleSufaceNodeLayer {
-  int32_t viewLayer;
-  int32_t order;
-};
-constexpr BattleSufaceNodeLayer kBattleSufaceNodeLayers[] = {
-    {MapViewData::ViewLayer_Beach, BattleMapSufaceLayer::SortingOrder_Beach},
-    {MapViewData::ViewLayer_Suface, BattleMapSufaceLayer::SortingOrder_Suface},
-    {MapViewData::ViewLayer_Up_1, BattleMapSufaceLayer::SortingOrder_Up_Top},
-    {MapViewData::ViewLayer_Up_2, BattleMapSufaceLayer::SortingOrder_Up_Middle},
-    {MapViewData::ViewLayer_Up_3, BattleMapSufaceLayer::SortingOrder_Up_Down},
-};
-
-bool IsLiveNode(const BattleMapSufaceLayer::CellNodeHandle& handle) {
-  const BattleMapCellNode* node = handle.Get();
-  return node != nullptr && !node->IsDestroy;
-}
-
-bool IsLiveObj(const BattleMapSufaceLayer::SortingObjHandle& handle) {
-  const BattleMapSortingObj* object = handle.Get();
-  return object != nullptr && !object->IsDestroy;
-}
+// The orders of the node layers, in kNodeLayers order (Up_1 on top).
+constexpr std::array<int32_t, 5> kNodeOrders{
+    BattleMapSufaceLayer::SortingOrder_Beach, BattleMapSufaceLayer::SortingOrder_Suface,
+    BattleMapSufaceLayer::SortingOrder_Up_Top, BattleMapSufaceLayer::SortingOrder_Up_Middle,
+    BattleMapSufaceLayer::SortingOrder_Up_Down};
 
 }  // namespace
 
@@ -202,8 +186,8 @@ void BattleMapSufaceLayer::OuterMap() {
 }
 
 void BattleMapSufaceLayer::RenderAll(bool enable) {
-  for (const BattleSufaceNodeLayer& layer : kBattleSufaceNodeLayers)
-    for (const auto& [index, node] : NodesOf(layer.viewLayer)->Snapshot())
+  for (const int32_t viewLayer : kNodeLayers)
+    for (const auto& [index, node] : NodesOf(viewLayer)->Snapshot())
       if (IsLiveNode(node))
         if (SpriteRenderer* renderer = node->spriteRenderer.Get()) renderer->SetEnabled(enable);
   for (const auto& [index, object] : allSortingObj.Snapshot())
@@ -212,59 +196,21 @@ void BattleMapSufaceLayer::RenderAll(bool enable) {
 
 // ---- task operations ----
 
-SufaceLockedCells<BattleMapSufaceLayer::CellNodeHandle>* BattleMapSufaceLayer::NodesOf(
-    int32_t viewLayer) {
-  switch (viewLayer) {
-    case MapViewData::ViewLayer_Beach:
-      return &beachNodes;
-    case MapViewData::ViewLayer_Suface:
-      return &sufaceNodes;
-    case MapViewData::ViewLayer_Up_1:
-      return &up1Nodes;
-    case MapViewData::ViewLayer_Up_2:
-      return &up2Nodes;
-    case MapViewData::ViewLayer_Up_3:
-      return &up3Nodes;
-    default:
-      return nullptr;
-  }
-}
-
-const SufaceLockedCells<BattleMapSufaceLayer::CellNodeHandle>* BattleMapSufaceLayer::NodesOf(
-    int32_t viewLayer) const {
-  return const_cast<BattleMapSufaceLayer*>(this)->NodesOf(viewLayer);
-}
-
 BattleMapSufaceLayer::CellViewPtr BattleMapSufaceLayer::TaskCellView(int32_t index,
                                                                      int32_t viewLayer,
                                                                      CellViewPtr cellView) {
-  const ::MapViewData* view = ViewData();
-  if (view == nullptr || viewLayer < 0 || viewLayer >= MapCellView::kViewLayers) return cellView;
-  const uint32_t value = view->GetTiledValue(viewLayer, index);
-  if (value == 0) return cellView;
-  int32_t turn = 0;
-  const uint32_t id = MapViewData::IsOverTurn(value, turn);
-  std::shared_ptr<AtlasValue> entry = view->allAtlasValue.GetAtlasValue(id);
-  if (entry == nullptr) return cellView;
-  if (cellView == nullptr) cellView = GetCellView();
-  cellView->index = index;
-  cellView->spriteIndex[viewLayer] = id;
-  cellView->spriteTurn[viewLayer] = turn;
-  cellView->atlas[viewLayer] = std::move(entry);
-  return cellView;
+  return ReadMapCellView(ViewData(), index, viewLayer, std::move(cellView),
+                         [this] { return GetCellView(); });
 }
 
 void BattleMapSufaceLayer::TaskEnterViewCell(int32_t col, int32_t row) {
   const ::MapBasicData* basic = BasicData();
   if (basic == nullptr || !basic->IsInMap(col, row)) return;
-  const int32_t index = basic->ToIndex(col, row);
-  CellViewPtr record = TaskCellView(index, MapViewData::ViewLayer_Beach, nullptr);
-  if (col % SizeSuface == 1 && row % SizeSuface == 1)
-    record = TaskCellView(index, MapViewData::ViewLayer_Suface, std::move(record));
-  record = TaskCellView(index, MapViewData::ViewLayer_Up_1, std::move(record));
-  record = TaskCellView(index, MapViewData::ViewLayer_Up_2, std::move(record));
-  record = TaskCellView(index, MapViewData::ViewLayer_Up_3, std::move(record));
-  record = TaskCellView(index, MapViewData::ViewLayer_Sorting, std::move(record));
+  CellViewPtr record =
+      ReadMapCellLayers(col, row, basic->ToIndex(col, row), SizeSuface,
+                        [this](int32_t index, int32_t viewLayer, CellViewPtr cellView) {
+                          return TaskCellView(index, viewLayer, std::move(cellView));
+                        });
   if (record != nullptr) allEnterViewNodes.Enqueue(std::move(record));
 }
 
@@ -280,11 +226,7 @@ void BattleMapSufaceLayer::TaskEnterViewCells(int32_t sCol, int32_t sRow, int32_
 void BattleMapSufaceLayer::TaskOuterViewCell(int32_t col, int32_t row) {
   const ::MapBasicData* basic = BasicData();
   if (basic == nullptr || !basic->IsInMap(col, row)) return;
-  const int32_t index = basic->ToIndex(col, row);
-  for (const BattleSufaceNodeLayer& layer : kBattleSufaceNodeLayers)
-    if (std::optional<CellNodeHandle> node = NodesOf(layer.viewLayer)->Take(index))
-      allOuterViewNodes.Enqueue(std::move(*node));
-  if (allSortingObj.Contains(index)) allOuterViewSortingObjs.Enqueue(index);
+  QueueLeavingCell(basic->ToIndex(col, row));
 }
 
 void BattleMapSufaceLayer::TaskOuterViewCells(int32_t sCol, int32_t sRow, int32_t fCol,
@@ -294,11 +236,7 @@ void BattleMapSufaceLayer::TaskOuterViewCells(int32_t sCol, int32_t sRow, int32_
 }
 
 void BattleMapSufaceLayer::TaskOuterAllCells() {
-  for (const BattleSufaceNodeLayer& layer : kBattleSufaceNodeLayers)
-    for (auto& [index, node] : NodesOf(layer.viewLayer)->TakeAll())
-      allOuterViewNodes.Enqueue(std::move(node));
-  for (const auto& [index, object] : allSortingObj.Snapshot())
-    allOuterViewSortingObjs.Enqueue(index);
+  QueueAllLeaving(nullptr);
 }
 
 int32_t BattleMapSufaceLayer::TaskDoSizeArea(ViewArea& mArea, ViewArea& tempArea) {
@@ -322,16 +260,14 @@ void BattleMapSufaceLayer::OnEnterView() {
 
 void BattleMapSufaceLayer::OnOuterView() {
   while (std::optional<CellNodeHandle> node = allOuterViewNodes.TryDequeue()) PutCellNode(*node);
-  while (std::optional<int32_t> index = allOuterViewSortingObjs.TryDequeue()) {
-    inMapAreaSortingObjs.Take(*index);
-    if (std::optional<SortingObjHandle> object = allSortingObj.Take(*index)) PutSortingObj(*object);
-  }
+  while (std::optional<int32_t> index = allOuterViewSortingObjs.TryDequeue())
+    if (std::optional<SortingObjHandle> object = TakeSortingObj(*index)) PutSortingObj(*object);
 }
 
 void BattleMapSufaceLayer::SetCellView(const MapCellView& cellView) {
-  for (const BattleSufaceNodeLayer& layer : kBattleSufaceNodeLayers)
-    if (cellView.Has(layer.viewLayer))
-      SetNode(*NodesOf(layer.viewLayer), cellView.index, layer.viewLayer, layer.order, cellView);
+  for (size_t i = 0; i < kNodeLayers.size(); ++i)
+    if (cellView.Has(kNodeLayers[i]))
+      SetNode(*NodesOf(kNodeLayers[i]), cellView.index, kNodeLayers[i], kNodeOrders[i], cellView);
   if (cellView.Has(MapViewData::ViewLayer_Sorting)) SetSortingObj(cellView);
 }
 
@@ -355,43 +291,13 @@ void BattleMapSufaceLayer::SetCellNode(int32_t viewLayer, BattleMapCellNode& cel
                                        int32_t order) {
   cellNode.spriteIndex = spriteIndex;
   cellNode.gridIndex = index;
-  MapResource& resource = MapResource::Instance();
-  std::shared_ptr<Sprite> sprite;
-  Vector3 base;
-  if (viewLayer == MapViewData::ViewLayer_Suface) {
-    sprite = resource.GetSprite(
-        atlasValue.name,
-        static_cast<int32_t>(static_cast<int64_t>(spriteIndex) - atlasValue.firstID + 1));
-    base = ScaleSuface();
-  } else {
-    sprite = resource.GetSprite(atlasValue.atlasName, atlasValue.name);
-    base = ScaleUpItem();
-  }
-  cellNode.SetSprite(sprite, showLayer, order, 0);
-
-  const float f = static_cast<float>(atlasValue.scale) / 10000.0f;
+  cellNode.SetSprite(MapCellLayerSprite(atlasValue, viewLayer, spriteIndex), showLayer, order, 0);
   Platform::Engine::Transform& trans = cellNode.GetTransform();
-  trans.SetLocalScale({base.x * f * (spriteTurn == 1 ? -1.0f : 1.0f), base.y * f, base.z * f});
-
-  Vector3 pos{0, 0, 0};
-  if (const ::MapBasicData* basic = BasicData()) {
-    const int32_t col = basic->Col(index);
-    const int32_t row = basic->Row(index);
-    if (atlasValue.HasOccupyArea()) {
-      const std::optional<OccupyArea>* area = spriteTurn == 1   ? &atlasValue.turnOccupyArea
-                                              : spriteTurn == 0 ? &atlasValue.occupyArea
-                                                                : nullptr;
-      if (area != nullptr && area->has_value()) {
-        const int32_t anchorCol = (*area)->MaxOccupyCol(col);
-        const int32_t anchorRow = (*area)->MaxOccuptRow(row);
-        pos = {basic->PosX(anchorCol, anchorRow, true), basic->PosY(anchorCol, anchorRow, true), 0};
-      }
-    } else {
-      pos = {basic->PosX(col, row, true), basic->PosY(col, row, true), 0};
-    }
-  }
-  cellNode.pos = pos;
-  trans.SetLocalPosition(pos);
+  trans.SetLocalScale(
+      MapCellSpriteScale(viewLayer == MapViewData::ViewLayer_Suface ? ScaleSuface() : ScaleUpItem(),
+                         atlasValue, spriteTurn));
+  cellNode.pos = MapCellNodePos(BasicData(), index, atlasValue, spriteTurn);
+  trans.SetLocalPosition(cellNode.pos);
   cellNode.Enable();
 }
 
@@ -410,25 +316,10 @@ void BattleMapSufaceLayer::SetSortingObj(const MapCellView& cellView) {
 }
 
 void BattleMapSufaceLayer::OnCameraLayerChange(int32_t cameraLayer) {
-  for (const auto* nodes : {&up1Nodes, &up2Nodes, &up3Nodes})
-    for (const auto& [index, node] : nodes->Snapshot())
-      if (IsLiveNode(node)) node->CameraLayerChange(cameraLayer);
-  for (const auto& [index, object] : allSortingObj.Snapshot())
-    if (IsLiveObj(object)) object->OnCameraLayerChanged(cameraLayer);
+  ApplyCameraLayer(cameraLayer);
 }
 
 // ---- pools ----
-
-BattleMapSufaceLayer::CellViewPtr BattleMapSufaceLayer::GetCellView() {
-  if (std::optional<CellViewPtr> record = cellViewPool.TryDequeue()) return std::move(*record);
-  return std::make_unique<MapCellView>();
-}
-
-void BattleMapSufaceLayer::PutCellView(CellViewPtr cellView) {
-  if (cellView == nullptr) return;
-  cellView->Reset();
-  cellViewPool.Enqueue(std::move(cellView));
-}
 
 BattleMapSufaceLayer::CellNodeHandle BattleMapSufaceLayer::GetCellNode() {
   while (std::optional<CellNodeHandle> node = cellNodePool.TryDequeue())
@@ -454,21 +345,4 @@ void BattleMapSufaceLayer::PutSortingObj(const SortingObjHandle& sortingObj) {
   if (object == nullptr || object->IsDestroy) return;
   object->ResetObj();
   sortingObjPool.Enqueue(sortingObj);
-}
-
-// ---- inspection ----
-
-BattleMapSufaceLayer::CellNodeHandle BattleMapSufaceLayer::NodeAt(int32_t viewLayer,
-                                                                  int32_t index) const {
-  const SufaceLockedCells<CellNodeHandle>* nodes = NodesOf(viewLayer);
-  return nodes != nullptr ? nodes->Find(index).value_or(CellNodeHandle{}) : CellNodeHandle{};
-}
-
-int32_t BattleMapSufaceLayer::NodeCount(int32_t viewLayer) const {
-  const SufaceLockedCells<CellNodeHandle>* nodes = NodesOf(viewLayer);
-  return nodes != nullptr ? nodes->Count() : 0;
-}
-
-BattleMapSufaceLayer::SortingObjHandle BattleMapSufaceLayer::SortingObjAt(int32_t index) const {
-  return allSortingObj.Find(index).value_or(SortingObjHandle{});
 }

@@ -28,7 +28,7 @@
 #include <optional>
 
 #include "map_view/i_map_suface_layer_tasks.h"
-#include "map_view/map_suface_layer.h"
+#include "map_view/map_suface_cells.h"
 #include "platform/engine/component.h"
 #include "platform/engine/engine_object.h"
 #include "platform/engine/placement.h"
@@ -50,11 +50,10 @@ class MapBasicData;
 class MapViewData;
 class ViewArea;
 
-class BattleMapSufaceLayer final : public Platform::Engine::Behaviour, public IMapSufaceLayerTasks {
+class BattleMapSufaceLayer final : public Platform::Engine::Behaviour,
+                                   public IMapSufaceLayerTasks,
+                                   public SufaceCellStore<BattleMapCellNode, BattleMapSortingObj> {
  public:
-  using CellNodeHandle = Platform::Engine::Handle<BattleMapCellNode>;
-  using SortingObjHandle = Platform::Engine::Handle<BattleMapSortingObj>;
-  using CellViewPtr = std::unique_ptr<MapCellView>;
   using Sprite = Platform::Assets::Sprite;
   using Vector3 = Platform::Engine::Vector3;
 
@@ -112,9 +111,7 @@ class BattleMapSufaceLayer final : public Platform::Engine::Behaviour, public IM
                    int32_t showLayer, int32_t order);
   void SetSortingObj(const MapCellView& cellView);
 
-  // ---- pools (records any thread; nodes and objects main thread) ----
-  CellViewPtr GetCellView();
-  void PutCellView(CellViewPtr cellView);
+  // ---- pools (main thread) ----
   CellNodeHandle GetCellNode();
   void PutCellNode(const CellNodeHandle& cellNode);
   SortingObjHandle GetSortingObj();
@@ -144,12 +141,7 @@ class BattleMapSufaceLayer final : public Platform::Engine::Behaviour, public IM
   Vector3 ScaleUpItem() const;
   Vector3 ScaleSortingObj() const;
 
-  // ---- inspection ----
-  // The node of a cell in a view layer (0, 1, 2, 3, 6); empty if none.
-  CellNodeHandle NodeAt(int32_t viewLayer, int32_t index) const;
-  int32_t NodeCount(int32_t viewLayer) const;
-  SortingObjHandle SortingObjAt(int32_t index) const;
-  int32_t SortingObjCount() const { return allSortingObj.Count(); }
+  // ---- inspection (nodes and sorting objects: SufaceCellStore) ----
   Platform::Engine::SpriteRenderer* BeachRenderer() const;
   Platform::Engine::SpriteRenderer* SeaRenderer() const;
 
@@ -162,8 +154,6 @@ class BattleMapSufaceLayer final : public Platform::Engine::Behaviour, public IM
   void OnDestroy() override;
 
  private:
-  SufaceLockedCells<CellNodeHandle>* NodesOf(int32_t viewLayer);
-  const SufaceLockedCells<CellNodeHandle>* NodesOf(int32_t viewLayer) const;
   Platform::Engine::Handle<Platform::Engine::SpriteRenderer> MakeBackdrop(const char* name,
                                                                           int32_t order,
                                                                           float scale,
@@ -174,14 +164,4 @@ class BattleMapSufaceLayer final : public Platform::Engine::Behaviour, public IM
   Platform::Engine::Handle<BattleMapSceneObject> sceneObject;
   Platform::Engine::Handle<Platform::Engine::SpriteRenderer> beachRender;
   Platform::Engine::Handle<Platform::Engine::SpriteRenderer> seaRenderer;
-
-  SufaceLockedQueue<CellViewPtr> cellViewPool;
-  SufaceLockedQueue<CellNodeHandle> cellNodePool;
-  SufaceLockedQueue<SortingObjHandle> sortingObjPool;
-  SufaceLockedCells<CellNodeHandle> beachNodes, sufaceNodes, up1Nodes, up2Nodes, up3Nodes;
-  SufaceLockedCells<SortingObjHandle> allSortingObj;
-  SufaceLockedCells<int32_t> inMapAreaSortingObjs;
-  SufaceLockedQueue<CellViewPtr> allEnterViewNodes;
-  SufaceLockedQueue<CellNodeHandle> allOuterViewNodes;
-  SufaceLockedQueue<int32_t> allOuterViewSortingObjs;
 };

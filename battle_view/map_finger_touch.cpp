@@ -44,35 +44,12 @@ void KillTween(Platform::Engine::TweenHandle& tween) {
 
 // ---- OneFingerParam ----
 
-void MapFingerTouch::OneFingerParam::BeginTouch(float x, float y, float cx, float cy) {
-  beginX = x;
-  beginY = y;
-  lastCameraX = cx;
-  lastCameraY = cy;
-}
-
 bool MapFingerTouch::OneFingerParam::EndTouch(float x, float y) {
   endX = x;
   endY = y;
   if (startDrag) return radiu > totalDragDis;
   if (radiu != 0) return CommonLang::CMath::includeRoundPoint(beginX, beginY, radiu, endX, endY);
   return endX == beginX && endY == beginY;
-}
-
-void MapFingerTouch::OneFingerParam::BeginDrag(float speed, float direction) {
-  startDrag = true;
-  dragSpeed = speed;
-  dragDirection = direction;
-}
-
-void MapFingerTouch::OneFingerParam::ClearOneFinger() {
-  endX = endY = 0;
-  beginX = beginY = 0;
-  dragSpeed = 0;
-  dragDirection = 0;
-  totalDragDis = 0;
-  outBlockX = outBlockY = 0;
-  startDrag = false;
 }
 
 // ---- MapFingerTouch ----

@@ -56,27 +56,15 @@ class MapFingerTouch final : public FingerCore::IOneFingerHandler,
   static constexpr float TimeIntertia = 5.0f;
 
   // The drag state, in world units (the tap radius too).
-  class OneFingerParam {
+  class OneFingerParam : public FingerDragParam {
    public:
-    float radiu = 0;
-    float beginX = 0, beginY = 0;
-    float endX = 0, endY = 0;
-    bool startDrag = false;
-    float lastCameraX = 0, lastCameraY = 0;
-    float dragSpeed = 0;
-    // Radians: the direction of the finger's last step.
-    float dragDirection = 0;
-    float totalDragDis = 0;
-    float outBlockX = 0, outBlockY = 0;
-
-    void BeginTouch(float x, float y, float cx, float cy);
+    void BeginTouch(float x, float y, float cx, float cy) { BeginAt(x, y, cx, cy); }
     // Stores the end point; true for a tap: after a drag, radiu >
     // totalDragDis; else the end point within radiu of the begin point
     // (equal to it for radius 0).
     bool EndTouch(float x, float y);
-    void BeginDrag(float speed, float direction);
     // Keeps radiu and the last camera.
-    void ClearOneFinger();
+    void ClearOneFinger() { ClearDrag(); }
   };
   // The pinch state has the map objects' rules.
   using TwoFingerParam = ::TwoFingerParam;

@@ -40,7 +40,19 @@ class Transform;
 class AtlasValue;
 class MapAtlasEffectComp;
 
-class CellNode final : public Platform::Engine::Behaviour {
+// What a cell node keeps of the cell it shows; the map's nodes and the
+// battle map's keep the same.
+class CellNodeState {
+ public:
+  bool IsDestroy = false;
+  int32_t gridIndex = -1;
+  Platform::Engine::Handle<Platform::Engine::SpriteRenderer> spriteRenderer;
+  Platform::Engine::Vector3 pos;
+  uint32_t spriteIndex = 0;
+  int32_t showLayer = 0;
+};
+
+class CellNode final : public Platform::Engine::Behaviour, public CellNodeState {
  public:
   using Vector3 = Platform::Engine::Vector3;
   using Sprite = Platform::Assets::Sprite;
@@ -98,12 +110,6 @@ class CellNode final : public Platform::Engine::Behaviour {
   void SetSpIndex(uint32_t spIndex) noexcept { spriteIndex = spIndex; }
   void SetMaterial(std::shared_ptr<Platform::Engine::Material> material);
 
-  bool IsDestroy = false;
-  int32_t gridIndex = -1;
-  Platform::Engine::Handle<Platform::Engine::SpriteRenderer> spriteRenderer;
-  Vector3 pos;
-  uint32_t spriteIndex = 0;
-  int32_t showLayer = 0;
   float setScale = 0;
   Platform::Engine::Handle<MapAtlasEffectComp> atlasEffectComp;
 

@@ -8,6 +8,7 @@
 #include "map_data/map_basic_data.h"
 #include "map_data/map_resource.h"
 #include "map_view/map_atlas_effect_comp.h"
+#include "map_view/map_suface_cells.h"
 #include "map_view/map_sorting_layer.h"
 #include "map_view/sort_item_obj.h"
 #include "platform/assets/asset.h"
@@ -76,24 +77,10 @@ void MapSortingObj::Set(ISortingSufaceLayer* layer, int32_t mapGrid,
   SetSprite(MapResource::Instance().GetSprite(atlas->atlasName, atlas->name), atlas->layer, cameraLayer);
   if (basic == nullptr) return;
 
-  const float b = static_cast<float>(atlas->scale) / 10000.0f;
-  const Vector3 v = mapObject->ScaleSortingObj();
-  const Vector3 scale{v.x * b * (spriteTurn == 1 ? -1.0f : 1.0f), v.y * b, v.z * b};
-  Vector3 pos{0, 0, 0};
-  const std::optional<OccupyArea>* area = spriteTurn == 0   ? &atlas->occupyArea
-                                          : spriteTurn == 1 ? &atlas->turnOccupyArea
-                                                            : nullptr;
-  if (area != nullptr && area->has_value()) {
-    const OccupyArea& occupy = **area;
-    const int32_t anchorCol = occupy.MaxOccupyCol(col);
-    const int32_t anchorRow = occupy.MaxOccuptRow(row);
-    pos.x = basic->PosX(anchorCol, anchorRow, true);
-    pos.y = basic->PosY(anchorCol, anchorRow, true);
-    pos.z = static_cast<float>(occupy.GetAtlasOrderZV(*basic, col, row)) / -100000.0f;
-  }
+  const Vector3 pos = MapSortingObjPos(*basic, col, row, *atlas, spriteTurn);
   Platform::Engine::Transform& transform = GetTransform();
   transform.SetLocalPosition(pos);
-  transform.SetLocalScale(scale);
+  transform.SetLocalScale(MapCellSpriteScale(mapObject->ScaleSortingObj(), *atlas, spriteTurn));
   if (atlas->effectName.has_value() && !atlas->effectName->empty()) {
     if (!atlasEffectComp) atlasEffectComp = GetSceneObject().AddComponent<MapAtlasEffectComp>();
     if (SpriteRenderer* r = renderer.Get())

@@ -1,6 +1,7 @@
 #include "map_view/map_suface_layer.h"
 
 #include <algorithm>
+#include <array>
 #include <exception>
 #include <future>
 #include <string>
@@ -30,24 +31,18 @@ using Platform::Engine::Handle;
 using Platform::Engine::SpriteRenderer;
 using Platform::Engine::Vector3;
 
-// The view layers a record is read in, and the order of each on screen.
-struct SufaceNodeLayer {
-  int32_t viewLayer;
-  int32_t order;
-};
-constexpr SufaceNodeLayer kSufaceNodeLayers[] = {
-    {MapViewData::ViewLayer_Beach, MapSufaceLayer::SortingOrder_Beach},
-    {MapViewData::ViewLayer_Suface, MapSufaceLayer::SortingOrder_Suface},
-    {MapViewData::ViewLayer_Up_1, MapSufaceLayer::SortingOrder_Up_Top},
-    {MapViewData::ViewLayer_Up_2, MapSufaceLayer::SortingOrder_Up_Middle},
-    {MapViewData::ViewLayer_Up_3, MapSufaceLayer::SortingOrder_Up_Down},
-};
+// The orders of the node layers, in kNodeLayers order (Up_1 on top).
+constexpr std::array<int32_t, 5> kNodeOrders{
+    MapSufaceLayer::SortingOrder_Beach, MapSufaceLayer::SortingOrder_Suface, MapSufaceLayer::SortingOrder_Up_Top,
+    MapSufaceLayer::SortingOrder_Up_Middle, MapSufaceLayer::SortingOrder_Up_Down};
 
 bool SufaceIsUpLayer(int32_t viewLayer) {
   return viewLayer >= MapViewData::ViewLayer_Up_1 && viewLayer <= MapViewData::ViewLayer_Up_3;
 }
 
 }  // namespace
+
+// ---- cell reading and placing (map_suface_cells.h) ----
 
 bool MapCellView::IsEmpty() const noexcept {
   for (const auto& entry : atlas)
@@ -61,6 +56,66 @@ void MapCellView::Reset() {
   spriteTurn.fill(0);
   for (auto& entry : atlas) entry = nullptr;
 }
+
+std::optional<MapCellSprite> ReadMapCellSprite(const MapViewData& view, int32_t index,
+                                               int32_t viewLayer) {
+  if (viewLayer < 0 || viewLayer >= MapCellView::kViewLayers) return std::nullopt;
+  const uint32_t value = view.GetTiledValue(viewLayer, index);
+  if (value == 0) return std::nullopt;
+  MapCellSprite sprite;
+  sprite.id = MapViewData::IsOverTurn(value, sprite.turn);
+  sprite.atlas = view.allAtlasValue.GetAtlasValue(sprite.id);
+  if (sprite.atlas == nullptr) return std::nullopt;
+  return sprite;
+}
+
+const OccupyArea* TurnOccupyArea(const AtlasValue& atlasValue, int32_t spriteTurn) {
+  const std::optional<OccupyArea>* area = spriteTurn == 0   ? &atlasValue.occupyArea
+                                          : spriteTurn == 1 ? &atlasValue.turnOccupyArea
+                                                            : nullptr;
+  return area != nullptr && area->has_value() ? &**area : nullptr;
+}
+
+std::shared_ptr<Platform::Assets::Sprite> MapCellLayerSprite(const AtlasValue& atlasValue,
+                                                             int32_t viewLayer,
+                                                             uint32_t spriteIndex) {
+  MapResource& resource = MapResource::Instance();
+  if (viewLayer == MapViewData::ViewLayer_Suface)
+    return resource.GetSprite(
+        atlasValue.name,
+        static_cast<int32_t>(static_cast<int64_t>(spriteIndex) - atlasValue.firstID + 1));
+  return resource.GetSprite(atlasValue.atlasName, atlasValue.name);
+}
+
+Platform::Engine::Vector3 MapCellSpriteScale(const Platform::Engine::Vector3& base, const AtlasValue& atlasValue, int32_t spriteTurn) {
+  const float f = static_cast<float>(atlasValue.scale) / 10000.0f;
+  return {base.x * f * (spriteTurn == 1 ? -1.0f : 1.0f), base.y * f, base.z * f};
+}
+
+Platform::Engine::Vector3 MapCellNodePos(const MapBasicData* basic, int32_t index, const AtlasValue& atlasValue,
+                       int32_t spriteTurn) {
+  if (basic == nullptr) return {0, 0, 0};
+  const int32_t col = basic->Col(index);
+  const int32_t row = basic->Row(index);
+  if (!atlasValue.HasOccupyArea()) return {basic->PosX(col, row, true), basic->PosY(col, row, true), 0};
+  const OccupyArea* area = TurnOccupyArea(atlasValue, spriteTurn);
+  if (area == nullptr) return {0, 0, 0};
+  const int32_t anchorCol = area->MaxOccupyCol(col);
+  const int32_t anchorRow = area->MaxOccuptRow(row);
+  return {basic->PosX(anchorCol, anchorRow, true), basic->PosY(anchorCol, anchorRow, true), 0};
+}
+
+Platform::Engine::Vector3 MapSortingObjPos(const MapBasicData& basic, int32_t col, int32_t row,
+                         const AtlasValue& atlasValue, int32_t spriteTurn) {
+  const OccupyArea* area = TurnOccupyArea(atlasValue, spriteTurn);
+  if (area == nullptr) return {0, 0, 0};
+  const int32_t anchorCol = area->MaxOccupyCol(col);
+  const int32_t anchorRow = area->MaxOccuptRow(row);
+  return {basic.PosX(anchorCol, anchorRow, true), basic.PosY(anchorCol, anchorRow, true),
+          static_cast<float>(area->GetAtlasOrderZV(basic, col, row)) / -100000.0f};
+}
+
+// ---- the layer ----
 
 void MapSufaceLayer::RegisterType(Platform::Engine::ComponentRegistry& registry) {
   registry.Register<MapSufaceLayer, Platform::Engine::Behaviour>("MapSufaceLayer",
@@ -153,54 +208,23 @@ ISortingMapObject* MapSufaceLayer::SortingMapObject() { return MapObject(); }
 
 // ---- task operations ----
 
-SufaceLockedCells<MapSufaceLayer::CellNodeHandle>* MapSufaceLayer::NodesOf(int32_t viewLayer) {
-  switch (viewLayer) {
-    case MapViewData::ViewLayer_Beach: return &beachNodes;
-    case MapViewData::ViewLayer_Suface: return &sufaceNodes;
-    case MapViewData::ViewLayer_Up_1: return &up1Nodes;
-    case MapViewData::ViewLayer_Up_2: return &up2Nodes;
-    case MapViewData::ViewLayer_Up_3: return &up3Nodes;
-    default: return nullptr;
-  }
-}
-
-const SufaceLockedCells<MapSufaceLayer::CellNodeHandle>* MapSufaceLayer::NodesOf(
-    int32_t viewLayer) const {
-  return const_cast<MapSufaceLayer*>(this)->NodesOf(viewLayer);
-}
-
 MapSufaceLayer::CellViewPtr MapSufaceLayer::TaskCellView(int32_t index, int32_t viewLayer,
                                                          CellViewPtr cellView) {
   ISufaceMapObject* object = TaskMapObject();
-  const ::MapViewData* view = object != nullptr ? object->MapViewData() : nullptr;
-  if (view == nullptr || viewLayer < 0 || viewLayer >= MapCellView::kViewLayers) return cellView;
-  const uint32_t value = view->GetTiledValue(viewLayer, index);
-  if (value == 0) return cellView;
-  int32_t turn = 0;
-  const uint32_t id = MapViewData::IsOverTurn(value, turn);
-  std::shared_ptr<AtlasValue> entry = view->allAtlasValue.GetAtlasValue(id);
-  if (entry == nullptr) return cellView;
-  if (cellView == nullptr) cellView = GetCellView();
-  cellView->index = index;
-  cellView->spriteIndex[viewLayer] = id;
-  cellView->spriteTurn[viewLayer] = turn;
-  cellView->atlas[viewLayer] = std::move(entry);
-  return cellView;
+  return ReadMapCellView(object != nullptr ? object->MapViewData() : nullptr, index, viewLayer,
+                         std::move(cellView), [this] { return GetCellView(); });
 }
 
 void MapSufaceLayer::TaskEnterViewCell(int32_t col, int32_t row) {
   ISufaceMapObject* object = TaskMapObject();
   const ::MapBasicData* basic = object != nullptr ? object->MapBasicData() : nullptr;
   if (basic == nullptr || !basic->IsInMap(col, row)) return;
-  const int32_t index = basic->ToIndex(col, row);
   cellsEntered.fetch_add(1, std::memory_order_relaxed);
-  CellViewPtr record = TaskCellView(index, MapViewData::ViewLayer_Beach, nullptr);
-  if (col % SizeSuface == 1 && row % SizeSuface == 1)
-    record = TaskCellView(index, MapViewData::ViewLayer_Suface, std::move(record));
-  record = TaskCellView(index, MapViewData::ViewLayer_Up_1, std::move(record));
-  record = TaskCellView(index, MapViewData::ViewLayer_Up_2, std::move(record));
-  record = TaskCellView(index, MapViewData::ViewLayer_Up_3, std::move(record));
-  record = TaskCellView(index, MapViewData::ViewLayer_Sorting, std::move(record));
+  CellViewPtr record = ReadMapCellLayers(
+      col, row, basic->ToIndex(col, row), SizeSuface,
+      [this](int32_t index, int32_t viewLayer, CellViewPtr cellView) {
+        return TaskCellView(index, viewLayer, std::move(cellView));
+      });
   if (record != nullptr) allEnterViewNodes.Enqueue(std::move(record));
 }
 
@@ -215,12 +239,7 @@ void MapSufaceLayer::TaskOuterViewCell(int32_t col, int32_t row) {
   if (basic == nullptr || !basic->IsInMap(col, row)) return;
   const int32_t index = basic->ToIndex(col, row);
   cellsLeft.fetch_add(1, std::memory_order_relaxed);
-  for (const SufaceNodeLayer& layer : kSufaceNodeLayers)
-    if (std::optional<CellNodeHandle> node = NodesOf(layer.viewLayer)->Take(index))
-      allOuterViewNodes.Enqueue(std::move(*node));
-  // The object stays listed until the main thread takes it out; whether
-  // it is still alive is the main thread's to see.
-  if (allSortingObj.Contains(index)) allOuterViewSortingObjs.Enqueue(index);
+  QueueLeavingCell(index);
 }
 
 void MapSufaceLayer::TaskOuterViewCells(int32_t sCol, int32_t sRow, int32_t fCol, int32_t fRow) {
@@ -230,15 +249,7 @@ void MapSufaceLayer::TaskOuterViewCells(int32_t sCol, int32_t sRow, int32_t fCol
 
 void MapSufaceLayer::TaskOuterAllCells() {
   std::vector<int32_t> cells;
-  for (const SufaceNodeLayer& layer : kSufaceNodeLayers)
-    for (auto& [index, node] : NodesOf(layer.viewLayer)->TakeAll()) {
-      allOuterViewNodes.Enqueue(std::move(node));
-      cells.push_back(index);
-    }
-  for (const auto& [index, object] : allSortingObj.Snapshot()) {
-    allOuterViewSortingObjs.Enqueue(index);
-    cells.push_back(index);
-  }
+  QueueAllLeaving(&cells);
   std::sort(cells.begin(), cells.end());
   cellsLeft.fetch_add(std::unique(cells.begin(), cells.end()) - cells.begin(),
                       std::memory_order_relaxed);
@@ -279,8 +290,8 @@ void MapSufaceLayer::OnEnterView() {
 }
 
 void MapSufaceLayer::SetCellView(const MapCellView& cellView, ISufaceMapObject& object) {
-  for (const SufaceNodeLayer& layer : kSufaceNodeLayers)
-    if (cellView.Has(layer.viewLayer)) SetNode(layer.viewLayer, cellView, layer.order, object);
+  for (size_t i = 0; i < kNodeLayers.size(); ++i)
+    if (cellView.Has(kNodeLayers[i])) SetNode(kNodeLayers[i], cellView, kNodeOrders[i], object);
   if (cellView.Has(MapViewData::ViewLayer_Sorting)) SetSortingObj(cellView, object);
 }
 
@@ -305,58 +316,20 @@ void MapSufaceLayer::SetCellNode(int32_t viewLayer, CellNode& cellNode, int32_t 
   const int32_t cameraLayer = object.CameraLayer();
   cellNode.SetSpIndex(spriteIndex);
   cellNode.gridIndex = index;
-  std::shared_ptr<Sprite> sprite;
-  Vector3 baseScale;
-  MapResource& resource = MapResource::Instance();
-  if (viewLayer == MapViewData::ViewLayer_Suface) {
-    sprite = resource.GetSprite(atlasValue.name,
-                                static_cast<int32_t>(static_cast<int64_t>(spriteIndex) -
-                                                     atlasValue.firstID + 1));
-    baseScale = config.ScaleSuface();
-  } else {
-    sprite = resource.GetSprite(atlasValue.atlasName, atlasValue.name);
-    baseScale = config.ScaleUpItem();
-  }
-  cellNode.SetSprite(sprite, atlasValue.layer, order, cameraLayer);
-
-  Vector3 pos{0, 0, 0};
-  if (const ::MapBasicData* basic = object.MapBasicData()) {
-    const int32_t col = basic->Col(index);
-    const int32_t row = basic->Row(index);
-    if (atlasValue.HasOccupyArea()) {
-      const std::optional<OccupyArea>* area = spriteTurn == 0   ? &atlasValue.occupyArea
-                                              : spriteTurn == 1 ? &atlasValue.turnOccupyArea
-                                                                : nullptr;
-      if (area != nullptr && area->has_value()) {
-        const int32_t anchorCol = (*area)->MaxOccupyCol(col);
-        const int32_t anchorRow = (*area)->MaxOccuptRow(row);
-        pos = {basic->PosX(anchorCol, anchorRow, true), basic->PosY(anchorCol, anchorRow, true), 0};
-      }
-    } else {
-      pos = {basic->PosX(col, row, true), basic->PosY(col, row, true), 0};
-    }
-  }
+  cellNode.SetSprite(MapCellLayerSprite(atlasValue, viewLayer, spriteIndex), atlasValue.layer, order,
+                     cameraLayer);
+  const Vector3 pos = MapCellNodePos(object.MapBasicData(), index, atlasValue, spriteTurn);
   cellNode.pos = pos;
   Platform::Engine::Transform& trans = cellNode.GetTransform();
   trans.SetLocalPosition(pos);
-  const float f = static_cast<float>(atlasValue.scale) / 10000.0f;
-  trans.SetLocalScale({baseScale.x * f * (spriteTurn == 1 ? -1.0f : 1.0f), baseScale.y * f,
-                       baseScale.z * f});
+  trans.SetLocalScale(MapCellSpriteScale(
+      viewLayer == MapViewData::ViewLayer_Suface ? config.ScaleSuface() : config.ScaleUpItem(),
+      atlasValue, spriteTurn));
   if (SufaceIsUpLayer(viewLayer)) cellNode.BindEffect(atlasValue, pos, spriteTurn);
   // Entering nodes show whatever their show layer until the zoom layer is
   // applied again.
   cellNode.CameraLayerChange(cameraLayer);
   cellNode.Enable();
-}
-
-bool MapSufaceLayer::IsLiveNode(const CellNodeHandle& cellNode) {
-  const CellNode* node = cellNode.Get();
-  return node != nullptr && !node->IsDestroy;
-}
-
-bool MapSufaceLayer::IsLiveObj(const SortingObjHandle& sortingObj) {
-  const MapSortingObj* object = sortingObj.Get();
-  return object != nullptr && !object->IsDestroy;
 }
 
 void MapSufaceLayer::SetSortingObj(const MapCellView& cellView, ISufaceMapObject& object) {
@@ -381,22 +354,10 @@ MapSufaceLayer::SortingObjHandle MapSufaceLayer::PlaceSortingObj(
 }
 
 void MapSufaceLayer::RemoveSortingObj(int32_t index) {
-  inMapAreaSortingObjs.Take(index);
-  if (std::optional<SortingObjHandle> object = allSortingObj.Take(index)) PutSortingObj(*object);
+  if (std::optional<SortingObjHandle> object = TakeSortingObj(index)) PutSortingObj(*object);
 }
 
 // ---- pools ----
-
-MapSufaceLayer::CellViewPtr MapSufaceLayer::GetCellView() {
-  if (std::optional<CellViewPtr> record = cellViewPool.TryDequeue()) return std::move(*record);
-  return std::make_unique<MapCellView>();
-}
-
-void MapSufaceLayer::PutCellView(CellViewPtr cellView) {
-  if (cellView == nullptr) return;
-  cellView->Reset();
-  cellViewPool.Enqueue(std::move(cellView));
-}
 
 MapSufaceLayer::CellNodeHandle MapSufaceLayer::GetCellNode() {
   // A destroyed pooled node is dropped.
@@ -454,13 +415,7 @@ void MapSufaceLayer::SetBGSprite(const std::shared_ptr<Sprite>& sprite, float x,
   renderer->GetSceneObject().SetActive(true);
 }
 
-void MapSufaceLayer::OnCameraLayerChange(int32_t cameraLayer) {
-  for (const auto* nodes : {&up1Nodes, &up2Nodes, &up3Nodes})
-    for (const auto& [index, node] : nodes->Snapshot())
-      if (IsLiveNode(node)) node->CameraLayerChange(cameraLayer);
-  for (const auto& [index, object] : allSortingObj.Snapshot())
-    if (IsLiveObj(object)) object->OnCameraLayerChanged(cameraLayer);
-}
+void MapSufaceLayer::OnCameraLayerChange(int32_t cameraLayer) { ApplyCameraLayer(cameraLayer); }
 
 // ---- home areas ----
 
@@ -609,21 +564,6 @@ void MapSufaceLayer::OnEnterExploreArea() {
 }
 
 // ---- inspection ----
-
-MapSufaceLayer::CellNodeHandle MapSufaceLayer::NodeAt(int32_t viewLayer, int32_t index) const {
-  const SufaceLockedCells<CellNodeHandle>* nodes = NodesOf(viewLayer);
-  if (nodes == nullptr) return {};
-  return nodes->Find(index).value_or(CellNodeHandle{});
-}
-
-int32_t MapSufaceLayer::NodeCount(int32_t viewLayer) const {
-  const SufaceLockedCells<CellNodeHandle>* nodes = NodesOf(viewLayer);
-  return nodes != nullptr ? nodes->Count() : 0;
-}
-
-MapSufaceLayer::SortingObjHandle MapSufaceLayer::SortingObjAt(int32_t index) const {
-  return allSortingObj.Find(index).value_or(SortingObjHandle{});
-}
 
 int32_t MapSufaceLayer::PendingCount() const {
   return allOuterViewNodes.Count() + allOuterViewSortingObjs.Count() + allEnterViewNodes.Count();

@@ -37,6 +37,7 @@
 
 #include "map/frame/map_main_slots.h"
 #include "map_view/i_map_suface_layer_tasks.h"
+#include "map_view/map_suface_cells.h"
 #include "map_view/map_sorting_layer.h"
 #include "platform/engine/component.h"
 #include "platform/engine/engine_object.h"
@@ -56,107 +57,13 @@ class ISufaceMapObject;
 class MapSortingObj;
 class ViewArea;
 
-// A cell index -> value map, or a FIFO, behind one lock each.
-template <class T>
-class SufaceLockedCells {
- public:
-  void Set(int32_t index, T value) {
-    std::lock_guard<std::mutex> lock(mLock);
-    mCells.insert_or_assign(index, std::move(value));
-  }
-  // Adds the value unless the cell has one; true iff it was added.
-  bool TryAdd(int32_t index, const T& value) {
-    std::lock_guard<std::mutex> lock(mLock);
-    return mCells.try_emplace(index, value).second;
-  }
-  std::optional<T> Take(int32_t index) {
-    std::lock_guard<std::mutex> lock(mLock);
-    auto it = mCells.find(index);
-    if (it == mCells.end()) return std::nullopt;
-    std::optional<T> value(std::move(it->second));
-    mCells.erase(it);
-    return value;
-  }
-  std::optional<T> Find(int32_t index) const {
-    std::lock_guard<std::mutex> lock(mLock);
-    auto it = mCells.find(index);
-    return it != mCells.end() ? std::optional<T>(it->second) : std::nullopt;
-  }
-  bool Contains(int32_t index) const {
-    std::lock_guard<std::mutex> lock(mLock);
-    return mCells.contains(index);
-  }
-  // The cells and values in cell order, copied under the lock.
-  std::vector<std::pair<int32_t, T>> Snapshot() const {
-    std::lock_guard<std::mutex> lock(mLock);
-    return {mCells.begin(), mCells.end()};
-  }
-  std::map<int32_t, T> TakeAll() {
-    std::lock_guard<std::mutex> lock(mLock);
-    return std::exchange(mCells, {});
-  }
-  int32_t Count() const {
-    std::lock_guard<std::mutex> lock(mLock);
-    return static_cast<int32_t>(mCells.size());
-  }
-
- private:
-  mutable std::mutex mLock;
-  std::map<int32_t, T> mCells;
-};
-
-template <class T>
-class SufaceLockedQueue {
- public:
-  void Enqueue(T item) {
-    std::lock_guard<std::mutex> lock(mLock);
-    mItems.push_back(std::move(item));
-  }
-  std::optional<T> TryDequeue() {
-    std::lock_guard<std::mutex> lock(mLock);
-    if (mItems.empty()) return std::nullopt;
-    std::optional<T> item(std::move(mItems.front()));
-    mItems.pop_front();
-    return item;
-  }
-  int32_t Count() const {
-    std::lock_guard<std::mutex> lock(mLock);
-    return static_cast<int32_t>(mItems.size());
-  }
-
- private:
-  mutable std::mutex mLock;
-  std::deque<T> mItems;
-};
-
-// One cell's sprites read for the main thread: per view layer (beach 6,
-// ground 0, Up_1 to Up_3 1 to 3, sort sprites 4) the sprite id, its
-// mirror kind and its atlas entry.
-class MapCellView {
- public:
-  static constexpr int32_t kViewLayers = 7;
-
-  int32_t index = -1;
-  std::array<uint32_t, kViewLayers> spriteIndex{};
-  std::array<int32_t, kViewLayers> spriteTurn{};
-  std::array<std::shared_ptr<AtlasValue>, kViewLayers> atlas{};
-
-  bool Has(int32_t viewLayer) const noexcept {
-    return viewLayer >= 0 && viewLayer < kViewLayers && atlas[viewLayer] != nullptr;
-  }
-  bool IsEmpty() const noexcept;
-  void Reset();
-};
-
 class MapSufaceLayer final : public Platform::Engine::Behaviour,
                              public IMapSufaceLayer,
                              public IMapSufaceLayerTasks,
-                             public ISortingSufaceLayer {
+                             public ISortingSufaceLayer,
+                             public SufaceCellStore<CellNode, MapSortingObj> {
  public:
-  using CellNodeHandle = Platform::Engine::Handle<CellNode>;
-  using SortingObjHandle = Platform::Engine::Handle<MapSortingObj>;
   using Sprite = Platform::Assets::Sprite;
-  using CellViewPtr = std::unique_ptr<MapCellView>;
 
   static constexpr int32_t SortingOrder_Beach = 0;
   static constexpr int32_t SortingOrder_Suface = 1;
@@ -221,12 +128,7 @@ class MapSufaceLayer final : public Platform::Engine::Behaviour,
   // Any thread: where a registered unit stands now.
   void SetDynamicUnitPoint(int64_t unitId, int32_t index);
 
-  // True iff the node is there and not destroyed (main thread).
-  static bool IsLiveNode(const CellNodeHandle& cellNode);
-
-  // ---- pools (records any thread; nodes and objects main thread) ----
-  CellViewPtr GetCellView();
-  void PutCellView(CellViewPtr cellView);
+  // ---- pools (main thread) ----
   // A pooled node not destroyed, else a new one from the cell-node
   // template under this layer.
   CellNodeHandle GetCellNode();
@@ -260,12 +162,7 @@ class MapSufaceLayer final : public Platform::Engine::Behaviour,
   bool IsStart = false;
   bool IsDestroy = false;
 
-  // ---- inspection ----
-  // The shown node of a cell in a view layer (0, 1, 2, 3, 6); empty if none.
-  CellNodeHandle NodeAt(int32_t viewLayer, int32_t index) const;
-  int32_t NodeCount(int32_t viewLayer) const;
-  SortingObjHandle SortingObjAt(int32_t index) const;
-  int32_t SortingObjCount() const { return allSortingObj.Count(); }
+  // ---- inspection (nodes and sorting objects: SufaceCellStore) ----
   int32_t InMapAreaSortingObjCount() const { return inMapAreaSortingObjs.Count(); }
   int32_t CellNodePoolCount() const { return cellNodePool.Count(); }
   int32_t SortingObjPoolCount() const { return sortingObjPool.Count(); }
@@ -291,8 +188,6 @@ class MapSufaceLayer final : public Platform::Engine::Behaviour,
   void OnDestroy() override;
 
  private:
-  SufaceLockedCells<CellNodeHandle>* NodesOf(int32_t viewLayer);
-  const SufaceLockedCells<CellNodeHandle>* NodesOf(int32_t viewLayer) const;
   void SetCellView(const MapCellView& cellView, ISufaceMapObject& mapObject);
   void SetNode(int32_t viewLayer, const MapCellView& cellView, int32_t order, ISufaceMapObject& mapObject);
   void SetCellNode(int32_t viewLayer, CellNode& cellNode, int32_t index, uint32_t spriteIndex,
@@ -302,7 +197,6 @@ class MapSufaceLayer final : public Platform::Engine::Behaviour,
   SortingObjHandle PlaceSortingObj(int32_t index, const std::shared_ptr<AtlasValue>& atlasValue,
                                    int32_t spriteTurn, int32_t cameraLayer);
   void RemoveSortingObj(int32_t index);
-  static bool IsLiveObj(const SortingObjHandle& sortingObj);
   ISufaceMapObject* TaskMapObject() const;
 
   mutable std::mutex mMapObjectLock;  // guards mapObject and mapObjectHandle
@@ -310,15 +204,6 @@ class MapSufaceLayer final : public Platform::Engine::Behaviour,
   MapViewObjectHandle mapObjectHandle;
   Platform::Engine::Handle<Platform::Engine::SpriteRenderer> bgRenderer;
 
-  SufaceLockedQueue<CellViewPtr> cellViewPool;
-  SufaceLockedQueue<CellNodeHandle> cellNodePool;
-  SufaceLockedQueue<SortingObjHandle> sortingObjPool;
-  SufaceLockedCells<CellNodeHandle> beachNodes, sufaceNodes, up1Nodes, up2Nodes, up3Nodes;
-  SufaceLockedCells<SortingObjHandle> allSortingObj;
-  SufaceLockedCells<int32_t> inMapAreaSortingObjs;
-  SufaceLockedQueue<CellNodeHandle> allOuterViewNodes;
-  SufaceLockedQueue<int32_t> allOuterViewSortingObjs;
-  SufaceLockedQueue<CellViewPtr> allEnterViewNodes;
   SufaceLockedQueue<int32_t> cleanHomeSortingObjs;
   SufaceLockedQueue<CellViewPtr> appendHomeSortingObjs;
   std::vector<int32_t> changeAreaGrids;

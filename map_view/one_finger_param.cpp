@@ -10,12 +10,9 @@ constexpr float kOneFingerParamClickDrag = 0.01f;
 
 void OneFingerParam::BeginTouch(float x, float y, float cameraX, float cameraY, float fingerX,
                                 float fingerY, int32_t touchMapGrid) {
-  beginX = x;
-  beginY = y;
+  BeginAt(x, y, cameraX, cameraY);
   beginFingerX = fingerX;
   beginFingerY = fingerY;
-  lastCameraX = cameraX;
-  lastCameraY = cameraY;
   this->touchMapGrid = touchMapGrid;
 }
 
@@ -28,22 +25,33 @@ bool OneFingerParam::EndTouch(float x, float y, float fingerX, float fingerY, in
   return CommonLang::CMath::includeRoundPoint(beginFingerX, beginFingerY, radiu, fingerX, fingerY);
 }
 
-void OneFingerParam::BeginDrag(float speed, float direction) {
+void FingerDragParam::BeginDrag(float speed, float direction) {
   startDrag = true;
   dragSpeed = speed;
   dragDirection = direction;
 }
 
-void OneFingerParam::ClearOneFinger() {
-  isClear = false;
+void FingerDragParam::BeginAt(float x, float y, float cameraX, float cameraY) {
+  beginX = x;
+  beginY = y;
+  lastCameraX = cameraX;
+  lastCameraY = cameraY;
+}
+
+void FingerDragParam::ClearDrag() {
   endX = endY = 0;
   beginX = beginY = 0;
   startDrag = false;
   totalDragDis = 0;
   outBlockX = outBlockY = 0;
-  touchMapGrid = 0;
   dragSpeed = 0;
   dragDirection = 0;
+}
+
+void OneFingerParam::ClearOneFinger() {
+  isClear = false;
+  touchMapGrid = 0;
+  ClearDrag();
 }
 
 void TwoFingerParam::StartTwoFinger(float distance, float cameraSize) {

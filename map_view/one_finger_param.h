@@ -12,22 +12,38 @@
 
 #include <cstdint>
 
-class OneFingerParam {
+// The drag state every touch camera keeps, whatever its units: where the
+// touch began and ended, the camera target a drag moves, the last drag
+// step and the point where a refused step met the bounds.
+class FingerDragParam {
  public:
-  // Click radius in pixels.
+  // Click radius, in the units of the begin point's test.
   float radiu = 0;
-  float beginFingerX = 0, beginFingerY = 0;
   float beginX = 0, beginY = 0;
   float endX = 0, endY = 0;
   bool startDrag = false;
   // The camera target of the drag.
   float lastCameraX = 0, lastCameraY = 0;
-  // Map distance of the last drag step.
+  // Distance of the last drag step.
   float dragSpeed = 0;
   // Radians: the direction of the finger's last step.
   float dragDirection = 0;
   float totalDragDis = 0;
   float outBlockX = 0, outBlockY = 0;
+
+  void BeginDrag(float speed, float direction);
+
+ protected:
+  void BeginAt(float x, float y, float cameraX, float cameraY);
+  // Forgets the begin and end points and the drag; keeps radiu and the
+  // camera target.
+  void ClearDrag();
+};
+
+class OneFingerParam : public FingerDragParam {
+ public:
+  // radiu is in pixels here.
+  float beginFingerX = 0, beginFingerY = 0;
   int32_t touchMapGrid = 0;
   int32_t endMapGrid = 0;
   // The map's zoom factor.
@@ -42,7 +58,6 @@ class OneFingerParam {
   // begin point (exactly on it for radius 0) after no drag or a drag of
   // less than configScale × 0.01.
   bool EndTouch(float x, float y, float fingerX, float fingerY, int32_t endMapGrid);
-  void BeginDrag(float speed, float direction);
   // Keeps the begin finger point, the camera target, endMapGrid, radiu
   // and configScale.
   void ClearOneFinger();
