@@ -23,10 +23,10 @@
 #include "anim/unit_animation_interface.h"
 #include "platform/engine/engine_object.h"
 #include "platform/engine/placement.h"
+#include "platform/engine/render/renderer.h"
 
 class ClientSkelanComp;
 namespace Platform::Engine {
-class MeshRenderer;
 class Transform;
 }  // namespace Platform::Engine
 namespace Platform::Skeleton {
