@@ -24,6 +24,25 @@
 
 namespace BattleViewTesting {
 
+// The zone's entering of spell `id` of template `t` at (x, y), launched at
+// `height` by `launcher` (0 for none).
+inline CommonLang::Ref<CommonAI::Zone::AddSpellEvent> SpellEnterEvent(uint32_t id,
+                                                                       const CommonAI::Zone::SpellTemplate& t,
+                                                                       float x, float y, float height,
+                                                                       uint32_t launcher) {
+  auto e = CommonLang::New<CommonAI::Zone::AddSpellEvent>();
+  e->launch_data = CommonLang::New<CommonAI::Zone::LaunchSpell>();
+  e->launch_data->SpellID = t.ID;
+  e->spell_id = id;
+  e->x = x;
+  e->y = y;
+  e->height = height;
+  e->IsHeight(true);
+  e->sender_unit_id = launcher;
+  e->launcher_unit_id = launcher;
+  return e;
+}
+
 using CommonLang::New;
 using CommonLang::Ref;
 using CommonLang::Str;
@@ -67,16 +86,7 @@ class WrapperTest : public ::testing::Test {
   Ref<CommonAIClient::ZoneSpell> AddSpell(uint32_t id, const Ref<CommonAI::Zone::SpellTemplate>& t, float x, float y,
                                           float height, uint32_t launcher = 0, uint32_t target = 0) {
     root->Templates().addSpell(t);
-    auto e = New<CommonAI::Zone::AddSpellEvent>();
-    e->launch_data = New<CommonAI::Zone::LaunchSpell>();
-    e->launch_data->SpellID = t->ID;
-    e->spell_id = id;
-    e->x = x;
-    e->y = y;
-    e->height = height;
-    e->IsHeight(true);
-    e->sender_unit_id = launcher;
-    e->launcher_unit_id = launcher;
+    auto e = SpellEnterEvent(id, *t, x, y, height, launcher);
     e->target_obj_id = target;
     layer->ProcessMessage(e);
     return CommonLang::RefIfHeld(layer->GetObject<CommonAIClient::ZoneSpell>(id));

@@ -152,17 +152,8 @@ class RenderSpellWorld : public BattleViewTesting::WrapperTest {
   Ref<CommonAIClient::ZoneSpell> Enter(uint32_t id, const Ref<CommonAI::Zone::SpellTemplate>& t, float x, float y,
                                        float height, float direction, uint32_t launcher = 0) {
     if (root->Templates().getSpell(t->ID) == nullptr) root->Templates().addSpell(t);
-    auto e = New<CommonAI::Zone::AddSpellEvent>();
-    e->launch_data = New<CommonAI::Zone::LaunchSpell>();
-    e->launch_data->SpellID = t->ID;
-    e->spell_id = id;
-    e->x = x;
-    e->y = y;
+    auto e = BattleViewTesting::SpellEnterEvent(id, *t, x, y, height, launcher);
     e->direction = direction;
-    e->height = height;
-    e->IsHeight(true);
-    e->launcher_unit_id = launcher;
-    e->sender_unit_id = launcher;
     layer->ProcessMessage(e);
     return CommonLang::RefIfHeld(layer->GetObject<CommonAIClient::ZoneSpell>(id));
   }
