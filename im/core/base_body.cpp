@@ -1,0 +1,1 @@
+#include "im/core/base_body.h"

@@ -1,0 +1,1 @@
+#include "im/core/mail_entity.h"

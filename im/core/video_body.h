@@ -1,0 +1,22 @@
+#pragma once
+
+// VideoBody: {"thumbnailUrl","url","size","width","height","time"}.
+// Decoding errors reach the caller as CommonLang::FormatException.
+
+#include <cstdint>
+
+#include "im/core/base_body.h"
+
+class VideoBody : public BaseBody {
+ public:
+  CommonLang::Str thumbnailUrl;
+  CommonLang::Str url;
+  int64_t size = 0;
+  int32_t width = 0;
+  int32_t height = 0;
+  int32_t time = 0;
+
+  CommonLang::Str ToString() const override;
+  void decode(const CommonLang::Str& content) override;
+  CommonLang::Str encode() const override;
+};
