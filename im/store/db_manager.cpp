@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <exception>
@@ -9,7 +10,13 @@
 #include <utility>
 
 #include "game_utils/fun.h"
+#include "im/core/file_tools.h"
+#include "im/core/message.h"
+#include "im/store/db_application.h"
+#include "im/store/db_im_channel.h"
 #include "im/store/db_im_message.h"
+#include "im/store/db_mail.h"
+#include "im/store/db_user.h"
 
 namespace {
 
@@ -69,7 +76,7 @@ sqlite3* DBManager::Connection() const {
   return connection.get();
 }
 
-std::string DBManager::DBDirectory() { return {}; }
+std::string DBManager::DBDirectory() { return FileTools::Path_DB().str(); }
 
 void DBManager::Clear() {
   auto lock = Lock();
@@ -142,10 +149,18 @@ bool DBManager::EnsureMailStore() {
 
 void DBManager::MakeTables() {
   dbMessage = std::make_shared<DBIMMessage>(*this);
+  dBIMSession = std::make_shared<DBIMChannel>(*this);
+  dBUser = std::make_shared<DBUser>(*this);
+  dbMail = std::make_shared<::DBMail>(*this);
+  dBApplication = std::make_shared<DBApplication>(*this);
 }
 
 void DBManager::CreateTables() {
   dbMessage->CreateTable(DBIMMessage::CREATE_TABLE);
+  dBIMSession->CreateTable(DBIMChannel::CREATE_TB);
+  dBUser->CreateTable(DBUser::CREATE_TABLE);
+  dbMail->CreateTable(::DBMail::CREATE_TB);
+  dBApplication->CreateTable(DBApplication::CREATE_TABLE);
   dbMessage->CreateTable(DBIMMessage::CREATE_INDEX);
 }
 
@@ -200,8 +215,22 @@ void DBManager::DeleteAllMessages() {
   Require(dbMessage).DeleteAllMessages();
 }
 
-void DBManager::DeleteMessage(const CommonLang::Ref<Message>&) {}
+void DBManager::DeleteMessage(const CommonLang::Ref<Message>& message) {
+  auto lock = Lock();
+  Require(dbMessage).DeleteMessage(message->messageId);
+}
 
-CommonLang::Ref<Message> DBManager::GetSessionLastChatMessage(const CommonLang::Str&) {
-  return {};
+CommonLang::Ref<Message> DBManager::GetSessionLastChatMessage(const CommonLang::Str& sessionId) {
+  auto lock = Lock();
+  auto all = Require(dbMessage).GetChannelAllMessages(sessionId);
+  if (!all || all->Count() == 0) return nullptr;
+  std::vector<CommonLang::Ref<Message>> sorted;
+  for (int32_t i = 0; i < all->Count(); ++i) sorted.push_back((*all)[i]);
+  std::stable_sort(sorted.begin(), sorted.end(),
+                   [](const auto& a, const auto& b) { return a->messageTime < b->messageTime; });
+  // The earliest text message, not the newest: kept for result parity.
+  for (const auto& m : sorted) {
+    if (m->messageType == Message::TYPE_TEXT) return m;
+  }
+  return nullptr;
 }
