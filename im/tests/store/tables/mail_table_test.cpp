@@ -96,7 +96,8 @@ TEST_F(MailTableTest, StatusAndFlagSelectTheirMailsNewestFirst) {
   EXPECT_EQ(MailIds(mDb->getReadedMails(1, 1)), std::vector<int64_t>{2});
   EXPECT_EQ(MailIds(mDb->getMailsByFlag(1, 0, 0)), (std::vector<int64_t>{3, 2}));
   EXPECT_EQ(MailIds(mDb->getMailsByFlag(2, 0, 0)), std::vector<int64_t>{});
-  EXPECT_EQ(MailIds(mDb->getMailsByFlag(3, 0, 0)), (std::vector<int64_t>{3, 2}));
+  // The and must give exactly 1: flag 3 against mail 3's flag 3 gives 3.
+  EXPECT_EQ(MailIds(mDb->getMailsByFlag(3, 0, 0)), std::vector<int64_t>{2});
 }
 
 TEST_F(MailTableTest, DeletesOneOrAListInOneTransaction) {
