@@ -13,16 +13,14 @@ using CommonLang::Str;
 
 namespace {
 
-using SimpleMessage = IMChannelEntity::SimpleMessage;
-
 // Only an absent id gives the empty column; a never-set summary (empty id)
 // is still written as an object.
-std::string SummaryText(const Ref<SimpleMessage>& summary) {
+std::string SummaryText(const Ref<IMChannelEntity::SimpleMessage>& summary) {
   if (summary == nullptr || summary->messageId.IsNull()) return std::string();
   return summary->toJson().str();
 }
 
-void ReadSummary(const std::string& text, SimpleMessage& summary) {
+void ReadSummary(const std::string& text, IMChannelEntity::SimpleMessage& summary) {
   if (text.empty()) return;
   if (!summary.parse(Str(text))) throw DBException("Unreadable session summary: " + text);
 }
