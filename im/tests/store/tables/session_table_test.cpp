@@ -5,7 +5,9 @@
 #include "im/core/message.h"
 #include "im/store/data_base.h"
 #include "im/store/db_im_channel.h"
+#include "im/tests/store/message/store_fixture.h"
 #include "im/tests/store/tables/table_store.h"
+#include "platform/engine/engine_log.h"
 
 using CommonLang::New;
 using CommonLang::Ref;
@@ -205,9 +207,17 @@ TEST_F(SessionTableTest, FailuresFollowEachOperationsRule) {
     if (sql.find("INSERT") != std::string_view::npos || sql.find("DELETE") != std::string_view::npos)
       throw DBException("injected");
   });
-  EXPECT_TRUE(mDb->SaveIMSession(MakeSession("c2", 1, 2)));  // the look-up finished: logged, answered
-  EXPECT_NO_THROW(mDb->RemoveIMSession(Str("c1")));           // logged
+  {
+    im_store_testing::NoticeLevel level(2);
+    Platform::Engine::LogCapture capture;
+    EXPECT_TRUE(mDb->SaveIMSession(MakeSession("c2", 1, 2)));  // the look-up finished: logged, answered
+    EXPECT_TRUE(im_store_testing::AnyLineHas(capture, "DBException  injected"));
+  }
+  Platform::Engine::LogCapture capture;
+  EXPECT_NO_THROW(mDb->RemoveIMSession(Str("c1")));
   EXPECT_NO_THROW(mDb->RemoveAllSession());
+  EXPECT_EQ(capture.Entries().size(), 2u);
+  EXPECT_TRUE(im_store_testing::AnyLineHas(capture, "injected"));
   auto batch = New<CommonLang::List<Ref<IMChannelEntity>>>();
   batch->Add(MakeSession("b1", 1, 1));
   EXPECT_THROW(mDb->SaveIMSession(batch), DBException);

@@ -6,6 +6,7 @@
 #include "im/store/data_base.h"
 #include "im/store/db_user.h"
 #include "im/tests/store/tables/table_store.h"
+#include "platform/engine/engine_log.h"
 
 using CommonLang::New;
 using CommonLang::Ref;
@@ -117,7 +118,12 @@ TEST_F(UserTableTest, BatchWritesWholeOrNothing) {
 
 TEST_F(UserTableTest, SingleSaveLogsAFailureAndTheRestPassItOn) {
   DataBase::SetStepHookForTests([](std::string_view) { throw DBException("injected"); });
-  EXPECT_NO_THROW(mDb->SaveUser(MakeUser(1)));
+  {
+    Platform::Engine::LogCapture capture;
+    EXPECT_NO_THROW(mDb->SaveUser(MakeUser(1)));
+    ASSERT_EQ(capture.Entries().size(), 1u);
+    EXPECT_NE(capture.Lines()[0].find("injected"), std::string::npos);
+  }
   EXPECT_THROW(mDb->GetUserEntity(1), DBException);
   EXPECT_THROW(mDb->GetFriends(), DBException);
   DataBase::ResetForTests();
