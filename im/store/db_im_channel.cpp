@@ -6,7 +6,7 @@
 #include "base/lang/exceptions.h"
 #include "game_utils/fun.h"
 #include "im/core/im_channel_entity.h"
-#include "im/core/im_json.h"
+#include "im/core/message.h"
 
 using CommonLang::Ref;
 using CommonLang::Str;
@@ -28,17 +28,10 @@ void ReadSummary(const std::string& text, IMChannelEntity::SimpleMessage& summar
 void ReadMembers(const std::string& text, IMChannelEntity& session) {
   session.members->Clear();
   if (text.empty()) return;
-  IMJsonValue parsed;
-  try {
-    parsed = IMJson::Parse(text);
-  } catch (const CommonLang::Exception&) {
-    throw DBException("Unreadable session members: " + text);
-  }
-  if (!parsed.IsArray()) throw DBException("Unreadable session members: " + text);
-  for (const IMJsonValue& item : parsed.Items()) {
-    if (!item.IsInteger()) throw DBException("Unreadable session members: " + text);
-    session.addMember(item.AsInt64());
-  }
+  // The entity's reader leaves the list alone on bad text; the store must
+  // report it instead.
+  if (IdListFromJson(Str(text)) == nullptr) throw DBException("Unreadable session members: " + text);
+  session.parseMemberList(Str(text));
 }
 
 DBParams SessionRowParams(const IMChannelEntity& s) {
