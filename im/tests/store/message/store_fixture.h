@@ -71,6 +71,8 @@ class StoreTest : public ::testing::Test {
     return rows;
   }
 
+
+ public:
   static Ref<Message> Msg(const std::string& id, const std::string& session, int64_t time,
                           int32_t type = Message::TYPE_TEXT) {
     auto m = CommonLang::New<Message>();
@@ -89,6 +91,7 @@ class StoreTest : public ::testing::Test {
     return ids;
   }
 
+ protected:
   CommonLang::testing::TempDir mDir;
   std::string mOldRoot;
   Ref<DBManager> mManager;
