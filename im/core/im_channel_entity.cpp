@@ -163,12 +163,13 @@ void IMChannelEntity::ReceiveMessage(Message& msg) {
 
 void IMChannelEntity::ReceiveOffLineMessages(const Ref<CommonLang::List<Ref<Message>>>& msgs) {
   if (!msgs || msgs->Count() == 0) return;
-  updateLast(*(*msgs)[0]);
+  if (const Ref<Message>& newest = (*msgs)[0]) updateLast(*newest);
   for (const Ref<Message>& m : *msgs) {
+    if (!m) continue;
     updateAit(*m);
     if ((flag & FLAG_AIT) != 0) break;
   }
-  updateUnreadMsg(*(*msgs)[msgs->Count() - 1], msgs->Count());
+  if (const Ref<Message>& earliest = (*msgs)[msgs->Count() - 1]) updateUnreadMsg(*earliest, msgs->Count());
 }
 
 void IMChannelEntity::openSession() {

@@ -95,6 +95,8 @@ void Message::addThumbsUpUserId(int64_t uid) {
 }
 
 Str Message::ToString() const {
+  // Decoding caches the body as bodyContent does; messages are always made
+  // through New, so this object is never a const one.
   Str text = const_cast<Message*>(this)->bodyContent();
   std::string s = "{ messageId : ";
   s += messageId.str();
