@@ -14,6 +14,7 @@
 #include "app/cli/battle_command.h"
 #include "app/cli/battle_flow_command.h"
 #include "app/cli/battle_show_command.h"
+#include "app/cli/chat_store_command.h"
 #include "app/cli/battle_verify_command.h"
 #include "app/cli/clock_command.h"
 #include "app/cli/command_output.h"
@@ -236,6 +237,13 @@ int main(int argc, char** argv) {
   battleShow->add_flag("--tree", showOptions.tree, "Print the battle scene's and the UI's trees when every unit stands and at the result");
   battleShow->add_option("--png", showOptions.png, "Write pictures of the battle and its display at those two points into this folder");
   battleShow->add_option("--data", showOptions.data, "The game's resource folder (default testdata/battle/game)");
+  auto* chat = app.add_subcommand("chat", "The chat core headless");
+  tolvane::ChatStoreOptions chatStoreOptions;
+  auto* chatStore = chat->add_subcommand("store", "Open a chat user's store under a data folder as a chat login does (made when missing), import a seed file's channels, users, messages and mails, and print the channels newest first with their summaries and newest messages, the friends, the blacklist and the mails");
+  chatStore->add_option("--data", chatStoreOptions.data, "The persistent data folder the store lies under (IM/<user>/DB/IMDataBase)")->required();
+  chatStore->add_option("--user", chatStoreOptions.user, "The chat user id")->required();
+  chatStore->add_option("--import", chatStoreOptions.import, "A seed file to import first (e.g. testdata/chat/seed.json)");
+  chatStore->add_option("--page", chatStoreOptions.page, "Messages shown per channel, newest first (default 10)");
   tolvane::FrameCommandOptions frameOptions;
   auto* frame = app.add_subcommand("frame", "Step the frame core headless: workers hand results through the dispatcher, a keyed task counts, events pass the bus; print the frame trace and its digest");
   frame->add_option("--frames", frameOptions.frames, "Frames of 1/32 s to step before the quit (default 64)");
@@ -457,6 +465,8 @@ int main(int argc, char** argv) {
       failures = tolvane::RunBattleTestCommand(testBattleOptions, out);
     } else if (battleShow->parsed()) {
       failures = tolvane::RunBattleShowCommand(showOptions, out);
+    } else if (chatStore->parsed()) {
+      failures = tolvane::RunChatStoreCommand(chatStoreOptions, out);
     } else if (battleFlow->parsed()) {
       const auto folder = battleFolder.empty() ? tolvane::DefaultBattleDataFolder() : std::filesystem::path(battleFolder);
       failures = tolvane::RunBattleFlowCommand(folder, flowOptions, out);
