@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "im/core/message.h"
+
 using CommonLang::Ref;
 using CommonLang::Str;
 
@@ -28,7 +30,7 @@ Ref<IMEventInfo::EventLoadSessionMessages> IMEventInfo::EventLoadSessionMessages
     Str sessionId, const ListOf<Message>& messageList, int32_t index) {
   auto record = Stamped();
   record->sessionId = std::move(sessionId);
-  record->messageList = messageList;  // TODO(copy): once the message record is in
+  if (messageList) record->messageList = CommonLang::New<CommonLang::List<Ref<Message>>>(*messageList);
   record->index = index;
   return record;
 }
@@ -84,7 +86,7 @@ Ref<IMEventInfo::EventReceivedNewMessage> IMEventInfo::EventReceivedNewMessage::
 
 Ref<IMEventInfo::EventUpdateMessage> IMEventInfo::EventUpdateMessage::Create(Ref<Message> message) {
   auto record = Stamped();
-  // TODO(session id): copied from the message once its record is in.
+  if (message) record->sessionId = message->channelId;
   record->message = std::move(message);
   return record;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "im/core/im_event_manager.h"
+#include "im/core/message.h"
 
 namespace {
 
@@ -169,6 +170,24 @@ TEST_F(IMEventManagerTest, TheTaggedBuilderSetsTagAndPerEventCallback) {
   EXPECT_EQ(record->messageList, nullptr);
   record->invoke(record);
   EXPECT_EQ(called, record);
+}
+
+TEST_F(IMEventManagerTest, PageLoadCarriesACopyAndMessageUpdateTheMessagesSession) {
+  auto loaderList = CommonLang::New<CommonLang::List<Ref<Message>>>();
+  auto first = CommonLang::New<Message>();
+  first->channelId = CommonLang::Str("s1");
+  loaderList->Add(first);
+  const auto loaded = IMEventInfo::EventLoadSessionMessages::Create(CommonLang::Str("s1"), loaderList, 3);
+  loaderList->Add(CommonLang::New<Message>());  // the loader goes on with its own list
+  ASSERT_NE(loaded->messageList, nullptr);
+  ASSERT_EQ(loaded->messageList->Count(), 1);
+  EXPECT_EQ((*loaded->messageList)[0], first);
+  EXPECT_EQ(loaded->index, 3);
+
+  const auto updated = IMEventInfo::EventUpdateMessage::Create(first);
+  EXPECT_EQ(static_cast<int32_t>(updated->eventType), 304);
+  EXPECT_EQ(updated->sessionId.view(), "s1");
+  EXPECT_EQ(updated->message, first);
 }
 
 }  // namespace
