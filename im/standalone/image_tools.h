@@ -8,7 +8,7 @@
 //
 // A BMP is checked before anything is allocated or read: "BM", an
 // information header of at least 40 bytes, 0 < width, height <=
-// kMaxBmpSide, 24 or 32 bits a pixel and every row inside the file. Anything
+// kMaxImageSide, 24 or 32 bits a pixel and every row inside the file. Anything
 // else is refused (logged, no texture).
 
 #include <cstdint>
@@ -35,8 +35,8 @@ class ImageTools {
   static constexpr int32_t MAX_THUM_IMAGE_WIDTH = 300;
   static constexpr int32_t MAX_THUM_IMAGE_HEIGHT = 300;
   static constexpr int32_t MAX_THUM_IMAGE_SIZE = 90000;
-  // The largest bitmap side read.
-  static constexpr int32_t kMaxBmpSide = 8192;
+  // The largest picture side read (bitmap or JPEG).
+  static constexpr int32_t kMaxImageSide = 8192;
 
   // The texture read from the BMP file at `path`; null when the file
   // cannot be read or is refused.
@@ -89,7 +89,7 @@ class ImageTools {
   static std::string ThumFolder();
   static void SetThumFolder(std::string folder);
 
-  // `texture` as JPEG bytes at quality 75; empty when it has no pixels.
+  // `texture` as JPEG bytes at quality 75; empty for an empty texture.
   static std::vector<uint8_t> EncodeToJPG(const Texture& texture);
   // The JPEG in `bytes` as a texture; null when it is not one.
   static std::shared_ptr<Texture> ReadJpg(std::span<const uint8_t> bytes, const std::string& name);
