@@ -29,7 +29,7 @@ using Platform::Engine::Routine;
 
 namespace {
 
-Platform::Engine::Behaviour* gHost = nullptr;
+Platform::Engine::Handle<Platform::Engine::Behaviour> gHost;
 std::mutex gFolderLock;
 std::string gThumFolder;  // empty: the default
 
@@ -396,7 +396,9 @@ void ImageTools::CompressImage(std::shared_ptr<Texture> sourceTexture, int32_t w
 
 void ImageTools::Test(TextureCallback) {}
 
-void ImageTools::SetRoutineHost(Platform::Engine::Behaviour* host) noexcept { gHost = host; }
+void ImageTools::SetRoutineHost(Platform::Engine::Handle<Platform::Engine::Behaviour> host) {
+  gHost = std::move(host);
+}
 
 std::string ImageTools::ThumFolder() {
   std::lock_guard lock(gFolderLock);
@@ -410,6 +412,6 @@ void ImageTools::SetThumFolder(std::string folder) {
 }
 
 void ImageTools::ResetForTests() {
-  gHost = nullptr;
+  gHost = {};
   SetThumFolder({});
 }

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/assets/asset.h"
+#include "platform/engine/engine_object.h"
 #include "platform/engine/routine.h"
 
 namespace Platform::Engine {
@@ -72,7 +73,7 @@ class ImageTools {
   // use: the picture itself when it has at most MAX_THUM_IMAGE_SIZE pixels,
   // else a JPEG of it shrunk to fit MAX_THUM_IMAGE_WIDTH x
   // MAX_THUM_IMAGE_HEIGHT, written as ThumFolder() + ImageName + ".jpg".
-  // Runs on the routine host; nothing happens while none is set.
+  // Runs on the routine host; nothing happens without one.
   static void createThumImage(const std::string& sourceFile, PathCallback callback);
   // Starts LoadImageFunc / compressImageFunc on the routine host (nothing
   // without one).
@@ -81,9 +82,9 @@ class ImageTools {
                             TextureCallback callback);
   static void Test(TextureCallback callback);
 
-  // The behaviour that runs the helpers' routines; null unsets it. The
-  // caller keeps it alive while set.
-  static void SetRoutineHost(Platform::Engine::Behaviour* host) noexcept;
+  // The behaviour that runs the helpers' routines; an empty handle unsets
+  // it, and a destroyed host runs nothing.
+  static void SetRoutineHost(Platform::Engine::Handle<Platform::Engine::Behaviour> host);
   // Where thumbnails go (ends with "/"): by default the persistent data
   // path + "/IM/tempFiles/", a writable folder on every platform.
   static std::string ThumFolder();

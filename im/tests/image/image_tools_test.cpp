@@ -275,7 +275,7 @@ TEST_F(RoutineImageTest, ALargePictureGetsAJpegThumbnailThatDecodesAtItsSize) {
   const std::string source = dir.File("holiday.big.jpg");
   WriteFile(source, ImageTools::EncodeToJPG(*TwoColourPicture()));
   ImageTools::SetThumFolder(dir.File("thumbs") + "/");
-  ImageTools::SetRoutineHost(host.Get());
+  ImageTools::SetRoutineHost(host);
   std::vector<std::string> paths;
   ImageTools::createThumImage(source, [&paths](std::string p) { paths.push_back(p); });
   Frames(4);
@@ -292,17 +292,22 @@ TEST_F(RoutineImageTest, ALargePictureGetsAJpegThumbnailThatDecodesAtItsSize) {
   EXPECT_NEAR(right.r, 0.0f, 0.06f);
 }
 
-TEST_F(RoutineImageTest, ASmallPictureIsItsOwnThumbnailAndNoHostMeansNothing) {
+TEST_F(RoutineImageTest, ASmallPictureIsItsOwnThumbnailAndWithoutAHostNothingRuns) {
   const std::string source = dir.File("small.bmp");
   WriteFile(source, MakeBmp(300, 300, 24));  // exactly the limit
   std::vector<std::string> paths;
   ImageTools::createThumImage(source, [&paths](std::string p) { paths.push_back(p); });
   Frames(3);
   EXPECT_TRUE(paths.empty());
-  ImageTools::SetRoutineHost(host.Get());
+  ImageTools::SetRoutineHost(host);
   ImageTools::createThumImage(source, [&paths](std::string p) { paths.push_back(p); });
   Frames(3);
   EXPECT_EQ(paths, (std::vector<std::string>{source}));
+  // A destroyed host runs nothing.
+  engine.DestroyImmediate(object.Get());
+  ImageTools::createThumImage(source, [&paths](std::string p) { paths.push_back(p); });
+  Frames(3);
+  EXPECT_EQ(paths.size(), 1u);
 }
 
 TEST_F(ImageToolsTest, JpegReaderRefusesWhatIsNotOne) {
