@@ -64,9 +64,9 @@ class ImageTools {
   };
   static std::optional<Size> ShrinkSize(int32_t sw, int32_t sh, float width, float height);
 
-  // The file's name without folders and extension: the last "/" piece up
+  // The file's name without folders and extension: the last "/" segment up
   // to its first ".". Throws CommonLang::ArgumentOutOfRangeException when
-  // that piece has no dot.
+  // that segment has no dot.
   static std::string ImageName(const std::string& sourceFile);
 
   // Makes the thumbnail of a picture file and calls back with the file to

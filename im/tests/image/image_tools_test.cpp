@@ -176,7 +176,7 @@ TEST_F(ImageToolsTest, ShrinkSizesFitTheLongerSide) {
   }
 }
 
-TEST_F(ImageToolsTest, ImageNameIsTheLastPieceUpToItsFirstDot) {
+TEST_F(ImageToolsTest, ImageNameIsTheLastSegmentUpToItsFirstDot) {
   EXPECT_EQ(ImageTools::ImageName("a/b/photo.large.png"), "photo");
   EXPECT_EQ(ImageTools::ImageName("photo.png"), "photo");
   EXPECT_EQ(ImageTools::ImageName("a.dir/b/.hidden"), "");
