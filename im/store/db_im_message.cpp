@@ -118,6 +118,7 @@ DBParams DBIMMessage::RowParams(const Message& m) const {
 }
 
 bool DBIMMessage::SaveOrUpdate(const CommonLang::Ref<Message>& message) {
+  if (!message) return false;
   auto lock = Owner().Lock();
   bool storedBefore = false;
   try {
@@ -136,7 +137,11 @@ int32_t DBIMMessage::SaveOrUpdate(const DBEntityList<Message>& messages) {
   if (!messages) return 0;
   try {
     return ExecuteBatch(INSERT_OR_REPLACE, static_cast<size_t>(messages->Count()),
-                        [&](size_t i) { return RowParams(*(*messages)[static_cast<int32_t>(i)]); });
+                        [&](size_t i) {
+                          const auto& m = (*messages)[static_cast<int32_t>(i)];
+                          if (!m) throw DBException("a null message in the batch");
+                          return RowParams(*m);
+                        });
   } catch (const std::exception& e) {
     Fun::LogErr(std::string(e.what()), StackOf(e));
     return 0;
