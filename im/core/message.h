@@ -85,3 +85,10 @@ class Message : public CommonLang::Object {
   void parseAitList(const CommonLang::Str& json);
   void parseThumbsUpList(const CommonLang::Str& json);
 };
+
+// The JSON array text of a chat user id list; null for a null list.
+CommonLang::Str IdListToJson(const CommonLang::List<int64_t>* list);
+// The list read from a JSON array text; null for a null, empty, unreadable
+// or non-array text (logged when unreadable). Elements that are not
+// integers are skipped.
+CommonLang::Ref<CommonLang::List<int64_t>> IdListFromJson(const CommonLang::Str& json);
