@@ -2,6 +2,7 @@
 
 #include "base/lang/exceptions.h"
 #include "im/core/im_json.h"
+#include "im/core/message.h"
 #include "im/core/text_body.h"
 
 using CommonLang::New;
@@ -86,4 +87,34 @@ Str SystemThumbsUpBody::Encode() const {
   object.Set("userName", IMJsonValue::String(userName));
   object.Set("messageId", IMJsonValue::String(messageId));
   return Str(IMJson::Write(object));
+}
+
+namespace system_message_internal {
+
+Ref<Message> BuildSystemMsg(const Str& sessionId, int32_t bodyType) {
+  auto message = New<Message>();
+  message->messageType = Message::TYPE_SYSTEM;
+  message->channelId = sessionId;
+  message->fromUid = SystemMessage::CurrentUserProvider ? SystemMessage::CurrentUserProvider() : 0;
+  message->createMessageId();
+  auto body = New<SystemBody>();
+  body->type = bodyType;
+  message->body = body;
+  message->content = body->encode();
+  return message;
+}
+
+}  // namespace system_message_internal
+
+Ref<Message> SystemMessage::CreateTextSystemMsg(const Str& sessionId, const Str& content) {
+  // The payload has no place in the message: the body's content is read
+  // back as plain text, so the record is made and left unattached.
+  (void)SystemTextBody::Create(content);
+  return system_message_internal::BuildSystemMsg(sessionId, SystemBody::TYPE_TEXT);
+}
+
+Ref<Message> SystemMessage::CreateSystemThumbsUpMsg(const Str& userName, const Str& messageId,
+                                                    const Str& sessionId) {
+  (void)SystemThumbsUpBody::Create(userName, messageId);
+  return system_message_internal::BuildSystemMsg(sessionId, SystemBody::TYPE_THUMBS_UP);
 }
