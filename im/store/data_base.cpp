@@ -128,6 +128,7 @@ std::string DBReader::GetString(int column) const {
 
 DBTransaction::DBTransaction(DBManager& manager) : mManager(manager), mLock(manager.Lock()) {
   sqlite3* db = mManager.Connection();
+  mGeneration = mManager.ConnectionGeneration();
   int32_t& depth = mManager.TransactionDepth();
   mDepth = depth;
   RunPlain(db, mDepth == 0 ? std::string("BEGIN IMMEDIATE")
@@ -142,6 +143,10 @@ DBTransaction::~DBTransaction() {
 
 void DBTransaction::Commit() {
   if (!mOpen) return;
+  if (mGeneration != mManager.ConnectionGeneration()) {
+    mOpen = false;
+    throw DBException("the store was closed during the transaction");
+  }
   try {
     sqlite3* db = mManager.Connection();
     RunPlain(db, mDepth == 0 ? std::string("COMMIT")
@@ -156,6 +161,8 @@ void DBTransaction::Commit() {
 
 void DBTransaction::Rollback() noexcept {
   mOpen = false;
+  // Closing the connection already undid the work.
+  if (mGeneration != mManager.ConnectionGeneration()) return;
   --mManager.TransactionDepth();
   try {
     sqlite3* db = mManager.Connection();

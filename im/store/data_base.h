@@ -87,6 +87,7 @@ class DBTransaction {
 
   DBManager& mManager;
   std::unique_lock<std::recursive_mutex> mLock;
+  uint64_t mGeneration = 0;
   int32_t mDepth = 0;
   bool mOpen = false;
 };

@@ -1,75 +1,30 @@
 #include "im/store/db_im_message.h"
 
-#include <charconv>
 #include <exception>
 #include <string>
 #include <utility>
 
 #include "game_utils/fun.h"
+#include "im/core/im_json.h"
 #include "im/core/message.h"
 #include "im/store/db_manager.h"
 
-namespace {
-
-void SkipBlanks(std::string_view text, size_t& at) {
-  while (at < text.size() &&
-         (text[at] == ' ' || text[at] == '\t' || text[at] == '\n' || text[at] == '\r')) {
-    ++at;
-  }
-}
-
-[[noreturn]] void BadList(std::string_view text) {
-  throw DBException("not a JSON array of numbers: " + std::string(text));
-}
-
-}  // namespace
-
-std::string DBIMMessage::EncodeIdList(const CommonLang::Ref<CommonLang::List<int64_t>>& ids) {
-  if (!ids) return {};
-  std::string text = "[";
-  for (int32_t i = 0; i < ids->Count(); ++i) {
-    if (i > 0) text += ',';
-    text += std::to_string((*ids)[i]);
-  }
-  text += ']';
-  return text;
-}
-
 CommonLang::Ref<CommonLang::List<int64_t>> DBIMMessage::DecodeIdList(std::string_view text) {
   if (text.empty()) return nullptr;
-  auto ids = CommonLang::New<CommonLang::List<int64_t>>();
-  size_t at = 0;
-  SkipBlanks(text, at);
-  if (at >= text.size() || text[at] != '[') BadList(text);
-  ++at;
-  SkipBlanks(text, at);
-  if (at < text.size() && text[at] == ']') {
-    ++at;
-  } else {
-    for (;;) {
-      SkipBlanks(text, at);
-      int64_t value = 0;
-      const auto [end, ec] = std::from_chars(text.data() + at, text.data() + text.size(), value);
-      if (ec != std::errc() || end == text.data() + at) BadList(text);
-      at = static_cast<size_t>(end - text.data());
-      ids->Add(value);
-      SkipBlanks(text, at);
-      if (at < text.size() && text[at] == ',') {
-        ++at;
-        continue;
-      }
-      if (at < text.size() && text[at] == ']') {
-        ++at;
-        break;
-      }
-      BadList(text);
-    }
+  IMJsonValue array;
+  try {
+    array = IMJson::Parse(text);
+  } catch (const CommonLang::Exception& e) {
+    throw DBException("not a JSON array of numbers: " + std::string(text) + ": " + e.what());
   }
-  SkipBlanks(text, at);
-  if (at != text.size()) BadList(text);
+  if (!array.IsArray()) throw DBException("not a JSON array: " + std::string(text));
+  auto ids = CommonLang::New<CommonLang::List<int64_t>>();
+  for (const IMJsonValue& item : array.Items()) {
+    if (!item.IsInteger()) throw DBException("not a JSON array of numbers: " + std::string(text));
+    ids->Add(item.AsInt64());
+  }
   return ids;
 }
-
 
 namespace {
 
@@ -107,10 +62,10 @@ DBParams DBIMMessage::RowParams(const Message& m) const {
       {"@_Type", int64_t{m.messageType}},
       {"@_Content", Text(m.content)},
       {"@_Status", int64_t{m.status}},
-      {"@_AitList", EncodeIdList(m.aitList)},
+      {"@_AitList", m.toJsonAitList().str()},
       {"@_Flag", int64_t{m.flag}},
       {"@_FlagMsgId", Text(m.flagMsgId)},
-      {"@_ThumbsUpUsers", EncodeIdList(m.thumbsUpUserList)},
+      {"@_ThumbsUpUsers", m.toJsonThumbsUpList().str()},
       {"@_OperatorUID", m.operatorUid},
       {"@_TargetUID", m.targetUid},
       {"@_SystemWordType", int64_t{m.systemWordType}},
@@ -118,6 +73,7 @@ DBParams DBIMMessage::RowParams(const Message& m) const {
 }
 
 bool DBIMMessage::SaveOrUpdate(const CommonLang::Ref<Message>& message) {
+  if (!message) return false;
   auto lock = Owner().Lock();
   bool storedBefore = false;
   try {
@@ -136,7 +92,11 @@ int32_t DBIMMessage::SaveOrUpdate(const DBEntityList<Message>& messages) {
   if (!messages) return 0;
   try {
     return ExecuteBatch(INSERT_OR_REPLACE, static_cast<size_t>(messages->Count()),
-                        [&](size_t i) { return RowParams(*(*messages)[static_cast<int32_t>(i)]); });
+                        [&](size_t i) {
+                          const auto& m = (*messages)[static_cast<int32_t>(i)];
+                          if (!m) throw DBException("a null message in the batch");
+                          return RowParams(*m);
+                        });
   } catch (const std::exception& e) {
     Fun::LogErr(std::string(e.what()), StackOf(e));
     return 0;

@@ -93,9 +93,9 @@ class DBIMMessage : public DataBase {
   // The message's description for the failure log.
   static std::string ToMessageString(const Message& message);
 
-  // The column text of an id list: "" for null, else a JSON array.
-  static std::string EncodeIdList(const CommonLang::Ref<CommonLang::List<int64_t>>& ids);
-  // Null for "", else the array's numbers in order, duplicates kept.
+  // Reads an id-list column: null for "", else the array's numbers in
+  // order, duplicates kept. Stricter than the record's own reader: a row
+  // that does not hold an array of numbers fails its read.
   // Throws DBException for text that is not an array of numbers.
   static CommonLang::Ref<CommonLang::List<int64_t>> DecodeIdList(std::string_view text);
 

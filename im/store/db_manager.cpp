@@ -81,6 +81,7 @@ std::string DBManager::DBDirectory() { return FileTools::Path_DB().str(); }
 void DBManager::Clear() {
   auto lock = Lock();
   connection.reset();
+  ++mConnectionGeneration;
   std::this_thread::sleep_for(std::chrono::milliseconds(10));
   dbMessage.reset();
   dBIMSession.reset();
@@ -102,6 +103,7 @@ void DBManager::CreateDB() {
     // directory, or keep writing a previous user's.
     if (directory.empty()) throw DBException("no chat user folder for the store");
     connection.reset();
+    ++mConnectionGeneration;
     mTransactionDepth = 0;
     const std::string path = directory + std::string(DataBase::SQL_NAME);
     sqlite3* raw = nullptr;
@@ -121,6 +123,8 @@ void DBManager::CreateDB() {
     mConnecting = true;
   } catch (const std::exception& e) {
     connection.reset();
+    ++mConnectionGeneration;
+    mTransactionDepth = 0;
     Fun::LogErr(e.what());
     mConnecting = false;
   }
@@ -129,6 +133,8 @@ void DBManager::CreateDB() {
 void DBManager::CreateConnection() {
   auto lock = Lock();
   connection.reset();
+  ++mConnectionGeneration;
+  mTransactionDepth = 0;
 }
 
 ::DBMail* DBManager::DBMail() {
@@ -217,7 +223,8 @@ void DBManager::DeleteAllMessages() {
 
 void DBManager::DeleteMessage(const CommonLang::Ref<Message>& message) {
   auto lock = Lock();
-  Require(dbMessage).DeleteMessage(message->messageId);
+  DBIMMessage& table = Require(dbMessage);
+  if (message) table.DeleteMessage(message->messageId);
 }
 
 CommonLang::Ref<Message> DBManager::GetSessionLastChatMessage(const CommonLang::Str& sessionId) {

@@ -152,6 +152,9 @@ class DBManager {
 
   // REQUIRES: the store lock is held. The nesting depth of DBTransaction.
   int32_t& TransactionDepth() { return mTransactionDepth; }
+  // REQUIRES: the store lock is held. Changes whenever the connection is
+  // dropped or replaced, so a transaction never ends on another one.
+  uint64_t ConnectionGeneration() const { return mConnectionGeneration; }
 
  private:
   struct ConnectionCloser {
@@ -179,6 +182,7 @@ class DBManager {
   bool mConnecting = false;
   int32_t sessionCount = 0;
   int32_t mTransactionDepth = 0;
+  uint64_t mConnectionGeneration = 0;
   DeleteSessionHandler mDeleteSessionHandler;
   LoginUserIdGetter mLoginUserIdGetter;
   mutable std::recursive_mutex mLock;

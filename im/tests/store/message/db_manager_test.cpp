@@ -169,6 +169,20 @@ TEST_F(DBManagerTest, NestedTransactionsRollBackAsOne) {
     outer.Commit();
   }
   EXPECT_EQ(Ids(store.getSessionAllChatMessage("s")), std::vector<std::string>{"a"});
+  {
+    // Closed and reopened underneath: the old transaction ends quietly.
+    DBTransaction stale(store);
+    store.SaveOrUpdateMessage(Msg("lost", "s", 2));
+    store.Clear();
+    store.CreateDB();
+    EXPECT_THROW(stale.Commit(), DBException);
+  }
+  EXPECT_EQ(store.TransactionDepth(), 0);
+  EXPECT_FALSE(store.GetMessage("lost"));
+  EXPECT_EQ(store.SaveMoreMessage(CommonLang::New<MessageList>(
+                std::initializer_list<Ref<Message>>{Msg("b", "s", 3), nullptr})),
+            0);
+  EXPECT_EQ(Ids(store.getSessionAllChatMessage("s")), std::vector<std::string>{"a"});
 }
 
 }  // namespace
