@@ -90,38 +90,36 @@ void RunPlain(sqlite3* db, std::string_view sql) {
 
 // ---------------------------------------------------------------- DBReader
 
-DBReader::DBReader(std::unique_lock<std::recursive_mutex> lock, sqlite3_stmt* statement,
-                   std::string sql)
-    : mLock(std::move(lock)), mStatement(statement), mSql(std::move(sql)) {}
+DBReader::DBReader(std::unique_lock<std::recursive_mutex> lock, DBStatement statement, std::string sql)
+    : mLock(std::move(lock)), mStatement(std::move(statement)), mSql(std::move(sql)) {}
 
 DBReader::DBReader(DBReader&& other) noexcept
-    : mLock(std::move(other.mLock)),
-      mStatement(std::exchange(other.mStatement, nullptr)),
-      mSql(std::move(other.mSql)) {}
+    : mLock(std::move(other.mLock)), mStatement(std::move(other.mStatement)), mSql(std::move(other.mSql)) {}
 
 DBReader::~DBReader() {
-  if (mStatement != nullptr) sqlite3_finalize(mStatement);
+  // Still under the lock: the statement goes back to its cache unstepped.
+  if (mStatement != nullptr) sqlite3_reset(mStatement.get());
 }
 
 bool DBReader::Read() {
   if (mStatement == nullptr) return false;
   RunStepHook(mSql);
-  const int rc = sqlite3_step(mStatement);
+  const int rc = sqlite3_step(mStatement.get());
   if (rc == SQLITE_ROW) return true;
   if (rc == SQLITE_DONE) return false;
-  Fail(sqlite3_db_handle(mStatement), "step failed");
+  Fail(sqlite3_db_handle(mStatement.get()), "step failed");
 }
 
 int32_t DBReader::GetInt32(int column) const {
-  return static_cast<int32_t>(sqlite3_column_int64(mStatement, column));
+  return static_cast<int32_t>(sqlite3_column_int64(mStatement.get(), column));
 }
 
-int64_t DBReader::GetInt64(int column) const { return sqlite3_column_int64(mStatement, column); }
+int64_t DBReader::GetInt64(int column) const { return sqlite3_column_int64(mStatement.get(), column); }
 
 std::string DBReader::GetString(int column) const {
-  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(mStatement, column));
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(mStatement.get(), column));
   if (text == nullptr) return {};
-  return std::string(text, static_cast<size_t>(sqlite3_column_bytes(mStatement, column)));
+  return std::string(text, static_cast<size_t>(sqlite3_column_bytes(mStatement.get(), column)));
 }
 
 // ----------------------------------------------------------- DBTransaction
@@ -180,12 +178,27 @@ void DBTransaction::Rollback() noexcept {
 
 // ---------------------------------------------------------------- DataBase
 
+DBStatement DataBase::CachedStatement(sqlite3* db, std::string_view sql) {
+  if (mStatementsGeneration != mOwner.ConnectionGeneration()) {
+    mStatements.clear();
+    mStatementsGeneration = mOwner.ConnectionGeneration();
+  }
+  const std::string key(sql);
+  const auto it = mStatements.find(key);
+  // A reader further up this thread still steps the cached one.
+  if (it != mStatements.end() && it->second.use_count() > 1) return DBStatement(Prepare(db, sql));
+  if (it != mStatements.end()) return it->second;
+  DBStatement statement(Prepare(db, sql));
+  mStatements.emplace(key, statement);
+  return statement;
+}
+
 DBReader DataBase::ExecuteQueryCommand(std::string_view sql, const DBParams& params) {
   auto lock = mOwner.Lock();
   sqlite3* db = mOwner.Connection();
-  Statement statement = Prepare(db, sql);
+  DBStatement statement = CachedStatement(db, sql);
   Bind(db, statement.get(), params);
-  return DBReader(std::move(lock), statement.release(), std::string(sql));
+  return DBReader(std::move(lock), std::move(statement), std::string(sql));
 }
 
 DBReader DataBase::ExecuteSQLCommand(std::string_view sql, const DBParams& params) {
@@ -195,9 +208,11 @@ DBReader DataBase::ExecuteSQLCommand(std::string_view sql, const DBParams& param
 int32_t DataBase::ExecuteRecordCommand(std::string_view sql, const DBParams& params) {
   auto lock = mOwner.Lock();
   sqlite3* db = mOwner.Connection();
-  Statement statement = Prepare(db, sql);
+  const DBStatement statement = CachedStatement(db, sql);
   Bind(db, statement.get(), params);
-  return RunToEnd(db, statement.get(), sql);
+  const int32_t changed = RunToEnd(db, statement.get(), sql);
+  sqlite3_reset(statement.get());
+  return changed;
 }
 
 int32_t DataBase::ExecuteMoreRecordCommand(
@@ -218,13 +233,13 @@ int32_t DataBase::ExecuteBatch(std::string_view sql, size_t count,
                                const std::function<DBParams(size_t)>& rowParams) {
   DBTransaction transaction(mOwner);
   sqlite3* db = mOwner.Connection();
-  Statement statement = Prepare(db, sql);
+  const DBStatement statement = CachedStatement(db, sql);
   int32_t changed = 0;
   for (size_t i = 0; i < count; ++i) {
     Bind(db, statement.get(), rowParams(i));
     changed += RunToEnd(db, statement.get(), sql);
   }
-  statement.reset();
+  sqlite3_reset(statement.get());
   transaction.Commit();
   return changed;
 }

@@ -14,7 +14,9 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <string_view>
 #include <utility>
 #include <variant>
@@ -24,6 +26,7 @@
 #include "base/lang/list.h"
 #include "base/lang/object.h"
 
+struct sqlite3;
 struct sqlite3_stmt;
 class DBManager;
 
@@ -44,11 +47,16 @@ template <class T>
 using DBEntityList = CommonLang::Ref<CommonLang::List<CommonLang::Ref<T>>>;
 using DBIdList = CommonLang::Ref<CommonLang::List<int64_t>>;
 
+// A prepared statement, shared by a table's statement cache and the
+// reader stepping it.
+using DBStatement = std::shared_ptr<sqlite3_stmt>;
+
 // A forward-only reader over the rows of one query. Holds the store lock
-// and the prepared statement until it is dropped.
+// and the prepared statement until it is dropped, and then resets it for
+// its next use.
 class DBReader {
  public:
-  DBReader(std::unique_lock<std::recursive_mutex> lock, sqlite3_stmt* statement, std::string sql);
+  DBReader(std::unique_lock<std::recursive_mutex> lock, DBStatement statement, std::string sql);
   DBReader(DBReader&& other) noexcept;
   DBReader& operator=(DBReader&&) = delete;
   DBReader(const DBReader&) = delete;
@@ -65,7 +73,7 @@ class DBReader {
 
  private:
   std::unique_lock<std::recursive_mutex> mLock;
-  sqlite3_stmt* mStatement;
+  DBStatement mStatement;
   std::string mSql;
 };
 
@@ -128,5 +136,12 @@ class DataBase {
   static void ResetForTests();
 
  private:
+  // REQUIRES: the store lock is held. The table's prepared statement for
+  // `sql`, reset and unbound; a fresh one while a reader still steps the
+  // cached one. The cache is dropped when the store's connection changes.
+  DBStatement CachedStatement(sqlite3* db, std::string_view sql);
+
   DBManager& mOwner;
+  std::unordered_map<std::string, DBStatement> mStatements;
+  uint64_t mStatementsGeneration = 0;
 };
