@@ -2,8 +2,6 @@
 
 #include "battle_view/base_battle_object.h"
 #include "battle_view/base_render_unit.h"
-#include "battle_view/map_battle_object.h"
-#include "battle_view/normal_battle_object.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/scene_object.h"
@@ -11,18 +9,6 @@
 #include "platform/skeleton/bone_follower.h"
 #include "platform/skeleton/skeleton_animation.h"
 #include "zone/data/launch_effect.h"
-
-namespace {
-
-// View units per unit of a record's offsets; 0 on a view of no known kind.
-float ScaleOffsetXYOf(const BaseBattleObject* view) {
-  if (dynamic_cast<const NormalBattleObject*>(view) != nullptr)
-    return NormalBattleObject::ScaleOffsetXY;
-  if (dynamic_cast<const MapBattleObject*>(view) != nullptr) return MapBattleObject::ScaleOffsetXY;
-  return 0;
-}
-
-}  // namespace
 
 void BoneEffectObject::RegisterType(Platform::Engine::ComponentRegistry& registry) {
   Platform::Skeleton::RegisterBoneFollowerType(registry);
@@ -60,7 +46,8 @@ void BoneEffectObject::BindBone(
   f->boneName = name;
   if (!f->HasBone()) return;
   f->Initialize();
-  const float s = ScaleOffsetXYOf(view);
+  // The view kind's offset scale; no offset without a view.
+  const float s = view != nullptr ? view->Placement().offsetXY : 0.0f;
   if (effect == nullptr) return;
   f->offset = {effect->OffsetX * s, effect->OffsetY * s, effect->RealyOffsetZ * s};
 }
