@@ -24,11 +24,10 @@
 #include "app/cli/battle_flow_command.h"
 #include "app/cli/battle_run.h"
 #include "bench/support/bundled_battle.h"
+#include "bench/support/battle_counters.h"
 #include "bench/support/thread_clock.h"
 
 namespace {
-
-constexpr double kStepMS = 33.0;
 
 const tolvane::BattleData& Data() { return tolvane::bench::BundledBattleData(); }
 
@@ -57,17 +56,11 @@ int64_t RunShown(int64_t seed) {
   return out.frames;
 }
 
-void SetCounters(benchmark::State& state, int64_t battles, int64_t steps) {
-  state.SetItemsProcessed(battles);
-  state.counters["x_real_time"] =
-      benchmark::Counter(static_cast<double>(steps) * kStepMS / 1000.0, benchmark::Counter::kIsRate);
-}
-
 void BattleFlow_Control(benchmark::State& state) {
   state.SetLabel("battle control, recording view");
   int64_t battles = 0, steps = 0;
   for (auto _ : state) steps += RunControl(battles++ % 12);
-  SetCounters(state, battles, steps);
+  tolvane::bench::BattleCounters(state, battles, steps);
 }
 BENCHMARK(BattleFlow_Control)->Unit(benchmark::kMillisecond);
 
@@ -75,7 +68,7 @@ void BattleFlow_ShownYardstick(benchmark::State& state) {
   state.SetLabel("shown, mirror attached");
   int64_t battles = 0, frames = 0;
   for (auto _ : state) frames += RunShown(battles++ % 12);
-  SetCounters(state, battles, frames);
+  tolvane::bench::BattleCounters(state, battles, frames);
 }
 BENCHMARK(BattleFlow_ShownYardstick)->Unit(benchmark::kMillisecond);
 

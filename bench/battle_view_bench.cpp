@@ -21,12 +21,11 @@
 
 #include "app/cli/battle_flow_command.h"
 #include "bench/support/bundled_battle.h"
+#include "bench/support/battle_counters.h"
 #include "bench/support/thread_clock.h"
 #include "tolvane_paths.h"
 
 namespace {
-
-constexpr double kStepMS = 33.0;
 
 std::unique_ptr<tolvane::BattleFlowEngine> gEngine;
 
@@ -50,17 +49,11 @@ int64_t Run(int64_t seed, float speed, bool drawn) {
   return out.steps;
 }
 
-void Counters(benchmark::State& state, int64_t battles, int64_t steps) {
-  state.SetItemsProcessed(battles);
-  state.counters["x_real_time"] =
-      benchmark::Counter(static_cast<double>(steps) * kStepMS / 1000.0, benchmark::Counter::kIsRate);
-}
-
 void BattleView_Recording(benchmark::State& state) {
   const auto speed = static_cast<float>(state.range(0));
   int64_t battles = 0, steps = 0;
   for (auto _ : state) steps += Run(battles++ % 12, speed, false);
-  Counters(state, battles, steps);
+  tolvane::bench::BattleCounters(state, battles, steps);
 }
 BENCHMARK(BattleView_Recording)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 
@@ -68,7 +61,7 @@ void BattleView_Drawn(benchmark::State& state) {
   const auto speed = static_cast<float>(state.range(0));
   int64_t battles = 0, steps = 0;
   for (auto _ : state) steps += Run(battles++ % 12, speed, true);
-  Counters(state, battles, steps);
+  tolvane::bench::BattleCounters(state, battles, steps);
 }
 BENCHMARK(BattleView_Drawn)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 
