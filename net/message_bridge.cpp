@@ -161,6 +161,7 @@ void MessageBridge::Update() {
       objs.pop_front();
     }
     if (message != nullptr) Dispatch(message);
+    dispatched.fetch_add(1, std::memory_order_relaxed);
   }
 }
 
@@ -244,11 +245,11 @@ void MessageBridge::Heart() {
 
 // --- Sending ---
 
-void MessageBridge::SendCall(const Message& message, Type repType, Callback handler) {
-  if (!connected || Stream() == nullptr) return;
+bool MessageBridge::SendCall(const Message& message, Type repType, Callback handler) {
+  if (!connected || Stream() == nullptr) return false;
   Entry reply;
   if (handler) reply = std::make_shared<MsgCall>(repType, std::move(handler));
-  SendNow(message, nullptr, repType != nullptr ? repType->full_name() : std::string(), reply, true);
+  return SendNow(message, nullptr, repType != nullptr ? repType->full_name() : std::string(), reply, true);
 }
 
 void MessageBridge::Send(MessagePtr message, std::string_view repType, RepCallback repCallback) {
@@ -260,7 +261,7 @@ void MessageBridge::Send(MessagePtr message, std::string_view repType, RepCallba
   SendNow(body, std::move(message), std::string(repType), reply, true);
 }
 
-void MessageBridge::SendNow(const Message& message, MessagePtr owner, const std::string& repName,
+bool MessageBridge::SendNow(const Message& message, MessagePtr owner, const std::string& repName,
                             const Entry& reply, bool fresh) {
   // A fresh send waits its turn behind deferred ones.
   bool defer = false;
@@ -269,14 +270,14 @@ void MessageBridge::SendNow(const Message& message, MessagePtr owner, const std:
     defer = isSend || !sendlist.empty();
   }
   WriteResult result = defer ? WriteResult::Busy : WriteToStream(message);
-  if (result == WriteResult::Refused) return;
+  if (result == WriteResult::Refused) return false;
   if (result == WriteResult::Written) {
     if (reply != nullptr) {
       const std::lock_guard guard(lock);
       (reply->ClassType() == typeid(MsgPackage) ? repCallbacks : calls).push_back(reply);
     }
     ReSend();
-    return;
+    return true;
   }
   if (!defer) Fun::OutputLog(2, "SendMessage is In sendState type = " + repName);
   if (owner == nullptr) {
@@ -285,6 +286,7 @@ void MessageBridge::SendNow(const Message& message, MessagePtr owner, const std:
   }
   const std::lock_guard guard(lock);
   sendlist.emplace_back([this, owner, repName, reply] { SendNow(*owner, owner, repName, reply, false); });
+  return result == WriteResult::Busy;
 }
 
 MessageBridge::WriteResult MessageBridge::WriteToStream(const Message& message) {

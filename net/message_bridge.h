@@ -181,16 +181,18 @@ class MessageBridge {
 
   // Typed send: writes `message`; a given `handler` becomes a one-shot
   // reply handler for TRep once the write has succeeded. Without a
-  // stream or a connection nothing is sent or kept.
+  // stream or a connection nothing is sent or kept. True when the frame
+  // went out or waits in the send queue; false when it was dropped (no
+  // connection, no id for its class, a failed write).
   template <class TRep>
-  void Send(const Message& message, std::function<bool(const TRep&)> handler = nullptr) {
+  bool Send(const Message& message, std::function<bool(const TRep&)> handler = nullptr) {
     Callback callback;
     if (handler)
       callback = [h = std::move(handler)](const Message& m) { return h(static_cast<const TRep&>(m)); };
-    SendCall(message, TRep::descriptor(), std::move(callback));
+    return SendCall(message, TRep::descriptor(), std::move(callback));
   }
   // The typed send with the reply type given at run time.
-  void SendCall(const Message& message, Type repType, Callback handler);
+  bool SendCall(const Message& message, Type repType, Callback handler);
   // Script send: `repType` is the reply's full name ("gamepb.PingRep"); a
   // given `repCallback` becomes a one-shot entry of repCallbacks once the
   // write has succeeded. Checks only `connected`.
@@ -238,6 +240,9 @@ class MessageBridge {
   size_t SendListCount() const;
   size_t CallCount() const;
   size_t RepCallbackCount() const;
+  // Received messages taken out of the queue by Update so far, handled or
+  // not (tests wait on it).
+  uint64_t DispatchedCount() const noexcept { return dispatched.load(std::memory_order_relaxed); }
 
   std::atomic<bool> connected{false};
   std::atomic<bool> reqP{false};
@@ -254,7 +259,8 @@ class MessageBridge {
 
   // One send's write and its follow-up, now or from sendlist. `owner`
   // keeps `message` alive for a deferred retry (null: copied on demand).
-  void SendNow(const Message& message, MessagePtr owner, const std::string& repName,
+  // True when written or queued.
+  bool SendNow(const Message& message, MessagePtr owner, const std::string& repName,
                const Entry& reply, bool fresh);
   // One frame onto the stream. Refused: the class has no id here (logged,
   // nothing queued, no state).
@@ -278,6 +284,7 @@ class MessageBridge {
   // ReSend runs the queue in a loop rather than recursing (main thread).
   bool resending = false;
   bool resendAgain = false;
+  std::atomic<uint64_t> dispatched{0};
   // Guards calls, repCallbacks and sendlist.
   mutable std::mutex lock;
 };

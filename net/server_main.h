@@ -106,10 +106,13 @@ class ServerMain : public Platform::Engine::Behaviour {
                    std::function<bool(const TRep&)> handler = {}) {
     if (ServerMain* s = Instance()) s->game->template Send<TRep>(request, std::move(handler));
   }
+  // False when the request was dropped (no instance, no connection, a
+  // failed write), so the chat core can tell the player.
   template <class TRep>
-  static void SendIM(const google::protobuf::Message& request,
+  static bool SendIM(const google::protobuf::Message& request,
                      std::function<bool(const TRep&)> handler = {}) {
-    if (ServerMain* s = Instance()) s->im->template Send<TRep>(request, std::move(handler));
+    if (ServerMain* s = Instance()) return s->im->template Send<TRep>(request, std::move(handler));
+    return false;
   }
   // The login bridge never has a connection: nothing is sent or kept.
   template <class TRep>

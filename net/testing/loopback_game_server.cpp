@@ -128,11 +128,13 @@ void LoopbackGameServer::ReadLoop(const std::shared_ptr<Connection>& connection)
 
     PingPolicy policy;
     std::optional<ReplyRule> rule;
+    Responder responder;
     {
       const std::lock_guard guard(mLock);
       policy = mPingPolicy;
       if (const auto at = mRules.find(header.id); at != mRules.end()) rule = at->second;
-      connection->frames.push_back(std::move(frame));
+      if (const auto at = mResponders.find(header.id); at != mResponders.end()) responder = at->second;
+      if (!responder) connection->frames.push_back(std::move(frame));
     }
     mChanged.notify_all();
     if (policy == PingPolicy::Silent) continue;
@@ -140,7 +142,16 @@ void LoopbackGameServer::ReadLoop(const std::shared_ptr<Connection>& connection)
       if (policy == PingPolicy::Answer) Write(connection, EncodeFrame(kLoopbackPingRep, {}), {});
       continue;
     }
-    if (rule) {
+    if (responder) {
+      // Logged once answered, so a test that sees the request knows its
+      // answers are on the wire.
+      for (const std::string& reply : responder(frame)) Write(connection, reply, {});
+      {
+        const std::lock_guard guard(mLock);
+        connection->frames.push_back(std::move(frame));
+      }
+      mChanged.notify_all();
+    } else if (rule) {
       if (rule->delay.count() > 0) std::this_thread::sleep_for(rule->delay);
       Write(connection, EncodeFrame(rule->id, rule->body, rule->gzip), {});
     }
@@ -212,6 +223,14 @@ void LoopbackGameServer::OnRequest(uint32_t requestId, const google::protobuf::M
   ReplyRule rule{IdOf(reply), reply.SerializeAsString(), gzip, delay};
   const std::lock_guard guard(mLock);
   mRules[requestId] = std::move(rule);
+}
+
+void LoopbackGameServer::OnRequestFn(uint32_t requestId, Responder responder) {
+  const std::lock_guard guard(mLock);
+  if (responder)
+    mResponders[requestId] = std::move(responder);
+  else
+    mResponders.erase(requestId);
 }
 
 bool LoopbackGameServer::Write(const std::shared_ptr<Connection>& connection, std::string_view bytes,

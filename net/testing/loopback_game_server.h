@@ -84,6 +84,13 @@ class LoopbackGameServer {
   // compressed form), after `delay`.
   void OnRequest(uint32_t requestId, const google::protobuf::Message& reply, bool gzip = false,
                  Ms delay = Ms{0});
+  // A scripted answer: the whole frames (EncodeFrame) to write back for
+  // one request, in order; none is fine. It runs on the connection's
+  // reader thread and wins over an OnRequest rule of the same id; the
+  // request shows in Received once its answers are written. An empty
+  // responder removes it.
+  using Responder = std::function<std::vector<std::string>(const Frame& request)>;
+  void OnRequestFn(uint32_t requestId, Responder responder);
 
   // --- Writing to the current connection (false: there is none) ---
   bool Push(const google::protobuf::Message& message, bool gzip = false, const Chunks& chunks = {});
@@ -127,6 +134,7 @@ class LoopbackGameServer {
   std::vector<std::shared_ptr<Connection>> mConnections;
   PingPolicy mPingPolicy = PingPolicy::Answer;
   std::map<uint32_t, ReplyRule> mRules;
+  std::map<uint32_t, Responder> mResponders;
 };
 
 }  // namespace NetTesting
