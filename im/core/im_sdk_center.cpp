@@ -33,8 +33,8 @@ using CommonLang::Str;
 
 namespace {
 
-std::unique_ptr<IMSDKCenter>& Owned() {
-  static std::unique_ptr<IMSDKCenter> facade;
+std::shared_ptr<IMSDKCenter>& Owned() {
+  static std::shared_ptr<IMSDKCenter> facade;
   return facade;
 }
 // Read from other threads (the store's session filter, record hooks).
@@ -89,13 +89,15 @@ IMSDKCenter::~IMSDKCenter() = default;
 
 // --- lifecycle and settings
 
-IMSDKCenter& IMSDKCenter::Instance() {
+IMSDKCenter& IMSDKCenter::Instance() { return *SharedInstance(); }
+
+std::shared_ptr<IMSDKCenter> IMSDKCenter::SharedInstance() {
   auto& owned = Owned();
   if (!owned) {
     owned.reset(new IMSDKCenter());
     gFacade = owned.get();
   }
-  return *owned;
+  return owned;
 }
 
 IMSDKCenter* IMSDKCenter::Existing() { return gFacade.load(); }

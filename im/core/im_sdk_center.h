@@ -9,8 +9,8 @@
 // stops and joins the chat thread, drops the facade and closes the store.
 // The error-code handler is class-wide and outlives a facade.
 //
-// Threading: main thread only, except CurrentIMUserId and InvokeErrorCode,
-// which any thread may call.
+// Threading: main thread only, except CurrentIMUserId, which any thread
+// may call.
 
 #include <cstdint>
 #include <functional>
@@ -53,6 +53,9 @@ class IMSDKCenter {
   static IMSDKCenter& Instance();
   // The facade, or null when none has been made since the last Destroy.
   static IMSDKCenter* Existing();
+  // Instance, shared: a holder (the script layer) keeps a destroyed
+  // facade alive, inert, until it lets go.
+  static std::shared_ptr<IMSDKCenter> SharedInstance();
   // Stops and joins the chat thread, drops the facade and closes the store.
   static void Destroy();
   // Clears LoginedUserId, closes the store and forgets the chat user's
