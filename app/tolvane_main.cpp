@@ -320,6 +320,7 @@ int main(int argc, char** argv) {
   auto* serveGame = serve->add_subcommand("game", "A loopback game server for `tolvane net --port N`: answers the entry and GM commands, pushes after each entry, ignores pings on the first connection; stops by itself");
   serveGame->add_option("--port", serveOptions.port, "Port to listen on, on 127.0.0.1 (0, the default: an ephemeral one, printed)");
   serveGame->add_option("--seconds", serveOptions.seconds, "Wall-clock seconds before it stops (default 10)");
+  serveGame->add_option("--chat", serveOptions.chat, "Also play this chat scenario's server side (e.g. testdata/chat/scenario.json) for `tolvane chat login --server`, answering every ping");
   tolvane::NetCommandOptions netOptions;
   auto* net = app.add_subcommand("net", "Run the game connection headless: connect, enter, a gzip push, the heartbeat's loss, the reconnect, the reload stand-in and a GM command; print the timeline");
   net->add_option("--port", netOptions.port, "Port of a `tolvane serve game` on 127.0.0.1 (default: a server in this process)");
