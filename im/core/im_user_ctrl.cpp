@@ -29,6 +29,9 @@ std::map<int64_t, Ref<IMUserEntity>>& UserCache() {
 
 std::mutex gUserRequestLock;
 std::vector<int64_t> gUserRequestList;  // guarded by gUserRequestLock
+// Counts the chat user changes, so a fetch taken for one user is not sent
+// for the next.
+uint64_t gUserGeneration = 0;  // guarded by gUserRequestLock
 
 void CacheUser(const Ref<IMUserEntity>& user) {
   if (user) UserCache()[user->IMUserID] = user;
@@ -127,16 +130,24 @@ void IMUserCtrl::GetUserEntitys(const DBIdList& imUserIds, UsersHandler handler)
 
 void IMUserCtrl::Update() {
   std::vector<int64_t> ids;
+  uint64_t generation = 0;
   {
     std::lock_guard lock(gUserRequestLock);
     if (gUserRequestList.empty()) return;
     ids.swap(gUserRequestList);
+    generation = gUserGeneration;
   }
   // Every chat request leaves from the main thread, so replies, which pair
   // with handlers by type only, meet their handlers in send order.
   auto list = CommonLang::New<CommonLang::List<int64_t>>();
   for (int64_t id : ids) list->Add(id);
-  Loom::QueueOnMainThread([list] { RequestGetUsers(list, nullptr); });
+  Loom::QueueOnMainThread([list, generation] {
+    {
+      std::lock_guard lock(gUserRequestLock);
+      if (generation != gUserGeneration) return;
+    }
+    RequestGetUsers(list, nullptr);
+  });
 }
 
 bool IMUserCtrl::IsFriend(int64_t imUserId) {
@@ -239,6 +250,7 @@ void IMUserCtrl::ClearForNewUser() {
   UserCache().clear();
   std::lock_guard lock(gUserRequestLock);
   gUserRequestList.clear();
+  ++gUserGeneration;
 }
 
 void IMUserCtrl::ResetForTests() { ClearForNewUser(); }

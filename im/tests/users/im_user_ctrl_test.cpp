@@ -43,16 +43,16 @@ TEST_F(IMUserCtrlTest, GetUserEntityQueuesOnceAndUpdateIMUserEntityEveryTime) {
 
 TEST_F(IMUserCtrlTest, UpdateSendsOneRequestWithEveryPendingIdFromTheMainThread) {
   // Nothing pending: nothing goes out.
+  const size_t handlers = world->server->IM().CallCount();
   IMUserCtrl::Update();
   world->Step(8);
-  EXPECT_TRUE(world->Requests<impb::IMGetUserReq>().empty());
+  EXPECT_EQ(world->server->IM().CallCount(), handlers);
 
   impb::IMGetUserRep rep;
   for (int64_t id : {1, 2, 3}) *rep.add_imuserlist() = WireUser(id, "{\"n\":1}");
   world->AnswerWith<impb::IMGetUserReq>(rep);
   for (int64_t id : {1, 2, 3}) IMUserCtrl::GetUserEntity(id, true);
 
-  const size_t handlers = world->server->IM().CallCount();
   std::thread chatThread([] { IMUserCtrl::Update(); });
   chatThread.join();
   EXPECT_TRUE(IMUserCtrl::PendingIdsForTests().empty());
@@ -230,9 +230,12 @@ TEST_F(IMUserCtrlTest, LocalLookupsAndProfileUpdates) {
   EXPECT_EQ(IMUserCtrl::GetUserEntityByGameUserId(1005)->IMUserID, 5);
 }
 
-TEST_F(IMUserCtrlTest, ClearForNewUserEmptiesTheCacheAndThePendingList) {
+TEST_F(IMUserCtrlTest, ClearForNewUserEmptiesTheCacheAndThePendingWork) {
+  const size_t handlers = world->server->IM().CallCount();
   StoreUser(5, 0, "{}");
   Ref<IMUserEntity> before = IMUserCtrl::GetUserEntity(5, false);
+  IMUserCtrl::GetUserEntity(8, true);
+  IMUserCtrl::Update();  // taken, not sent yet
   IMUserCtrl::GetUserEntity(9, true);
 
   IMUserCtrl::ClearForNewUser();
@@ -241,6 +244,39 @@ TEST_F(IMUserCtrlTest, ClearForNewUserEmptiesTheCacheAndThePendingList) {
   Ref<IMUserEntity> after = IMUserCtrl::GetUserEntity(5, false);
   ASSERT_NE(after, nullptr);
   EXPECT_NE(after, before) << "read again from the store";
+  world->Step(8);
+  EXPECT_EQ(world->server->IM().CallCount(), handlers) << "the old user's fetch is dropped";
+}
+
+TEST_F(IMUserCtrlTest, WhileTheStoreIsClosedRepliesAndPushesChangeNothing) {
+  StoreUser(5, IMUserEntity::RELATION_FRIEND, "{}");
+  Ref<IMUserEntity> cached = IMUserCtrl::GetUserEntity(5, false);
+  impb::IMFriendListRep friends;
+  *friends.add_userlist() = WireUser(6, "{}");
+  world->AnswerWith<impb::IMFriendListReq>(friends);
+  db->Clear();
+
+  int calls = 0;
+  IMUserCtrl::RequestFriendList([&](const DBEntityList<IMUserEntity>&) { ++calls; });
+  ASSERT_TRUE(world->Roundtrip<impb::IMFriendListReq>());
+  impb::IMFriendDeleteNoticeS2C removed;
+  removed.set_imuserid(5);
+  impb::IMFriendApplyResultS2C accepted;
+  accepted.set_selfimid(5);
+  accepted.set_applytype(impb::ApplyType_Apply);
+  impb::IMFriendApplyS2C applied;
+  applied.set_applyimid(12);
+  applied.set_requestimuserid(7);
+  for (const google::protobuf::Message* push :
+       std::vector<const google::protobuf::Message*>{&removed, &accepted, &applied})
+    ASSERT_TRUE(world->PushAndDispatch(*push));
+
+  EXPECT_EQ(calls, 0);
+  EXPECT_TRUE(world->Events().empty());
+  EXPECT_TRUE(client->addedFriends.empty());
+  EXPECT_EQ(IMUserCtrl::GetUserEntity(5, false), cached) << "the cache answers without the store";
+  EXPECT_TRUE(cached->isFriend());
+  EXPECT_THROW(IMUserCtrl::GetUserEntity(6, false), DBException);
 }
 
 }  // namespace
