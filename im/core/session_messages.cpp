@@ -154,6 +154,18 @@ Ref<MessageList> ReadPage(const char* what, Read read) {
 
 int32_t CountOf(const Ref<MessageList>& list) { return list ? list->Count() : 0; }
 
+// Lends a work item's store to the load steps for the item's run.
+class PageStoreScope {
+ public:
+  PageStoreScope(Ref<DBManager>& slot, const Ref<DBManager>& store) : mSlot(slot) { mSlot = store; }
+  ~PageStoreScope() { mSlot = nullptr; }
+  PageStoreScope(const PageStoreScope&) = delete;
+  PageStoreScope& operator=(const PageStoreScope&) = delete;
+
+ private:
+  Ref<DBManager>& mSlot;
+};
+
 }  // namespace
 
 Ref<SessionMessages> SessionMessages::Create(Str classify) {
@@ -179,7 +191,9 @@ void SessionMessages::loadSessionMessages(const Str& sessionId, const Str& messa
     generation = ++mGeneration;
   }
   auto self = std::static_pointer_cast<SessionMessages>(shared_from_this());
-  QueuePageWork([self, generation, messageId, messageTime] { self->RunLoad(generation, messageId, messageTime); },
+  QueuePageWork([self, store = DBManager::GetInstance(), generation, messageId, messageTime] {
+    self->RunLoad(store, generation, messageId, messageTime);
+  },
             [self, generation] {
               std::lock_guard lock(self->mLock);
               if (self->mGeneration == generation) self->isLoading = false;
@@ -195,7 +209,7 @@ void SessionMessages::prviousPage(const Str& sessionId) {
   const uint64_t generation = mGeneration;
   lock.unlock();
   auto self = std::static_pointer_cast<SessionMessages>(shared_from_this());
-  QueuePageWork([self, generation] { self->RunPreviousPage(generation); },
+  QueuePageWork([self, store = DBManager::GetInstance(), generation] { self->RunPreviousPage(store, generation); },
             [self, generation] {
               std::lock_guard guard(self->mLock);
               if (self->mGeneration == generation) self->isLoading = false;
@@ -210,7 +224,7 @@ void SessionMessages::nextPage(const Str& sessionId) {
   const uint64_t generation = mGeneration;
   lock.unlock();
   auto self = std::static_pointer_cast<SessionMessages>(shared_from_this());
-  QueuePageWork([self, generation] { self->RunNextPage(generation); },
+  QueuePageWork([self, store = DBManager::GetInstance(), generation] { self->RunNextPage(store, generation); },
             [self, generation] {
               std::lock_guard guard(self->mLock);
               if (self->mGeneration == generation) self->isLoading = false;
@@ -219,9 +233,11 @@ void SessionMessages::nextPage(const Str& sessionId) {
 
 void SessionMessages::addMessage(const Ref<Message>&) {}
 
-void SessionMessages::RunLoad(uint64_t generation, Str messageId, int64_t messageTime) {
+void SessionMessages::RunLoad(const Ref<DBManager>& store, uint64_t generation, Str messageId,
+                              int64_t messageTime) {
   std::lock_guard lock(mLock);
   if (generation != mGeneration) return;  // a newer load took over
+  PageStoreScope lend(mStore, store);
   int32_t index = -1;
   if (!messageId.IsNullOrEmpty()) {
     index = jumpToLocationMessage(messageId, messageTime);
@@ -233,19 +249,20 @@ void SessionMessages::RunLoad(uint64_t generation, Str messageId, int64_t messag
   isLoading = false;
 }
 
-void SessionMessages::RunPreviousPage(uint64_t generation) {
+void SessionMessages::RunPreviousPage(const Ref<DBManager>& store, uint64_t generation) {
   std::lock_guard lock(mLock);
   if (generation != mGeneration) return;
+  PageStoreScope lend(mStore, store);
   const int32_t index = offsetTop;
   Ref<MessageList> page;
   if (loadType == LOAD_TYPE_LOCATION) {
     page = ReadPage("previous page", [&] {
-      return DBManager::GetInstance()->getSessionChatMessagesBeforeTime(sessionID, locationTs, offsetTop,
+      return mStore->getSessionChatMessagesBeforeTime(sessionID, locationTs, offsetTop,
                                                                         COUNT_ONCE_LOAD);
     });
   } else if (loadType == LOAD_TYPE_TIME) {
     page = ReadPage("previous page", [&] {
-      return DBManager::GetInstance()->getSessionChatMessages(sessionID, offsetTop, COUNT_ONCE_LOAD);
+      return mStore->getSessionChatMessages(sessionID, offsetTop, COUNT_ONCE_LOAD);
     });
   }
   if (CountOf(page) > 0) {
@@ -257,12 +274,13 @@ void SessionMessages::RunPreviousPage(uint64_t generation) {
   isLoading = false;
 }
 
-void SessionMessages::RunNextPage(uint64_t generation) {
+void SessionMessages::RunNextPage(const Ref<DBManager>& store, uint64_t generation) {
   std::lock_guard lock(mLock);
   if (generation != mGeneration) return;
+  PageStoreScope lend(mStore, store);
   const int32_t index = offsetEnd;
   Ref<MessageList> page = ReadPage("next page", [&] {
-    return DBManager::GetInstance()->getSessionChatMessagesAfterTime(sessionID, locationTs, offsetEnd,
+    return mStore->getSessionChatMessagesAfterTime(sessionID, locationTs, offsetEnd,
                                                                      COUNT_ONCE_LOAD);
   });
   if (CountOf(page) > 0) {
@@ -278,7 +296,7 @@ void SessionMessages::loadNewestMessages() {
   isLoading = true;
   loadType = LOAD_TYPE_TIME;
   Ref<MessageList> page = ReadPage("newest page", [&] {
-    return DBManager::GetInstance()->getSessionChatMessages(sessionID, offsetTop, COUNT_ONCE_LOAD);
+    return mStore->getSessionChatMessages(sessionID, offsetTop, COUNT_ONCE_LOAD);
   });
   if (page) {
     messageList->AddRange(*page);
@@ -304,7 +322,7 @@ int32_t SessionMessages::jumpToLocationMessage(const Str& messageId, int64_t mes
 
 int32_t SessionMessages::loadLocationMessage(const Str& messageId, int64_t messageTime) {
   Ref<MessageList> page = ReadPage("located page", [&] {
-    return DBManager::GetInstance()->getSessionChatMessagesAfterTime(sessionID, messageTime, offsetEnd,
+    return mStore->getSessionChatMessagesAfterTime(sessionID, messageTime, offsetEnd,
                                                                      COUNT_ONCE_LOAD);
   });
   if (!page) return -1;

@@ -25,6 +25,7 @@
 #include "base/lang/str.h"
 
 class Message;
+class DBManager;
 
 class SessionMessages : public CommonLang::Object {
  public:
@@ -82,9 +83,12 @@ class SessionMessages : public CommonLang::Object {
   void loadNewestMessages();
   int32_t IndexOfLocked(const CommonLang::Str& messageId) const;
 
-  void RunLoad(uint64_t generation, CommonLang::Str messageId, int64_t messageTime);
-  void RunPreviousPage(uint64_t generation);
-  void RunNextPage(uint64_t generation);
+  // The work items; `store` is the one that was current when the request
+  // came, kept alive for the run.
+  void RunLoad(const CommonLang::Ref<DBManager>& store, uint64_t generation, CommonLang::Str messageId,
+               int64_t messageTime);
+  void RunPreviousPage(const CommonLang::Ref<DBManager>& store, uint64_t generation);
+  void RunNextPage(const CommonLang::Ref<DBManager>& store, uint64_t generation);
 
   const CommonLang::Str classify;
   CommonLang::Str sessionID;
@@ -97,6 +101,8 @@ class SessionMessages : public CommonLang::Object {
   bool isLoading = false;
   int32_t loadType = 0;
   CommonLang::Ref<MessageList> messageList;
+  // The running work item's store; null between items.
+  CommonLang::Ref<DBManager> mStore;
   // Counts the loads started; a work item of an older load does nothing.
   uint64_t mGeneration = 0;
   mutable std::mutex mLock;

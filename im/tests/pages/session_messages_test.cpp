@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -249,6 +250,22 @@ TEST_F(SessionMessagesTest, AClosedStoreGivesAnEmptyLoad) {
   EXPECT_EQ(events[0].index, -1);
   EXPECT_TRUE(events[0].ids.empty());
   EXPECT_FALSE(loader->IsLoading());
+}
+
+TEST_F(SessionMessagesTest, AStoreClosedUnderARunningLoadStaysAliveAndAnswersNothing) {
+  Seed("s", 0, 9);
+  std::weak_ptr<DBManager> old = db;
+  {
+    auto storeLock = db->Lock();
+    loader->loadSessionMessages("s", Str(), 0);
+    DBManager::Destroy();  // as a logout does, while the item waits to read
+  }
+  db.reset();
+  const auto events = Settle();
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_TRUE(events[0].ids.empty());
+  EXPECT_EQ(events[0].index, -1);
+  EXPECT_TRUE(old.expired());  // the item let go of it when it ended
 }
 
 }  // namespace
