@@ -7,6 +7,7 @@
 #include "base/lang/exceptions.h"
 #include "game_utils/fun.h"
 #include "im/core/message.h"
+#include "im/core/session_messages.h"
 #include "im/store/db_manager.h"
 
 namespace {
@@ -26,17 +27,6 @@ class ManagerLoadingScope {
  private:
   bool& mFlag;
 };
-
-// A page read that a closed or failing store answers with no rows (logged).
-template <class Read>
-Ref<ManagerList> ReadManagerPage(const char* what, Read read) {
-  try {
-    return read();
-  } catch (...) {
-    Fun::LogErr("MessageManager ", what, ": ", CommonLang::ErrorTextWithCauses(std::current_exception()));
-    return nullptr;
-  }
-}
 
 int32_t ManagerPageCount(const Ref<ManagerList>& list) { return list ? list->Count() : 0; }
 
@@ -88,7 +78,7 @@ void MessageManager::jumpToLocationMessage(const Str& messageId, int64_t message
 }
 
 int32_t MessageManager::loadLocationMessage(const Str& messageId, int64_t messageTime) {
-  Ref<ManagerList> page = ReadManagerPage("located page", [&] {
+  Ref<ManagerList> page = ReadSessionPage("located page", [&] {
     return DBManager::GetInstance()->getSessionChatMessagesAfterTime(CurrentSessionID, messageTime, offsetEnd,
                                                                      COUNT_ONCE_LOAD);
   });
@@ -107,7 +97,7 @@ void MessageManager::loadNewestMessages(LoadCallback loadCallback) {
   {
     ManagerLoadingScope loading(isLoading);
     loadType = LOAD_TYPE_TIME;
-    Ref<ManagerList> page = ReadManagerPage("newest page", [&] {
+    Ref<ManagerList> page = ReadSessionPage("newest page", [&] {
       return DBManager::GetInstance()->getSessionChatMessages(CurrentSessionID, offsetTop, COUNT_ONCE_LOAD);
     });
     if (page) {
@@ -127,12 +117,12 @@ void MessageManager::loadPreviousPart(LoadCallback callback) {
     ManagerLoadingScope loading(isLoading);
     Ref<ManagerList> page;
     if (loadType == LOAD_TYPE_LOCATION) {
-      page = ReadManagerPage("previous page", [&] {
+      page = ReadSessionPage("previous page", [&] {
         return DBManager::GetInstance()->getSessionChatMessagesBeforeTime(CurrentSessionID, locationTs, offsetTop,
                                                                           COUNT_ONCE_LOAD);
       });
     } else if (loadType == LOAD_TYPE_TIME) {
-      page = ReadManagerPage("previous page", [&] {
+      page = ReadSessionPage("previous page", [&] {
         return DBManager::GetInstance()->getSessionChatMessages(CurrentSessionID, offsetTop, COUNT_ONCE_LOAD);
       });
     }
@@ -149,7 +139,7 @@ void MessageManager::loadPreviousPart(LoadCallback callback) {
 void MessageManager::loadNextPart() {
   if (isLoading || loadType != LOAD_TYPE_LOCATION || isEnd) return;
   ManagerLoadingScope loading(isLoading);
-  Ref<ManagerList> page = ReadManagerPage("next page", [&] {
+  Ref<ManagerList> page = ReadSessionPage("next page", [&] {
     return DBManager::GetInstance()->getSessionChatMessagesAfterTime(CurrentSessionID, locationTs, offsetEnd,
                                                                      COUNT_ONCE_LOAD);
   });

@@ -141,17 +141,6 @@ void QueuePageWork(std::function<void()> run, std::function<void()> onDropped) {
   OwnPageWorker().Queue(std::move(work));
 }
 
-// A page read that a closed or failing store answers with no rows (logged).
-template <class Read>
-Ref<MessageList> ReadPage(const char* what, Read read) {
-  try {
-    return read();
-  } catch (...) {
-    Fun::LogErr("SessionMessages ", what, ": ", CommonLang::ErrorTextWithCauses(std::current_exception()));
-    return nullptr;
-  }
-}
-
 int32_t CountOf(const Ref<MessageList>& list) { return list ? list->Count() : 0; }
 
 // Lends a work item's store to the load steps for the item's run.
@@ -256,12 +245,12 @@ void SessionMessages::RunPreviousPage(const Ref<DBManager>& store, uint64_t gene
   const int32_t index = offsetTop;
   Ref<MessageList> page;
   if (loadType == LOAD_TYPE_LOCATION) {
-    page = ReadPage("previous page", [&] {
+    page = ReadSessionPage("previous page", [&] {
       return mStore->getSessionChatMessagesBeforeTime(sessionID, locationTs, offsetTop,
                                                                         COUNT_ONCE_LOAD);
     });
   } else if (loadType == LOAD_TYPE_TIME) {
-    page = ReadPage("previous page", [&] {
+    page = ReadSessionPage("previous page", [&] {
       return mStore->getSessionChatMessages(sessionID, offsetTop, COUNT_ONCE_LOAD);
     });
   }
@@ -279,7 +268,7 @@ void SessionMessages::RunNextPage(const Ref<DBManager>& store, uint64_t generati
   if (generation != mGeneration) return;
   PageStoreScope lend(mStore, store);
   const int32_t index = offsetEnd;
-  Ref<MessageList> page = ReadPage("next page", [&] {
+  Ref<MessageList> page = ReadSessionPage("next page", [&] {
     return mStore->getSessionChatMessagesAfterTime(sessionID, locationTs, offsetEnd,
                                                                      COUNT_ONCE_LOAD);
   });
@@ -295,7 +284,7 @@ void SessionMessages::RunNextPage(const Ref<DBManager>& store, uint64_t generati
 void SessionMessages::loadNewestMessages() {
   isLoading = true;
   loadType = LOAD_TYPE_TIME;
-  Ref<MessageList> page = ReadPage("newest page", [&] {
+  Ref<MessageList> page = ReadSessionPage("newest page", [&] {
     return mStore->getSessionChatMessages(sessionID, offsetTop, COUNT_ONCE_LOAD);
   });
   if (page) {
@@ -321,7 +310,7 @@ int32_t SessionMessages::jumpToLocationMessage(const Str& messageId, int64_t mes
 }
 
 int32_t SessionMessages::loadLocationMessage(const Str& messageId, int64_t messageTime) {
-  Ref<MessageList> page = ReadPage("located page", [&] {
+  Ref<MessageList> page = ReadSessionPage("located page", [&] {
     return mStore->getSessionChatMessagesAfterTime(sessionID, messageTime, offsetEnd,
                                                                      COUNT_ONCE_LOAD);
   });
@@ -379,6 +368,15 @@ int32_t SessionMessages::LoadType() const {
 Ref<MessageList> SessionMessages::Messages() const {
   std::lock_guard lock(mLock);
   return CommonLang::New<MessageList>(*messageList);
+}
+
+Ref<MessageList> ReadSessionPage(const char* what, const std::function<Ref<MessageList>()>& read) {
+  try {
+    return read();
+  } catch (...) {
+    Fun::LogErr("Session page ", what, ": ", CommonLang::ErrorTextWithCauses(std::current_exception()));
+    return nullptr;
+  }
 }
 
 bool SessionMessages::WaitIdleForTests(std::chrono::milliseconds timeout) { return PagePending().WaitIdle(timeout); }

@@ -17,6 +17,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -107,3 +108,8 @@ class SessionMessages : public CommonLang::Object {
   uint64_t mGeneration = 0;
   mutable std::mutex mLock;
 };
+
+// Runs one page read for either pager: a closed or failing store answers
+// no rows, logged with `what`.
+CommonLang::Ref<SessionMessages::MessageList> ReadSessionPage(
+    const char* what, const std::function<CommonLang::Ref<SessionMessages::MessageList>()>& read);
