@@ -268,5 +268,33 @@ TEST_F(SessionMessagesTest, AStoreClosedUnderARunningLoadStaysAliveAndAnswersNot
   EXPECT_TRUE(old.expired());  // the item let go of it when it ended
 }
 
+TEST(SessionMessagesWithoutEngineTest, LoadsOnItsOwnWorker) {
+  ASSERT_EQ(Platform::Engine::Runtime::Current(), nullptr);
+  CommonLang::testing::TempDir dir;
+  const std::string oldRoot = Platform::Engine::Application::PersistentDataPath();
+  Platform::Engine::Application::SetPersistentDataPath(dir.Path().string());
+  DBManager::ResetForTests();
+  IMEventManager::GetInstance().ResetForTests();
+  FileTools::InitlizedUserFilePath(8);
+  auto db = DBManager::GetInstance();
+  db->CreateDB();
+  for (int i = 0; i < 3; ++i) db->SaveOrUpdateMessage(Msg("s", i));
+
+  auto loader = SessionMessages::Create("panel");
+  loader->loadSessionMessages("s", Str(), 0);
+  ASSERT_TRUE(SessionMessages::WaitIdleForTests(std::chrono::seconds(10)));
+  std::vector<std::string> got;
+  IMEventManager::GetInstance().RegistIMEvent([&got](const Ref<EventBase>& e) {
+    if (auto* load = dynamic_cast<IMEventInfo::EventLoadSessionMessages*>(e.get())) got = Ids(load->messageList);
+  });
+  IMEventManager::GetInstance().Update();
+  EXPECT_EQ(got, Range("s", 2, 0));
+
+  IMEventManager::GetInstance().ResetForTests();
+  DBManager::ResetForTests();
+  FileTools::ResetForTests();
+  Platform::Engine::Application::SetPersistentDataPath(oldRoot);
+}
+
 }  // namespace
 }  // namespace im_pages_testing
