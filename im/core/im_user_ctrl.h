@@ -96,7 +96,8 @@ class IMUserCtrl {
   static void NotifyFriendApplyResult(const impb::IMFriendApplyResultS2C& push);
   static void NotifyFriendDelete(const impb::IMFriendDeleteNoticeS2C& push);
 
-  // Empties the cache and the pending list (a new chat user logs in).
+  // Empties the cache and the pending list and drops a fetch taken but not
+  // sent yet (a new chat user logs in).
   static void ClearForNewUser();
   static void ResetForTests();
   // The pending ids, in order.

@@ -1,22 +1,296 @@
 #include "im/core/message_ctrl.h"
 
+#include <algorithm>
+#include <deque>
+#include <exception>
+#include <string>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "game_utils/fun.h"
+#include "im/core/im_channel_ctrl.h"
+#include "im/core/im_channel_entity.h"
+#include "im/core/im_event_manager.h"
+#include "im/core/im_net.h"
+#include "im/core/im_sdk_center.h"
+#include "im/core/im_user_ctrl.h"
 #include "im/core/message.h"
 #include "im/store/db_manager.h"
+#include "protocol/impb/chat.pb.h"
 
+using CommonLang::List;
+using CommonLang::New;
 using CommonLang::Ref;
 using CommonLang::Str;
 
-void MessageCtrl::SendMessage(const Ref<Message>&, Action) {}
-void MessageCtrl::SendAndRecord(const Ref<Message>&, Action) {}
-void MessageCtrl::ReceiveMessage(const Ref<Message>&) {}
+namespace {
+
+constexpr int32_t kFriendChannel = 3;
+constexpr int32_t kHiddenSession = 1;
+constexpr int32_t kTimeWord = 5;
+
+enum class Recorded { Stored, Duplicate, NoSession, Failed };
+
+// A pushed message waiting for its session, with the chat user it came
+// to: a wait never outlives an account switch.
+struct Waiting {
+  Ref<Message> message;
+  int64_t owner = 0;
+};
+
+std::deque<Waiting>& WaitList() {
+  static std::deque<Waiting> list;
+  return list;
+}
+
+void RaiseReceived(const Ref<Message>& divider, const Ref<Message>& message) {
+  auto messages = New<List<Ref<Message>>>();
+  if (divider) messages->Add(divider);
+  messages->Add(message);
+  IMEventManager::GetInstance().CallEvent(
+      IMEventInfo::EventReceivedNewMessage::Create(message->channelId, std::move(messages)));
+}
+
+// The receive road. Everything it writes is one transaction, so a failed
+// step leaves nothing behind; the new-message event follows the commit.
+Recorded Record(const Ref<Message>& message, int32_t status) {
+  const Ref<DBManager> store = DBManager::GetInstance();
+  if (!message || !store->Connecting()) return Recorded::NoSession;
+  Ref<Message> divider;
+  try {
+    DBTransaction transaction(*store);
+    const Ref<IMChannelEntity> session = IMChannelCtrl::FromDBGetChannelEntity(message->channelId);
+    if (!session) return Recorded::NoSession;
+    if (store->GetMessage(message->messageId)) return Recorded::Duplicate;
+    if (message->messageType == Message::TYPE_TEXT && session->channelType == kFriendChannel &&
+        session->clearStatus == kHiddenSession) {
+      session->clearStatus = 0;
+      IMChannelCtrl::SaveOrUpdateSession(session, false, false);
+    }
+    if (message->messageType != Message::TYPE_SYSTEM) {
+      divider = IMSDKCenter::Instance().AppendSystemMessage(message->channelId, IMSDKCenter::CurrentIMUserId(), 0,
+                                                            message->messageTime - 1, kTimeWord);
+    }
+    message->status = status;
+    // The one-row batch reports a failed insert, which the single save
+    // only logs; the divider must not stay without its message.
+    auto row = New<List<Ref<Message>>>();
+    row->Add(message);
+    if (store->SaveMoreMessage(row) <= 0) throw DBException("the message was not stored");
+    IMChannelCtrl::ReceiveMessage(message);
+    transaction.Commit();
+  } catch (const std::exception& e) {
+    Fun::LogErr(std::string("MessageCtrl: recording message "), message->messageId.str(), std::string(e.what()));
+    return Recorded::Failed;
+  }
+  RaiseReceived(divider, message);
+  return Recorded::Stored;
+}
+
+void Wait(const Ref<Message>& message) {
+  auto& list = WaitList();
+  for (const Waiting& w : list) {
+    if (w.message->messageId == message->messageId) return;
+  }
+  if (list.size() >= MessageCtrl::kMaxWaitingMessages) {
+    Fun::LogErr(std::string("MessageCtrl: too many messages wait for their session; dropped "),
+                list.front().message->messageId.str());
+    list.pop_front();
+  }
+  list.push_back({message, IMSDKCenter::CurrentIMUserId()});
+}
+
+// Records a pushed message and acknowledges it once it is stored (or was
+// stored before); a message without its session waits for it.
+void Deliver(const Ref<Message>& message) {
+  switch (Record(message, Message::STATUS_SUCCESS)) {
+    case Recorded::Stored:
+    case Recorded::Duplicate:
+      MessageCtrl::SendAck(message->messageId);
+      break;
+    case Recorded::NoSession:
+      if (DBManager::GetInstance()->Connecting()) Wait(message);
+      break;
+    case Recorded::Failed:
+      break;
+  }
+}
+
+// Writes the send outcome into the stored copy, when there is one, and
+// raises 300 or 301.
+void MarkSent(const Ref<Message>& message, int32_t status) {
+  message->status = status;
+  const Ref<DBManager> store = DBManager::GetInstance();
+  if (store->Connecting()) {
+    try {
+      DBTransaction transaction(*store);
+      if (const Ref<Message> stored = store->GetMessage(message->messageId)) {
+        stored->status = status;
+        store->SaveOrUpdateMessage(stored);
+      }
+      transaction.Commit();
+    } catch (const std::exception& e) {
+      Fun::LogErr(std::string("MessageCtrl: send state of "), message->messageId.str(), std::string(e.what()));
+    }
+  }
+  if (status == Message::STATUS_SUCCESS) {
+    IMEventManager::GetInstance().CallEvent(IMEventInfo::EventSendMessageSuccess::Create(message->channelId, message));
+  } else {
+    IMEventManager::GetInstance().CallEvent(IMEventInfo::EventSendMessageFailed::Create(message));
+  }
+}
+
+void FillRequest(const Message& m, impb::IMMessage& out) {
+  out.set_messageid(m.messageId.str());
+  out.set_messagetype(static_cast<impb::ChatMessageType>(m.messageType));
+  out.set_from(m.fromUid);
+  out.set_content(m.content.str());
+  out.set_channelid(m.channelId.str());
+  out.set_messagetime(m.messageTime);
+  if (m.aitList) {
+    for (int64_t uid : *m.aitList) out.add_aitlist(uid);
+  }
+  out.set_operatemessageid(m.flagMsgId.str());
+  out.set_operatoruid(m.operatorUid);
+  out.set_targetuid(m.targetUid);
+  out.set_systemwordtype(static_cast<impb::SystemMessageType>(m.systemWordType));
+  out.set_expanduserinfo(m.GameUserInfo.str());
+}
+
+void HandleOfflineReply(const impb::IMOfflineMessageRep& rep, const MessageCtrl::OfflineCountHandler& handler) {
+  if (rep.err() != 0) {
+    IMSDKCenter::InvokeErrorCode(static_cast<int32_t>(rep.err()));
+    return;
+  }
+  const Ref<DBManager> store = DBManager::GetInstance();
+  if (!store->Connecting()) return;
+  auto sessions = New<MessageCtrl::SessionMessageMap>();
+  std::unordered_set<std::string> seen;
+  int32_t fresh = 0;
+  for (const impb::IMMessage& m : rep.messagelist()) {
+    Ref<Message> message = Message::Create(m);
+    if (message->channelId.IsNull()) continue;
+    // A round counts only what was not stored before: a server that hands
+    // the same messages out again cannot keep the fetch going.
+    if (seen.insert(message->messageId.str()).second && !store->GetMessage(message->messageId)) ++fresh;
+    DBEntityList<Message> list;
+    if (!sessions->TryGetValue(message->channelId, list)) {
+      list = New<List<Ref<Message>>>();
+      sessions->Add(message->channelId, list);
+    }
+    list->Add(std::move(message));
+  }
+  MessageCtrl::ReceiveOfflineMessage(sessions);
+  if (handler) handler(fresh);
+}
+
+}  // namespace
+
+void MessageCtrl::SendMessage(const Ref<Message>& message, Action completion) {
+  if (!message) return;
+  impb::IMSendMessageReq request;
+  request.set_imuserid(IMSDKCenter::CurrentIMUserId());
+  FillRequest(*message, *request.mutable_message());
+  const Str sentId = message->messageId;
+  const bool sent = IMNet::SendBySocket<impb::IMSendMessageRep>(
+      request, [message, sentId, completion = std::move(completion)](const impb::IMSendMessageRep& rep) {
+        if (rep.err() != 0) {
+          IMSDKCenter::InvokeErrorCode(static_cast<int32_t>(rep.err()));
+          MarkSent(message, Message::STATUS_SEND_FAILED);
+        } else if (rep.messageid() == sentId.str()) {
+          MarkSent(message, Message::STATUS_SUCCESS);
+          if (completion) completion();
+        }
+        return true;
+      });
+  if (!sent) MarkSent(message, Message::STATUS_SEND_FAILED);
+}
+
+void MessageCtrl::SendAndRecord(const Ref<Message>& message, Action completion) {
+  if (!message) return;
+  Record(message, Message::STATUS_SENDING);
+  SendMessage(message, std::move(completion));
+}
+
+void MessageCtrl::ReceiveMessage(const Ref<Message>& message) { Record(message, Message::STATUS_SUCCESS); }
+
 void MessageCtrl::OnlyReceiveMessage(const Ref<Message>& message) { ReceiveMessage(message); }
-void MessageCtrl::NotifyReceiveMessage(const impb::IMReceiveMessageS2C&) {}
-void MessageCtrl::SendAck(const Str&) {}
-void MessageCtrl::SendAck(const Ref<CommonLang::List<Str>>&) {}
-void MessageCtrl::RequestOfflineMessages(Action) {}
-void MessageCtrl::GetOfflineMsgs(OfflineCountHandler) {}
-void MessageCtrl::getOfflineCallback(int32_t) {}
-void MessageCtrl::ReceiveOfflineMessage(const Ref<SessionMessageMap>&) {}
+
+void MessageCtrl::NotifyReceiveMessage(const impb::IMReceiveMessageS2C& push) {
+  if (push.msglist_size() == 0 || !DBManager::GetInstance()->Connecting()) return;
+  std::vector<const impb::IMMessage*> messages;
+  messages.reserve(static_cast<size_t>(push.msglist_size()));
+  for (const impb::IMMessage& m : push.msglist()) messages.push_back(&m);
+  std::stable_sort(messages.begin(), messages.end(),
+                   [](const impb::IMMessage* a, const impb::IMMessage* b) { return a->messagetime() < b->messagetime(); });
+  const int64_t self = IMSDKCenter::CurrentIMUserId();
+  for (const impb::IMMessage* m : messages) {
+    // The player's own message is stored already, by its send.
+    if (self != 0 && m->from() == self) {
+      SendAck(Str(m->messageid()));
+      continue;
+    }
+    if (m->messagetype() != impb::ChatMessageType_System) {
+      IMUserCtrl::UpdateGameUserInfo(m->from(), Str(m->expanduserinfo()));
+    }
+    Deliver(Message::Create(*m));
+  }
+}
+
+void MessageCtrl::SendAck(const Str& messageId) {
+  impb::IMMessageACKReq request;
+  request.set_messageid(messageId.str());
+  IMNet::SendBySocket<impb::IMMessageACKRep>(request);
+}
+
+void MessageCtrl::SendAck(const Ref<List<Str>>&) {}
+
+void MessageCtrl::RequestOfflineMessages(Action completion) {
+  getOfflineMsgOverCallback = std::move(completion);
+  GetOfflineMsgs(&MessageCtrl::getOfflineCallback);
+}
+
+void MessageCtrl::GetOfflineMsgs(OfflineCountHandler handler) {
+  impb::IMOfflineMessageReq request;  // the server knows the user by the connection
+  const bool sent = IMNet::SendBySocket<impb::IMOfflineMessageRep>(
+      request, [handler = std::move(handler)](const impb::IMOfflineMessageRep& rep) {
+        HandleOfflineReply(rep, handler);
+        return true;
+      });
+  if (!sent) Fun::LogErr(std::string("MessageCtrl: the offline request was dropped"));
+}
+
+void MessageCtrl::getOfflineCallback(int32_t count) {
+  if (count != 0) {
+    GetOfflineMsgs(&MessageCtrl::getOfflineCallback);
+  } else if (getOfflineMsgOverCallback) {
+    getOfflineMsgOverCallback();
+  }
+}
+
+void MessageCtrl::ReceiveOfflineMessage(const Ref<SessionMessageMap>& sessionMessages) {
+  if (!sessionMessages || sessionMessages->Count() == 0) return;
+  const Ref<DBManager> store = DBManager::GetInstance();
+  for (const auto& entry : *sessionMessages) {
+    const DBEntityList<Message>& list = entry.Value;
+    if (!list || list->Count() == 0) continue;
+    for (const Ref<Message>& m : *list) m->status = Message::STATUS_SUCCESS;
+    // The session takes its newest message from the head of the list.
+    auto newestFirst = New<List<Ref<Message>>>(*list);
+    newestFirst->Sort([](const Ref<Message>& a, const Ref<Message>& b) {
+      return a->messageTime > b->messageTime ? -1 : (a->messageTime < b->messageTime ? 1 : 0);
+    });
+    try {
+      DBTransaction transaction(*store);
+      if (store->SaveMoreMessage(list) <= 0) throw DBException("the offline messages were not stored");
+      IMChannelCtrl::ReceiveOfflineMessages(entry.Key, newestFirst);
+      transaction.Commit();
+    } catch (const std::exception& e) {
+      Fun::LogErr(std::string("MessageCtrl: offline messages of "), entry.Key.str(), std::string(e.what()));
+    }
+  }
+}
 
 Ref<Message> MessageCtrl::GetMessage(const Str& messageId) { return DBManager::GetInstance()->GetMessage(messageId); }
 
@@ -38,7 +312,30 @@ DBEntityList<Message> MessageCtrl::getSessionMessagesAfterTime(const Str& sessio
 }
 
 void MessageCtrl::SendLocalMessage(const Str&, const Ref<Message>&) {}
+
 void MessageCtrl::FindMessages(int64_t, int64_t, int32_t) {}
-void MessageCtrl::OnSessionStored(const Str&) {}
-size_t MessageCtrl::WaitingCount() { return 0; }
-void MessageCtrl::ResetForTests() { getOfflineMsgOverCallback = {}; }
+
+void MessageCtrl::OnSessionStored(const Str& sessionId) {
+  auto& list = WaitList();
+  if (list.empty()) return;
+  std::vector<Waiting> ready;
+  for (auto it = list.begin(); it != list.end();) {
+    if (it->message->channelId == sessionId) {
+      ready.push_back(std::move(*it));
+      it = list.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  const int64_t self = IMSDKCenter::CurrentIMUserId();
+  for (const Waiting& w : ready) {
+    if (w.owner == self) Deliver(w.message);
+  }
+}
+
+size_t MessageCtrl::WaitingCount() { return WaitList().size(); }
+
+void MessageCtrl::ResetForTests() {
+  getOfflineMsgOverCallback = {};
+  WaitList().clear();
+}
