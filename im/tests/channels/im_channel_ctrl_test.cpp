@@ -24,6 +24,8 @@
 #include "platform/engine/wall_clock.h"
 #include "protocol/impb/chat.pb.h"
 
+// A namespace of its own: the test files of a target share unity batches.
+namespace channel_ctrl_test {
 namespace {
 
 using CommonLang::New;
@@ -547,3 +549,4 @@ TEST_F(ChannelCtrlTest, ARemoveMembersReplyHandsOverWhatIsLeft) {
 }
 
 }  // namespace
+}  // namespace channel_ctrl_test
