@@ -1,5 +1,6 @@
 #include "account/account_port_adapter.h"
 
+#include <functional>
 #include <utility>
 
 #include "account/data_main.h"
@@ -29,6 +30,10 @@ class GameAccountPort final : public IAccountPort {
 
 class AccountNetNeighbourPort final : public INetNeighbourPort {
  public:
+  explicit AccountNetNeighbourPort(std::function<void()> chatOuter) : mChatOuter(std::move(chatOuter)) {}
+  void IMSDKCenterOuter() override {
+    if (mChatOuter) mChatOuter();
+  }
   bool HasDataMain() const override { return DataMain::Instance != nullptr; }
   void ResetAllData() override {
     if (DataMain::Instance != nullptr) DataMain::Instance->ResetAllData();
@@ -37,12 +42,15 @@ class AccountNetNeighbourPort final : public INetNeighbourPort {
     DataMain::gameBattleReport->ClearReportUrl();
   }
   void SetEnterGameServerIsFull(bool full) override { GameAccount::EnterGameServerIsFull = full; }
+
+ private:
+  std::function<void()> mChatOuter;
 };
 
 }  // namespace
 
 std::shared_ptr<IAccountPort> MakeGameAccountPort() { return std::make_shared<GameAccountPort>(); }
 
-std::shared_ptr<INetNeighbourPort> MakeAccountNetNeighbourPort() {
-  return std::make_shared<AccountNetNeighbourPort>();
+std::shared_ptr<INetNeighbourPort> MakeAccountNetNeighbourPort(std::function<void()> chatOuter) {
+  return std::make_shared<AccountNetNeighbourPort>(std::move(chatOuter));
 }

@@ -14,6 +14,7 @@
 #include "app/cli/battle_command.h"
 #include "app/cli/battle_flow_command.h"
 #include "app/cli/battle_show_command.h"
+#include "app/cli/chat_login_command.h"
 #include "app/cli/chat_store_command.h"
 #include "app/cli/battle_verify_command.h"
 #include "app/cli/clock_command.h"
@@ -244,6 +245,11 @@ int main(int argc, char** argv) {
   chatStore->add_option("--user", chatStoreOptions.user, "The chat user id")->required();
   chatStore->add_option("--import", chatStoreOptions.import, "A seed file to import first (e.g. testdata/chat/seed.json)");
   chatStore->add_option("--page", chatStoreOptions.page, "Messages shown per channel, newest first (default 10)");
+  tolvane::ChatLoginOptions chatLoginOptions;
+  auto* chatLogin = chat->add_subcommand("login", "Enter the game at a loopback game server playing a chat scenario, log into chat over that connection with the chat thread running, take the channel list, newest messages, a push burst and the offline batches, send a message and page back; print each chat event and the tables");
+  chatLogin->add_option("--data", chatLoginOptions.data, "The persistent data folder the chat store lies under (IM/<chat user>/DB/IMDataBase)")->required();
+  chatLogin->add_option("--server", chatLoginOptions.server, "HOST:PORT of a running `tolvane serve game --chat FILE` (default: a server in this process)");
+  chatLogin->add_option("--scenario", chatLoginOptions.scenario, "The chat scenario the in-process server plays (default testdata/chat/scenario.json)");
   tolvane::FrameCommandOptions frameOptions;
   auto* frame = app.add_subcommand("frame", "Step the frame core headless: workers hand results through the dispatcher, a keyed task counts, events pass the bus; print the frame trace and its digest");
   frame->add_option("--frames", frameOptions.frames, "Frames of 1/32 s to step before the quit (default 64)");
@@ -320,6 +326,7 @@ int main(int argc, char** argv) {
   auto* serveGame = serve->add_subcommand("game", "A loopback game server for `tolvane net --port N`: answers the entry and GM commands, pushes after each entry, ignores pings on the first connection; stops by itself");
   serveGame->add_option("--port", serveOptions.port, "Port to listen on, on 127.0.0.1 (0, the default: an ephemeral one, printed)");
   serveGame->add_option("--seconds", serveOptions.seconds, "Wall-clock seconds before it stops (default 10)");
+  serveGame->add_option("--chat", serveOptions.chat, "Also play this chat scenario's server side (e.g. testdata/chat/scenario.json) for `tolvane chat login --server`, answering every ping");
   tolvane::NetCommandOptions netOptions;
   auto* net = app.add_subcommand("net", "Run the game connection headless: connect, enter, a gzip push, the heartbeat's loss, the reconnect, the reload stand-in and a GM command; print the timeline");
   net->add_option("--port", netOptions.port, "Port of a `tolvane serve game` on 127.0.0.1 (default: a server in this process)");
@@ -467,6 +474,8 @@ int main(int argc, char** argv) {
       failures = tolvane::RunBattleShowCommand(showOptions, out);
     } else if (chatStore->parsed()) {
       failures = tolvane::RunChatStoreCommand(chatStoreOptions, out);
+    } else if (chatLogin->parsed()) {
+      failures = tolvane::RunChatLoginCommand(chatLoginOptions, out);
     } else if (battleFlow->parsed()) {
       const auto folder = battleFolder.empty() ? tolvane::DefaultBattleDataFolder() : std::filesystem::path(battleFolder);
       failures = tolvane::RunBattleFlowCommand(folder, flowOptions, out);

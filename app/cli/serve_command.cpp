@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/cli/chat_scenario_server.h"
 #include "game_utils/time_helper.h"
 #include "net/testing/loopback_game_server.h"
 #include "protocol/gamepb/activity_gm_announce.pb.h"
@@ -53,6 +54,13 @@ int DemoGameServer::Connections() const {
   return mServer->ConnectionCount();
 }
 
+void DemoGameServer::AttachChat(std::shared_ptr<ChatScenarioServer> scenario) {
+  mAnswerPings = true;
+  mServer->SetPingPolicy(LoopbackGameServer::PingPolicy::Answer);
+  scenario->Attach(*mServer);
+  mChat = std::move(scenario);
+}
+
 void DemoGameServer::Watch() {
   int pushedUpTo = 0;  // connections whose entry got its push
   while (!mStop) {
@@ -76,8 +84,8 @@ void DemoGameServer::Watch() {
       mServer->Push(level, true);
       pushedUpTo = connections;
       // From the second connection on, pings are answered.
-      mServer->SetPingPolicy(connections == 1 ? LoopbackGameServer::PingPolicy::Ignore
-                                              : LoopbackGameServer::PingPolicy::Answer);
+      mServer->SetPingPolicy(connections == 1 && !mAnswerPings ? LoopbackGameServer::PingPolicy::Ignore
+                                                                : LoopbackGameServer::PingPolicy::Answer);
     }
     std::this_thread::sleep_for(kServeWatchPoll);
   }
@@ -89,6 +97,7 @@ void RunServeCommand(const ServeCommandOptions& options, CommandOutput& out) {
         fmt::format("--seconds must be above 0 and at most {}", kMaxServeSeconds));
   if (options.port < 0 || options.port > 65535) throw std::invalid_argument("--port must be 0..65535");
   DemoGameServer server(options.port);
+  if (!options.chat.empty()) server.AttachChat(ChatScenarioServer::FromFile(options.chat));
   // The port goes out at once, so that a client started next can read it.
   if (!out.IsJson()) {
     std::printf("listening 127.0.0.1:%d for %g s\n", server.Port(), options.seconds);

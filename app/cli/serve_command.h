@@ -7,11 +7,13 @@
 // AdminCmdReq (AdminCmdRep "Succes"); after each entry it pushes a
 // gzip-compressed PlayerLevelS2C; on the first connection it leaves pings
 // unanswered (the client's heartbeat loses it), on later ones it answers
-// them.
+// them. With --chat FILE it also plays that chat scenario's server side
+// (`tolvane chat login --server`) and answers every ping.
 
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <thread>
 
 #include "app/cli/command_output.h"
@@ -21,6 +23,8 @@ class LoopbackGameServer;
 }
 
 namespace tolvane {
+
+class ChatScenarioServer;
 
 // The demo's server side on a loopback server; its watcher thread ends
 // with the object.
@@ -36,10 +40,15 @@ class DemoGameServer {
   int Connections() const;
   int Entries() const { return mEntries.load(); }
   int Commands() const { return mCommands.load(); }
+  // Plays `scenario`'s chat server side from now on; pings are then always
+  // answered, so a chat run keeps its connection.
+  void AttachChat(std::shared_ptr<ChatScenarioServer> scenario);
 
  private:
   void Watch();
 
+  std::shared_ptr<ChatScenarioServer> mChat;
+  std::atomic<bool> mAnswerPings{false};
   std::unique_ptr<NetTesting::LoopbackGameServer> mServer;
   std::atomic<bool> mStop{false};
   std::atomic<int> mEntries{0};
@@ -50,6 +59,7 @@ class DemoGameServer {
 struct ServeCommandOptions {
   int32_t port = 0;       // 0: an ephemeral port, printed
   double seconds = 10.0;  // wall-clock seconds before it stops
+  std::string chat;       // a chat scenario to play as well; empty: none
 };
 
 inline constexpr double kMaxServeSeconds = 3600.0;

@@ -25,11 +25,14 @@
 #include "frame/game_event_manager.h"
 #include "frame/game_setting.h"
 #include "frame/ports/account_port.h"
+#include "frame/ports/chat_port.h"
 #include "frame/ports/data_main_port.h"
 #include "frame/ports/net_neighbour_port.h"
 #include "game_utils/fun.h"
 #include "game_utils/loom.h"
 #include "game_utils/time_helper.h"
+#include "im/core/im_chat_port.h"
+#include "im/core/im_sdk_center.h"
 #include "net/server_main.h"
 #include "net/server_main_http.h"
 #include "net/testing/loopback_game_server.h"
@@ -221,7 +224,8 @@ class RoadScope {
     DataCenter::ServerData::Destroy();
     AccountPort::Install(MakeGameAccountPort());
     DataMainPort::Install(MakeDataMainPort());
-    NetNeighbourPort::Install(MakeAccountNetNeighbourPort());
+    NetNeighbourPort::Install(MakeAccountNetNeighbourPort([] { IMSDKCenter::Outer(); }));
+    ChatPort::Install(MakeIMChatPort());
     Fun::NoticeLv = 1;  // every login line reaches the log, to be checked
   }
   ~RoadScope() {
@@ -231,6 +235,7 @@ class RoadScope {
     AccountPort::Reset();
     DataMainPort::Reset();
     NetNeighbourPort::Reset();
+    ChatPort::Reset();
     ServerMain::CloseNet();
     DataCenter::ServerData::Destroy();
     GameAccount::ResetForTests();

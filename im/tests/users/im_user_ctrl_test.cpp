@@ -203,6 +203,41 @@ TEST_F(IMUserCtrlTest, RemovingAFriendByRequestOrByPushRaisesRemoveFriend) {
   EXPECT_EQ(IMUserCtrl::GetAllFriends(), nullptr);
 }
 
+TEST_F(IMUserCtrlTest, SearchHandsOnTheFoundUserAndAddFriendStoresNothing) {
+  world->Answer<impb::IMSearchFriendReq>([](const impb::IMSearchFriendReq& request) {
+    impb::IMSearchFriendRep rep;
+    if (request.userid() == 1007) *rep.mutable_imuser() = WireUser(7, "{}");
+    return Reply(rep);
+  });
+  struct Case {
+    int64_t gameUserId;
+    int64_t found;  // 0: none
+  };
+  size_t sent = 0;
+  for (const Case& c : std::vector<Case>{{1007, 7}, {1008, 0}}) {
+    SCOPED_TRACE(c.gameUserId);
+    int calls = 0;
+    int64_t found = -1;
+    IMUserCtrl::RequestSearchFriend(c.gameUserId, [&](const impb::IMUser* user) {
+      ++calls;
+      found = user ? user->imuserid() : 0;
+    });
+    ASSERT_TRUE(world->Roundtrip<impb::IMSearchFriendReq>(++sent));
+    EXPECT_EQ(world->Requests<impb::IMSearchFriendReq>().back().userid(), c.gameUserId);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(found, c.found);
+  }
+  EXPECT_EQ(IMUserCtrl::PendingIdsForTests(), (std::vector<int64_t>{7})) << "the found user is fetched later";
+
+  world->AnswerWith<impb::IMFriendApplyReq>(impb::IMFriendApplyRep());
+  bool done = false;
+  IMUserCtrl::RequestAddFriend(7, [&] { done = true; });
+  ASSERT_TRUE(world->Roundtrip<impb::IMFriendApplyReq>());
+  EXPECT_EQ(world->Requests<impb::IMFriendApplyReq>()[0].imuserid(), 7);
+  EXPECT_TRUE(done);
+  EXPECT_EQ(IMUserCtrl::GetAllUsers(), nullptr) << "the friendship starts when the other side accepts";
+}
+
 TEST_F(IMUserCtrlTest, LocalLookupsAndProfileUpdates) {
   // An empty id list answers at once with no list and sends nothing.
   const size_t handlers = world->server->IM().CallCount();

@@ -1,0 +1,33 @@
+#pragma once
+
+// `tolvane chat login --data DIR [--server HOST:PORT] [--scenario FILE]
+// [--json]`: the chat road headless. It enters the game at a loopback game
+// server that plays a chat scenario (testdata/chat/scenario.json; in this
+// process unless --server names one started with `tolvane serve game
+// --chat FILE`), logs into chat over that connection with the chat thread
+// running, and goes through the scenario: the channel list reconciled with
+// the store under DIR (IM/<chat user>/DB/IMDataBase), every channel's
+// newest messages followed by the server's push burst, the offline
+// batches, one message sent, and three pages back through the first
+// channel's history. It prints every chat event in delivery order and then
+// the tables: channels, each channel's messages, users and applications.
+
+#include <cstdint>
+#include <string>
+
+#include "app/cli/command_output.h"
+
+namespace tolvane {
+
+struct ChatLoginOptions {
+  std::string data;      // the persistent data folder
+  std::string server;    // HOST:PORT of a running game server; empty: one in this process
+  std::string scenario;  // the scenario; empty: the bundled one
+};
+
+// The number of failures (a step that did not come within its bound, a
+// refused login). Throws std::invalid_argument for a malformed --server
+// and std::runtime_error for a scenario that does not read.
+int32_t RunChatLoginCommand(const ChatLoginOptions& options, CommandOutput& out);
+
+}  // namespace tolvane

@@ -1,0 +1,174 @@
+// The facade's own requests and the answers it filters: leaving and
+// deleting channels, user lookups, applications, sessions and mail.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+#include "im/core/application_entity.h"
+#include "im/core/im_user_entity.h"
+#include "im/core/mail_entity.h"
+#include "im/store/db_manager.h"
+#include "im/tests/facade/facade_world.h"
+
+namespace {
+
+using CommonLang::New;
+using CommonLang::Ref;
+using CommonLang::Str;
+
+class FacadeRequestsTest : public FacadeWorld {
+ protected:
+  void SetUp() override {
+    SetUpUser();
+    world.Events();
+  }
+  // Answers every IMGetUserReq with users of `ids`, in that order.
+  void AnswerUsers(std::vector<int64_t> ids) {
+    world.Answer<impb::IMGetUserReq>([ids](const impb::IMGetUserReq&) {
+      auto reply = std::make_shared<impb::IMGetUserRep>();
+      for (int64_t id : ids) reply->add_imuserlist()->set_imuserid(id);
+      return ChatTestWorld::Replies{reply};
+    });
+  }
+  static DBIdList Ids(std::vector<int64_t> ids) {
+    auto list = New<CommonLang::List<int64_t>>();
+    for (int64_t id : ids) list->Add(id);
+    return list;
+  }
+};
+
+TEST_F(FacadeRequestsTest, ChannelRequestsRunTheCallbackOrHandTheErrorOn) {
+  std::vector<int32_t> errors;
+  IMSDKCenter::InvokeErrorCodeHandler = [&](int32_t err) { errors.push_back(err); };
+  world.Answer<impb::IMDelChannelReq>([](const impb::IMDelChannelReq& r) {
+    auto reply = std::make_shared<impb::IMDelChannelRep>();
+    if (r.channelid() == "bad") reply->set_err(impb::ErrorCode::NoChannelError);
+    return ChatTestWorld::Replies{reply};
+  });
+  world.Answer<impb::IMChannelRemoveMemberReq>([](const impb::IMChannelRemoveMemberReq& r) {
+    auto reply = std::make_shared<impb::IMChannelRemoveMemberRep>();
+    if (r.channelid() == "bad") reply->set_err(impb::ErrorCode::NoChannelError);
+    return ChatTestWorld::Replies{reply};
+  });
+  IMSDKCenter& f = IMSDKCenter::Instance();
+  int callbacks = 0;
+  for (const char* channel : {"good", "bad"}) {
+    f.RequestDelectChannel(channel, [&] { ++callbacks; });
+    f.RequestExitChannel(channel, [&] { ++callbacks; });
+  }
+  ASSERT_TRUE(world.Roundtrip<impb::IMDelChannelReq>(2));
+  ASSERT_TRUE(world.Roundtrip<impb::IMChannelRemoveMemberReq>(2));
+  EXPECT_EQ(callbacks, 2);
+  EXPECT_EQ(errors, (std::vector<int32_t>{impb::ErrorCode::NoChannelError, impb::ErrorCode::NoChannelError}));
+  const impb::IMChannelRemoveMemberReq exit = world.Requests<impb::IMChannelRemoveMemberReq>()[0];
+  EXPECT_EQ(std::vector<int64_t>(exit.imuseridlist().begin(), exit.imuseridlist().end()),
+            std::vector<int64_t>{kIMUserId});
+  EXPECT_EQ(world.server->IM().CallCount(), 9u);  // only the push handlers are left
+
+  // Without a handler the error is dropped, and still nothing runs.
+  IMSDKCenter::InvokeErrorCodeHandler = nullptr;
+  f.RequestDelectChannel("bad", [&] { ++callbacks; });
+  ASSERT_TRUE(world.Roundtrip<impb::IMDelChannelReq>(3));
+  EXPECT_EQ(callbacks, 2);
+}
+
+TEST_F(FacadeRequestsTest, AnEmptyUserListIsAnsweredAtOnce) {
+  IMSDKCenter& f = IMSDKCenter::Instance();
+  int answers = 0;
+  for (const DBIdList& ids : {DBIdList(), Ids({})}) {
+    f.GetIMUsers(ids, [&](const DBEntityList<IMUserEntity>& users) {
+      ++answers;
+      EXPECT_EQ(users, nullptr);
+    });
+  }
+  EXPECT_EQ(answers, 2);
+  world.Step(4);
+  EXPECT_TRUE(world.Requests<impb::IMGetUserReq>().empty());
+}
+
+TEST_F(FacadeRequestsTest, AnAsyncUserLookupAnswersOnlyWithTheUserAskedFor) {
+  IMSDKCenter& f = IMSDKCenter::Instance();
+  struct Case {
+    std::vector<int64_t> answered;
+    bool callsBack;
+  };
+  const std::vector<Case> cases = {{{8, 7}, false}, {{}, false}, {{7}, true}};
+  for (size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(i);
+    AnswerUsers(cases[i].answered);
+    std::vector<int64_t> got;
+    // Forget 7, which an earlier answer stored.
+    const int64_t asked = 7;
+    DBManager::GetInstance()->removeUser(asked);
+    IMUserCtrl::ClearForNewUser();
+    f.GetIMUserAsync(asked, [&](const Ref<IMUserEntity>& user) { got.push_back(user->IMUserID); });
+    ASSERT_TRUE(world.Roundtrip<impb::IMGetUserReq>(i + 1));
+    world.Step(2);
+    EXPECT_EQ(got, cases[i].callsBack ? std::vector<int64_t>{7} : std::vector<int64_t>{});
+  }
+  // Known now: answered at once, nothing asked.
+  int known = 0;
+  f.GetIMUserAsync(7, [&](const Ref<IMUserEntity>& user) { known += user->IMUserID == 7; });
+  EXPECT_EQ(known, 1);
+  world.Step(2);
+  EXPECT_EQ(world.Requests<impb::IMGetUserReq>().size(), cases.size());
+}
+
+TEST_F(FacadeRequestsTest, OperateTypeZeroAsksNothing) {
+  auto application = New<ApplicationEntity>();
+  application->applicationId = 3;
+  auto list = New<CommonLang::List<Ref<ApplicationEntity>>>();
+  list->Add(application);
+  int callbacks = 0;
+  IMSDKCenter::Instance().RequestOperateApplication(list, 0, [&] { ++callbacks; });
+  world.Step(4);
+  EXPECT_TRUE(world.Requests<impb::IMFriendApplyOperateReq>().empty());
+  EXPECT_EQ(callbacks, 0);
+}
+
+TEST_F(FacadeRequestsTest, SessionOperationsOnAnUnknownSessionDoNothing) {
+  IMSDKCenter& f = IMSDKCenter::Instance();
+  int answers = 0;
+  f.GetSessionMembers("nope", [&](const DBEntityList<IMUserEntity>&) { ++answers; });
+  f.clearIMSessionUnReadCount("nope");
+  EXPECT_EQ(f.getChatSession("no-classify"), nullptr);
+  EXPECT_EQ(f.getChatSessionByMembers(1, Ids({kIMUserId})), nullptr);
+  EXPECT_EQ(f.GetSessionByID("nope"), nullptr);
+  world.Step(4);
+  EXPECT_EQ(answers, 0);
+  EXPECT_TRUE(world.Requests<impb::IMGetUserReq>().empty());
+  EXPECT_TRUE(world.Events().empty());
+}
+
+TEST_F(FacadeRequestsTest, ClearingTheUnreadCountKeepsTheSessionQuiet) {
+  StoreSession("s1");
+  Ref<IMChannelEntity> session = DBManager::GetInstance()->GetChannelEntity("s1");
+  session->unreadCount = 4;
+  session->unreadMessage->set("m-9", 900, "hi");
+  DBManager::GetInstance()->SaveIMSession(session);
+
+  IMSDKCenter::Instance().clearIMSessionUnReadCount("s1");
+  Ref<IMChannelEntity> stored = IMSDKCenter::Instance().GetSessionByID("s1");
+  ASSERT_NE(stored, nullptr);
+  EXPECT_EQ(stored->unreadCount, 0);
+  EXPECT_EQ(stored->unreadMessage->messageId, "");
+  EXPECT_EQ(stored->unreadMessage->messageTime, 0);
+  EXPECT_TRUE(world.Events().empty());
+}
+
+TEST_F(FacadeRequestsTest, MailRoundTripsThroughTheStore) {
+  IMSDKCenter& f = IMSDKCenter::Instance();
+  f.AppendMail(IMSDKCenter::CreateMail(1, 100, MailEntity::STATUS_UNREAD, MailEntity::FLAG_NORMAL, "{}"));
+  f.AppendMail(IMSDKCenter::CreateMail(2, 200, MailEntity::STATUS_READED, MailEntity::FLAG_SPECIAL, "{}"));
+  ASSERT_NE(f.getMail(2), nullptr);
+  EXPECT_EQ(f.getMail(2)->receiveTime, 200);
+  ASSERT_NE(f.getAllMails(), nullptr);
+  EXPECT_EQ(f.getAllMails()->Count(), 2);
+  f.DeleteMail(1);
+  EXPECT_EQ(f.getMail(1), nullptr);
+}
+
+}  // namespace
