@@ -24,6 +24,8 @@
 #include "platform/engine/wall_clock.h"
 #include "protocol/impb/chat.pb.h"
 
+// A namespace of its own: the test files of a target share unity batches.
+namespace channel_ctrl_test {
 namespace {
 
 using CommonLang::New;
@@ -446,6 +448,48 @@ TEST_F(ChannelCtrlTest, AnInfoUpdatePushRenamesAStoredSession) {
   EXPECT_EQ(Stored("unknown"), nullptr);
 }
 
+// ---- messages that came before their session
+
+TEST_F(ChannelCtrlTest, AMessageThatBeatItsSessionIsRecordedOnceTheSessionIsStored) {
+  struct ArrivalCase {
+    const char* name;
+    bool byList;  // the session list, else a new-session push
+  };
+  for (const ArrivalCase& c : {ArrivalCase{"by the session list", true}, ArrivalCase{"by a push", false}}) {
+    SCOPED_TRACE(c.name);
+    const std::string id = c.byList ? "L" : "P";
+    impb::IMReceiveMessageS2C early;
+    *early.add_msglist() = Wire(id + "-m", id, 10, 7);
+    Push(early);
+    ASSERT_EQ(MessageCtrl::WaitingCount(), 1u);
+    EventTypes();
+    const size_t acks = world.Requests<impb::IMMessageACKReq>().size();
+
+    if (c.byList) {
+      impb::IMChannelListRep rep;
+      *rep.add_channellist() = Info(id, kGroup, {kSelf, 7});
+      world.AnswerWith<impb::IMChannelListReq, impb::IMChannelListRep>(rep);
+      IMChannelCtrl::RequestAllChannel([] {});
+      ASSERT_TRUE(world.Roundtrip<impb::IMChannelListReq>());
+    } else {
+      impb::IMChannelNewS2C push;
+      *push.mutable_channelinfo() = Info(id, kGroup, {kSelf, 7});
+      Push(push);
+    }
+    EXPECT_EQ(MessageCtrl::WaitingCount(), 0u);
+    EXPECT_NE(Db().GetMessage(Str(id + "-m")), nullptr);
+    ASSERT_TRUE(world.WaitRequests<impb::IMMessageACKReq>(acks + 1));
+    EXPECT_EQ(world.Requests<impb::IMMessageACKReq>().back().messageid(), id + "-m");
+    // The session is announced (pushed ones only) before the message.
+    std::vector<int32_t> types = EventTypes();
+    ASSERT_FALSE(types.empty());
+    EXPECT_EQ(types.back(), 302);
+    if (!c.byList) {
+      EXPECT_EQ(types.front(), 200);
+    }
+  }
+}
+
 // ---- local settings
 
 TEST_F(ChannelCtrlTest, SettingsChangeOnlyStoredSessionsAndCompleteOnlyThen) {
@@ -547,3 +591,4 @@ TEST_F(ChannelCtrlTest, ARemoveMembersReplyHandsOverWhatIsLeft) {
 }
 
 }  // namespace
+}  // namespace channel_ctrl_test
