@@ -8,6 +8,7 @@
 #include "game_utils/fun.h"
 #include "game_utils/time_helper.h"
 #include "im/core/application_entity.h"
+#include "im/core/constant_string.h"
 #include "im/core/custom_body.h"
 #include "im/core/file_tools.h"
 #include "im/core/im_application_ctrl.h"
@@ -22,6 +23,7 @@
 #include "im/core/mail_entity.h"
 #include "im/core/message.h"
 #include "im/core/message_ctrl.h"
+#include "im/core/session_messages.h"
 #include "im/core/system_message.h"
 #include "im/core/text_body.h"
 #include "im/store/db_manager.h"
@@ -164,6 +166,8 @@ void IMSDKCenter::InstallHooks() {
     if (facade == nullptr || !facade->GetMessageSimpleDescAction) return text;
     return facade->GetMessageSimpleDescAction(messageType, text);
   };
+  hooks.FlagImage = [] { return ConstantString::Flag_Image(); };
+  hooks.FlagAudio = [] { return ConstantString::Flag_Audio(); };
   SystemMessage::CurrentUserProvider = [] { return CurrentIMUserId(); };
   Ref<DBManager> db = DBManager::GetInstance();
   db->SetDeleteSessionHandler([](const Str& sessionId) {
@@ -278,7 +282,7 @@ void IMSDKCenter::clearIMSessionUnReadCount(const Str& sessionId) {
 Ref<IMChannelEntity> IMSDKCenter::getChatSession(const Str& classify) {
   Ref<SessionMessages> loader = SessionLoader(classify);
   if (!loader) return nullptr;
-  return nullptr;  // PAGES-PENDING
+  return IMChannelCtrl::FromDBGetChannelEntity(loader->SessionID());
 }
 
 Ref<IMChannelEntity> IMSDKCenter::GetSessionByID(const Str& sessionId) {
@@ -316,20 +320,22 @@ Ref<SessionMessages> IMSDKCenter::SessionLoader(const Str& classify) const {
 void IMSDKCenter::openChatSession(const Str& classify, const Str& sessionId, const Str& messageId,
                                   int64_t messageTime) {
   Ref<SessionMessages>& loader = openSessionList[classify.str()];
-  (void)loader; (void)sessionId; (void)messageId; (void)messageTime;  // PAGES-PENDING
+  if (!loader) loader = SessionMessages::Create(classify);
+  loader->loadSessionMessages(sessionId, messageId, messageTime);
 }
 
 void IMSDKCenter::jumpToMessage(const Str& classify, const Str& sessionId, const Str& messageId,
                                 int64_t messageTime) {
-  (void)classify; (void)sessionId; (void)messageId; (void)messageTime;  // PAGES-PENDING
+  if (Ref<SessionMessages> loader = SessionLoader(classify))
+    loader->loadSessionMessages(sessionId, messageId, messageTime);
 }
 
 void IMSDKCenter::prviousPage(const Str& classify, const Str& sessionId) {
-  (void)classify; (void)sessionId;  // PAGES-PENDING
+  if (Ref<SessionMessages> loader = SessionLoader(classify)) loader->prviousPage(sessionId);
 }
 
 void IMSDKCenter::nextPage(const Str& classify, const Str& sessionId) {
-  (void)classify; (void)sessionId;  // PAGES-PENDING
+  if (Ref<SessionMessages> loader = SessionLoader(classify)) loader->nextPage(sessionId);
 }
 
 DBEntityList<Message> IMSDKCenter::getSessionMessages(const Str& channelId, int64_t time, int32_t count) {

@@ -51,7 +51,7 @@ TEST_F(FacadeMessagesTest, EachBuilderStoresItsKindOfMessage) {
     int32_t type;
     Str text;       // the text of its body (custom: the custom content)
     bool sent;      // went out as IMSendMessageReq
-    bool profile;   // carries the player's profile text
+    bool profile;   // carries the player's profile text (not stored)
   };
   const std::vector<Case> cases = {
       {"SendTextMessage", [&] { return f.SendTextMessage("s1", kIMUserId, quoted, Ids({5})); }, 0, "say 'hi'", true,
@@ -73,7 +73,7 @@ TEST_F(FacadeMessagesTest, EachBuilderStoresItsKindOfMessage) {
     EXPECT_EQ(stored->channelId, "s1");
     EXPECT_EQ(stored->fromUid, kIMUserId);
     EXPECT_EQ(stored->messageType, c.type);
-    EXPECT_EQ(stored->GameUserInfo.IsNullOrEmpty(), !c.profile);
+    EXPECT_EQ(built->GameUserInfo.IsNullOrEmpty(), !c.profile);
     if (c.type == 0) {
       auto body = std::dynamic_pointer_cast<TextBody>(stored->getBody());
       ASSERT_NE(body, nullptr);
@@ -83,7 +83,9 @@ TEST_F(FacadeMessagesTest, EachBuilderStoresItsKindOfMessage) {
     }
     if (c.sent) {
       ASSERT_TRUE(world.WaitRequests<impb::IMSendMessageReq>(sentBefore + 1));
-      EXPECT_EQ(world.Requests<impb::IMSendMessageReq>().back().message().content(), stored->content.str());
+      const impb::IMMessage wire = world.Requests<impb::IMSendMessageReq>().back().message();
+      EXPECT_EQ(wire.content(), stored->content.str());
+      EXPECT_EQ(wire.expanduserinfo(), kProfile);
     } else {
       world.Step(4);
       EXPECT_EQ(world.Requests<impb::IMSendMessageReq>().size(), sentBefore);
