@@ -39,6 +39,7 @@
 #include "home/view/map_home_object.h"
 #include "home/scene_other_home_map_lua_types.h"
 #include "home/worker_action_lua_types.h"
+#include "im/core/im_lua_types.h"
 #include "map/frame/map_frame_lua_types.h"
 #include "map/map_logic_lua_types.h"
 #include "map_view/map_view_components.h"
@@ -124,4 +125,5 @@ void RegisterClientLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   RegisterStageRenderLuaTypes(registry);
   RegisterStageFogLuaTypes(registry);
   RegisterDayNightLuaTypes(registry);
+  RegisterImLuaTypes(registry);
 }
