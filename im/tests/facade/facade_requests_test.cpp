@@ -3,13 +3,16 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
+#include <chrono>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "im/core/application_entity.h"
 #include "im/core/im_user_entity.h"
 #include "im/core/mail_entity.h"
+#include "im/core/message.h"
+#include "im/core/session_messages.h"
 #include "im/store/db_manager.h"
 #include "im/tests/facade/facade_world.h"
 
@@ -157,6 +160,41 @@ TEST_F(FacadeRequestsTest, ClearingTheUnreadCountKeepsTheSessionQuiet) {
   EXPECT_EQ(stored->unreadMessage->messageId, "");
   EXPECT_EQ(stored->unreadMessage->messageTime, 0);
   EXPECT_TRUE(world.Events().empty());
+}
+
+TEST_F(FacadeRequestsTest, PagesGoThroughTheLoaderOfTheirClassify) {
+  StoreSession("s1");
+  for (int i = 0; i < 3; ++i) {
+    auto message = New<Message>();
+    message->messageId = Str("m" + std::to_string(i));
+    message->channelId = "s1";
+    message->messageTime = 1000 + i;
+    message->status = Message::STATUS_SUCCESS;
+    DBManager::GetInstance()->SaveOrUpdateMessage(message);
+  }
+  IMSDKCenter& f = IMSDKCenter::Instance();
+  // Unknown classify keys make no loader.
+  f.jumpToMessage("panel", "s1", "m1", 1001);
+  f.prviousPage("panel", "s1");
+  f.nextPage("panel", "s1");
+  ASSERT_TRUE(SessionMessages::WaitIdleForTests(std::chrono::seconds(10)));
+  EXPECT_TRUE(world.Events().empty());
+  EXPECT_EQ(f.SessionLoader("panel"), nullptr);
+
+  f.openChatSession("panel", "s1", Str(), 0);
+  ASSERT_TRUE(SessionMessages::WaitIdleForTests(std::chrono::seconds(10)));
+  std::vector<CommonLang::Ref<EventBase>> events = world.Events();
+  ASSERT_EQ(events.size(), 1u);
+  ASSERT_EQ(events[0]->eventType, IMEventType::EventChannelMessagesLoad);
+  auto load = std::static_pointer_cast<IMEventInfo::EventLoadSessionMessages>(events[0]);
+  EXPECT_EQ(load->sessionId, "s1");
+  ASSERT_NE(load->messageList, nullptr);
+  EXPECT_EQ(load->messageList->Count(), 3);
+  ASSERT_NE(f.getChatSession("panel"), nullptr);
+  EXPECT_EQ(f.getChatSession("panel")->channelId, "s1");
+  // A new chat user starts without loaders.
+  f.InitIMUser(f.IMUser);
+  EXPECT_EQ(f.getChatSession("panel"), nullptr);
 }
 
 TEST_F(FacadeRequestsTest, MailRoundTripsThroughTheStore) {
