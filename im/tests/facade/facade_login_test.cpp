@@ -134,6 +134,29 @@ TEST_F(LoginTest, ASecondLoginStillHandlesEachPushOnce) {
   EXPECT_EQ(received, 1);
 }
 
+TEST_F(LoginTest, EveryPushThatCanArriveMeetsAChatHandlerFirst) {
+  ASSERT_TRUE(LogIn());
+  // Appended after the chat core's handlers, these never run: the first
+  // persistent handler of a type ends the dispatch of its message.
+  int reached = 0;
+  auto probe = [&](const auto&) { ++reached; };
+  ServerMain::CatchIM<impb::IMChannelNewS2C>(probe);
+  ServerMain::CatchIM<impb::IMChannelAddMemberS2C>(probe);
+  ServerMain::CatchIM<impb::IMChannelRemoveMemberS2C>(probe);
+  ServerMain::CatchIM<impb::IMChannelInfoUpdateS2C>(probe);
+  ServerMain::CatchIM<impb::IMFriendApplyS2C>(probe);
+  ServerMain::CatchIM<impb::IMFriendApplyResultS2C>(probe);
+  ServerMain::CatchIM<impb::IMFriendDeleteNoticeS2C>(probe);
+  ServerMain::CatchIM<impb::IMReceiveMessageS2C>(probe);
+  const std::vector<std::shared_ptr<google::protobuf::Message>> pushes = {
+      std::make_shared<impb::IMChannelNewS2C>(),          std::make_shared<impb::IMChannelAddMemberS2C>(),
+      std::make_shared<impb::IMChannelRemoveMemberS2C>(), std::make_shared<impb::IMChannelInfoUpdateS2C>(),
+      std::make_shared<impb::IMFriendApplyS2C>(),         std::make_shared<impb::IMFriendApplyResultS2C>(),
+      std::make_shared<impb::IMFriendDeleteNoticeS2C>(),  std::make_shared<impb::IMReceiveMessageS2C>()};
+  for (const auto& push : pushes) ASSERT_TRUE(world.PushAndDispatch(*push)) << push->GetTypeName();
+  EXPECT_EQ(reached, 0);
+}
+
 TEST_F(LoginTest, LoggingOutSendsNothingAndOuterClosesTheStore) {
   ASSERT_TRUE(LogIn());
   const size_t sent = world.RequestTypes().size();

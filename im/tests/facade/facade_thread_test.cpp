@@ -59,7 +59,10 @@ TEST_F(ChatThreadTest, TheTenthPassFetchesTheQueuedUsers) {
   ASSERT_FALSE(thread.IsStarted());
   IMUserCtrl::UpdateIMUserEntity(31);
   IMUserCtrl::UpdateIMUserEntity(32);
-  for (int i = 0; i < 9; ++i) ASSERT_TRUE(thread.RunPass());
+  IMEventManager::GetInstance().CallEvent(IMEventInfo::EventLoginSuccess::Create());
+  ASSERT_TRUE(thread.RunPass());
+  EXPECT_EQ(IMEventManager::GetInstance().QueuedCount(), 0u);  // no callback: dropped
+  for (int i = 1; i < 9; ++i) ASSERT_TRUE(thread.RunPass());
   EXPECT_EQ(thread.PassCount(), 9);
   EXPECT_EQ(IMUserCtrl::PendingIdsForTests(), (std::vector<int64_t>{31, 32}));
 
