@@ -5,9 +5,9 @@
 // fetch. A failure inside a pass is logged on the main thread and the
 // thread goes on.
 //
-// Threading: the object is made and stopped on the main thread. Stop and
-// the destructor end the thread within one pass and join it, so nothing of
-// the chat core is touched after they return.
+// Threading: the object is made and stopped on the main thread. Join and
+// the destructor end the thread within one pass and wait for it, so
+// nothing of the chat core is touched by it after they return.
 
 #include <atomic>
 #include <condition_variable>

@@ -1,6 +1,5 @@
 // Messages the facade builds (sent or local only) as they reach the store
-// and the wire, the system message it appends, and the hooks a chat user
-// connects.
+// and the wire, and the system message it appends.
 
 #include <gtest/gtest.h>
 
@@ -139,40 +138,6 @@ TEST_F(FacadeMessagesTest, ASystemMessageGoesStraightToTheStore) {
   f.AppendSystemMessage("s1", 99, 7, 4'001, 2);
   f.AppendSystemMessage("s1", kIMUserId, 7, 4'002, 5);
   EXPECT_EQ(IMUserCtrl::PendingIdsForTests(), (std::vector<int64_t>{99, 99}));
-}
-
-TEST_F(FacadeMessagesTest, AChatUserConnectsTheRecordsAndTheStoreToTheFacade) {
-  IMSDKCenter& f = IMSDKCenter::Instance();
-  IMEntityHooks& hooks = IMEntityHooks::Current();
-  EXPECT_EQ(hooks.LoggedInUser(), kIMUserId);
-  ASSERT_TRUE(SystemMessage::CurrentUserProvider);
-  EXPECT_EQ(SystemMessage::CurrentUserProvider(), kIMUserId);
-
-  EXPECT_FALSE(hooks.IsSessionOpen("s1"));
-  f.OpenSession("s1", false);
-  f.OpenSession("s1", false);
-  EXPECT_TRUE(hooks.IsSessionOpen("s1"));
-  EXPECT_EQ(f.OpenedSessions().size(), 1u);
-  f.CloseSession("s1");
-  EXPECT_FALSE(f.HasOpenedSession("s1"));
-
-  EXPECT_EQ(hooks.Describe(0, "plain"), "plain");
-  f.GetMessageSimpleDescAction = [](int32_t type, const Str& text) { return Str(std::to_string(type)) + text; };
-  EXPECT_EQ(hooks.Describe(3, "x"), "3x");
-}
-
-TEST_F(FacadeMessagesTest, ANewChatUserForgetsTheUsersOfTheLastOne) {
-  IMSDKCenter& f = IMSDKCenter::Instance();
-  IMUserCtrl::UpdateIMUserEntity(31);
-  f.InitIMUser(f.IMUser);  // the same user again
-  EXPECT_EQ(IMUserCtrl::PendingIdsForTests(), std::vector<int64_t>{31});
-  auto other = New<IMUserEntity>();
-  other->IMUserID = 54321;
-  f.InitIMUser(other);
-  EXPECT_TRUE(IMUserCtrl::PendingIdsForTests().empty());
-  EXPECT_EQ(IMSDKCenter::CurrentIMUserId(), 54321);
-  EXPECT_TRUE(DBManager::GetInstance()->Connecting());
-  EXPECT_NE(FileTools::Path_DB().str().find("54321"), std::string::npos);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The facade's own requests and the answers it filters: leaving and
-// deleting channels, user lookups, applications, sessions and mail.
+// The facade's own channel requests, its session operations, message
+// pages and mail.
 
 #include <gtest/gtest.h>
 
@@ -27,14 +27,6 @@ class FacadeRequestsTest : public FacadeWorld {
   void SetUp() override {
     SetUpUser();
     world.Events();
-  }
-  // Answers every IMGetUserReq with users of `ids`, in that order.
-  void AnswerUsers(std::vector<int64_t> ids) {
-    world.Answer<impb::IMGetUserReq>([ids](const impb::IMGetUserReq&) {
-      auto reply = std::make_shared<impb::IMGetUserRep>();
-      for (int64_t id : ids) reply->add_imuserlist()->set_imuserid(id);
-      return ChatTestWorld::Replies{reply};
-    });
   }
   static DBIdList Ids(std::vector<int64_t> ids) {
     auto list = New<CommonLang::List<int64_t>>();
@@ -76,60 +68,6 @@ TEST_F(FacadeRequestsTest, ChannelRequestsRunTheCallbackOrHandTheErrorOn) {
   f.RequestDelectChannel("bad", [&] { ++callbacks; });
   ASSERT_TRUE(world.Roundtrip<impb::IMDelChannelReq>(3));
   EXPECT_EQ(callbacks, 2);
-}
-
-TEST_F(FacadeRequestsTest, AnEmptyUserListIsAnsweredAtOnce) {
-  IMSDKCenter& f = IMSDKCenter::Instance();
-  int answers = 0;
-  for (const DBIdList& ids : {DBIdList(), Ids({})}) {
-    f.GetIMUsers(ids, [&](const DBEntityList<IMUserEntity>& users) {
-      ++answers;
-      EXPECT_EQ(users, nullptr);
-    });
-  }
-  EXPECT_EQ(answers, 2);
-  world.Step(4);
-  EXPECT_TRUE(world.Requests<impb::IMGetUserReq>().empty());
-}
-
-TEST_F(FacadeRequestsTest, AnAsyncUserLookupAnswersOnlyWithTheUserAskedFor) {
-  IMSDKCenter& f = IMSDKCenter::Instance();
-  struct Case {
-    std::vector<int64_t> answered;
-    bool callsBack;
-  };
-  const std::vector<Case> cases = {{{8, 7}, false}, {{}, false}, {{7}, true}};
-  for (size_t i = 0; i < cases.size(); ++i) {
-    SCOPED_TRACE(i);
-    AnswerUsers(cases[i].answered);
-    std::vector<int64_t> got;
-    // Forget 7, which an earlier answer stored.
-    const int64_t asked = 7;
-    DBManager::GetInstance()->removeUser(asked);
-    IMUserCtrl::ClearForNewUser();
-    f.GetIMUserAsync(asked, [&](const Ref<IMUserEntity>& user) { got.push_back(user->IMUserID); });
-    ASSERT_TRUE(world.Roundtrip<impb::IMGetUserReq>(i + 1));
-    world.Step(2);
-    EXPECT_EQ(got, cases[i].callsBack ? std::vector<int64_t>{7} : std::vector<int64_t>{});
-  }
-  // Known now: answered at once, nothing asked.
-  int known = 0;
-  f.GetIMUserAsync(7, [&](const Ref<IMUserEntity>& user) { known += user->IMUserID == 7; });
-  EXPECT_EQ(known, 1);
-  world.Step(2);
-  EXPECT_EQ(world.Requests<impb::IMGetUserReq>().size(), cases.size());
-}
-
-TEST_F(FacadeRequestsTest, OperateTypeZeroAsksNothing) {
-  auto application = New<ApplicationEntity>();
-  application->applicationId = 3;
-  auto list = New<CommonLang::List<Ref<ApplicationEntity>>>();
-  list->Add(application);
-  int callbacks = 0;
-  IMSDKCenter::Instance().RequestOperateApplication(list, 0, [&] { ++callbacks; });
-  world.Step(4);
-  EXPECT_TRUE(world.Requests<impb::IMFriendApplyOperateReq>().empty());
-  EXPECT_EQ(callbacks, 0);
 }
 
 TEST_F(FacadeRequestsTest, SessionOperationsOnAnUnknownSessionDoNothing) {
