@@ -7,11 +7,11 @@
 // page 501); the list loaded so far is kept newest first.
 //
 // Threading: requests come from one caller thread (the main thread); the
-// reads run on pool workers (a worker of this file's own when no engine
-// runs). One loader lock guards every field but the page request gate; a
-// work item holds it from reading the offsets until its event is queued,
-// and the events carry copies of the list, never the live one. Page
-// requests never wait: one that finds a load under way is dropped.
+// reads run on the engine's pool workers (on a worker of this file's own
+// when no engine runs or the pool is full). One loader lock guards every
+// field; a work item holds it from reading the offsets until its event is
+// queued, and the events carry copies of the list, never the live one.
+// Page requests never wait: one that finds a load under way is dropped.
 // Work items keep the loader and the store alive until they end.
 // Lock order: loader lock, then the store lock, then the event queue's.
 
@@ -84,6 +84,10 @@ class SessionMessages : public CommonLang::Object {
   void loadNewestMessages();
   int32_t IndexOfLocked(const CommonLang::Str& messageId) const;
 
+  // Queues `run` as a work item of the request of `generation`, with the
+  // store current now.
+  void QueueItem(uint64_t generation,
+                 std::function<void(SessionMessages&, const CommonLang::Ref<DBManager>&)> run);
   // The work items; `store` is the one that was current when the request
   // came, kept alive for the run.
   void RunLoad(const CommonLang::Ref<DBManager>& store, uint64_t generation, CommonLang::Str messageId,
