@@ -168,7 +168,10 @@ void SessionMessages::loadSessionMessages(const Str& sessionId, const Str& messa
   uint64_t generation;
   {
     std::lock_guard lock(mLock);
-    sessionID = sessionId;
+    {
+      std::lock_guard shown(mSessionIdLock);
+      sessionID = sessionId;
+    }
     offsetEnd = 0;
     offsetTop = 0;
     isEnd = false;
@@ -341,7 +344,7 @@ int32_t SessionMessages::IndexOfLocked(const Str& messageId) const {
 }
 
 Str SessionMessages::SessionID() const {
-  std::lock_guard lock(mLock);
+  std::lock_guard lock(mSessionIdLock);
   return sessionID;
 }
 

@@ -240,6 +240,7 @@ TEST_F(SessionMessagesTest, RequestsWhileLoadingAreIgnored) {
     ASSERT_TRUE(gate.WaitEntered());
     loader->prviousPage("s");  // while it reads
     loader->nextPage("s");
+    EXPECT_EQ(loader->SessionID(), "s");  // answers meanwhile
   }
   auto events = Settle();
   ASSERT_EQ(events.size(), 1u);
