@@ -2,8 +2,12 @@
 // session read, the duplicate check, the time divider, the message and the
 // session update, one transaction a message, then the event) on a real
 // store, against plain SQLite doing the same statements with prepared
-// statements in one transaction a message. No connection is needed. The
-// road should keep 80 % of the yardstick's rate or better.
+// statements in one transaction a message. No connection is needed. Rates
+// are on the wall clock, as a player waits for them: each message ends in
+// a commit to disk. The road should keep 80 % of the yardstick's rate or
+// better; it runs two primary-key look-ups more (the facade's divider save
+// and the store's session save ask whether the row was there) and decodes
+// and encodes the session's summaries.
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -22,6 +26,7 @@
 #include "im/core/im_user_entity.h"
 #include "im/core/message.h"
 #include "im/core/message_ctrl.h"
+#include "im/core/uuid.h"
 #include "im/store/db_im_channel.h"
 #include "im/store/db_im_message.h"
 #include "im/store/db_manager.h"
@@ -91,7 +96,7 @@ void Road_ReceiveMessage(benchmark::State& state) {
   }
   state.SetItemsProcessed(n);
 }
-BENCHMARK(Road_ReceiveMessage);
+BENCHMARK(Road_ReceiveMessage)->UseRealTime();
 
 // The same statements on plain SQLite with the store's file settings.
 class RawScope {
@@ -119,7 +124,7 @@ class RawScope {
     sqlite3_close(db);
   }
 
-  void Receive(const Message& m, int64_t n) {
+  void Receive(const Message& m) {
     sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     sqlite3_bind_text(selectSession, 1, kSession, -1, SQLITE_STATIC);
     std::string cells[17];
@@ -134,7 +139,9 @@ class RawScope {
     const bool duplicate = sqlite3_step(selectMessage) == SQLITE_ROW;
     sqlite3_reset(selectMessage);
     if (!duplicate) {
-      const std::string dividerId = "divider-" + std::to_string(n);
+      // A new UUID, as the road's divider gets: random keys touch other
+      // index pages than counted ones.
+      const std::string dividerId = MessageUuid::NewText().str();
       Insert(dividerId.c_str(), m.messageTime - 1, Message::TYPE_SYSTEM, "", 5);
       Insert(m.messageId.c_str(), m.messageTime, m.messageType, m.content.c_str(), 0);
       const std::string last = "{\"messageId\":\"" + m.messageId.str() + "\",\"messageTime\":" +
@@ -186,12 +193,11 @@ void Raw_ReceiveMessage(benchmark::State& state) {
   RawScope scope;
   int64_t n = 0;
   for (auto _ : state) {
-    scope.Receive(*Received(n), n);
-    ++n;
+    scope.Receive(*Received(n++));
   }
   state.SetItemsProcessed(n);
 }
-BENCHMARK(Raw_ReceiveMessage);
+BENCHMARK(Raw_ReceiveMessage)->UseRealTime();
 
 }  // namespace
 

@@ -10,11 +10,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <string_view>
 
+#include "fuzz/fuzz_support.h"
 #include "im/standalone/im_message_bridge.h"
 #include "im/standalone/im_net_socket.h"
-#include "fuzz/fuzz_support.h"
 #include "net/game_frame.h"
 #include "net/testing/memory_net_stream.h"
 #include "protocol/impb/chat.pb.h"

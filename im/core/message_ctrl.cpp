@@ -1,5 +1,7 @@
 #include "im/core/message_ctrl.h"
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <deque>
 #include <exception>
@@ -52,38 +54,58 @@ void RaiseReceived(const Ref<Message>& divider, const Ref<Message>& message) {
       IMEventInfo::EventReceivedNewMessage::Create(message->channelId, std::move(messages)));
 }
 
+// Runs one write of the receive road. The store only logs a failed
+// write, so the connection's change count tells whether it happened.
+template <class Write>
+void MustWrite(DBManager& store, const char* what, Write&& write) {
+  const sqlite3_int64 before = sqlite3_total_changes64(store.Connection());
+  write();
+  if (sqlite3_total_changes64(store.Connection()) == before) throw DBException(std::string(what) + " was not stored");
+}
+
 // The receive road. Everything it writes is one transaction, so a failed
-// step leaves nothing behind; the new-message event follows the commit.
+// write leaves nothing behind (no divider without its message, no message
+// without its session update); the events follow the commit.
 Recorded Record(const Ref<Message>& message, int32_t status) {
   const Ref<DBManager> store = DBManager::GetInstance();
   if (!message || !store->Connecting()) return Recorded::NoSession;
+  Ref<IMChannelEntity> session;
   Ref<Message> divider;
   try {
     DBTransaction transaction(*store);
-    const Ref<IMChannelEntity> session = IMChannelCtrl::FromDBGetChannelEntity(message->channelId);
+    session = IMChannelCtrl::FromDBGetChannelEntity(message->channelId);
     if (!session) return Recorded::NoSession;
-    if (store->GetMessage(message->messageId)) return Recorded::Duplicate;
+    const int32_t previousStatus = message->status;
+    message->status = status;
+    // The save tells whether the id was stored before; the rollback then
+    // puts the stored copy back. Stored first, the duplicate check costs
+    // no statement of its own; the divider's earlier time keeps the order.
+    bool storedBefore = false;
+    MustWrite(*store, "the message", [&] { storedBefore = store->SaveOrUpdateMessage(message); });
+    if (storedBefore) {
+      message->status = previousStatus;
+      return Recorded::Duplicate;
+    }
     if (message->messageType == Message::TYPE_TEXT && session->channelType == kFriendChannel &&
         session->clearStatus == kHiddenSession) {
-      session->clearStatus = 0;
-      IMChannelCtrl::SaveOrUpdateSession(session, false, false);
+      session->clearStatus = 0;  // a hidden friend session shows again; saved with the update below
     }
     if (message->messageType != Message::TYPE_SYSTEM) {
-      divider = IMSDKCenter::Instance().AppendSystemMessage(message->channelId, IMSDKCenter::CurrentIMUserId(), 0,
-                                                            message->messageTime - 1, kTimeWord);
+      MustWrite(*store, "the time divider", [&] {
+        divider = IMSDKCenter::Instance().AppendSystemMessage(message->channelId, IMSDKCenter::CurrentIMUserId(), 0,
+                                                              message->messageTime - 1, kTimeWord);
+      });
     }
-    message->status = status;
-    // The one-row batch reports a failed insert, which the single save
-    // only logs; the divider must not stay without its message.
-    auto row = New<List<Ref<Message>>>();
-    row->Add(message);
-    if (store->SaveMoreMessage(row) <= 0) throw DBException("the message was not stored");
-    IMChannelCtrl::ReceiveMessage(message);
+    // The session update of IMChannelCtrl::ReceiveMessage, on the session
+    // this step has read, with its event held back until the commit.
+    session->ReceiveMessage(*message);
+    MustWrite(*store, "the session", [&] { store->SaveIMSession(session); });
     transaction.Commit();
   } catch (const std::exception& e) {
     Fun::LogErr(std::string("MessageCtrl: recording message "), message->messageId.str(), std::string(e.what()));
     return Recorded::Failed;
   }
+  IMEventManager::GetInstance().CallEvent(IMEventInfo::EventUpdateChatSession::Create(session, false));
   RaiseReceived(divider, message);
   return Recorded::Stored;
 }

@@ -168,7 +168,10 @@ void SessionMessages::loadSessionMessages(const Str& sessionId, const Str& messa
   uint64_t generation;
   {
     std::lock_guard lock(mLock);
-    sessionID = sessionId;
+    {
+      std::lock_guard shown(mSessionIdLock);
+      sessionID = sessionId;
+    }
     offsetEnd = 0;
     offsetTop = 0;
     isEnd = false;
@@ -179,14 +182,9 @@ void SessionMessages::loadSessionMessages(const Str& sessionId, const Str& messa
     isLoading = true;
     generation = ++mGeneration;
   }
-  auto self = std::static_pointer_cast<SessionMessages>(shared_from_this());
-  QueuePageWork([self, store = DBManager::GetInstance(), generation, messageId, messageTime] {
-    self->RunLoad(store, generation, messageId, messageTime);
-  },
-            [self, generation] {
-              std::lock_guard lock(self->mLock);
-              if (self->mGeneration == generation) self->isLoading = false;
-            });
+  QueueItem(generation, [generation, messageId, messageTime](SessionMessages& self, const Ref<DBManager>& store) {
+    self.RunLoad(store, generation, messageId, messageTime);
+  });
 }
 
 void SessionMessages::prviousPage(const Str& sessionId) {
@@ -197,12 +195,9 @@ void SessionMessages::prviousPage(const Str& sessionId) {
   isLoading = true;
   const uint64_t generation = mGeneration;
   lock.unlock();
-  auto self = std::static_pointer_cast<SessionMessages>(shared_from_this());
-  QueuePageWork([self, store = DBManager::GetInstance(), generation] { self->RunPreviousPage(store, generation); },
-            [self, generation] {
-              std::lock_guard guard(self->mLock);
-              if (self->mGeneration == generation) self->isLoading = false;
-            });
+  QueueItem(generation, [generation](SessionMessages& self, const Ref<DBManager>& store) {
+    self.RunPreviousPage(store, generation);
+  });
 }
 
 void SessionMessages::nextPage(const Str& sessionId) {
@@ -212,12 +207,20 @@ void SessionMessages::nextPage(const Str& sessionId) {
   isLoading = true;
   const uint64_t generation = mGeneration;
   lock.unlock();
+  QueueItem(generation, [generation](SessionMessages& self, const Ref<DBManager>& store) {
+    self.RunNextPage(store, generation);
+  });
+}
+
+void SessionMessages::QueueItem(uint64_t generation,
+                                std::function<void(SessionMessages&, const Ref<DBManager>&)> run) {
   auto self = std::static_pointer_cast<SessionMessages>(shared_from_this());
-  QueuePageWork([self, store = DBManager::GetInstance(), generation] { self->RunNextPage(store, generation); },
-            [self, generation] {
-              std::lock_guard guard(self->mLock);
-              if (self->mGeneration == generation) self->isLoading = false;
-            });
+  QueuePageWork([self, store = DBManager::GetInstance(), run = std::move(run)] { run(*self, store); },
+                [self, generation] {
+                  // A pool that goes away drops queued work unrun.
+                  std::lock_guard lock(self->mLock);
+                  if (self->mGeneration == generation) self->isLoading = false;
+                });
 }
 
 void SessionMessages::addMessage(const Ref<Message>&) {}
@@ -341,7 +344,7 @@ int32_t SessionMessages::IndexOfLocked(const Str& messageId) const {
 }
 
 Str SessionMessages::SessionID() const {
-  std::lock_guard lock(mLock);
+  std::lock_guard lock(mSessionIdLock);
   return sessionID;
 }
 

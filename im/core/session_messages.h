@@ -7,11 +7,12 @@
 // page 501); the list loaded so far is kept newest first.
 //
 // Threading: requests come from one caller thread (the main thread); the
-// reads run on pool workers (a worker of this file's own when no engine
-// runs). One loader lock guards every field but the page request gate; a
-// work item holds it from reading the offsets until its event is queued,
-// and the events carry copies of the list, never the live one. Page
-// requests never wait: one that finds a load under way is dropped.
+// reads run on the engine's pool workers (on a worker of this file's own
+// when no engine runs or the pool is full). One loader lock guards every
+// field; a work item holds it from reading the offsets until its event is
+// queued, and the events carry copies of the list, never the live one.
+// Page requests and SessionID never wait: a page request that finds a
+// load under way is dropped.
 // Work items keep the loader and the store alive until they end.
 // Lock order: loader lock, then the store lock, then the event queue's.
 
@@ -65,6 +66,7 @@ class SessionMessages : public CommonLang::Object {
   int32_t indexOf(const CommonLang::Str& messageId) const;
 
   CommonLang::Str Classify() const { return classify; }
+  // The session shown; answers at once, also while a page is read.
   CommonLang::Str SessionID() const;
   bool IsTop() const;
   bool IsEnd() const;
@@ -84,6 +86,10 @@ class SessionMessages : public CommonLang::Object {
   void loadNewestMessages();
   int32_t IndexOfLocked(const CommonLang::Str& messageId) const;
 
+  // Queues `run` as a work item of the request of `generation`, with the
+  // store current now.
+  void QueueItem(uint64_t generation,
+                 std::function<void(SessionMessages&, const CommonLang::Ref<DBManager>&)> run);
   // The work items; `store` is the one that was current when the request
   // came, kept alive for the run.
   void RunLoad(const CommonLang::Ref<DBManager>& store, uint64_t generation, CommonLang::Str messageId,
@@ -107,6 +113,9 @@ class SessionMessages : public CommonLang::Object {
   // Counts the loads started; a work item of an older load does nothing.
   uint64_t mGeneration = 0;
   mutable std::mutex mLock;
+  // Also guards writes of sessionID (made under both locks), so that
+  // SessionID never waits behind a work item.
+  mutable std::mutex mSessionIdLock;
 };
 
 // Runs one page read for either pager: a closed or failing store answers

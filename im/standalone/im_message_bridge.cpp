@@ -17,7 +17,7 @@ struct IMMessageBridge::Entry {
   enum class Kind { Persistent, OneShot, Script, Reply };
   Kind kind = Kind::Persistent;
   Type type = nullptr;
-  CallId id = 0;
+  CallId id = 0;  // registration order; a persistent handler's name
   Callback callback;                    // Persistent, OneShot
   std::shared_ptr<MsgPackage> package;  // Script
   IMResponseCallback repCallback;       // Reply
@@ -198,6 +198,7 @@ void IMMessageBridge::ReleaseByLua(const std::shared_ptr<MsgPackage>& callback) 
 
 void IMMessageBridge::Append(EntryPtr entry) {
   const std::lock_guard guard(lock);
+  entry->id = nextId++;
   if (entry->kind == Entry::Kind::Reply)
     repCallbacks.push_back(std::move(entry));
   else
@@ -239,15 +240,24 @@ void IMMessageBridge::Update() {
 
 void IMMessageBridge::Dispatch(const MessagePtr& message) {
   const Type type = message->GetDescriptor();
+  // Entries registered while this message is walked wait for the next one:
+  // a request sent from a handler never takes the message as its reply.
+  CallId limit = 0;
+  {
+    const std::lock_guard guard(lock);
+    limit = nextId;
+  }
+  const auto matches = [&](const EntryPtr& e) { return e->type == type && e->id < limit; };
   size_t at = 0;
   for (;;) {
     EntryPtr entry;
     {
       const std::lock_guard guard(lock);
-      while (at < calls.size() && calls[at]->type != type) ++at;
+      while (at < calls.size() && !matches(calls[at])) ++at;
       if (at >= calls.size()) break;
       entry = calls[at];
     }
+    bool failed = false;
     try {
       switch (entry->kind) {
         case Entry::Kind::Persistent:
@@ -271,16 +281,15 @@ void IMMessageBridge::Dispatch(const MessagePtr& message) {
       }
     } catch (...) {
       IMBridgeLogFailure("handler failed", std::current_exception());
-      const std::lock_guard guard(lock);
-      const auto found = std::find(calls.begin(), calls.end(), entry);
-      // The walk goes on after a failure, from where the entry was.
-      at = found != calls.end() ? static_cast<size_t>(found - calls.begin()) + 1 : at;
-      continue;
+      failed = true;
     }
     const std::lock_guard guard(lock);
     const auto found = std::find(calls.begin(), calls.end(), entry);
-    if (found == calls.end()) break;  // one-shot or released: the walk ends
-    at = static_cast<size_t>(found - calls.begin()) + 1;
+    if (found != calls.end())
+      at = static_cast<size_t>(found - calls.begin()) + 1;
+    else if (!failed)
+      break;  // a one-shot, or a handler that released itself: the walk ends
+    // A failure is logged and the walk goes on from where the entry was.
   }
 
   // Every pending untyped reply of the class, newest first.
@@ -288,7 +297,7 @@ void IMMessageBridge::Dispatch(const MessagePtr& message) {
   {
     const std::lock_guard guard(lock);
     for (size_t i = repCallbacks.size(); i-- > 0;) {
-      if (repCallbacks[i]->type != type) continue;
+      if (!matches(repCallbacks[i])) continue;
       answered.push_back(std::move(repCallbacks[i]));
       repCallbacks.erase(repCallbacks.begin() + static_cast<std::ptrdiff_t>(i));
     }

@@ -13,7 +13,9 @@
 // on; once a run entry is gone from `calls` (a one-shot reply handler, or
 // a handler that released itself) the walk ends. Then every untyped reply
 // callback of that class in `repCallbacks` runs once and is dropped,
-// newest first. A handler that throws is logged; the walk goes on.
+// newest first. A handler that throws is logged; the walk goes on. Entries
+// registered during a message's walk (a request sent from a handler) wait
+// for the next message.
 //
 // Threading: AddData from the receive thread, Update from the dispatch
 // thread, everything else from any thread. The lists have a lock of their
@@ -66,7 +68,8 @@ class IMMessageBridge {
   using Type = const google::protobuf::Descriptor*;
   // A typed entry's handler; the message is already of the entry's class.
   using Callback = std::function<void(const Message&)>;
-  // Names a persistent typed handler for Release; 0 names none.
+  // Names a persistent typed handler for Release; 0 names none. Ids
+  // follow registration order.
   using CallId = uint64_t;
 
   // `nameSpace` picks the id table: "impb" has one, any other name none

@@ -5,6 +5,8 @@
 #include <memory>
 #include <mutex>
 
+#include "base/lang/utf.h"
+
 namespace {
 
 // No answer a chat helper asks for comes near this; more ends the request.
@@ -110,7 +112,8 @@ IMHttpAnswer IMHttpPerform(const std::string& url, const IMHttpPost* post) {
   }
   IMHttpAnswer answer;
   curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &answer.status);
-  answer.body = std::move(body.text);
+  // Answers are read as UTF-8 text: a malformed sequence becomes U+FFFD.
+  answer.body = CommonLang::SanitizeUtf8(body.text);
   return answer;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
 // IMNetHttp::HTTPClientHelper: blocking HTTP GET and POST with query-style
-// parameters, over libcurl. Responses are not decompressed. Every request
+// parameters, over libcurl. Responses are not decompressed; bodies are
+// read as UTF-8 text (a malformed sequence becomes U+FFFD). Every request
 // names the client honestly in its User-Agent (a setting) and is bounded
 // by the time-out settings, so no call hangs.
 //

@@ -33,40 +33,32 @@ class IMSocketStream final : public NetStream {
   IMSocketStream& operator=(const IMSocketStream&) = delete;
 
   void Write(std::span<const std::byte> bytes) override {
-    while (!bytes.empty()) {
-      if (mClosed) throw Disposed();
-      const ssize_t sent = ::send(mFd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-      if (sent < 0) {
-        if (errno == EINTR) continue;
-        const int error = errno;
-        if (mClosed) throw Disposed();
-        throw NetIoException(NetIoException::Kind::Io, std::string(kNetWriteFailedText) + ": " + std::strerror(error));
-      }
-      bytes = bytes.subspan(static_cast<size_t>(sent));
-    }
+    for (size_t done = 0; done < bytes.size();)
+      done += Checked(Retried([&] { return ::send(mFd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL); }),
+                      kNetWriteFailedText);
   }
-  void Flush() override {
-    if (mClosed) throw Disposed();
-  }
+  void Flush() override { Checked(0, kNetWriteFailedText); }
   size_t Read(std::span<std::byte> into) override {
-    for (;;) {
-      if (mClosed) throw Disposed();
-      const ssize_t got = ::recv(mFd, into.data(), into.size(), 0);
-      if (got >= 0) return static_cast<size_t>(got);
-      if (errno == EINTR) continue;
-      const int error = errno;
-      if (mClosed) throw Disposed();
-      throw NetIoException(NetIoException::Kind::Io,
-                           std::string("Unable to read data from the transport connection: ") + std::strerror(error));
-    }
+    return Checked(Retried([&] { return ::recv(mFd, into.data(), into.size(), 0); }),
+                   "Unable to read data from the transport connection");
   }
   void Close() noexcept override {
     if (!mClosed.exchange(true)) ::shutdown(mFd, SHUT_RDWR);
   }
 
  private:
-  static NetIoException Disposed() {
-    return NetIoException(NetIoException::Kind::Closed, "Cannot access a disposed object: the stream is closed");
+  template <class Call>
+  ssize_t Retried(Call call) const {
+    ssize_t result = call();
+    while (result < 0 && errno == EINTR && !mClosed) result = call();
+    return result;
+  }
+  // The byte count of a socket call, or its failure as a NetIoException
+  // (Closed once Close has run, whatever the call said).
+  size_t Checked(ssize_t result, const char* what) const {
+    if (mClosed) throw NetIoException(NetIoException::Kind::Closed, "Cannot access a disposed object: the stream is closed");
+    if (result < 0) throw NetIoException(NetIoException::Kind::Io, std::string(what) + ": " + std::strerror(errno));
+    return static_cast<size_t>(result);
   }
 
   int mFd;
@@ -240,42 +232,41 @@ IMNetSocket::Frame IMNetSocket::ReadFrame(NetStream& stream, std::span<std::byte
 
 namespace {
 
-// Connects to `ip`:`port` in slices, so that a stop ends a connect that
-// hangs; null when no connection was made.
+// The pending connect of `fd` settled: 0 connected, else the error; -1
+// when `stopping` came first.
+int IMSocketSettle(int fd, const std::function<bool()>& stopping) {
+  for (;;) {
+    if (stopping()) return -1;
+    pollfd ready{fd, POLLOUT, 0};
+    const int rc = ::poll(&ready, 1, 50);
+    if (rc < 0 && errno != EINTR) return errno;
+    if (rc <= 0) continue;
+    int error = 0;
+    socklen_t size = sizeof error;
+    ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size);
+    return error;
+  }
+}
+
+// Connects to `ip`:`port`, first address that answers; waits in slices, so
+// that a stop ends a connect that hangs. Null when nothing connected.
 std::shared_ptr<NetStream> IMSocketConnect(const std::string& ip, int port, const std::function<bool()>& stopping) {
   addrinfo hints{};
   hints.ai_family = AF_UNSPEC;
   hints.ai_socktype = SOCK_STREAM;
   addrinfo* found = nullptr;
-  const std::string service = std::to_string(port);
-  if (::getaddrinfo(ip.c_str(), service.c_str(), &hints, &found) != 0) return nullptr;
-  std::unique_ptr<addrinfo, decltype(&::freeaddrinfo)> addresses(found, &::freeaddrinfo);
-  for (const addrinfo* at = addresses.get(); at != nullptr; at = at->ai_next) {
-    const int fd = ::socket(at->ai_family, at->ai_socktype | SOCK_CLOEXEC, at->ai_protocol);
+  if (::getaddrinfo(ip.c_str(), std::to_string(port).c_str(), &hints, &found) != 0) return nullptr;
+  const std::unique_ptr<addrinfo, decltype(&::freeaddrinfo)> addresses(found, &::freeaddrinfo);
+  for (const addrinfo* at = found; at != nullptr && !stopping(); at = at->ai_next) {
+    const int fd = ::socket(at->ai_family, at->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK, at->ai_protocol);
     if (fd < 0) continue;
-    auto candidate = std::make_shared<IMSocketStream>(fd);
-    const int flags = ::fcntl(fd, F_GETFL);
-    ::fcntl(fd, F_SETFL, flags | O_NONBLOCK);
-    int error = 0;
-    if (::connect(fd, at->ai_addr, at->ai_addrlen) != 0) {
-      error = errno;
-      while (error == EINPROGRESS) {
-        if (stopping()) return nullptr;
-        pollfd wait{fd, POLLOUT, 0};
-        const int ready = ::poll(&wait, 1, 50);
-        if (ready < 0 && errno != EINTR) {
-          error = errno;
-        } else if (ready > 0) {
-          socklen_t size = sizeof error;
-          ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size);
-        }
-      }
-    }
-    if (error != 0) continue;
-    ::fcntl(fd, F_SETFL, flags);
+    auto stream = std::make_shared<IMSocketStream>(fd);  // owns fd from here
+    const bool now = ::connect(fd, at->ai_addr, at->ai_addrlen) == 0;
+    if (!now && (errno != EINPROGRESS || IMSocketSettle(fd, stopping) != 0)) continue;
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     const int one = 1;
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-    return candidate;
+    return stream;
   }
   return nullptr;
 }
@@ -319,23 +310,28 @@ void IMNetSocket::ReceiveLoop(const std::shared_ptr<Run>& run) {
     const std::lock_guard guard(run->lock);
     stream = run->m_clientSocket;
   }
-  while (stream != nullptr && run->m_isReceiveMsg) {
+  if (stream == nullptr) return;
+  while (run->m_isReceiveMsg) {
     try {
       Frame frame = ReadFrame(*stream, run->buffer);
       run->bridge->AddData(static_cast<int32_t>(frame.id), frame.payload);
+      continue;
     } catch (const FrameBreach&) {
       IMSocketLogFailure("frame dropped, connection closed");
-      stream->Close();
-      return;
     } catch (const EndOfStream&) {
-      return;
     } catch (const NetIoException&) {
-      return;  // closed or failed: no retry
+      // closed or failed: no retry
     } catch (...) {
       IMSocketLogFailure("receive failed");
-      stream->Close();
-      return;
     }
+    break;
+  }
+  stream->Close();
+  // A lost link takes no more writes: later sends wait for the next start
+  // instead of vanishing into a dead stream.
+  if (!run->Stopping() && run->bridge->Stream() == stream) {
+    run->bridge->connected = false;
+    run->bridge->SetStream(nullptr);
   }
 }
 

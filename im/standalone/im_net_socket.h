@@ -12,12 +12,13 @@
 // marks a gzip body, body. A body announced over GameFrame::kMaxBodyLength,
 // or one that does not inflate within GameFrame::kMaxInflatedLength, drops
 // the frame and closes the connection. A peer that ends the stream ends the
-// receive loop.
+// receive loop. Once the connection is lost the bridge is marked
+// disconnected: later sends wait in its queue for the next start.
 //
 // Lifetime: the threads share their run's state, never the socket object.
-// CloseNetwork wakes and joins them (one called from a handler on its own
-// thread is left to finish alone); the destructor closes. Any thread may
-// call any member.
+// CloseNetwork wakes and joins them; run from a handler on one of them, it
+// detaches that one, which then ends by itself. The destructor closes. Any
+// thread may call any member.
 
 #include <array>
 #include <atomic>

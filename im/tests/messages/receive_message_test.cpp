@@ -136,33 +136,46 @@ TEST_F(ReceiveMessageTest, TheWaitListKeepsTheNewestAndDropsTheOldest) {
   EXPECT_EQ(rows.back()->messageId.str(), "w" + std::to_string(total - 1));
 }
 
-TEST_F(ReceiveMessageTest, AFailedMessageInsertLeavesNoLoneDividerAndNoAcknowledgement) {
-  StoreSession("s1");
-  {
-    auto lock = store->Lock();
-    char* error = nullptr;
-    ASSERT_EQ(sqlite3_exec(store->Connection(),
-                           "CREATE TRIGGER kill_marked BEFORE INSERT ON DBMessage WHEN NEW._MessageID = 'doomed' "
-                           "BEGIN SELECT RAISE(ABORT, 'killed'); END",
-                           nullptr, nullptr, &error),
-              SQLITE_OK)
-        << error;
-  }
-  const auto before = store->GetChannelEntity("s1");
-  impb::IMReceiveMessageS2C push;
-  *push.add_msglist() = WireMessage("doomed", "s1", 1000);
-  *push.add_msglist() = WireMessage("fine", "s1", 2000);
-  ASSERT_TRUE(world.PushAndDispatch(push));
-  ASSERT_TRUE(world.WaitRequests<impb::IMMessageACKReq>(1));
+TEST_F(ReceiveMessageTest, AFailedWriteInTheRoadLeavesNothingStoredNothingRaisedAndNoAcknowledgement) {
+  struct Case {
+    const char* name;
+    const char* session;
+    const char* trigger;  // aborts the one write of the case
+  };
+  const Case cases[] = {
+      {"message", "s1", "BEFORE INSERT ON DBMessage WHEN NEW._MessageID = 's1-doomed'"},
+      {"time divider", "s2", "BEFORE INSERT ON DBMessage WHEN NEW._SessionID = 's2' AND NEW._Type = 4"},
+      {"session update", "s3", "BEFORE INSERT ON IMChatSession WHEN NEW._sessionId = 's3'"},
+  };
+  StoreSession("ok");
+  size_t acks = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StoreSession(c.session);
+    {
+      auto lock = store->Lock();
+      const std::string sql = std::string("CREATE TRIGGER kill_") + c.session + " " + c.trigger +
+                              " BEGIN SELECT RAISE(ABORT, 'killed'); END";
+      char* error = nullptr;
+      ASSERT_EQ(sqlite3_exec(store->Connection(), sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << error;
+    }
+    world.Events();
+    const std::string doomed = std::string(c.session) + "-doomed";
+    const std::string fine = std::string(c.session) + "-fine";
+    impb::IMReceiveMessageS2C push;
+    *push.add_msglist() = WireMessage(doomed, c.session, 1000);
+    *push.add_msglist() = WireMessage(fine, "ok", 2000);
+    ASSERT_TRUE(world.PushAndDispatch(push));
+    ASSERT_TRUE(world.WaitRequests<impb::IMMessageACKReq>(++acks));
 
-  const auto rows = Rows("s1");
-  ASSERT_EQ(rows.size(), 2u);  // the divider of "fine", then "fine"
-  EXPECT_EQ(rows[0]->messageTime, 1999);
-  EXPECT_EQ(rows[1]->messageId.str(), "fine");
-  EXPECT_EQ(Acks(), (std::vector<std::string>{"fine"}));
-  const auto events = world.Events();
-  EXPECT_EQ(Types(events), (std::vector<int32_t>{202, 302}));
-  EXPECT_EQ(ReceivedIds(events).back(), "fine");
+    EXPECT_TRUE(Rows(c.session).empty());
+    EXPECT_TRUE(store->GetChannelEntity(c.session)->lastMessage->messageId.empty());
+    EXPECT_EQ(Acks().back(), fine);
+    EXPECT_EQ(Acks().size(), acks);
+    const auto events = world.Events();
+    EXPECT_EQ(Types(events), (std::vector<int32_t>{202, 302}));
+    EXPECT_EQ(ReceivedIds(events).back(), fine);
+  }
 }
 
 }  // namespace

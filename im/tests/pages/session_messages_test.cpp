@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -193,15 +196,51 @@ TEST_F(SessionMessagesTest, PageRequestsForAnotherSessionAreIgnored) {
   EXPECT_FALSE(loader->IsLoading());
 }
 
+// Holds every store statement stepped off the test thread until opened.
+class WorkerGate {
+ public:
+  WorkerGate() {
+    DataBase::SetStepHookForTests([this, test = std::this_thread::get_id()](std::string_view) {
+      if (std::this_thread::get_id() == test) return;
+      std::unique_lock lock(mLock);
+      mEntered = true;
+      mChanged.notify_all();
+      mChanged.wait(lock, [&] { return mOpen; });
+    });
+  }
+  ~WorkerGate() {
+    Open();
+    EXPECT_TRUE(SessionMessages::WaitIdleForTests(std::chrono::seconds(10)));
+    DataBase::SetStepHookForTests(nullptr);
+  }
+  // Until a worker waits at the gate.
+  bool WaitEntered() {
+    std::unique_lock lock(mLock);
+    return mChanged.wait_for(lock, std::chrono::seconds(10), [&] { return mEntered; });
+  }
+  void Open() {
+    std::lock_guard lock(mLock);
+    mOpen = true;
+    mChanged.notify_all();
+  }
+
+ private:
+  std::mutex mLock;
+  std::condition_variable mChanged;
+  bool mEntered = false;
+  bool mOpen = false;
+};
+
 TEST_F(SessionMessagesTest, RequestsWhileLoadingAreIgnored) {
   Seed("s", 0, 99);
   {
-    // Holding the store keeps the load's work item inside its read, with
-    // the loader locked (so nothing here may wait for the loader).
-    auto storeLock = db->Lock();
+    WorkerGate gate;
     loader->loadSessionMessages("s", IdOf("s", 10), TimeOf(10));
-    loader->prviousPage("s");
+    loader->prviousPage("s");  // before the item runs
+    ASSERT_TRUE(gate.WaitEntered());
+    loader->prviousPage("s");  // while it reads
     loader->nextPage("s");
+    EXPECT_EQ(loader->SessionID(), "s");  // answers meanwhile
   }
   auto events = Settle();
   ASSERT_EQ(events.size(), 1u);
@@ -252,19 +291,15 @@ TEST_F(SessionMessagesTest, AClosedStoreGivesAnEmptyLoad) {
   EXPECT_FALSE(loader->IsLoading());
 }
 
-TEST_F(SessionMessagesTest, AStoreClosedUnderARunningLoadStaysAliveAndAnswersNothing) {
+TEST_F(SessionMessagesTest, AStoreDestroyedUnderALoadStaysAliveForIt) {
   Seed("s", 0, 9);
   std::weak_ptr<DBManager> old = db;
-  {
-    auto storeLock = db->Lock();
-    loader->loadSessionMessages("s", Str(), 0);
-    DBManager::Destroy();  // as a logout does, while the item waits to read
-  }
+  loader->loadSessionMessages("s", Str(), 0);
+  DBManager::Destroy();  // as a logout does, whether or not the item has read
   db.reset();
   const auto events = Settle();
   ASSERT_EQ(events.size(), 1u);
-  EXPECT_TRUE(events[0].ids.empty());
-  EXPECT_EQ(events[0].index, -1);
+  EXPECT_TRUE(events[0].ids.empty() || events[0].ids == Range("s", 9, 0));
   EXPECT_TRUE(old.expired());  // the item let go of it when it ended
 }
 

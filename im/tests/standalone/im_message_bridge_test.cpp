@@ -92,6 +92,26 @@ TEST_F(IMMessageBridgeTest, APersistentHandlerGoesOnAndAOneShotEndsTheWalk) {
   EXPECT_EQ(seen, (std::vector<std::string>{"catch 1", "reply 1", "catch 2", "late 2"}));
 }
 
+TEST_F(IMMessageBridgeTest, ARequestSentFromAHandlerWaitsForTheNextReply) {
+  Connect();
+  bridge.Catch<impb::IMLoginRep>([&](const impb::IMLoginRep& m) {
+    seen.push_back("catch " + std::to_string(m.imuserid()));
+    if (m.imuserid() != 1) return;
+    bridge.Send<impb::IMLoginRep>(impb::IMLoginReq(), [&](const impb::IMLoginRep& r) {
+      seen.push_back("typed " + std::to_string(r.imuserid()));
+    });
+    bridge.Send(impb::IMLoginReq(), "impb.IMLoginRep", [&](const IMMessageBridge::MessagePtr& r) {
+      seen.push_back("untyped " + std::to_string(static_cast<const impb::IMLoginRep&>(*r).imuserid()));
+    });
+  });
+  Receive(LoginRep(1));
+  bridge.Update();
+  EXPECT_EQ(seen, (std::vector<std::string>{"catch 1"}));
+  Receive(LoginRep(2));
+  bridge.Update();
+  EXPECT_EQ(seen, (std::vector<std::string>{"catch 1", "catch 2", "typed 2", "untyped 2"}));
+}
+
 TEST_F(IMMessageBridgeTest, AFailingHandlerIsLoggedAndTheWalkGoesOnButARelease) {
   const Platform::Engine::LogCapture log;
   IMMessageBridge::CallId self = 0;

@@ -49,12 +49,16 @@ TEST_F(IMNetHttpTest, GetAnswersTheBodyOnlyForASuccessfulStatus) {
     int status;
     std::string answer;
     std::string expected;
-  } cases[] = {{200, "hello", "hello"}, {204, "", ""}, {404, "missing", ""}, {500, "broken", ""}};
+  } cases[] = {{200, "hello", "hello"},
+               {200, "a\xff", "a\xEF\xBF\xBD"},
+               {204, "", ""},
+               {404, "missing", ""},
+               {500, "broken", ""}};
   for (const auto& c : cases) {
     server.ReplyRaw(c.answer, c.status);
     EXPECT_EQ(Helper::GetResponseByGet({{"a", "1"}, {"b", "x&y"}}, server.Url("/q")), c.expected) << c.status;
   }
-  ASSERT_EQ(server.RequestCount(), 4u);
+  ASSERT_EQ(server.RequestCount(), 5u);
   const auto request = server.Requests().front();
   EXPECT_EQ(request.requestLine, "GET /q?a=1&b=x%26y HTTP/1.1");
   EXPECT_EQ(HeaderOf(request, "User-Agent"), Helper::kDefaultUserAgent);

@@ -184,6 +184,25 @@ TEST_F(IMNetSocketTest, SendsMadeBeforeTheConnectionGoOutInOrder) {
   EXPECT_EQ(replies, (std::vector<int64_t>{99, 99, 99}));
 }
 
+TEST_F(IMNetSocketTest, SendsAfterALostConnectionWaitForTheNextStart) {
+  Start();
+  ASSERT_TRUE(server.Fin());
+  for (int i = 0; i < 500 && socket->Bridge()->connected; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_FALSE(socket->Bridge()->connected);
+  impb::IMLoginReq request;
+  request.set_accountid(21);
+  socket->Bridge()->Send<impb::IMLoginRep>(request);
+  EXPECT_EQ(socket->Bridge()->SendListCount(), 1u);
+  socket->CloseNetwork();
+  connected = false;
+  Start();
+  ASSERT_TRUE(server.WaitConnections(2));
+  ASSERT_TRUE(server.WaitReceived(1, 1));
+  impb::IMLoginReq sent;
+  ASSERT_TRUE(sent.ParseFromString(server.Received(1).front().body));
+  EXPECT_EQ(sent.accountid(), 21);
+}
+
 TEST_F(IMNetSocketTest, ADestroyedSocketLetsGoOfItsConnection) {
   // Dropped by its own dispatch thread: that thread finishes alone.
   Start();

@@ -26,7 +26,7 @@ impb::IMFriendApplyS2C Apply(int64_t id, int64_t applicant, int64_t time) {
   return apply;
 }
 
-std::vector<int64_t> ApplicationIds(const DBEntityList<ApplicationEntity>& list) {
+std::vector<int64_t> StoredApplicationIds(const DBEntityList<ApplicationEntity>& list) {
   std::vector<int64_t> out;
   if (list)
     for (const auto& a : *list) out.push_back(a->applicationId);
@@ -49,7 +49,7 @@ TEST_F(IMApplicationCtrlTest, APushedApplicationIsStoredOnceAndRaisedOnce) {
   EXPECT_EQ(stored->applicationTime, 5000);
   EXPECT_EQ(stored->applicationOperate, ApplicationEntity::OPERATE_NONE);
   EXPECT_EQ(stored->GetAddFriendApplyUserId(), 31);
-  EXPECT_EQ(ApplicationIds(IMApplicationCtrl::GetApplications(ApplicationEntity::TYPE_ADD_FIREND)),
+  EXPECT_EQ(StoredApplicationIds(IMApplicationCtrl::GetApplications(ApplicationEntity::TYPE_ADD_FIREND)),
             (std::vector<int64_t>{12}));
   EXPECT_EQ(IMUserCtrl::PendingIdsForTests(), (std::vector<int64_t>{31})) << "the applicant is fetched later";
 }
@@ -69,7 +69,7 @@ TEST_F(IMApplicationCtrlTest, TheListKeepsStoredOnesAddsNewOnesAndQueuesEveryApp
   IMApplicationCtrl::RequestAllApplication([&](const DBEntityList<ApplicationEntity>& list) { got = list; });
   ASSERT_TRUE(world->Roundtrip<impb::IMFriendApplyListReq>());
 
-  EXPECT_EQ(ApplicationIds(got), (std::vector<int64_t>{12, 13}));
+  EXPECT_EQ(StoredApplicationIds(got), (std::vector<int64_t>{12, 13}));
   EXPECT_EQ((*got)[1]->applicationOperate, ApplicationEntity::OPERATE_REFUSE) << "the stored one, unchanged";
   EXPECT_EQ((*got)[1]->applicationTime, 100);
   EXPECT_EQ(IMApplicationCtrl::GetApplication(12)->GetAddFriendApplyUserId(), 32);
@@ -107,7 +107,7 @@ TEST_F(IMApplicationCtrlTest, AnsweringSendsTheStoredIdsWithTheMappedAnswer) {
     EXPECT_EQ(std::vector<int64_t>(request.applyimid().begin(), request.applyimid().end()), c.sentIds);
     EXPECT_TRUE(done);
   }
-  EXPECT_EQ(ApplicationIds(IMApplicationCtrl::GetApplications(ApplicationEntity::TYPE_ADD_FIREND)),
+  EXPECT_EQ(StoredApplicationIds(IMApplicationCtrl::GetApplications(ApplicationEntity::TYPE_ADD_FIREND)),
             (std::vector<int64_t>{2, 1}))
       << "answering changes nothing stored";
 }
