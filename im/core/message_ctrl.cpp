@@ -112,6 +112,9 @@ Recorded Record(const Ref<Message>& message, int32_t status) {
 
 void Wait(const Ref<Message>& message) {
   auto& list = WaitList();
+  const int64_t self = IMSDKCenter::CurrentIMUserId();
+  // What waited for another chat user's sessions can never be let in.
+  std::erase_if(list, [self](const Waiting& w) { return w.owner != self; });
   for (const Waiting& w : list) {
     if (w.message->messageId == message->messageId) return;
   }
@@ -120,7 +123,7 @@ void Wait(const Ref<Message>& message) {
                 list.front().message->messageId.str());
     list.pop_front();
   }
-  list.push_back({message, IMSDKCenter::CurrentIMUserId()});
+  list.push_back({message, self});
 }
 
 // Records a pushed message and acknowledges it once it is stored (or was

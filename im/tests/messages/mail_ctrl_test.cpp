@@ -10,6 +10,7 @@
 #include "im/store/db_manager.h"
 #include "platform/engine/screen.h"
 
+namespace im_mail_testing {
 namespace {
 
 using CommonLang::New;
@@ -70,3 +71,4 @@ TEST_F(MailCtrlTest, MailsGoToTheStoreAndComeBackAsStored) {
 }
 
 }  // namespace
+}  // namespace im_mail_testing

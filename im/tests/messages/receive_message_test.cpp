@@ -120,6 +120,25 @@ TEST_F(ReceiveMessageTest, AMessageThatBeatsItsSessionWaitsAndIsRecordedAndAckno
   EXPECT_EQ(MessageCtrl::WaitingCount(), 0u);
 }
 
+TEST_F(ReceiveMessageTest, AMessageThatWaitedForAnotherChatUserIsNeverLetIn) {
+  impb::IMReceiveMessageS2C push;
+  *push.add_msglist() = WireMessage("theirs", "shared-id", 1000);
+  ASSERT_TRUE(world.PushAndDispatch(push));
+  ASSERT_EQ(MessageCtrl::WaitingCount(), 1u);
+
+  store->Clear();
+  auto other = New<IMUserEntity>();
+  other->IMUserID = kSelf + 1;
+  IMSDKCenter::Instance().InitIMUser(other);
+  store = DBManager::GetInstance();
+  StoreSession("shared-id");
+  MessageCtrl::OnSessionStored(Str("shared-id"));
+
+  EXPECT_TRUE(Rows("shared-id").empty());
+  EXPECT_EQ(MessageCtrl::WaitingCount(), 0u);
+  EXPECT_TRUE(Acks().empty());
+}
+
 TEST_F(ReceiveMessageTest, TheWaitListKeepsTheNewestAndDropsTheOldest) {
   impb::IMReceiveMessageS2C push;
   const int total = static_cast<int>(MessageCtrl::kMaxWaitingMessages) + 1;
