@@ -377,6 +377,12 @@ void RunRoad(const ChatLoginOptions& options, ChatLoginResult& r) {
   r.json["chatUser"] = IMSDKCenter::CurrentIMUserId();
   if (!step("login", road.Settle() && loggedIn)) return;
 
+  // The friends and the friend applications.
+  int32_t lists = 0;
+  chat.RequestAllFriends([&lists](const DBEntityList<IMUserEntity>&) { ++lists; });
+  IMApplicationCtrl::RequestAllApplication([&lists](const DBEntityList<ApplicationEntity>&) { ++lists; });
+  if (!step("friends and applications", road.StepUntil([&] { return lists == 2; }) && road.Settle())) return;
+
   // Every channel's newest messages; the server pushes its burst after them.
   IMChannelCtrl::RequestAllChannelMessage();
   if (!step("newest and burst", road.Settle())) return;

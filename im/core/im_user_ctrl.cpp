@@ -107,7 +107,9 @@ void IMUserCtrl::UpdateGameUserInfo(int64_t imUserId, const Str& gameUserInfo) {
     return;
   }
   const Ref<IMUserEntity>& user = it->second;
-  if (user->GameUserInfo == gameUserInfo) return;
+  // A message without its sender's profile tells nothing about it; it must
+  // not wipe the one the user record keeps.
+  if (gameUserInfo.IsNullOrEmpty() || user->GameUserInfo == gameUserInfo) return;
   user->GameUserInfo = gameUserInfo;
   DBManager::GetInstance()->SaveUser(user);
 }

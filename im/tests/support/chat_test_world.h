@@ -29,13 +29,21 @@
 #include "game_utils/fun.h"
 #include "game_utils/loom.h"
 #include "game_utils/time_helper.h"
+#include "im/core/chat_client_hooks.h"
+#include "im/core/constant_string.h"
 #include "im/core/file_tools.h"
 #include "im/core/im_channel_entity.h"
 #include "im/core/im_event_manager.h"
+#include "im/core/im_sdk_center.h"
+#include "im/core/im_user_ctrl.h"
+#include "im/core/message_ctrl.h"
+#include "im/core/message_manager.h"
 #include "im/core/system_message.h"
 #include "im/core/uuid.h"
 #include "im/store/data_base.h"
 #include "im/store/db_manager.h"
+#include "im/standalone/im_debug.h"
+#include "im/standalone/im_net_http.h"
 #include "net/net_helper.h"
 #include "net/server_main.h"
 #include "net/testing/loopback_game_server.h"
@@ -209,6 +217,14 @@ class ChatTestWorld {
 
  private:
   static void Reset() {
+    IMSDKCenter::ResetForTests();
+    ChatClientHooks::ResetForTests();
+    IMUserCtrl::ResetForTests();
+    MessageCtrl::ResetForTests();
+    MessageManager::ResetForTests();
+    ConstantString::ResetForTests();
+    IMDebug::ResetForTests();
+    IMNetHttp::HTTPClientHelper::ResetForTests();
     DBManager::ResetForTests();
     DataBase::ResetForTests();
     FileTools::ResetForTests();

@@ -259,6 +259,10 @@ TEST_F(IMUserCtrlTest, LocalLookupsAndProfileUpdates) {
   // Cached: applied and written.
   IMUserCtrl::UpdateGameUserInfo(5, Str("{\"b\":1}"));
   EXPECT_EQ(Stored(5)->GameUserInfo, "{\"b\":1}");
+  // A message without a profile keeps the known one.
+  IMUserCtrl::UpdateGameUserInfo(5, Str(""));
+  IMUserCtrl::UpdateGameUserInfo(5, Str());
+  EXPECT_EQ(Stored(5)->GameUserInfo, "{\"b\":1}");
   // Unknown: queued.
   IMUserCtrl::UpdateGameUserInfo(9, Str("{}"));
   EXPECT_EQ(IMUserCtrl::PendingIdsForTests(), (std::vector<int64_t>{9}));

@@ -55,8 +55,8 @@ class UsersWorldTest : public ::testing::Test {
   void SetUp() override {
     IMUserCtrl::ResetForTests();
     ChatClientHooks::ResetForTests();
-    IMSDKCenter::InvokeErrorCodeHandler = [this](int32_t code) { errors.push_back(code); };
     world = std::make_unique<ChatTestWorld>();
+    IMSDKCenter::InvokeErrorCodeHandler = [this](int32_t code) { errors.push_back(code); };
     db = world->OpenStore(kSelf);
     client = std::make_shared<RecordingChatClient>();
     ChatClientHooks::Install(client);
