@@ -196,9 +196,11 @@ void HandleOfflineReply(const impb::IMOfflineMessageRep& rep, const MessageCtrl:
   for (const impb::IMMessage& m : rep.messagelist()) {
     Ref<Message> message = Message::Create(m);
     if (message->channelId.IsNull()) continue;
-    // A round counts only what was not stored before: a server that hands
-    // the same messages out again cannot keep the fetch going.
-    if (seen.insert(message->messageId.str()).second && !store->GetMessage(message->messageId)) ++fresh;
+    // A round takes only what was not stored before: a server that hands
+    // the same messages out again can neither keep the fetch going nor
+    // count them unread twice.
+    if (!seen.insert(message->messageId.str()).second || store->GetMessage(message->messageId)) continue;
+    ++fresh;
     DBEntityList<Message> list;
     if (!sessions->TryGetValue(message->channelId, list)) {
       list = New<List<Ref<Message>>>();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "im/core/im_channel_ctrl.h"
 #include "im/tests/messages/message_fixture.h"
 
 namespace im_messages_testing {
@@ -71,6 +72,8 @@ TEST_F(OfflineMessagesTest, ARoundOfOnlyStoredMessagesEndsTheFetch) {
   EXPECT_EQ(world.Requests<impb::IMOfflineMessageReq>().size(), 2u);
   EXPECT_EQ(completed, 1);
   EXPECT_EQ(Rows("a").size(), 2u);
+  // The round handed out again counts nothing unread twice.
+  EXPECT_EQ(IMChannelCtrl::FromDBGetChannelEntity(Str("a"))->unreadCount, 2);
 }
 
 TEST_F(OfflineMessagesTest, AnErrorReplyEndsTheFetchWithoutTheCompletion) {
