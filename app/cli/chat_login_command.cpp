@@ -16,9 +16,8 @@
 #include "app/cli/chat_scenario_server.h"
 #include "app/cli/home_demo.h"
 #include "app/cli/serve_command.h"
+#include "app/start/login_road.h"
 #include "base/lang/list.h"
-#include "frame/coroutine_mgr.h"
-#include "frame/frame_components.h"
 #include "game_utils/loom.h"
 #include "im/core/application_entity.h"
 #include "im/core/im_application_ctrl.h"
@@ -311,13 +310,9 @@ void RunRoad(const ChatLoginOptions& options, ChatLoginResult& r) {
 
   DemoLoomScope loom;
   Engine::Runtime runtime;
-  RegisterFrameComponents(runtime.Registry());
-  ServerMain::RegisterType(runtime.Registry());
-  const auto root = runtime.CreateObject("GameRoot");
-  root->AddComponent<CoroutineMgr>();
-  ServerMain* server = root->AddComponent<ServerMain>().Get();
-  Loom::Initialize();
-  runtime.Step(kChatFrame);
+  ReadyLoginEngine(runtime);
+  ServerMain* server = ServerMain::Instance();
+  if (server == nullptr) throw std::runtime_error("the engine has no game connection");
   ChatRoad road(runtime, *server, *scenario);
   // Quit as the application does, before the engine goes: the chat thread
   // stops (it delivers to the road), the store closes.

@@ -1,9 +1,10 @@
 #pragma once
 
-// The world of the chat core's tests: a running engine with the keyed
-// routines, the connection facade and the dispatcher, connected to a real
-// loopback game server; a fresh temp folder as the persistent data path;
-// frames of 1/32 s and bounded waits for the socket and server threads.
+// The world of the chat core's tests: the network tests' world (a running
+// engine with the keyed routines, the connection facade and the
+// dispatcher, frames of 1/32 s, bounded waits) connected to its real
+// loopback game server, with a fresh temp folder as the persistent data
+// path.
 //
 // Requests are answered by scripted functions (Answer), which run on the
 // server's reader thread and so must only read what the test set up
@@ -24,10 +25,6 @@
 #include <vector>
 
 #include "base/tests/support/temp_dir.h"
-#include "frame/coroutine_mgr.h"
-#include "frame/frame_components.h"
-#include "game_utils/fun.h"
-#include "game_utils/loom.h"
 #include "game_utils/time_helper.h"
 #include "im/core/chat_client_hooks.h"
 #include "im/core/constant_string.h"
@@ -44,17 +41,15 @@
 #include "im/store/db_manager.h"
 #include "im/standalone/im_debug.h"
 #include "im/standalone/im_net_http.h"
-#include "net/net_helper.h"
 #include "net/server_main.h"
 #include "net/testing/loopback_game_server.h"
-#include "platform/engine/runtime.h"
+#include "net/tests/support/facade_test_world.h"
 #include "platform/engine/screen.h"
 
 class ChatTestWorld {
  public:
   using MessagePtr = std::shared_ptr<google::protobuf::Message>;
   using Replies = std::vector<MessagePtr>;
-  static constexpr float kFrame = 1.0f / 32;
 
   // Resets run by the world before and after it, in order; a test suite
   // adds its own (a controller's cache) before making the world.
@@ -65,54 +60,18 @@ class ChatTestWorld {
 
   // `connect` false leaves the game connection down (sends are dropped).
   explicit ChatTestWorld(bool connect = true) {
-    Reset();
-    Platform::Engine::Application::SetPersistentDataPath(dir.Path().string());
-    runtime = std::make_unique<Platform::Engine::Runtime>();
-    RegisterFrameComponents(runtime->Registry());
-    ServerMain::RegisterType(runtime->Registry());
-    auto root = runtime->CreateObject("GameRoot");
-    root->AddComponent<CoroutineMgr>();
-    server = root->AddComponent<ServerMain>().Get();
-    Loom::Initialize();
-    runtime->Step(kFrame);
     if (connect) {
       EXPECT_TRUE(Connect()) << "the loopback game server took no connection";
     }
   }
-  ~ChatTestWorld() {
-    IMEventManager::GetInstance().RegistIMEvent(nullptr);
-    runtime.reset();  // closes the client
-    Reset();
-    Fun::NoticeLv = 4;
-  }
+  ~ChatTestWorld() { IMEventManager::GetInstance().RegistIMEvent(nullptr); }
   ChatTestWorld(const ChatTestWorld&) = delete;
   ChatTestWorld& operator=(const ChatTestWorld&) = delete;
 
-  // Connects to the loopback server; true once the connect answered and
-  // the server has taken the connection, so that a push right after
-  // reaches this client.
-  bool Connect() {
-    const int accepted = loopback.ConnectionCount();
-    auto answered = std::make_shared<std::atomic<int>>(-1);
-    server->NewGameClient("127.0.0.1", loopback.Port(),
-                          [answered](bool ok, int code) { *answered = ok ? code : -code - 10; });
-    return StepUntil([&] { return answered->load() != -1; }) && answered->load() == 2 &&
-           loopback.WaitConnections(accepted + 1);
-  }
-
-  // Steps frames until `done` holds; false after about `seconds` of waiting.
-  bool StepUntil(const std::function<bool()>& done, int seconds = 5) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > end) return false;
-      runtime->Step(kFrame);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-  }
-  void Step(int frames) {
-    for (int i = 0; i < frames; ++i) runtime->Step(kFrame);
-  }
+  bool Connect() { return net.Connect(); }
+  // Steps frames until `done` holds; false after about 5 s of waiting.
+  bool StepUntil(const std::function<bool()>& done) { return net.StepUntil(done); }
+  void Step(int frames) { net.Step(frames); }
 
   // Answers every request of TReq with the messages `fn` returns for it,
   // written back in order (none is fine). Runs on the server's thread.
@@ -211,9 +170,23 @@ class ChatTestWorld {
   // Answers and pushes written to the client so far.
   std::atomic<uint64_t> written{0};
   CommonLang::testing::TempDir dir;
-  NetTesting::LoopbackGameServer loopback;
-  std::unique_ptr<Platform::Engine::Runtime> runtime;
-  ServerMain* server = nullptr;
+
+ private:
+  // The chat statics put back around the engine's life, and the data
+  // path pointed at the temp folder before the engine starts.
+  struct ChatStatics {
+    explicit ChatStatics(const CommonLang::testing::TempDir& dir) {
+      Reset();
+      Platform::Engine::Application::SetPersistentDataPath(dir.Path().string());
+    }
+    ~ChatStatics() { Reset(); }
+  } statics{dir};
+  // The running engine, the connection facade and the loopback server.
+  FacadeTestWorld net;
+
+ public:
+  NetTesting::LoopbackGameServer& loopback = net.loopback;
+  ServerMain* const server = net.server;
 
  private:
   static void Reset() {
@@ -234,9 +207,5 @@ class ChatTestWorld {
     MessageUuid::ResetForTests();
     TimeHelper::ClearServerTime();
     for (const auto& reset : ExtraResets()) reset();
-    Loom::ResetForTests();
-    NetHelper::ResetForTests();
-    ServerMain::ClientBlock = false;
-    ServerMain::OnBackToLoginFinish = nullptr;
   }
 };
