@@ -49,11 +49,11 @@ size_t ABStream::PatternEnd(size_t count) const noexcept {
 // clone chooser runs while the loader relocates it, before the sanitizer
 // runtime that the chooser's instrumentation calls can be reached.
 #if defined(__has_feature)
-#if __has_feature(address_sanitizer)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
 #define AB_STREAM_SANITIZED 1
 #endif
 #endif
-#if defined(__SANITIZE_ADDRESS__) || defined(AB_STREAM_SANITIZED)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || defined(AB_STREAM_SANITIZED)
 #define AB_STREAM_CLONES
 #else
 #define AB_STREAM_CLONES __attribute__((target_clones("avx2", "default")))

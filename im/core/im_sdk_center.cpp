@@ -429,7 +429,8 @@ Ref<Message> IMSDKCenter::AppendSystemMessage(const Str& channelId, int64_t from
   message->targetUid = targetUid;
   message->systemWordType = messageType;
   message->operatorUid = CurrentIMUserId();
-  DBManager::GetInstance()->SaveOrUpdateMessage(message);
+  // A new id: nothing to replace, so no look-up.
+  DBManager::GetInstance()->SaveMessage(message);
   if (fromUid != CurrentIMUserId()) IMUserCtrl::UpdateIMUserEntity(fromUid);
   return message;
 }

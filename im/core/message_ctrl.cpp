@@ -99,7 +99,7 @@ Recorded Record(const Ref<Message>& message, int32_t status) {
     // The session update of IMChannelCtrl::ReceiveMessage, on the session
     // this step has read, with its event held back until the commit.
     session->ReceiveMessage(*message);
-    MustWrite(*store, "the session", [&] { store->SaveIMSession(session); });
+    MustWrite(*store, "the session", [&] { store->ReplaceIMSession(session); });
     transaction.Commit();
   } catch (const std::exception& e) {
     Fun::LogErr(std::string("MessageCtrl: recording message "), message->messageId.str(), std::string(e.what()));

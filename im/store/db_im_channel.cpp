@@ -57,6 +57,7 @@ DBParams SessionRowParams(const IMChannelEntity& s) {
 }
 
 constexpr std::string_view kSessionSelectById = "SELECT * FROM IMChatSession WHERE _sessionId=@_sessionId";
+constexpr std::string_view kSessionExistsById = "SELECT 1 FROM IMChatSession WHERE _sessionId=@_sessionId LIMIT 1";
 constexpr std::string_view kSessionSelectAll = "SELECT * FROM IMChatSession ORDER BY _sortTime DESC, rowid DESC";
 constexpr std::string_view kSessionDeleteById = "DELETE FROM IMChatSession WHERE _sessionId=@_sessionId";
 constexpr std::string_view kSessionDeleteAll = "DELETE FROM IMChatSession";
@@ -88,12 +89,22 @@ Ref<IMChannelEntity> DBIMChannel::CreateIMSessionEntity(const DBReader& reader) 
 bool DBIMChannel::SaveOrUpdate(const IMChannelEntity& session) {
   bool isNew = false;
   try {
-    isNew = GetIMChannel(session.channelId) == nullptr;
+    // Only whether the row exists: decoding it (members, summaries) would
+    // cost more than the write.
+    isNew = !ExecuteQueryCommand(kSessionExistsById, {{"@_sessionId", session.channelId.str()}}).Read();
     ExecuteRecordCommand(SAVE_OR_UPDATE, SessionRowParams(session));
   } catch (const CommonLang::Exception& e) {
     Fun::OutputLog(2, e.KindName(), e.Message());
   }
   return isNew;
+}
+
+void DBIMChannel::Replace(const IMChannelEntity& session) {
+  try {
+    ExecuteRecordCommand(SAVE_OR_UPDATE, SessionRowParams(session));
+  } catch (const CommonLang::Exception& e) {
+    Fun::OutputLog(2, e.KindName(), e.Message());
+  }
 }
 
 void DBIMChannel::SaveOrUpdate(const DBEntityList<IMChannelEntity>& sessions) {

@@ -71,6 +71,8 @@ class DBIMChannel : public DataBase {
   // row of that id was stored before. A failure is logged (level 2) and
   // answers false unless the look-up had already finished.
   bool SaveOrUpdate(const IMChannelEntity& session);
+  // The same write for a session known to be stored, without the look-up.
+  void Replace(const IMChannelEntity& session);
   // Stores every session in one transaction.
   // Throws DBException (after the rollback) on a failure.
   void SaveOrUpdate(const DBEntityList<IMChannelEntity>& sessions);

@@ -88,6 +88,16 @@ bool DBIMMessage::SaveOrUpdate(const CommonLang::Ref<Message>& message) {
   return storedBefore;
 }
 
+void DBIMMessage::Save(const CommonLang::Ref<Message>& message) {
+  if (!message) return;
+  auto lock = Owner().Lock();
+  try {
+    ExecuteRecordCommand(INSERT_OR_REPLACE, RowParams(*message));
+  } catch (const std::exception& e) {
+    Fun::OutputLog(2, ToMessageString(*message), std::string(e.what()));
+  }
+}
+
 int32_t DBIMMessage::SaveOrUpdate(const DBEntityList<Message>& messages) {
   if (!messages) return 0;
   try {

@@ -66,6 +66,10 @@ class DBIMMessage : public DataBase {
   // Returns true iff a row with the message's id was stored before.
   // Failures are logged; then answers what the look-up found, else false.
   bool SaveOrUpdate(const CommonLang::Ref<Message>& message);
+  // Stores the message, replacing the row of its id, without asking
+  // whether one was there (a new id, such as a time divider's). Failures
+  // are logged.
+  void Save(const CommonLang::Ref<Message>& message);
   // Stores every message as one batch; returns the rows written, 0 when
   // the batch failed (rolled back, logged).
   int32_t SaveOrUpdate(const DBEntityList<Message>& messages);

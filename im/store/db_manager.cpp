@@ -177,6 +177,11 @@ bool DBManager::SaveOrUpdateMessage(const CommonLang::Ref<Message>& message) {
   return Require(dbMessage).SaveOrUpdate(message);
 }
 
+void DBManager::SaveMessage(const CommonLang::Ref<Message>& message) {
+  auto lock = Lock();
+  Require(dbMessage).Save(message);
+}
+
 int32_t DBManager::SaveMoreMessage(const DBEntityList<Message>& messages) {
   if (!messages || messages->Count() == 0) return -1;
   auto lock = Lock();

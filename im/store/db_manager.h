@@ -82,6 +82,8 @@ class DBManager {
 
   // --- messages
   bool SaveOrUpdateMessage(const CommonLang::Ref<Message>& message);
+  // Stores a message without asking whether its id was stored before.
+  void SaveMessage(const CommonLang::Ref<Message>& message);
   // -1 for a null or empty list, without touching the store.
   int32_t SaveMoreMessage(const DBEntityList<Message>& messages);
   DBEntityList<Message> getSessionAllChatMessage(const CommonLang::Str& sessionId);
@@ -101,6 +103,8 @@ class DBManager {
 
   // --- sessions (db_manager_tables.cpp)
   bool SaveIMSession(const CommonLang::Ref<IMChannelEntity>& session);
+  // Rewrites a session the caller knows to be stored, without the look-up.
+  void ReplaceIMSession(const CommonLang::Ref<IMChannelEntity>& session);
   void SaveIMSession(const DBEntityList<IMChannelEntity>& sessions);
   void RemoveIMSession(const CommonLang::Str& sessionId);
   void RemoveAllSession();

@@ -27,6 +27,12 @@ bool DBManager::SaveIMSession(const Ref<IMChannelEntity>& session) {
   return table.SaveOrUpdate(*session);
 }
 
+void DBManager::ReplaceIMSession(const Ref<IMChannelEntity>& session) {
+  auto lock = Lock();
+  DBIMChannel& table = Require(dBIMSession);
+  if (session != nullptr) table.Replace(*session);
+}
+
 void DBManager::SaveIMSession(const DBEntityList<IMChannelEntity>& sessions) {
   auto lock = Lock();
   Require(dBIMSession).SaveOrUpdate(sessions);
