@@ -52,14 +52,14 @@ void ExpandTexts(nlohmann::json& value) {
 }
 
 // A "generate" entry's messages, one a minute from startTime.
-nlohmann::json Generated(const std::string& channelId, const nlohmann::json& spec) {
-  const int count = spec.at("count").get<int>();
-  const auto& from = spec.at("from");
+nlohmann::json Generated(const std::string& channelId, const nlohmann::json& generate) {
+  const int count = generate.at("count").get<int>();
+  const auto& from = generate.at("from");
   if (count < 0 || count > 999 || !from.is_array() || from.empty())
     throw std::runtime_error("chat scenario: a generate entry needs 0..999 messages and senders");
-  const int64_t start = std::stoll(spec.at("startTime").get<std::string>());
-  const std::string prefix = spec.at("idPrefix").get<std::string>();
-  const std::string text = spec.at("text").get<std::string>();
+  const int64_t start = std::stoll(generate.at("startTime").get<std::string>());
+  const std::string prefix = generate.at("idPrefix").get<std::string>();
+  const std::string text = generate.at("text").get<std::string>();
   nlohmann::json list = nlohmann::json::array();
   for (int n = 1; n <= count; ++n) {
     std::string line = text;
