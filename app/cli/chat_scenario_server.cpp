@@ -55,8 +55,9 @@ void ExpandTexts(nlohmann::json& value) {
 nlohmann::json Generated(const std::string& channelId, const nlohmann::json& generate) {
   const int count = generate.at("count").get<int>();
   const auto& from = generate.at("from");
-  if (count < 0 || count > 999 || !from.is_array() || from.empty())
-    throw std::runtime_error("chat scenario: a generate entry needs 0..999 messages and senders");
+  // Ids end in two digits after the prefix.
+  if (count < 0 || count > 99 || !from.is_array() || from.empty())
+    throw std::runtime_error("chat scenario: a generate entry needs 0..99 messages and senders");
   const int64_t start = std::stoll(generate.at("startTime").get<std::string>());
   const std::string prefix = generate.at("idPrefix").get<std::string>();
   const std::string text = generate.at("text").get<std::string>();
@@ -64,7 +65,7 @@ nlohmann::json Generated(const std::string& channelId, const nlohmann::json& gen
   for (int n = 1; n <= count; ++n) {
     std::string line = text;
     if (const size_t at = line.find("{n}"); at != std::string::npos) line.replace(at, 3, std::to_string(n));
-    list.push_back({{"messageId", fmt::format("{}{:02}", prefix, n % 100)},
+    list.push_back({{"messageId", fmt::format("{}{:02}", prefix, n)},
                     {"messageTime", std::to_string(start + int64_t{60000} * (n - 1))},
                     {"from", from[static_cast<size_t>(n - 1) % from.size()]},
                     {"channelId", channelId},
