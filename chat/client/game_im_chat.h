@@ -188,8 +188,12 @@ class GameIMChat : public Platform::Engine::Behaviour {
 
  private:
   void OnLoginSuccess();
+  // Marks the login started last as failed; logs `reason` once a login.
+  void OnLoginFailed(const char* reason);
+  void OnReceivedNewMessage(const Str& sessionId, const DBEntityList<Message>& messages);
   void OnChannelAppend(const CommonLang::Ref<IMChannelEntity>& entity);
-  void OnLoginError();
+  // The system line of a private channel whose other member is a friend.
+  void AnnounceFriendChannel(const IMChannelEntity& channel);
   // Sends a profile request and, on success, applies `change` to the
   // stored own profile.
   template <class TReq, class TRep>
