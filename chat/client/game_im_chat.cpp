@@ -284,7 +284,7 @@ void GameIMChat::OnReceivedNewMessage(const Str& sessionId, const DBEntityList<M
   if (channel == nullptr || channel->isShield()) return;
   OpenChannel* open = IMChatChannels->openedChannel.get();
   if (open != nullptr && messages != nullptr && !open->channelId.IsNullOrEmpty() && open->channelId == sessionId) {
-    for (const Ref<Message>& message : *messages) open->AddMessage(message);
+    for (const Ref<Message>& message : *messages) open->AddMessage(message, true);
   }
   // Not covered: every message of a burst reaches the listeners.
   GameEventManager::CallEvent("IMReceivedNewMessage", false, ArgsOf(CommonLang::Dyn(messages)));

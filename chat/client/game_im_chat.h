@@ -106,8 +106,8 @@ class GameIMChat : public Platform::Engine::Behaviour {
 
   // The logged-in chat user (IMSDKCenter::IMUser), or null.
   CommonLang::Ref<IMUserEntity> IMUser() const;
-  // Members of `channelId` that can be @-mentioned.
-  DBEntityList<IMUserEntity> GetAitMemberList(const Str& channelId);
+  // The chat user ids that can be @-mentioned in `channelId`.
+  DBIdList GetAitMemberList(const Str& channelId);
 
   // --- login
   // Logs the player into chat with the profile of the base info recorded
