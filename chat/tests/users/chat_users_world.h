@@ -12,6 +12,7 @@
 
 #include "chat/client/chat_application.h"
 #include "chat/client/chat_users.h"
+#include "chat/client/game_im_chat.h"
 #include "frame/ports/float_text_port.h"
 #include "im/tests/users/users_world.h"
 
@@ -71,6 +72,13 @@ class ChatUsersWorldTest : public UsersWorldTest {
     auto user = CommonLang::New<IMUserEntity>();
     user->IMUserID = id;
     return user;
+  }
+  // A chat client (not started) that holds this test's companions.
+  std::unique_ptr<GameIMChat> MakeChat() {
+    auto chat = std::make_unique<GameIMChat>();
+    chat->IMChatUsers = users;
+    chat->IMChatApplication = applications;
+    return chat;
   }
   template <class TRep>
   static TRep Failed(TRep rep) {
