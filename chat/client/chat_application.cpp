@@ -4,6 +4,7 @@
 
 #include "base/lang/list.h"
 #include "chat/client/chat_users.h"
+#include "chat/client/game_im_chat.h"
 #include "im/core/application_entity.h"
 #include "im/core/im_application_ctrl.h"
 #include "im/core/im_sdk_center.h"
@@ -97,4 +98,8 @@ void ChatApplication::Answer(const DBEntityList<ApplicationEntity>& applications
       });
 }
 
-ChatUsers* ChatApplication::Users() const { return mUsers.get(); }
+ChatUsers* ChatApplication::Users() const {
+  if (mUsers) return mUsers.get();
+  GameIMChat* chat = GameIMChat::Instance();
+  return chat != nullptr ? chat->IMChatUsers.get() : nullptr;
+}
