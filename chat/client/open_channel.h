@@ -64,7 +64,8 @@ class OpenChannel {
   Str channelId;
   CommonLang::Ref<IMChannelEntity> channel;
   DBEntityList<Message> listMessage = CommonLang::New<CommonLang::List<CommonLang::Ref<Message>>>();
-  DBEntityList<IMUserEntity> listMembers = CommonLang::New<CommonLang::List<CommonLang::Ref<IMUserEntity>>>();
+  DBEntityList<IMUserEntity> listMembers =
+      CommonLang::New<CommonLang::List<CommonLang::Ref<IMUserEntity>>>();
   CommonLang::Ref<Message> firstMessage;
   CommonLang::Ref<Message> lastMessage;
   bool isLoadFirst = false;
