@@ -155,7 +155,7 @@ class ChatClientWorld : public ::testing::Test {
     return channel;
   }
   // Puts channels straight into the client's list, unpinned.
-  void List(std::vector<CommonLang::Ref<IMChannelEntity>> channels) {
+  void ListChannels(std::vector<CommonLang::Ref<IMChannelEntity>> channels) {
     auto list = CommonLang::New<CommonLang::List<CommonLang::Ref<IMChannelEntity>>>();
     for (auto& c : channels) list->Add(c);
     chat->IMChatChannels->channelList = list;

@@ -47,7 +47,7 @@ TEST_F(GameIMChatTest, TwoEventsOfOnePassAreHandledInOrderInTheNextFrame) {
 }
 
 TEST_F(GameIMChatTest, AThrowingHandlerEndsThePassAndLeavesTheRestForTheNextFrame) {
-  List({});
+  ListChannels({});
   int checks = 0;
   chat->IMChatChannels->CreateChannelSuccessCallback = [&](const Ref<IMChannelEntity>&) -> bool {
     ++checks;
@@ -141,7 +141,7 @@ TEST_F(GameIMChatTest, EachEventTypeIsHandledAsItsTypeSays) {
     Handle();  // nothing left over from the last case
     auto shielded = Channel("S", 4);
     shielded->shieldInfo = 1;
-    List({Channel("W", 1), Channel("P", 3, {kSelf, 9}), shielded});
+    ListChannels({Channel("W", 1), Channel("P", 3, {kSelf, 9}), shielded});
     OpenChannel& open = *chat->IMChatChannels->openedChannel;
     open.channelId = "P";
     open.channel = (*chat->IMChatChannels->channelList)[1];
@@ -157,7 +157,7 @@ TEST_F(GameIMChatTest, EachEventTypeIsHandledAsItsTypeSays) {
 }
 
 TEST_F(GameIMChatTest, ThreeQuickMessagesReachTheListenersThreeTimes) {
-  List({Channel("W", 1)});
+  ListChannels({Channel("W", 1)});
   for (const char* id : {"a", "b", "c"})
     IMEventManager::GetInstance().CallEvent(
         IMEventInfo::EventReceivedNewMessage::Create("W", Messages({TextMessage("W", id, id)})));
