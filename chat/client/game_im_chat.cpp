@@ -196,7 +196,7 @@ void GameIMChat::HandleEvents() {
 }
 
 void GameIMChat::HandleEvent(const Ref<EventBase>& event) {
-  if (event == nullptr) return;
+  if (event == nullptr || IMChatChannels == nullptr) return;  // nothing before Start
   switch (event->eventType) {
     case IMEventType::EventLoginSuccess:
       OnLoginSuccess();

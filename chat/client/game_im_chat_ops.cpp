@@ -190,8 +190,7 @@ void GameIMChat::ChangeUserPrivateChannelID(const Str& newPrivateChannelID) {
 
 void GameIMChat::ChangeUserGameInfo(const gamepb::PersonalBaseInfo& info) {
   Ref<IMUserEntity> own = IMUser();
-  Ref<IMGameUserInfo> ownProfile = own != nullptr ? IMGameUserInfo::Create(own->GameUserInfo) : nullptr;
-  Ref<IMUserEntity> user = ownProfile != nullptr && ownProfile->GameUserID == info.userid()
+  Ref<IMUserEntity> user = own != nullptr && own->GameUserID == info.userid()
                                ? own
                                : IMUserCtrl::GetUserEntityByGameUserId(info.userid());
   if (user == nullptr) return;
