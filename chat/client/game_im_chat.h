@@ -106,8 +106,8 @@ class GameIMChat : public Platform::Engine::Behaviour {
 
   // The logged-in chat user (IMSDKCenter::IMUser), or null.
   CommonLang::Ref<IMUserEntity> IMUser() const;
-  // Members of `channelId` that can be @-mentioned.
-  DBEntityList<IMUserEntity> GetAitMemberList(const Str& channelId);
+  // The chat user ids that can be @-mentioned in `channelId`.
+  DBIdList GetAitMemberList(const Str& channelId);
 
   // --- login
   // Logs the player into chat with the profile of the base info recorded
@@ -188,8 +188,12 @@ class GameIMChat : public Platform::Engine::Behaviour {
 
  private:
   void OnLoginSuccess();
+  // Marks the login started last as failed; logs `reason` once a login.
+  void OnLoginFailed(const char* reason);
+  void OnReceivedNewMessage(const Str& sessionId, const DBEntityList<Message>& messages);
   void OnChannelAppend(const CommonLang::Ref<IMChannelEntity>& entity);
-  void OnLoginError();
+  // The system line of a private channel whose other member is a friend.
+  void AnnounceFriendChannel(const IMChannelEntity& channel);
   // Sends a profile request and, on success, applies `change` to the
   // stored own profile.
   template <class TReq, class TRep>
