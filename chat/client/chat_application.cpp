@@ -10,6 +10,7 @@
 #include "im/core/im_sdk_center.h"
 #include "im/core/im_user_ctrl.h"
 #include "im/core/im_user_entity.h"
+#include "im/store/db_manager.h"
 
 using CommonLang::Ref;
 
@@ -75,6 +76,7 @@ void ChatApplication::Answer(const DBEntityList<ApplicationEntity>& applications
   std::weak_ptr<int> alive = mAlive;
   IMSDKCenter::Instance().RequestOperateApplication(
       applications, operate, [this, alive, applications, operate, callBack = std::move(callBack)] {
+        if (!DBManager::GetInstance()->Connecting()) return;  // logged out meanwhile
         const bool accept = operate == ApplicationEntity::OPERATE_APPLY;
         ChatUsers* users = alive.expired() ? nullptr : Users();
         if (applications)

@@ -128,6 +128,20 @@ INSTANTIATE_TEST_SUITE_P(Answers, ChatApplicationAnswerTest,
                                            AnswerCase{"Refuse", false, impb::ApplyType_Refuse}),
                          [](const ::testing::TestParamInfo<AnswerCase>& info) { return info.param.name; });
 
+TEST_F(ChatApplicationTest, AnAnswerThatArrivesAfterTheStoreClosedChangesNothing) {
+  StoreUser(12, IMUserEntity::RELATION_NONE, "{}");
+  Ref<IMUserEntity> applicant = IMUserCtrl::GetUserEntity(12, false);  // cached
+  world->AnswerWith<impb::IMFriendApplyOperateReq>(impb::IMFriendApplyOperateRep());
+  int called = 0;
+  applications->RequestApplyApplication(ListOf({StoreApplication(12, 12)}), [&] { ++called; });
+  db->Clear();
+  ASSERT_TRUE(world->Roundtrip<impb::IMFriendApplyOperateReq>());
+
+  EXPECT_EQ(called, 0);
+  EXPECT_FALSE(applicant->isFriend());
+  EXPECT_TRUE(UserIdsOf(users->friendList).empty());
+}
+
 // The server gives an application the chat user id of its applicant: the
 // application and the applicant are found by the same id.
 TEST_F(ChatApplicationTest, AnApplicationIdIsItsApplicantsChatUserId) {
