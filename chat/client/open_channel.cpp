@@ -190,7 +190,9 @@ bool OpenChannel::checkUnreadMessage(const Str& messageId) const {
 void OpenChannel::AddMessage(const Ref<Message>& message, bool /*scrollToBottom*/) {
   if (message == nullptr) return;
   const int32_t index = IndexOf(message->messageId);
-  Fun::OutputLog(1, "AddMessage  message.messageId = ", message->messageId, " index = ", index);
+  // One joined value: OutputLog puts a gap between separate ones.
+  Fun::OutputLog(1, "AddMessage  message.messageId = " + message->messageId.str() +
+                        " index = " + std::to_string(index));
   if (index >= 0) return;
   listMessage->Add(message);
   lastMessage = message;
