@@ -68,6 +68,10 @@ TEST_F(ChannelsTest, PinnedChannelsStayInFrontThroughUpdatesAppendsAndPins) {
        },
        {"p2", "p1", "c2", "c3", "c0", "c1", "c4", "n"},
        2},
+      {"a new pinned channel ends the pinned block",
+       [&] { channels->AppendChannel(Store("np", 1, true)); },
+       {"p2", "p1", "np", "c2", "c3", "c0", "c1", "c4", "n"},
+       3},
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(s.what);
@@ -81,8 +85,8 @@ TEST_F(ChannelsTest, PinnedChannelsStayInFrontThroughUpdatesAppendsAndPins) {
   channels->setTop("c4");
   EXPECT_TRUE(IMChannelCtrl::FromDBGetChannelEntity("c4")->isTop());
   channels->LoadAllSessions();
-  EXPECT_EQ(channels->firstNoTopIndex, 3);
-  EXPECT_LT(channels->IndexOf("c4"), 3);
+  EXPECT_EQ(channels->firstNoTopIndex, 4);
+  EXPECT_LT(channels->IndexOf("c4"), 4);
 }
 
 TEST_F(ChannelsTest, RefreshEventsCarryTheirArgumentsAndReplaceQueuedOnes) {
