@@ -209,6 +209,36 @@ TEST_F(ChannelsTest, DeletingChannelsKeepsThePinnedBlockAndOpensTheFirst) {
   EXPECT_TRUE(Delivered().empty());
 }
 
+TEST_F(ChannelsTest, AClosedStoreIsLoggedAndTheListGoesOn) {
+  Store("a", 200);
+  Store("b", 100);
+  Seed("a", 0, 2);
+  channels->LoadAllSessions();
+  channels->SelectChannel("a", nullptr, true);
+  IMSDKCenter::Outer();  // back to login: the list stays, the store is gone
+
+  LogLines log;
+  int called = 0;
+  EXPECT_NO_THROW(channels->SelectChannel(
+      "b", [&] { ++called; }, true));
+  EXPECT_EQ(Opened().channelId, "b");
+  EXPECT_EQ(Opened().listMessage->Count(), 0);
+  EXPECT_NO_THROW(Opened().PrevoiusPage());
+  EXPECT_NO_THROW(Opened().jumpToMessage("a-001"));
+  EXPECT_NO_THROW(channels->setTop("b"));
+  EXPECT_EQ(Order(), (std::vector<std::string>{"b", "a"}));
+  EXPECT_NO_THROW(channels->SetDisturb("a"));
+  EXPECT_NO_THROW(channels->DeleteLocalChannel(IdsOf({"a"}), [&] { ++called; }));
+  EXPECT_NO_THROW(channels->DeleceChannelList(IdsOf({"b"}), [&] { ++called; }));
+  EXPECT_EQ(called, 3);
+  EXPECT_EQ(Order(), std::vector<std::string>{"a"});
+  EXPECT_EQ(Opened().channelId, "a");
+  EXPECT_NO_THROW(channels->LoadAllSessions());
+  EXPECT_TRUE(Order().empty());
+  EXPECT_GT(log.Count("ChatChannels"), 0);
+  EXPECT_GT(log.Count("OpenChannel"), 0);
+}
+
 TEST_F(ChannelsTest, ChannelNamesByType) {
   ConfigToolsHooks::GetLanguageValue = [](int32_t id) -> Str {
     if (id == 520315384) return "World";
