@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -26,6 +25,7 @@
 #include "im/core/im_user_ctrl.h"
 #include "im/core/im_user_entity.h"
 #include "im/core/message.h"
+#include "im/tests/pages/pages_fixture.h"
 #include "im/tests/support/chat_test_world.h"
 #include "platform/engine/engine_log.h"
 #include "platform/engine/runtime.h"
@@ -38,33 +38,15 @@ using CommonLang::Str;
 constexpr int64_t kSelf = 7;
 constexpr int64_t kOther = 8;
 
-// The id of message `i` of `channel`: "c1-007"; it is at time 1000 + 10 i.
+// Seeded messages as the chat core's page tests make them: message `i` of
+// channel "c" is "c-007" at time 1000 + 10 i.
+using im_pages_testing::Ids;
+using im_pages_testing::Msg;
 inline std::string MsgId(const std::string& channel, int i) {
-  char digits[8];
-  std::snprintf(digits, sizeof digits, "%03d", i);
-  return channel + "-" + digits;
+  return im_pages_testing::IdOf(channel, i);
 }
 inline int64_t MsgTime(int i) {
-  return 1000 + 10 * int64_t{i};
-}
-
-inline Ref<Message> Msg(const std::string& channel, int i) {
-  auto m = CommonLang::New<Message>();
-  m->messageId = MsgId(channel, i);
-  m->channelId = channel;
-  m->fromUid = kOther;
-  m->messageTime = MsgTime(i);
-  m->status = Message::STATUS_SUCCESS;
-  m->content = "c" + std::to_string(i);
-  return m;
-}
-
-// The ids of a message list, in order.
-inline std::vector<std::string> Ids(const DBEntityList<Message>& list) {
-  std::vector<std::string> out;
-  if (list)
-    for (const auto& m : *list) out.push_back(m->messageId.str());
-  return out;
+  return im_pages_testing::TimeOf(i);
 }
 
 // The ids of messages `from` to `to` (inclusive, oldest first).

@@ -142,6 +142,7 @@ TEST_F(OpenChannelTest, AddingAndUpdatingSingleMessages) {
   changed->content = "edited";
   changed->flag = Message::FLAG_THUMBS_UP;
   changed->addThumbsUpUserId(kSelf);
+  const int64_t sender = changed->fromUid;
   changed->fromUid = 555;  // not a changeable field
   Opened().updateMessage(changed);
   const auto& first = *(*Opened().listMessage)[0];
@@ -150,7 +151,7 @@ TEST_F(OpenChannelTest, AddingAndUpdatingSingleMessages) {
   EXPECT_TRUE(first.hasThumbsUp());
   ASSERT_NE(first.thumbsUpUserList, nullptr);
   EXPECT_EQ(first.thumbsUpUserList->Count(), 1);
-  EXPECT_EQ(first.fromUid, kOther);
+  EXPECT_EQ(first.fromUid, sender);
 
   Opened().clear();
   EXPECT_TRUE(Opened().channelId.IsNull());
