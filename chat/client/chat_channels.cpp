@@ -44,9 +44,19 @@ void Raise(std::string_view key, std::initializer_list<Dyn> values) {
   GameEventManager::CallEvent(key, true, args);
 }
 
+// Runs a store step; a closed or failing store is logged and the list
+// goes on as changed (the next login rebuilds it from the store).
+void Guard(const char* where, const std::function<void()>& step) {
+  try {
+    step();
+  } catch (const std::exception& e) {
+    Fun::LogErr(where, e.what());
+  }
+}
+
 // Writes the entity back without a chat event: the list already shows it.
 void Save(const Ref<IMChannelEntity>& entity) {
-  IMChannelCtrl::SaveOrUpdateSession(entity, false, true);
+  Guard("ChatChannels save", [&] { IMChannelCtrl::SaveOrUpdateSession(entity, false, true); });
 }
 
 // Top channels first, each block keeping the order it had.
@@ -123,7 +133,9 @@ void ChatChannels::LoadAllSessions() {
   openedChannel->clear();
   firstNoTopIndex = 0;
   channelList->Clear();
-  const DBEntityList<IMChannelEntity> all = IMSDKCenter::Instance().GetAllSessions();
+  DBEntityList<IMChannelEntity> all;
+  chanlist::Guard("ChatChannels::LoadAllSessions",
+                  [&] { all = IMSDKCenter::Instance().GetAllSessions(); });
   if (all != nullptr) channelList->AddRange(*all);
   chanlist::SplitTop(*channelList, firstNoTopIndex);
 }
@@ -209,7 +221,8 @@ void ChatChannels::DeleteLocalChannel(const IdList& channelIdList, Action callba
       entity->clearStatus = 1;
       entity->lastMessage = CommonLang::New<IMChannelEntity::SimpleMessage>();
       chanlist::Save(entity);
-      MessageCtrl::DeleteChannelMessages(id);
+      chanlist::Guard("ChatChannels::DeleteLocalChannel",
+                      [&] { MessageCtrl::DeleteChannelMessages(id); });
       openedChannel->listMessage->Clear();
     }
   }
@@ -220,7 +233,7 @@ void ChatChannels::DeleceChannelList(const IdList& channelIDList, Action callbac
   if (channelIDList != nullptr) {
     IMSDKCenter& facade = IMSDKCenter::Instance();
     for (const Str& id : *channelIDList) {
-      facade.DeleteSession(id);
+      chanlist::Guard("ChatChannels::DeleceChannelList", [&] { facade.DeleteSession(id); });
       const int32_t index = IndexOf(id);
       if (index >= 0) channelList->RemoveAt(index);
     }
@@ -247,7 +260,8 @@ void ChatChannels::setTop(const Str& channelId) {
   if (index < 0) return;
   const Ref<IMChannelEntity> entity = (*channelList)[index];
   if (entity->isTop()) return;
-  IMSDKCenter::Instance().TopSession(channelId, nullptr);
+  chanlist::Guard("ChatChannels::setTop",
+                  [&] { IMSDKCenter::Instance().TopSession(channelId, nullptr); });
   Move(index, 0);
   entity->ConfigTop(true);
   chanlist::Save(entity);
@@ -260,7 +274,8 @@ void ChatChannels::cancelTop(const Str& channelId) {
   if (index < 0) return;
   const Ref<IMChannelEntity> entity = (*channelList)[index];
   if (!entity->isTop()) return;
-  IMSDKCenter::Instance().CancelTopSession(channelId, nullptr);
+  chanlist::Guard("ChatChannels::cancelTop",
+                  [&] { IMSDKCenter::Instance().CancelTopSession(channelId, nullptr); });
   entity->ConfigTop(false);
   chanlist::Save(entity);
   if (firstNoTopIndex > 0) --firstNoTopIndex;
@@ -285,11 +300,13 @@ void ChatChannels::CancelShield(const Str& channelId, Action callback) {
 }
 
 void ChatChannels::SetDisturb(const Str& channelId) {
-  IMSDKCenter::Instance().DisturbSession(channelId, nullptr);
+  chanlist::Guard("ChatChannels::SetDisturb",
+                  [&] { IMSDKCenter::Instance().DisturbSession(channelId, nullptr); });
 }
 
 void ChatChannels::CancelDisturb(const Str& channelId) {
-  IMSDKCenter::Instance().CancelDisturbSession(channelId, nullptr);
+  chanlist::Guard("ChatChannels::CancelDisturb",
+                  [&] { IMSDKCenter::Instance().CancelDisturbSession(channelId, nullptr); });
 }
 
 // --- members
@@ -299,10 +316,12 @@ void ChatChannels::getChannelMembers(const Str& channelId, MembersCallback callb
   // The answer goes to every waiting callback once and empties the queue,
   // so repeated opens neither pile callbacks up nor deliver twice.
   std::weak_ptr<ChatChannels*> self = mSelf;
-  IMSDKCenter::Instance().GetSessionMembers(
-      channelId, [self, channelId](const DBEntityList<IMUserEntity>& users) {
-        if (auto alive = self.lock()) (*alive)->invokeChannelMemberCallback(channelId, users);
-      });
+  chanlist::Guard("ChatChannels::getChannelMembers", [&] {
+    IMSDKCenter::Instance().GetSessionMembers(
+        channelId, [self, channelId](const DBEntityList<IMUserEntity>& users) {
+          if (auto alive = self.lock()) (*alive)->invokeChannelMemberCallback(channelId, users);
+        });
+  });
 }
 
 void ChatChannels::invokeChannelMemberCallback(const Str& channelId,

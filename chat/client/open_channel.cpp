@@ -1,6 +1,7 @@
 #include "chat/client/open_channel.h"
 
 #include <algorithm>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,17 @@ int32_t MessageIndexIn(const DBEntityList<Message>& list, const Str& messageId) 
   for (int32_t i = 0; i < list->Count(); ++i)
     if ((*list)[i] != nullptr && (*list)[i]->messageId == messageId) return i;
   return -1;
+}
+
+// Runs a store query; a closed or failing store reads as nothing stored.
+template <class Fn>
+auto Query(Fn&& query) -> decltype(query()) {
+  try {
+    return query();
+  } catch (const std::exception& e) {
+    Fun::LogErr("OpenChannel", e.what());
+    return {};
+  }
 }
 
 }  // namespace openchan
@@ -63,7 +75,10 @@ void OpenChannel::SetChannel(const Ref<IMChannelEntity>& newChannel, bool isRefr
   takeMark(newChannel->unreadMessage, unReadMessageId, unReadMessageTime);
   takeMark(newChannel->aitMessage, aitMessageId, aitMessageTime);
 
-  IMSDKCenter::Instance().OpenSession(channelId, isRefresh);
+  openchan::Query([&] {
+    IMSDKCenter::Instance().OpenSession(channelId, isRefresh);
+    return true;
+  });
   LoadMembers();
   firstMessage = nullptr;
   lastMessage = nullptr;
@@ -98,8 +113,10 @@ Ref<IMUserEntity> OpenChannel::GetMember(int64_t userId) const {
 // --- pages
 
 void OpenChannel::LoadMessage() {
-  const DBEntityList<Message> page = IMSDKCenter::Instance().getSessionMessages(
-      channelId, TimeHelper::ServerTime(), LOAD_COUNT_LIMIT);
+  const DBEntityList<Message> page = openchan::Query([&] {
+    return IMSDKCenter::Instance().getSessionMessages(channelId, TimeHelper::ServerTime(),
+                                                      LOAD_COUNT_LIMIT);
+  });
   if (page == nullptr || page->Count() == 0) return;
   for (const Ref<Message>& m : *page) listMessage->Insert(0, m);
   SetAnchors();
@@ -123,8 +140,10 @@ void OpenChannel::PrevoiusPage() {
     LoadMessage();
     return;
   }
-  const DBEntityList<Message> page = IMSDKCenter::Instance().getSessionMessages(
-      channelId, firstMessage->messageTime, LOAD_COUNT_LIMIT);
+  const DBEntityList<Message> page = openchan::Query([&] {
+    return IMSDKCenter::Instance().getSessionMessages(channelId, firstMessage->messageTime,
+                                                      LOAD_COUNT_LIMIT);
+  });
   if (page == nullptr || page->Count() == 0) return;
   // Newest first: what follows the anchor is older than it.
   const int32_t anchor = openchan::MessageIndexIn(page, firstMessage->messageId);
@@ -139,8 +158,10 @@ void OpenChannel::NextPage() {
     LoadMessage();
     return;
   }
-  const DBEntityList<Message> page = IMSDKCenter::Instance().getSessionMessagesAfterTime(
-      channelId, lastMessage->messageTime, LOAD_COUNT_LIMIT);
+  const DBEntityList<Message> page = openchan::Query([&] {
+    return IMSDKCenter::Instance().getSessionMessagesAfterTime(channelId, lastMessage->messageTime,
+                                                               LOAD_COUNT_LIMIT);
+  });
   if (page == nullptr || page->Count() == 0) return;
   std::vector<Ref<Message>> ordered(page->begin(), page->end());
   std::stable_sort(
@@ -157,14 +178,15 @@ void OpenChannel::NextPage() {
 void OpenChannel::jumpToMessage(const Str& messageId) {
   if (IndexOf(messageId) >= 0) return;
   IMSDKCenter& facade = IMSDKCenter::Instance();
-  const Ref<Message> target = facade.getMessage(messageId);
+  const Ref<Message> target = openchan::Query([&] { return facade.getMessage(messageId); });
   if (target == nullptr) return;
   listMessage->Clear();
   isLoadFirst = false;
   firstMessage = nullptr;
   lastMessage = nullptr;
-  const DBEntityList<Message> page =
-      facade.getSessionMessagesAfterTime(channelId, target->messageTime, LOAD_COUNT_LIMIT);
+  const DBEntityList<Message> page = openchan::Query([&] {
+    return facade.getSessionMessagesAfterTime(channelId, target->messageTime, LOAD_COUNT_LIMIT);
+  });
   if (page == nullptr) return;
   for (const Ref<Message>& m : *page) listMessage->Insert(0, m);
   SetAnchors();
@@ -190,7 +212,9 @@ bool OpenChannel::checkUnreadMessage(const Str& messageId) const {
 void OpenChannel::AddMessage(const Ref<Message>& message, bool /*scrollToBottom*/) {
   if (message == nullptr) return;
   const int32_t index = IndexOf(message->messageId);
-  Fun::OutputLog(1, "AddMessage  message.messageId = ", message->messageId, " index = ", index);
+  // One joined value: OutputLog puts a gap between separate ones.
+  Fun::OutputLog(1, "AddMessage  message.messageId = " + message->messageId.str() +
+                        " index = " + std::to_string(index));
   if (index >= 0) return;
   listMessage->Add(message);
   lastMessage = message;
