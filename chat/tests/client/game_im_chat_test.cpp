@@ -14,6 +14,7 @@
 #include "chat/client/chat_client_ports.h"
 #include "chat/tests/client/chat_client_world.h"
 #include "im/core/application_entity.h"
+#include "platform/engine/engine_log.h"
 
 namespace {
 
@@ -44,6 +45,21 @@ TEST_F(GameIMChatTest, TwoEventsOfOnePassAreHandledInOrderInTheNextFrame) {
   ASSERT_EQ(RaisedKeys(), (std::vector<std::string>{"IMAddNewFriend", "IMAddNewFriend"}));
   EXPECT_EQ(Arg<IMUserEntity>(raised[0])->IMUserID, 21);
   EXPECT_EQ(Arg<IMUserEntity>(raised[1])->IMUserID, 22);
+}
+
+TEST_F(GameIMChatTest, TheRealChatThreadHandsEventsOver) {
+  IMSDKCenter::Destroy();
+  IMSDKCenter::ThreadStartsForTests(true);
+  IMSDKCenter::Instance();  // a facade with a running chat thread
+  for (int64_t id : {21, 22, 23})
+    IMEventManager::GetInstance().CallEvent(IMEventInfo::EventAddNewFriend::Create(User(id, "Fy")));
+  EXPECT_TRUE(world.StepUntil([&] {
+    const auto& friends = chat->IMChatUsers->friendList;
+    return friends != nullptr && friends->Count() == 3;
+  }));
+  EXPECT_EQ((*chat->IMChatUsers->friendList)[2]->IMUserID, 23);
+  IMSDKCenter::Destroy();
+  IMSDKCenter::ThreadStartsForTests(false);
 }
 
 TEST_F(GameIMChatTest, AThrowingHandlerEndsThePassAndLeavesTheRestForTheNextFrame) {
@@ -219,6 +235,12 @@ TEST_F(GameIMChatTest, AnUnansweredLoginFailsAfterTheTimeOut) {
   GameIMChat::LoginTimeoutSeconds = 0.5f;
   SetPlayer();  // the server is scripted to stay silent
   std::shared_ptr<IChatLoginPort> port = MakeChatClientLoginPort();
+  Platform::Engine::LogCapture log;
+  auto chatErrors = [&] {
+    int n = 0;
+    for (const auto& line : log.Lines()) n += line.find("without chat") != std::string::npos;
+    return n;
+  };
   chat->LoginIMServer(nullptr);
   world.Step(8);  // a quarter of a second
   EXPECT_FALSE(chat->LoginFailed());
@@ -227,6 +249,10 @@ TEST_F(GameIMChatTest, AnUnansweredLoginFailsAfterTheTimeOut) {
   EXPECT_TRUE(chat->LoginFailed());
   EXPECT_FALSE(chat->IsLogin);
   EXPECT_TRUE(port->IsLogin());
+  // A refusal that comes late is not told a second time.
+  IMEventManager::GetInstance().CallEvent(IMEventInfo::EventError::Create(IMErrorCode::LOGIN_ERROR));
+  Handle();
+  EXPECT_EQ(chatErrors(), 1);
 
   // A new login starts waiting again.
   chat->LoginIMServer(nullptr);
