@@ -106,8 +106,6 @@ Ref<IMUserEntity> GameIMChat::IMUser() const {
 
 // --- lifecycle
 
-void GameIMChat::Awake() {}
-
 void GameIMChat::Start() {
   instance = this;
   IMChatUsers = std::make_shared<ChatUsers>();

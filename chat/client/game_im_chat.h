@@ -132,12 +132,16 @@ class GameIMChat : public Platform::Engine::Behaviour {
   void HandleEvent(const CommonLang::Ref<EventBase>& event);
 
   // --- profile
+  // Each sends its request; a successful reply writes the new value into
+  // the stored own profile, an error goes to the facade's error hook.
   void ChangeUserName(const Str& newName);
   void ChangeUserHeadIcon(const Str& newHeadIcon);
   void ChangeUserHeadFrame(const Str& newHeadFrame);
   void ChangeUserBubbleIcon(const Str& newBubbleIcon);
   void ChangeUserUnionInfo(int64_t newUnionID, const Str& newUnionNick, const Str& newUnionName);
+  // Writes the id into the own profile at once, then tells the server.
   void ChangeUserPrivateChannelID(const Str& newPrivateChannelID);
+  // Copies a player's base info into that player's stored profile.
   void ChangeUserGameInfo(const gamepb::PersonalBaseInfo& personalBaseInfo);
   // The profile of the player's base info `info`, field by field.
   static CommonLang::Ref<IMGameUserInfo> ProfileOf(const gamepb::PersonalBaseInfo& info);
@@ -156,10 +160,17 @@ class GameIMChat : public Platform::Engine::Behaviour {
   void CreateNewSessionNotice(const CommonLang::Ref<IMChannelEntity>& sessionEntity);
 
   // --- messages
+  // Sends only to a listed channel.
   void SendTextMessage(const Str& channelId, const Str& content, const CommonLang::Ref<CommonLang::List<int64_t>>& aitList);
+  // Sent as the own chat user (`from` is not used); the message joins the
+  // open channel when that is `channelId`.
   void SendCustomMessage(const Str& channelId, int64_t from, const Str& jsonText, int64_t timeMS);
+  // Forwards text and custom messages to `sessionId`; other kinds are not
+  // forwarded.
   void TransferMessage(const Str& sessionId, const CommonLang::Ref<Message>& message, int64_t timeMS);
   void TransferMsg(const CommonLang::Ref<Message>& /*message*/) {}
+  // Looks the leader up and, when found, writes the leader-changed line
+  // into the union channel.
   void UnionRecallLeader(int64_t leaderGameUserId);
   void UnionRecallLeaderByOther(int64_t /*fromGameUserId*/, int64_t /*leaderGameUserId*/) {}
   static Str GetCustomSimpleDesc(const Str& content);
@@ -181,7 +192,6 @@ class GameIMChat : public Platform::Engine::Behaviour {
   static void DeleteFriendByGameUserId(int64_t gameUserId, std::function<void()> callback);
 
  protected:
-  void Awake() override;
   void Start() override;
   void Update() override;
   void OnDestroy() override;
