@@ -301,15 +301,8 @@ void GameIMChat::OnChannelAppend(const Ref<IMChannelEntity>& entity) {
 
 void GameIMChat::AnnounceFriendChannel(const IMChannelEntity& channel) {
   const int64_t self = IMSDKCenter::CurrentIMUserId();
-  const auto& members = channel.members;
-  if (members == nullptr || members->Count() == 0) return;
-  int64_t other = 0;
-  if ((*members)[0] == self) {
-    if (members->Count() < 2) return;  // no other member
-    other = (*members)[1];
-  } else {
-    other = (*members)[0];
-  }
+  const int64_t other = OtherMemberOf(channel, self);
+  if (other == 0) return;
   Ref<IMUserEntity> user = IMUserCtrl::GetUserEntity(other, true);
   if (user == nullptr || !user->friendState) return;
   Ref<Message> line = IMSDKCenter::Instance().AppendSystemMessage(

@@ -202,6 +202,9 @@ class GameIMChat : public Platform::Engine::Behaviour {
   void OnLoginFailed(const char* reason);
   void OnReceivedNewMessage(const Str& sessionId, const DBEntityList<Message>& messages);
   void OnChannelAppend(const CommonLang::Ref<IMChannelEntity>& entity);
+  // The member of a private channel that is not `self`: the second when
+  // the first is `self`, else the first; 0 when there is none.
+  static int64_t OtherMemberOf(const IMChannelEntity& channel, int64_t self);
   // The system line of a private channel whose other member is a friend.
   void AnnounceFriendChannel(const IMChannelEntity& channel);
   // Sends a profile request and, on success, applies `change` to the

@@ -79,16 +79,14 @@ void ChangeOwnProfile(const std::function<void(IMGameUserInfo&)>& change) {
   StoreProfile(user, *profile);
 }
 
-// The member of a private channel that is not `self`: the second when the
-// first is `self`, else the first; 0 when there is none.
-int64_t OtherMemberOf(const IMChannelEntity& channel, int64_t self) {
+}  // namespace
+
+int64_t GameIMChat::OtherMemberOf(const IMChannelEntity& channel, int64_t self) {
   const auto& members = channel.members;
   if (members == nullptr || members->Count() == 0) return 0;
   if ((*members)[0] != self) return (*members)[0];
   return members->Count() >= 2 ? (*members)[1] : 0;
 }
-
-}  // namespace
 
 // --- profile
 
