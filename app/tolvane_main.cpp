@@ -250,6 +250,7 @@ int main(int argc, char** argv) {
   chatLogin->add_option("--data", chatLoginOptions.data, "The persistent data folder the chat store lies under (IM/<chat user>/DB/IMDataBase)")->required();
   chatLogin->add_option("--server", chatLoginOptions.server, "HOST:PORT of a running `tolvane serve game --chat FILE` (default: a server in this process)");
   chatLogin->add_option("--scenario", chatLoginOptions.scenario, "The chat scenario the in-process server plays (default testdata/chat/scenario.json)");
+  chatLogin->add_flag("--client", chatLoginOptions.client, "Run the scenario through the game-side chat client and print its game events and lists");
   tolvane::FrameCommandOptions frameOptions;
   auto* frame = app.add_subcommand("frame", "Step the frame core headless: workers hand results through the dispatcher, a keyed task counts, events pass the bus; print the frame trace and its digest");
   frame->add_option("--frames", frameOptions.frames, "Frames of 1/32 s to step before the quit (default 64)");

@@ -3,8 +3,10 @@
 #include <fmt/format.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -19,6 +21,16 @@
 #include "app/start/login_road.h"
 #include "base/lang/list.h"
 #include "game_utils/loom.h"
+#include "chat/client/chat_application.h"
+#include "chat/client/chat_channels.h"
+#include "chat/client/chat_users.h"
+#include "chat/client/game_im_chat.h"
+#include "chat/client/open_channel.h"
+#include "config/config_main.h"
+#include "game_utils/ports/config_tools_hooks.h"
+#include "frame/game_event_manager.h"
+#include "account/data_main.h"
+#include "account/server_records.h"
 #include "im/core/application_entity.h"
 #include "im/core/im_application_ctrl.h"
 #include "im/core/im_channel_ctrl.h"
@@ -217,6 +229,20 @@ class ChatRoad {
     return n;
   }
   void KeepPersistentHandlers() { mPersistent = mServer.IM().CallCount(); }
+  // Settles on quiet alone, for a caller that cannot tell the persistent
+  // handlers from the awaited replies.
+  void IgnoreReplyWaits() { mPersistent = SIZE_MAX; }
+  // A game event raised by the chat client, as printed.
+  void RecordGame(nlohmann::json e) {
+    const std::lock_guard guard(mLock);
+    mGame.push_back(std::move(e));
+  }
+  std::vector<nlohmann::json> TakeGameEvents() {
+    const std::lock_guard guard(mLock);
+    std::vector<nlohmann::json> out(mGame.begin() + static_cast<std::ptrdiff_t>(mGameTaken), mGame.end());
+    mGameTaken = mGame.size();
+    return out;
+  }
 
  private:
   void Frame() {
@@ -225,7 +251,7 @@ class ChatRoad {
   }
   std::pair<size_t, uint64_t> Activity() {
     const std::lock_guard guard(mLock);
-    return {mEvents.size(), mServer.IM().DispatchedCount()};
+    return {mEvents.size() + mGame.size(), mServer.IM().DispatchedCount()};
   }
 
   Engine::Runtime& mRuntime;
@@ -234,6 +260,8 @@ class ChatRoad {
   std::mutex mLock;
   std::vector<Ref<EventBase>> mEvents;
   size_t mTaken = 0;
+  std::vector<nlohmann::json> mGame;
+  size_t mGameTaken = 0;
   size_t mPersistent = 0;
 };
 
@@ -289,6 +317,161 @@ nlohmann::json TablesJson() {
   return tables;
 }
 
+// The chat client's game events, as the screens receive them.
+constexpr const char* kChatGameEvents[] = {"IMLoginSuccess",       "IMAddSession",         "IMReceivedNewMessage",
+                                           "IMAddNewFriend",       "IMRemoveFriend",       "IMRefreshSessionList",
+                                           "IMRefreshMessageList"};
+constexpr const char* kChatRoadTag = "ChatLoginRoad";
+
+nlohmann::json DynJson(const CommonLang::Dyn& value) {
+  if (value.IsNull()) return nullptr;
+  if (value.IsText()) return Text(value.Text());
+  if (value.IsPrimitive()) {
+    if (value.Primitive() == CommonLang::PrimitiveId::Bool) return value.Bool();
+    return value.Signed();
+  }
+  const Ref<CommonLang::Object>& object = value.ObjectRef();
+  if (auto channel = std::dynamic_pointer_cast<IMChannelEntity>(object)) return {{"channel", Text(channel->channelId)}};
+  if (auto user = std::dynamic_pointer_cast<IMUserEntity>(object)) return {{"user", user->IMUserID}};
+  if (auto messages = std::dynamic_pointer_cast<CommonLang::List<Ref<Message>>>(object)) return MessagesJson(messages);
+  return Text(value.ToString());
+}
+
+// A demo profile and config as the game would hold them once entered.
+void ReadyClientData(const ChatScenarioServer& scenario, const std::string& host, int32_t port) {
+  const nlohmann::json profile = scenario.Scenario().at("player").value("profile", nlohmann::json::object());
+  auto info = std::make_shared<gamepb::PersonalBaseInfo>();
+  info->set_userid(scenario.GameUserId());
+  info->set_nickname(profile.value("UserName", std::string()));
+  info->set_serverid(profile.value("ServerID", int64_t{0}));
+  info->set_unionid(profile.value("UnionID", int64_t{0}));
+  info->set_unionname(profile.value("UnionName", std::string()));
+  info->set_unionnick(profile.value("UnionNick", std::string()));
+  info->set_battlepower(static_cast<int32_t>(profile.value("UserPower", int64_t{0})));
+  DataMain::lastUserInfo = info;
+  DataMain::userInfo = info;
+  DataMain::userID = scenario.GameUserId();
+  auto address = std::make_shared<DataCenter::ClientServerAddress>();
+  address->imAddress.ip = host;
+  address->imAddress.port = port;
+  address->gameAddress = address->imAddress;
+  GameAccount::serverAddress = address;
+  if (ConfigMain::constant == nullptr) ConfigMain::constant = std::make_shared<ConstantConfig>();
+  ConfigMain::constant->GameImAppkey = Str(scenario.AppKey());
+  auto types = CommonLang::New<CommonLang::List<Ref<IdNumStruct>>>();
+  for (const char* word : {"system", "country", "union", "friend", "group"}) {
+    auto type = std::make_shared<IdNumStruct>();
+    type->Str = Str(word);
+    types->Add(type);
+  }
+  ConfigMain::constant->ChannelDataType = types;
+  // The language rows the channel names use, as the language table would give them.
+  std::map<int32_t, std::string> texts;
+  const nlohmann::json languages = scenario.Scenario().value("languages", nlohmann::json::object());
+  for (const auto& [id, text] : languages.items()) texts[std::stoi(id)] = text.get<std::string>();
+  ConfigToolsHooks::GetLanguageValue = [texts](int32_t id) {
+    const auto at = texts.find(id);
+    return at == texts.end() ? Str() : Str(at->second);
+  };
+}
+
+// The scenario through the game-side chat client: its login, the lists it
+// reloads, the burst and the offline rounds it takes, a message it sends
+// and a channel it opens and pages back in.
+void RunClientRoad(Engine::Runtime& runtime, ChatRoad& road, const ChatScenarioServer& scenario,
+                   const std::string& host, int32_t port, ChatLoginResult& r) {
+  ReadyClientData(scenario, host, port);
+  GameIMChat::RegisterType(runtime.Registry());
+  runtime.CreateObject("Main")->AddComponent<GameIMChat>();
+  runtime.Step(kChatFrame);
+  GameIMChat* client = GameIMChat::Instance();
+  if (client == nullptr) {
+    Fail(r, "the chat client did not start");
+    return;
+  }
+  struct Unregister {
+    ~Unregister() {
+      GameEventManager::UnRegistByTag(kChatRoadTag);
+      ConfigToolsHooks::GetLanguageValue = nullptr;
+    }
+  } unregister;
+  for (const char* key : kChatGameEvents)
+    GameEventManager::RegistEvent(key, kChatRoadTag, [&road](const std::string& k, const GameEventManager::EventArgs& args) {
+      nlohmann::json e{{"event", k}, {"args", nlohmann::json::array()}};
+      if (args != nullptr)
+        for (const CommonLang::Dyn& arg : *args) e["args"].push_back(DynJson(arg));
+      road.RecordGame(std::move(e));
+    });
+  r.json["steps"] = nlohmann::json::array();
+  const auto step = [&](const std::string& name, bool ok) {
+    nlohmann::json events = nlohmann::json::array();
+    for (auto& e : road.TakeGameEvents()) events.push_back(std::move(e));
+    r.json["steps"].push_back({{"step", name}, {"events", events}});
+    r.lines.push_back(fmt::format("-- {} ({} game event{})", name, events.size(), events.size() == 1 ? "" : "s"));
+    for (const auto& e : events) r.lines.push_back("   " + e["event"].get<std::string>() + " " + e["args"].dump());
+    if (!ok) Fail(r, "the step " + name);
+    return ok;
+  };
+
+  road.IgnoreReplyWaits();
+  bool called = false;
+  client->LoginIMServer([&called] { called = true; });
+  const bool loggedIn = road.StepUntil([&] { return client->IsLogin || client->LoginFailed(); }) && client->IsLogin;
+  if (!step("login", loggedIn && road.Settle() && called)) return;
+  r.json["chatUser"] = IMSDKCenter::CurrentIMUserId();
+
+  // One message out, with a mention.
+  const nlohmann::json& outgoing = scenario.Scenario().at("outgoing");
+  auto mentions = CommonLang::New<CommonLang::List<int64_t>>();
+  for (const auto& id : outgoing.value("aitList", nlohmann::json::array()))
+    mentions->Add(std::stoll(id.get<std::string>()));
+  client->SendTextMessage(Str(outgoing.at("channelId").get<std::string>()), Str(outgoing.at("text").get<std::string>()),
+                          mentions);
+  if (!step("send", road.Settle())) return;
+
+  // Open a channel and page back.
+  const nlohmann::json& pages = scenario.Scenario().at("pages");
+  const Str channel(pages.at("channelId").get<std::string>());
+  bool selected = false;
+  client->IMChatChannels->SelectChannel(channel, [&selected] { selected = true; }, true);
+  nlohmann::json sizes = nlohmann::json::array();
+  OpenChannel& open = *client->IMChatChannels->openedChannel;
+  sizes.push_back(open.listMessage->Count());
+  for (int32_t i = 0; selected && i < pages.value("previous", 0) && !open.FirstLoaded(); ++i) {
+    open.PrevoiusPage();
+    sizes.push_back(open.listMessage->Count());
+  }
+  r.json["openChannel"] = {{"id", Text(open.channelId)}, {"pages", sizes}, {"firstLoaded", open.FirstLoaded()}};
+  r.lines.push_back(fmt::format("   open {} pages {} first loaded {}", Text(open.channelId), sizes.dump(),
+                                open.FirstLoaded()));
+  if (!step("open and pages", selected && road.Settle())) return;
+
+  // The lists as the screens would show them.
+  nlohmann::json channels = nlohmann::json::array();
+  const auto& list = client->IMChatChannels->channelList;
+  for (int32_t i = 0; list != nullptr && i < list->Count(); ++i) {
+    const Ref<IMChannelEntity>& c = (*list)[i];
+    channels.push_back({{"id", Text(c->channelId)}, {"name", Text(ChatChannels::GetChannelName(c))},
+                        {"type", c->channelType}, {"top", c->isTop()}, {"unread", c->unreadCount},
+                        {"last", Text(c->lastMessage->messageDesc)}});
+    r.lines.push_back(fmt::format("   channel {} \"{}\" type {} unread {} last \"{}\"", Text(c->channelId),
+                                  Text(ChatChannels::GetChannelName(c)), c->channelType, c->unreadCount,
+                                  Text(c->lastMessage->messageDesc)));
+  }
+  r.json["channels"] = channels;
+  nlohmann::json friends = nlohmann::json::array();
+  const auto& friendList = client->IMChatUsers->friendList;
+  for (int32_t i = 0; friendList != nullptr && i < friendList->Count(); ++i)
+    friends.push_back({{"id", (*friendList)[i]->IMUserID}, {"name", Text((*friendList)[i]->UserName())}});
+  r.json["friends"] = friends;
+  r.lines.push_back("   friends " + friends.dump());
+  nlohmann::json applications = nlohmann::json::array();
+  if (const auto apps = client->IMChatApplication->GetApplications(ApplicationEntity::TYPE_ADD_FIREND))
+    for (int32_t i = 0; i < apps->Count(); ++i) applications.push_back((*apps)[i]->applicationId);
+  r.json["applications"] = applications;
+  r.lines.push_back("   applications " + applications.dump());
+}
+
 void RunRoad(const ChatLoginOptions& options, ChatLoginResult& r) {
   const std::filesystem::path scenarioPath =
       options.scenario.empty() ? std::filesystem::path(TOLVANE_TESTDATA) / "chat" / "scenario.json"
@@ -340,6 +523,10 @@ void RunRoad(const ChatLoginOptions& options, ChatLoginResult& r) {
   }
   r.json["entered"] = true;
   r.lines.push_back("entered the game as player " + std::to_string(player));
+  if (options.client) {
+    RunClientRoad(runtime, road, *scenario, host, port, r);
+    return;
+  }
 
   // Chat login, the chat thread running.
   IMSDKCenter::RegistIMEvent([&road](const Ref<EventBase>& e) { road.Record(e); });

@@ -11,6 +11,11 @@
 // batches, one message sent, and three pages back through the first
 // channel's history. It prints every chat event in delivery order and then
 // the tables: channels, each channel's messages, users and applications.
+// With --client the same scenario runs through the game-side chat client
+// (GameIMChat): its login reloads the lists and takes the burst and the
+// offline rounds, it sends one message and opens a channel to page back;
+// it prints the chat client's game events with their arguments and its
+// channel, friend and application lists.
 
 #include <cstdint>
 #include <string>
@@ -23,6 +28,7 @@ struct ChatLoginOptions {
   std::string data;      // the persistent data folder
   std::string server;    // HOST:PORT of a running game server; empty: one in this process
   std::string scenario;  // the scenario; empty: the bundled one
+  bool client = false;   // through the game-side chat client, printing its game events
 };
 
 // The number of failures (a step that did not come within its bound, a
