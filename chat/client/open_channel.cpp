@@ -88,10 +88,11 @@ void OpenChannel::SetChannel(const Ref<IMChannelEntity>& newChannel, bool isRefr
 void OpenChannel::LoadMembers() {
   if (channel == nullptr || channel->channelType == openchan::kMembersSkipType || mOwner == nullptr)
     return;
-  const Str requested = channelId;
-  mOwner->getChannelMembers(requested, [this, requested](const DBEntityList<IMUserEntity>& users) {
-    // A late answer for a channel closed meanwhile must not join this one.
-    if (users == nullptr || channelId != requested) return;
+  const uint64_t load = ++mMembersLoad;
+  mOwner->getChannelMembers(channelId, [this, load](const DBEntityList<IMUserEntity>& users) {
+    // Only the latest load fills the list: an answer for a channel opened
+    // before, or for an earlier load of this one, would add strangers or twins.
+    if (users == nullptr || load != mMembersLoad) return;
     for (const Ref<IMUserEntity>& user : *users) listMembers->Add(user);
   });
 }

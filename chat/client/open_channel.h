@@ -80,4 +80,5 @@ class OpenChannel {
   void SetAnchors();
 
   ChatChannels* mOwner;
+  uint64_t mMembersLoad = 0;  // counts LoadMembers calls
 };

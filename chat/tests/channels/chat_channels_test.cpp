@@ -320,7 +320,10 @@ TEST_F(ChannelsTest, MembersArriveOnceForEveryWaitingCallback) {
   channels->getChannelMembers("f", [&](const DBEntityList<IMUserEntity>& users) {
     calls.push_back("first:" + std::to_string(users ? users->Count() : -1));
   });
-  channels->SelectChannel("f", nullptr, true);  // queues the open channel's own callback
+  // Opening twice queues the open channel's own callback twice; only the
+  // latest fills the member list.
+  channels->SelectChannel("f", nullptr, true);
+  channels->SelectChannel("f", nullptr, true);
   ASSERT_TRUE(world->StepUntil([&] { return Opened().listMembers->Count() > 0; }));
   ASSERT_TRUE(world->Settle());
 
