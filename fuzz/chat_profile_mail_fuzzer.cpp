@@ -47,7 +47,8 @@ void MailFuzzStoredText(const CommonLang::Str& text) {
   } catch (const CommonLang::FormatException&) {
     tolvane_fuzz::Fail("stored mail", "a written mail cannot be read back");
   }
-  if (again.Encode() != written) tolvane_fuzz::Fail("stored mail", "a written mail reads back otherwise");
+  if (again.Encode() != written)
+    tolvane_fuzz::Fail("stored mail", "a written mail reads back otherwise");
 }
 
 void MailFuzzNestedTexts(const CommonLang::Str& text) {

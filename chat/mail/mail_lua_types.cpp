@@ -15,9 +15,9 @@
 
 namespace {
 
-using Platform::Lua::ClassBinder;
 using CommonLang::Ref;
 using CommonLang::Str;
+using Platform::Lua::ClassBinder;
 
 template <class E>
 void PushEnumTable(lua_State* L, std::initializer_list<std::pair<const char*, E>> values) {
@@ -111,8 +111,10 @@ ClassBinder<ContactPerson> MailContactPersonBinder() {
       .Field("recordTime", &C::recordTime)
       .Method("encodeToMail", &C::encodeToMail)
       .Method("decodeByMail", &C::decodeByMail, {"json"})
-      .Method("Equals", [](const C& c, const Ref<C>& person) { return person != nullptr && c.Equals(*person); },
-              {"person"});
+      .Method(
+          "Equals",
+          [](const C& c, const Ref<C>& person) { return person != nullptr && c.Equals(*person); },
+          {"person"});
   return b;
 }
 
@@ -264,7 +266,8 @@ ClassBinder<MailData> MailDataBinder() {
 
 void AddEnum(Platform::Lua::LuaTypeRegistry& registry, const char* fullName, const char* name,
              void (*push)(lua_State*)) {
-  registry.Add(fullName, [name, push](Platform::Lua::LuaTypeTarget& target) { target.Put(name, push); });
+  registry.Add(fullName,
+               [name, push](Platform::Lua::LuaTypeTarget& target) { target.Put(name, push); });
 }
 
 }  // namespace
@@ -273,7 +276,8 @@ void RegisterChatMailRecordLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   AddEnum(registry, "Game.DataCenter.MailBigTagEnum", "MailBigTagEnum", &PushMailBigTagEnum);
   AddEnum(registry, "Game.DataCenter.MailSmallTagEnum", "MailSmallTagEnum", &PushMailSmallTagEnum);
   AddEnum(registry, "Game.DataCenter.MailTypeEnum", "MailTypeEnum", &PushMailTypeEnum);
-  AddEnum(registry, "Game.DataCenter.WriteMailTypeEnum", "WriteMailTypeEnum", &PushWriteMailTypeEnum);
+  AddEnum(registry, "Game.DataCenter.WriteMailTypeEnum", "WriteMailTypeEnum",
+          &PushWriteMailTypeEnum);
   registry.AddBinder("Game.DataCenter.ContactPerson", &MailContactPersonBinder);
   registry.AddBinder("Game.DataCenter.MailAward", &MailAwardBinder);
   registry.AddBinder("Game.DataCenter.MailBody", &MailBodyBinder);

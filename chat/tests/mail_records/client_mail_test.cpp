@@ -127,9 +127,10 @@ TEST(ClientMailTest, ConversionSetsFlagAndStatusByTheTable) {
     int32_t status;
   };
   const std::vector<Case> cases = {
-      {kMe, true, 1, false, 1, ClientMail::FLAG_REPLY, 1},   // the player's reply: sender wins over collect
-      {kMe, false, 1, false, 0, ClientMail::FLAG_SEND, 0},   // the player's own mail
-      {7, true, 1, false, 2, ClientMail::FLAG_COLLECT, 0},   // read state 2 counts as unread
+      {kMe, true, 1, false, 1, ClientMail::FLAG_REPLY,
+       1},  // the player's reply: sender wins over collect
+      {kMe, false, 1, false, 0, ClientMail::FLAG_SEND, 0},  // the player's own mail
+      {7, true, 1, false, 2, ClientMail::FLAG_COLLECT, 0},  // read state 2 counts as unread
       {7, false, 0, false, 1, ClientMail::FLAG_HAS_ITEMS, 1},
       {7, false, 0, true, 0, 0, 0},
       {7, false, 2, true, 1, 0, 1},
@@ -213,18 +214,20 @@ TEST(ClientMailTest, RefusesAnUnreadableStoredTextAndStaysAsItWas) {
       {"not JSON", "{\"title\":"},
       {"an array", "[]"},
       {"contact not JSON", With(kSystemMailText, "from", IMJsonValue::String("x"))},
-      {"contact without its id", With(kSystemMailText, "from", IMJsonValue::String(R"({"playerName":"A"})"))},
+      {"contact without its id",
+       With(kSystemMailText, "from", IMJsonValue::String(R"({"playerName":"A"})"))},
       {"receivers not an array", With(kSystemMailText, "to", IMJsonValue::String("{}"))},
       {"receiver not a string", With(kSystemMailText, "to", IMJsonValue::String("[1]"))},
-      {"reward without its count", With(kSystemMailText, "awards", IMJsonValue::String(R"(["{\"ID\":3}"])"))},
+      {"reward without its count",
+       With(kSystemMailText, "awards", IMJsonValue::String(R"(["{\"ID\":3}"])"))},
       {"body without content", With(kSystemMailText, "mailBody", IMJsonValue::String("{}"))},
       {"type as a string", With(kSystemMailText, "mailType", IMJsonValue::String("52"))},
       {"config id as a string", With(kSystemMailText, "mailConfigID", IMJsonValue::String("9"))},
       {"title as a number", With(kSystemMailText, "title", IMJsonValue::Integer(5))},
       {"names as a number", With(kSystemMailText, "multiRecUserNames", IMJsonValue::Integer(5))},
   };
-  for (const char* key :
-       {"title", "from", "to", "mailType", "mailBody", "mailConfigID", "multiRecUserNames", "awards"})
+  for (const char* key : {"title", "from", "to", "mailType", "mailBody", "mailConfigID",
+                          "multiRecUserNames", "awards"})
     cases.emplace_back(std::string("without ") + key, Without(kSystemMailText, key));
 
   for (const auto& [what, text] : cases) {
@@ -252,7 +255,8 @@ TEST(ClientMailTest, TheRowCarriesIdTimeStatusFlagAndTheText) {
 }
 
 TEST(ClientMailTest, CollectingAddsTheCollectBitAndReadingSetsTheStatus) {
-  for (const auto& [before, after] : std::vector<std::pair<int32_t, int32_t>>{{0, 1}, {2, 3}, {1, 1}, {16, 17}}) {
+  for (const auto& [before, after] :
+       std::vector<std::pair<int32_t, int32_t>>{{0, 1}, {2, 3}, {1, 1}, {16, 17}}) {
     ClientMail m;
     m.flag = before;
     m.collectMail();
@@ -269,7 +273,8 @@ TEST(ClientMailTest, ContactsAreEqualByPlayerIdAndTheirTextLeavesTheRecordTime) 
   const ContactPerson b(5, "Other", "", "", "");
   EXPECT_TRUE(a.Equals(b));
   EXPECT_FALSE(a.Equals(ContactPerson(6, "A", "U", "x", "y")));
-  EXPECT_EQ(a.encodeToMail(), R"({"playerId":5,"playerName":"A","unionName":"U","avatar":"x","headFrame":"y"})");
+  EXPECT_EQ(a.encodeToMail(),
+            R"({"playerId":5,"playerName":"A","unionName":"U","avatar":"x","headFrame":"y"})");
   ContactPerson c;
   c.decodeByMail(a.encodeToMail());
   EXPECT_EQ(c.playerName, "A");

@@ -29,7 +29,8 @@ class MailDataTest : public ::testing::Test {
       row->MailType = cid;
     };
     ConfigTools::GetGiftPackType = [](int32_t id) {
-      static const std::map<int32_t, int32_t> kTypes = {{11, 3}, {12, 2}, {13, 1}, {14, 0}, {30, 0}};
+      static const std::map<int32_t, int32_t> kTypes = {
+          {11, 3}, {12, 2}, {13, 1}, {14, 0}, {30, 0}};
       const auto it = kTypes.find(id);
       return it != kTypes.end() ? it->second : 9;
     };

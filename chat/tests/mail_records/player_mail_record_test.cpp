@@ -63,7 +63,8 @@ TEST(PlayerMailRecordTest, RecordsAContactOnceAndMovesItFrontOnlyWhenNewerThanTh
 
 TEST(PlayerMailRecordTest, KeepsABoundedNumberOfContactsDroppingTheLast) {
   PlayerMailRecord r;
-  for (int64_t id = 1; id <= PlayerMailRecord::kMaxContacts + 5; ++id) r.appendContactPerson(Contact(id, id));
+  for (int64_t id = 1; id <= PlayerMailRecord::kMaxContacts + 5; ++id)
+    r.appendContactPerson(Contact(id, id));
   ASSERT_EQ(r.contactList->Count(), PlayerMailRecord::kMaxContacts);
   EXPECT_EQ((*r.contactList)[0]->playerId, PlayerMailRecord::kMaxContacts + 5);
   EXPECT_EQ((*r.contactList)[PlayerMailRecord::kMaxContacts - 1]->playerId, 6);
