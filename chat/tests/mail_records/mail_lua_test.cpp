@@ -7,6 +7,8 @@
 #include <string>
 
 #include "chat/mail/mail_lua_types.h"
+#include "config/config_tools.h"
+#include "game_utils/game_utils_lua_types.h"
 #include "platform/lua/app_lua_state.h"
 #include "platform/lua/lua_type_registry.h"
 
@@ -16,10 +18,12 @@ class MailLuaTest : public ::testing::Test {
  protected:
   MailLuaTest() {
     Platform::Lua::LuaTypeRegistry registry;
+    RegisterGameUtilsLuaTypes(registry);
     RegisterChatMailRecordLuaTypes(registry);
     registry.RegisterAll(state.State());
     Run("D = Game.DataCenter");
   }
+  ~MailLuaTest() override { ConfigTools::SetMailConfigParam = nullptr; }
 
   std::string Eval(const std::string& expression) {
     return state.ToText(state.DoString("return " + expression, "mail").at(0));
@@ -90,6 +94,27 @@ Copy = D.PlayerMailRecord.New(R:encode())
   EXPECT_EQ(Eval("D.ClientMail.STATUS_READED"), "1");
   EXPECT_EQ(Eval("D.ClientMail.FLAG_NOTHAS_ITEMS"), "16");
   EXPECT_EQ(Eval("pcall(function() D.MailCollectBody.New() end)"), "false");
+}
+
+TEST_F(MailLuaTest, ScriptsFillTheMailConfigRowThatTitlesUse) {
+  Run(R"(
+D.ConfigTools.SetMailConfigParam = function(cid, row)
+  row.Title = 'T<{0}>'
+  row.Addresser = 'from ' .. cid
+  row.GotDeleteMail = 1
+end
+local m = D.ClientMail.New()
+m.mailType = D.MailTypeEnum.MT_Un_Join
+m.title = 'Wolves'
+m.mailConfigID = 7
+m.mailBody.content = 'body'
+Data = D.MailData.New(m)
+)");
+  EXPECT_EQ(Eval("Data.Title.Title"), "T<Wolves>");
+  EXPECT_EQ(Eval("Data.Title.Desc"), "from 7");
+  EXPECT_EQ(Eval("Data.ConfigParam.GotDeleteMail"), "1");
+  EXPECT_EQ(Eval("Data.Content"), "body");
+  EXPECT_EQ(Eval("Data.Mail.mailBody.content"), "body");
 }
 
 }  // namespace
