@@ -61,6 +61,7 @@
 #include "stage/stage_render_lua_types.h"
 #include "resources/ui_asset_loader_adapter.h"
 #include "ui/ui_lua_types.h"
+#include "chat/mail/mail_lua_types.h"
 
 void RegisterClientLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   registry.SetExcludedMembers([](std::string_view type, std::string_view member,
@@ -126,4 +127,5 @@ void RegisterClientLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   RegisterStageFogLuaTypes(registry);
   RegisterDayNightLuaTypes(registry);
   RegisterImLuaTypes(registry);
+  RegisterChatMailRecordLuaTypes(registry);
 }

@@ -14,6 +14,7 @@
 
 #include "account/account_components.h"
 #include "account/account_port_adapter.h"
+#include "account/ports/chat_login_port.h"
 #include "account/data_main.h"
 #include "account/data_main_port_adapter.h"
 #include "account/game_account.h"
@@ -31,7 +32,7 @@
 #include "game_utils/fun.h"
 #include "game_utils/loom.h"
 #include "game_utils/time_helper.h"
-#include "im/core/im_chat_port.h"
+#include "chat/client/chat_client_ports.h"
 #include "im/core/im_sdk_center.h"
 #include "net/server_main.h"
 #include "net/server_main_http.h"
@@ -225,7 +226,7 @@ class RoadScope {
     AccountPort::Install(MakeGameAccountPort());
     DataMainPort::Install(MakeDataMainPort());
     NetNeighbourPort::Install(MakeAccountNetNeighbourPort([] { IMSDKCenter::Outer(); }));
-    ChatPort::Install(MakeIMChatPort());
+    MakeChatClientPorts();
     Fun::NoticeLv = 1;  // every login line reaches the log, to be checked
   }
   ~RoadScope() {
@@ -236,6 +237,7 @@ class RoadScope {
     DataMainPort::Reset();
     NetNeighbourPort::Reset();
     ChatPort::Reset();
+    ChatLoginPort::Reset();
     ServerMain::CloseNet();
     DataCenter::ServerData::Destroy();
     GameAccount::ResetForTests();

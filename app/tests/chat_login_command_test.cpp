@@ -157,3 +157,53 @@ TEST(ChatLoginCommandTest, AMalformedServerIsRefused) {
 
 }  // namespace
 }  // namespace tolvane
+
+namespace tolvane {
+namespace {
+
+// The same scenario through the game-side chat client: its login reloads
+// the lists, every received message reaches the screens as its own game
+// event (none replaced by a later one), and its lists hold the channels
+// pinned first with their names, the friends and the applications.
+TEST(ChatLoginCommandTest, TheClientTurnsTheScenarioIntoGameEvents) {
+  CommonLang::testing::TempDir dir;
+  ChatLoginOptions options;
+  options.data = dir.Path().string();
+  options.client = true;
+  CommandOutput out(true);
+  ASSERT_EQ(RunChatLoginCommand(options, out), 0) << out.Json().dump(1);
+  const nlohmann::json& j = out.Json();
+  const nlohmann::json& login = StepOf(j, "login")["events"];
+  ASSERT_FALSE(login.empty());
+  EXPECT_EQ(login[0]["event"], "IMLoginSuccess");
+  int received = 0;
+  int added = 0;
+  for (const auto& e : login) {
+    if (e["event"] == "IMReceivedNewMessage") ++received;
+    if (e["event"] == "IMAddSession") {
+      ++added;
+      EXPECT_EQ(e["args"][0]["channel"], "group_8");
+    }
+  }
+  // Forty country lines, two union ones, the iron trade, "on my way", the
+  // group's welcome and the union join notice.
+  EXPECT_EQ(received, 46);
+  EXPECT_EQ(added, 1);
+  const nlohmann::json& sent = StepOf(j, "send")["events"];
+  bool echoed = false;
+  for (const auto& e : sent)
+    if (e["event"] == "IMReceivedNewMessage")
+      echoed = e["args"][0].back()["text"] == "hello 'country' from Ada";
+  EXPECT_TRUE(echoed);
+  EXPECT_EQ(j["openChannel"]["id"], "country_3");
+  EXPECT_EQ(j["openChannel"]["firstLoaded"], true);
+  ASSERT_EQ(j["channels"].size(), 4u);
+  EXPECT_EQ(j["channels"][0]["name"], "Country");
+  EXPECT_EQ(j["channels"][0]["unread"], 0) << "opened";
+  EXPECT_EQ(j["channels"][1]["name"], "[LNT] Lantern");
+  EXPECT_EQ(j["friends"], nlohmann::json::parse(R"([{"id":7,"name":"Kai"}])"));
+  EXPECT_EQ(j["applications"], nlohmann::json::array({11, 12}));
+}
+
+}  // namespace
+}  // namespace tolvane
