@@ -1,0 +1,3 @@
+#include "chat/mail/mail_lua_types.h"
+
+void RegisterChatMailRecordLuaTypes(Platform::Lua::LuaTypeRegistry&) {}
