@@ -17,11 +17,18 @@
 // order. The config hooks (ConfigTools) must be installed before the first
 // mail is handled.
 //
+// Filing also keeps showMails (every filed record, newest first, one per id)
+// and counts each new unread inbox entry in allUnReadCount, so the mail red
+// dot follows arrivals.
+//
+// Made with std::make_shared (the port does): replies reach the model only
+// through a shared owner.
 // Threading: main thread only (script layer, reply handlers, player data).
 
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -193,6 +200,14 @@ class PlayerMails : public CommonLang::Object, public IPlayerMails {
   void RemoveUnreadCount(int32_t mailConfigId);
 
  private:
+  // Converts a server mail, noting its id and, for a player mail, its
+  // contacts.
   CommonLang::Ref<ClientMail> NewClientMail(const gamepb::Mail& mail);
+  // The category's list, made on first use.
   MailDataList& CategoryList(MailBigTagEnum type);
+  // Puts `mail` into showMails, in place of a record of the same id.
+  void ShowMail(const CommonLang::Ref<ClientMail>& mail);
+  // Reply handlers hold the model weakly: a reply after the model is gone
+  // does nothing.
+  std::weak_ptr<PlayerMails> WeakSelf();
 };
