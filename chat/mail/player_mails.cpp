@@ -420,48 +420,61 @@ IMJsonValue PlayerMails::decodeStr(const Str& content) {
 
 // ---- state changes
 
+bool PlayerMails::IsCountedUnread(int64_t mailID) const {
+  for (const auto& [type, list] : AllMails) {
+    if (list == nullptr || type == MailBigTagEnum::MBSave || type == MailBigTagEnum::MBSent) continue;
+    for (const Ref<MailData>& data : *list)
+      if (data->Mail->id == mailID && data->Mail->status == ClientMail::STATUS_UNREAD) return true;
+  }
+  return false;
+}
+
+void PlayerMails::Uncount(const Ref<ClientMail>& mail, bool wasCounted) {
+  if (wasCounted && !IsCountedUnread(mail->id)) RemoveUnreadCount(mail->mailConfigID);
+}
+
 void PlayerMails::ReadedMail(const Ref<ClientMail>& mail) {
   if (mail == nullptr) return;
-  bool wasUnread = mail->status == ClientMail::STATUS_UNREAD;
+  const bool counted = IsCountedUnread(mail->id);
   mail->status = ClientMail::STATUS_READED;
   const auto selected = AllMails.find(SelectMailType);
   if (selected != AllMails.end() && selected->second != nullptr)
     for (const Ref<MailData>& data : *selected->second)
       if (data->Mail->id == mail->id) {
-        wasUnread = wasUnread || data->Mail->status == ClientMail::STATUS_UNREAD;
         data->Mail->status = ClientMail::STATUS_READED;
-        if (wasUnread) RemoveUnreadCount(data->Mail->mailConfigID);  // a mail is counted once
         break;
       }
   ReceiveMail(mail);
+  Uncount(mail, counted);
 }
 
 void PlayerMails::ReadedMails(const ClientMailList& reqMails) {
   if (reqMails == nullptr) return;
+  std::vector<bool> counted;
   for (const Ref<ClientMail>& mail : *reqMails) {
+    counted.push_back(IsCountedUnread(mail->id));
     // Adds the bit, so a collected mail stays collected in its row.
     mail->flag |= ClientMail::FLAG_NOTHAS_ITEMS;
-    if (mail->status == ClientMail::STATUS_UNREAD) RemoveUnreadCount(mail->mailConfigID);
     mail->status = ClientMail::STATUS_READED;
   }
   ReceiveMails(reqMails);
+  for (int32_t i = 0; i < reqMails->Count(); ++i) Uncount((*reqMails)[i], counted[static_cast<size_t>(i)]);
 }
 
 void PlayerMails::CollectMail(const Ref<ClientMail>& mail) {
   if (mail == nullptr) return;
+  const bool counted = IsCountedUnread(mail->id);
   for (auto& [type, list] : AllMails) {
     if (list == nullptr) continue;
     for (int32_t i = list->Count() - 1; i >= 0; --i)
       if ((*list)[i]->Mail->id == mail->id) {
-        // An unread mail leaving its inbox leaves the unread count too.
-        const bool inbox = type != MailBigTagEnum::MBSave && type != MailBigTagEnum::MBSent;
-        if (inbox && (*list)[i]->Mail->status == ClientMail::STATUS_UNREAD) RemoveUnreadCount(mail->mailConfigID);
         list->RemoveAt(i);
         break;
       }
   }
   mail->flag = ClientMail::FLAG_COLLECT;
   ReceiveMail(mail);
+  Uncount(mail, counted);
 }
 
 void PlayerMails::CancelCollectMail(const Ref<ClientMail>& mail, std::function<void()> callback) {
@@ -481,6 +494,7 @@ void PlayerMails::CancelCollectMail(const Ref<ClientMail>& mail, std::function<v
 
 void PlayerMails::DeleteMail(const Ref<ClientMail>& mail, bool isSent) {
   if (mail == nullptr) return;
+  const bool counted = IsCountedUnread(mail->id);
   IMSDKCenter::Instance().DeleteMail(mail->id);
   const auto found = AllMails.find(isSent ? MailBigTagEnum::MBSent : SelectMailType);
   if (found != AllMails.end() && found->second != nullptr) {
@@ -490,6 +504,7 @@ void PlayerMails::DeleteMail(const Ref<ClientMail>& mail, bool isSent) {
   }
   // The row is gone, so the record leaves the searched list too.
   showMails->RemoveAll([&](const Ref<ClientMail>& shown) { return shown == mail; });
+  Uncount(mail, counted);
 }
 
 void PlayerMails::DeleteMails(const ClientMailList& deleteMails, bool isSent) {
@@ -513,19 +528,21 @@ void PlayerMails::UpdateMail() {
     if (mail->timeStatus != ClientMail::STATUS_DELETE && CheckMailOutSaveTime(mail)) {
       changed = true;
       if (mail->status == ClientMail::STATUS_UNREAD) {
+        const bool counted = IsCountedUnread(mail->id);
         mail->status = ClientMail::STATUS_READED;
-        RemoveUnreadCount(mail->mailConfigID);
         mail->timeStatus = ClientMail::STATUS_DELETE;
         ReceiveMail(mail);
+        Uncount(mail, counted);
         continue;
       }
     }
     if (mail->timeStatus > 1) continue;
     if (CheckMailOutTime(mail) && mail->status == ClientMail::STATUS_UNREAD) {
+      const bool counted = IsCountedUnread(mail->id);
       mail->status = ClientMail::STATUS_READED;
-      RemoveUnreadCount(mail->mailConfigID);
       mail->timeStatus = ClientMail::STATUS_OUTTIME;
       ReceiveMail(mail);
+      Uncount(mail, counted);
       changed = true;
     }
   }

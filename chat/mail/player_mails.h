@@ -19,7 +19,8 @@
 //
 // Filing also keeps showMails (every filed record, newest first, one per id)
 // and counts each new unread inbox entry in allUnReadCount, so the mail red
-// dot follows arrivals.
+// dot follows arrivals; reading, expiring, collecting or deleting such an
+// entry takes it out of the count again, once.
 //
 // Made with std::make_shared (the port does): replies reach the model only
 // through a shared owner.
@@ -207,6 +208,12 @@ class PlayerMails : public CommonLang::Object, public IPlayerMails {
   MailDataList& CategoryList(MailBigTagEnum type);
   // Puts `mail` into showMails, in place of a record of the same id.
   void ShowMail(const CommonLang::Ref<ClientMail>& mail);
+  // Whether an inbox entry (not collected, not sent) holds `mailID` unread:
+  // what the unread counts count.
+  bool IsCountedUnread(int64_t mailID) const;
+  // Takes `mail` out of its category's count when it was counted before a
+  // change and is not now.
+  void Uncount(const CommonLang::Ref<ClientMail>& mail, bool wasCounted);
   // Reply handlers hold the model weakly: a reply after the model is gone
   // does nothing.
   std::weak_ptr<PlayerMails> WeakSelf();

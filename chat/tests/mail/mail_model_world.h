@@ -166,6 +166,16 @@ class MailModelTest : public ::testing::Test {
   }
   void Deliver() { GameEventManager::Instance()->DispatchEvents(); }
 
+  // Steps until the game bridge has dispatched every answer and push the
+  // server wrote so far.
+  bool SettleGame() {
+    return world.StepUntil([&] { return world.server->Game().DispatchedCount() >= world.written.load(); });
+  }
+  // Until `count` requests of TReq have arrived and every answer is handled.
+  template <class TReq>
+  bool Roundtrip(size_t count = 1) {
+    return world.WaitRequests<TReq>(count) && SettleGame();
+  }
   // Steps until `done` holds (a reply handled).
   bool Until(const std::function<bool()>& done) { return world.StepUntil(done); }
   // The acknowledgements received so far, each as its id list.

@@ -112,11 +112,15 @@ TEST_F(PlayerMailsExpiryTest, TheSweepExpiresUnreadMailsOnceOnALaterServerClock)
   EXPECT_EQ(mails->GetUnreadCount(1), 0);
   ASSERT_TRUE(world.WaitRequests<gamepb::MailReceivedReq>(2));
   EXPECT_EQ(Acks().back(), (std::vector<int64_t>{2}));
+  Deliver();
+  EXPECT_EQ(updates.size(), 2u);
   mails->UpdateMail();
   Deliver();
-  EXPECT_EQ(updates.size(), 2u);  // the cover flag folds the two queued raises into one
-  world.Step(3);
-  EXPECT_EQ(Acks().size(), 2u);   // the marked mail is not written again
+  EXPECT_EQ(updates.size(), 3u);
+  // A later request arrives after any write of the sweeps.
+  mails->ReqCheckNick("marker", nullptr);
+  ASSERT_TRUE(world.WaitRequests<gamepb::MailReceiverNickCheckReq>(1));
+  EXPECT_EQ(Acks().size(), 2u);  // the marked mail is not written again
 }
 
 TEST_F(PlayerMailsExpiryTest, ReleaseEmptiesTheFiledMailsAndCounts) {
