@@ -34,9 +34,11 @@ Ref<List<Ref<T>>> DecodeTextArray(const Str& text) {
   auto list = std::make_shared<List<Ref<T>>>();
   if (text.IsNullOrEmpty()) return list;
   const IMJsonValue array = IMJson::Parse(text.view());
-  if (!array.IsArray()) throw CommonLang::FormatException("a nested list of the mail is not a JSON array");
+  if (!array.IsArray())
+    throw CommonLang::FormatException("a nested list of the mail is not a JSON array");
   for (const IMJsonValue& element : array.Items()) {
-    if (!element.IsString()) throw CommonLang::FormatException("a nested list element of the mail is not a string");
+    if (!element.IsString())
+      throw CommonLang::FormatException("a nested list element of the mail is not a string");
     auto item = std::make_shared<T>();
     if constexpr (std::is_same_v<T, ContactPerson>)
       item->decodeByMail(Str(element.AsString()));
@@ -49,7 +51,8 @@ Ref<List<Ref<T>>> DecodeTextArray(const Str& text) {
 
 }  // namespace
 
-ContactPerson::ContactPerson(int64_t playerId, Str playerName, Str unionName, Str avatar, Str headFrame)
+ContactPerson::ContactPerson(int64_t playerId, Str playerName, Str unionName, Str avatar,
+                             Str headFrame)
     : playerId(playerId),
       playerName(std::move(playerName)),
       unionName(std::move(unionName)),
@@ -84,7 +87,9 @@ Str ContactPerson::encodeToMail() const {
   return Str(IMJson::Write(object));
 }
 
-void ContactPerson::decodeByMail(const Str& json) { ReadMailMembers(IMJson::ParseObject(json.view())); }
+void ContactPerson::decodeByMail(const Str& json) {
+  ReadMailMembers(IMJson::ParseObject(json.view()));
+}
 
 Str MailAward::encode() const {
   IMJsonValue object = IMJsonValue::Object();
@@ -103,13 +108,17 @@ void MailAward::decode(const Str& json) {
 Str ClientMail::Encode() const {
   IMJsonValue object = IMJsonValue::Object();
   object.Set("title", IMJsonValue::String(title));
-  object.Set("from", IMJsonValue::String(from != nullptr ? from->encodeToMail() : ContactPerson().encodeToMail()));
-  object.Set("to", IMJsonValue::String(EncodeTextArray(to, [](const ContactPerson& c) { return c.encodeToMail(); })));
+  object.Set("from", IMJsonValue::String(from != nullptr ? from->encodeToMail()
+                                                         : ContactPerson().encodeToMail()));
+  object.Set("to", IMJsonValue::String(EncodeTextArray(
+                       to, [](const ContactPerson& c) { return c.encodeToMail(); })));
   object.Set("mailType", IMJsonValue::Integer(static_cast<int32_t>(mailType)));
-  object.Set("mailBody", IMJsonValue::String(mailBody != nullptr ? mailBody->encode() : MailTextBody().encode()));
+  object.Set("mailBody", IMJsonValue::String(mailBody != nullptr ? mailBody->encode()
+                                                                 : MailTextBody().encode()));
   object.Set("mailConfigID", IMJsonValue::Integer(mailConfigID));
   object.Set("multiRecUserNames", IMJsonValue::String(personNameList));
-  object.Set("awards", IMJsonValue::String(EncodeTextArray(awards, [](const MailAward& a) { return a.encode(); })));
+  object.Set("awards", IMJsonValue::String(
+                           EncodeTextArray(awards, [](const MailAward& a) { return a.encode(); })));
   return Str(IMJson::Write(object));
 }
 
@@ -155,12 +164,14 @@ Ref<ClientMail> ClientMail::FromServerMail(const gamepb::Mail& mail, int64_t pla
   m->status = mail.isread() == 2 ? STATUS_UNREAD : mail.isread();
   m->title = Str(mail.title());
   m->mailConfigID = mail.mailcfgid();
-  m->from = std::make_shared<ContactPerson>(mail.senderid(), Str(mail.sendername()), Str(mail.unionname()),
-                                            Str(mail.sendericon()), Str(mail.sendericonframe()));
+  m->from = std::make_shared<ContactPerson>(mail.senderid(), Str(mail.sendername()),
+                                            Str(mail.unionname()), Str(mail.sendericon()),
+                                            Str(mail.sendericonframe()));
   for (const gamepb::ReceiverInfo& r : mail.recinfo())
-    m->to->Add(std::make_shared<ContactPerson>(r.id(), Str(r.name()), Str(r.unionname()), Str(r.headicon()),
-                                               Str(r.headiconframe())));
-  for (const gamepb::Award& a : mail.awards()) m->awards->Add(std::make_shared<MailAward>(a.key(), a.value()));
+    m->to->Add(std::make_shared<ContactPerson>(r.id(), Str(r.name()), Str(r.unionname()),
+                                               Str(r.headicon()), Str(r.headiconframe())));
+  for (const gamepb::Award& a : mail.awards())
+    m->awards->Add(std::make_shared<MailAward>(a.key(), a.value()));
   m->personNameList = Str(mail.multirecusernames());
   auto body = std::make_shared<MailTextBody>();
   body->content = Str(mail.content());

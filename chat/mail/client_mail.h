@@ -42,8 +42,8 @@ class ContactPerson : public CommonLang::Object {
   int64_t recordTime = 0;  // when last recorded; 0 for contacts built from mails
 
   ContactPerson() = default;
-  ContactPerson(int64_t playerId, CommonLang::Str playerName, CommonLang::Str unionName, CommonLang::Str avatar,
-                CommonLang::Str headFrame);
+  ContactPerson(int64_t playerId, CommonLang::Str playerName, CommonLang::Str unionName,
+                CommonLang::Str avatar, CommonLang::Str headFrame);
 
   CommonLang::Str encodeToMail() const;
   // Throws CommonLang::FormatException for text it cannot read (a missing

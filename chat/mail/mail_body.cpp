@@ -16,5 +16,9 @@ Str MailTextBody::encode() const {
   return Str(IMJson::Write(object));
 }
 
-void MailCollectBody::decode(const Str&) { throw CommonLang::NotImplementedException(); }
-Str MailCollectBody::encode() const { throw CommonLang::NotImplementedException(); }
+void MailCollectBody::decode(const Str&) {
+  throw CommonLang::NotImplementedException();
+}
+Str MailCollectBody::encode() const {
+  throw CommonLang::NotImplementedException();
+}

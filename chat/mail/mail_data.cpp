@@ -41,10 +41,14 @@ std::optional<int32_t> ParseId(const Str& text) {
 
 Str GiftTitle(const Str& configTitle, int32_t giftId) {
   switch (ConfigTools::GetGiftPackType(giftId)) {
-    case 3: return Fill(configTitle, ConfigTools::GetLimitPackName(giftId));
-    case 2: return Fill(configTitle, ConfigTools::GetGiftPackName(giftId));
-    case 1: return Fill(configTitle, ConfigTools::GetDailyPerName(giftId));
-    default: return configTitle;
+    case 3:
+      return Fill(configTitle, ConfigTools::GetLimitPackName(giftId));
+    case 2:
+      return Fill(configTitle, ConfigTools::GetGiftPackName(giftId));
+    case 1:
+      return Fill(configTitle, ConfigTools::GetDailyPerName(giftId));
+    default:
+      return configTitle;
   }
 }
 
@@ -89,22 +93,26 @@ const Ref<MailTitleData>& MailData::Title() {
     case 1:
     case 2:
       unionName = senderUnion.IsNullOrEmpty() ? Str::Empty() : Fill(Str("[{0}]"), senderUnion);
-      name = Fill(config.Addresser, unionName, mail.mailType == MailTypeEnum::MT_Per_Personal ? mail.personNameList
-                                                                                                : senderName);
+      name =
+          Fill(config.Addresser, unionName,
+               mail.mailType == MailTypeEnum::MT_Per_Personal ? mail.personNameList : senderName);
       title = mail.title;
       break;
     case 5:
     case 6:
     case 7:
     case 17:
-    case 47: title = Fill(config.Title, mail.title); break;
+    case 47:
+      title = Fill(config.Title, mail.title);
+      break;
     case 21:
     case 41: {
       if (mail.title.IsNullOrEmpty()) {
         title = Str();
         return mailTitle;  // no row yet: the next call tries again
       }
-      if (const std::optional<int32_t> id = ParseId(mail.title)) title = GiftTitle(config.Title, *id);
+      if (const std::optional<int32_t> id = ParseId(mail.title))
+        title = GiftTitle(config.Title, *id);
       break;
     }
     case 22: {
@@ -118,10 +126,14 @@ const Ref<MailTitleData>& MailData::Title() {
       break;
     }
     case 51:
-      if (const std::optional<Str> leader = NewLeaderName(Content())) title = Fill(config.Title, *leader);
+      if (const std::optional<Str> leader = NewLeaderName(Content()))
+        title = Fill(config.Title, *leader);
       break;
-    case 52: title = mail.title; break;
-    default: break;
+    case 52:
+      title = mail.title;
+      break;
+    default:
+      break;
   }
   auto row = std::make_shared<MailTitleData>();
   row->Title = title;

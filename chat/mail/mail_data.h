@@ -24,7 +24,8 @@ class MailConfigParam : public CommonLang::Object {
   CommonLang::Str Addresser;    // sender line; {0} and {1} for player mails
   CommonLang::Str Title;        // the title, or a format with {0}
   CommonLang::Str MailContent;  // the body format with {0}
-  CommonLang::Ref<CommonLang::List<int32_t>> Function = std::make_shared<CommonLang::List<int32_t>>();
+  CommonLang::Ref<CommonLang::List<int32_t>> Function =
+      std::make_shared<CommonLang::List<int32_t>>();
   int32_t IsNeedSure = 0;
   int32_t InitiativeGet = 0;
   int32_t GotDeleteMail = 0;  // 1: a read mail of this config is no longer shown

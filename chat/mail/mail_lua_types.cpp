@@ -3,21 +3,27 @@
 #include <cstdint>
 #include <utility>
 
+#include "base/lang/exceptions.h"
+
 #include "chat/mail/client_mail.h"
 #include "chat/mail/mail_body.h"
 #include "chat/mail/mail_data.h"
 #include "chat/mail/mail_enums.h"
 #include "chat/mail/player_mail_record.h"
+#include "config/config_tools.h"
+#include "frame/lua_env_manager.h"
+#include "game_utils/hook_slot_lua.h"
 #include "im/core/im_json.h"
 #include "im/core/mail_entity.h"
 #include "platform/lua/lua_class_binder.h"
+#include "platform/lua/lua_delegate.h"
 #include "platform/lua/lua_type_registry.h"
 
 namespace {
 
-using Platform::Lua::ClassBinder;
 using CommonLang::Ref;
 using CommonLang::Str;
+using Platform::Lua::ClassBinder;
 
 template <class E>
 void PushEnumTable(lua_State* L, std::initializer_list<std::pair<const char*, E>> values) {
@@ -111,8 +117,10 @@ ClassBinder<ContactPerson> MailContactPersonBinder() {
       .Field("recordTime", &C::recordTime)
       .Method("encodeToMail", &C::encodeToMail)
       .Method("decodeByMail", &C::decodeByMail, {"json"})
-      .Method("Equals", [](const C& c, const Ref<C>& person) { return person != nullptr && c.Equals(*person); },
-              {"person"});
+      .Method(
+          "Equals",
+          [](const C& c, const Ref<C>& person) { return person != nullptr && c.Equals(*person); },
+          {"person"});
   return b;
 }
 
@@ -127,9 +135,23 @@ ClassBinder<MailAward> MailAwardBinder() {
   return b;
 }
 
+// A mail's body reaches scripts as a MailBody; its text stays readable and
+// writable there, as every body the system makes is a text body.
 ClassBinder<MailBody> MailBodyBinder() {
   ClassBinder<MailBody> b("MailBody");
-  b.Method("decode", &MailBody::decode, {"json"}).Method("encode", &MailBody::encode);
+  b.Method("decode", &MailBody::decode, {"json"})
+      .Method("encode", &MailBody::encode)
+      .Property(
+          "content",
+          [](const MailBody& body) {
+            const auto* text = dynamic_cast<const MailTextBody*>(&body);
+            return text != nullptr ? text->content : Str();
+          },
+          [](MailBody& body, const Str& content) {
+            auto* text = dynamic_cast<MailTextBody*>(&body);
+            if (text == nullptr) throw CommonLang::NotImplementedException();
+            text->content = content;
+          });
   return b;
 }
 
@@ -262,18 +284,35 @@ ClassBinder<MailData> MailDataBinder() {
   return b;
 }
 
+// The row filler is declared with the config hooks but fills a record of
+// this library, so its script form is bound here.
+void MailLuaForgetScriptHooks() {
+  using D = Platform::Lua::Delegate<void(int32_t, Ref<MailConfigParam>)>;
+  if (D::ScriptOf(ConfigTools::SetMailConfigParam.Get()) != nullptr)
+    ConfigTools::SetMailConfigParam = nullptr;
+}
+
 void AddEnum(Platform::Lua::LuaTypeRegistry& registry, const char* fullName, const char* name,
              void (*push)(lua_State*)) {
-  registry.Add(fullName, [name, push](Platform::Lua::LuaTypeTarget& target) { target.Put(name, push); });
+  registry.Add(fullName,
+               [name, push](Platform::Lua::LuaTypeTarget& target) { target.Put(name, push); });
 }
 
 }  // namespace
 
 void RegisterChatMailRecordLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
+  [[maybe_unused]] static const int64_t clearToken =
+      LuaEnvManager::AddClearOnReplace(&MailLuaForgetScriptHooks);
+  registry.AddExtension<ConfigToolsHooks>([](ClassBinder<ConfigToolsHooks>& b) {
+    GameUtils::HookSlotProperty(b, "SetMailConfigParam", ConfigTools::SetMailConfigParam);
+  });
+  registry.AddHook<ConfigToolsHookSlots::DelegateSetMailConfigParam>(
+      "Game.DataCenter.ConfigTools::DelegateSetMailConfigParam");
   AddEnum(registry, "Game.DataCenter.MailBigTagEnum", "MailBigTagEnum", &PushMailBigTagEnum);
   AddEnum(registry, "Game.DataCenter.MailSmallTagEnum", "MailSmallTagEnum", &PushMailSmallTagEnum);
   AddEnum(registry, "Game.DataCenter.MailTypeEnum", "MailTypeEnum", &PushMailTypeEnum);
-  AddEnum(registry, "Game.DataCenter.WriteMailTypeEnum", "WriteMailTypeEnum", &PushWriteMailTypeEnum);
+  AddEnum(registry, "Game.DataCenter.WriteMailTypeEnum", "WriteMailTypeEnum",
+          &PushWriteMailTypeEnum);
   registry.AddBinder("Game.DataCenter.ContactPerson", &MailContactPersonBinder);
   registry.AddBinder("Game.DataCenter.MailAward", &MailAwardBinder);
   registry.AddBinder("Game.DataCenter.MailBody", &MailBodyBinder);

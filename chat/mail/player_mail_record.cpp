@@ -10,7 +10,9 @@ using CommonLang::List;
 using CommonLang::Ref;
 using CommonLang::Str;
 
-PlayerMailRecord::PlayerMailRecord(const Str& mailSet) { decode(mailSet); }
+PlayerMailRecord::PlayerMailRecord(const Str& mailSet) {
+  decode(mailSet);
+}
 
 bool PlayerMailRecord::decode(const Str& json) {
   if (json.IsNullOrEmpty()) {
@@ -24,10 +26,12 @@ bool PlayerMailRecord::decode(const Str& json) {
     auto contacts = std::make_shared<List<Ref<ContactPerson>>>();
     if (!listText.IsNullOrEmpty()) {
       const IMJsonValue array = IMJson::Parse(listText.view());
-      if (!array.IsArray()) throw CommonLang::FormatException("the contact list is not a JSON array");
+      if (!array.IsArray())
+        throw CommonLang::FormatException("the contact list is not a JSON array");
       for (const IMJsonValue& element : array.Items()) {
         if (contacts->Count() >= kMaxContacts) break;
-        if (!element.IsObject()) throw CommonLang::FormatException("a contact is not a JSON object");
+        if (!element.IsObject())
+          throw CommonLang::FormatException("a contact is not a JSON object");
         auto contact = std::make_shared<ContactPerson>();
         contact->ReadMailMembers(element);
         contact->recordTime = IMJson::ReadInt64(element, "recordTime");
@@ -83,6 +87,10 @@ void PlayerMailRecord::appendContactPerson(const Ref<ContactPerson>& player) {
   }
 }
 
-void PlayerMailRecord::saveRecord() const { (void)encode(); }
+void PlayerMailRecord::saveRecord() const {
+  (void)encode();
+}
 
-void PlayerMailRecord::CheckPerson() const { (void)encode(); }
+void PlayerMailRecord::CheckPerson() const {
+  (void)encode();
+}

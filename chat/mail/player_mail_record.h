@@ -27,7 +27,8 @@ class PlayerMailRecord : public CommonLang::Object {
   int64_t lastMailTime = 0;
   // Ids of the mails converted since the record was built, in arrival
   // order; never stored.
-  CommonLang::Ref<CommonLang::List<int64_t>> newMailID = std::make_shared<CommonLang::List<int64_t>>();
+  CommonLang::Ref<CommonLang::List<int64_t>> newMailID =
+      std::make_shared<CommonLang::List<int64_t>>();
 
   PlayerMailRecord() = default;
   // Empty lists, then decode(mailSet).
