@@ -2,7 +2,14 @@
 
 #include <algorithm>
 
+#include <google/protobuf/util/json_util.h>
+
+#include <fstream>
+#include <sstream>
+
 #include "chat/mail/player_mail_record.h"
+#include "im/core/im_json.h"
+#include "tolvane_paths.h"
 #include "chat/tests/mail/mail_model_world.h"
 #include "im/core/mail_entity.h"
 #include "net/server_main.h"
@@ -184,6 +191,45 @@ TEST_F(PlayerMailsArrivalTest, ContactsComeFromThePreferenceStoreOfThePlayer) {
   mails->Release();  // rebuilt from the stored text: unsaved contacts go
   ASSERT_EQ(mails->MailRecord->contactList->Count(), 1);
   EXPECT_EQ((*mails->MailRecord->contactList)[0]->playerId, 8);
+}
+
+// The demo's server mails: `mails` (a mail list) and `push` (a new-mail
+// push whose second mail has type 0), in protobuf JSON form.
+TEST_F(PlayerMailsArrivalTest, TheDemoMailListConvertsAndItsPushLosesOnlyTheBadMail) {
+  std::ifstream file(std::filesystem::path(tolvane::paths::Testdata()) / "chat" / "mails.json");
+  ASSERT_TRUE(file.good());
+  std::stringstream text;
+  text << file.rdbuf();
+  const IMJsonValue doc = IMJson::ParseObject(text.str());
+  const auto read = [&](std::string_view key, google::protobuf::RepeatedPtrField<gamepb::Mail>& out) {
+    for (const IMJsonValue& item : doc.Find(key)->Items())
+      ASSERT_TRUE(google::protobuf::util::JsonStringToMessage(IMJson::Write(item), out.Add()).ok());
+  };
+  google::protobuf::RepeatedPtrField<gamepb::Mail> list;
+  google::protobuf::RepeatedPtrField<gamepb::Mail> pushed;
+  read("mails", list);
+  read("push", pushed);
+  ASSERT_GE(list.size(), 10);
+  ASSERT_EQ(pushed.size(), 3);
+  EXPECT_EQ(pushed[1].mailtype(), 0);
+
+  const PlayerMails::ClientMailList converted = mails->GetNewClientMails(list);
+  ASSERT_EQ(converted->Count(), list.size());
+  bool receivers = false, awards = false, sent = false, collected = false;
+  for (const Ref<ClientMail>& mail : *converted) {
+    receivers = receivers || mail->to->Count() >= 2;
+    awards = awards || mail->awards->Count() >= 2;
+    sent = sent || (mail->flag & (ClientMail::FLAG_SEND | ClientMail::FLAG_REPLY)) != 0;
+    collected = collected || mail->flag == ClientMail::FLAG_COLLECT;
+  }
+  EXPECT_TRUE(receivers && awards && sent && collected);
+
+  gamepb::NewMailS2C push;
+  *push.mutable_mail() = pushed;
+  mails->NotifyNewMail(push);
+  EXPECT_NE(IMSDKCenter::Instance().getMail(pushed[0].id()), nullptr);
+  EXPECT_EQ(IMSDKCenter::Instance().getMail(pushed[1].id()), nullptr);
+  EXPECT_NE(IMSDKCenter::Instance().getMail(pushed[2].id()), nullptr);
 }
 
 }  // namespace
