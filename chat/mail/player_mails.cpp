@@ -286,7 +286,9 @@ void PlayerMails::SendMailAck(const MailIdList& mailIdList) {
   gamepb::MailReceivedReq req;
   if (mailIdList != nullptr)
     for (int64_t id : *mailIdList) req.add_mailids(id);
-  ServerMain::Send<gamepb::MailReceivedRep>(req, [](const gamepb::MailReceivedRep&) { return true; });
+  // The reply is not read, and a server that sends none must not leave a
+  // waiting handler behind for every acknowledgement: send without one.
+  ServerMain::Send<gamepb::MailReceivedRep>(req);
 }
 
 // ---- queries
@@ -575,10 +577,13 @@ void PlayerMails::ReqSendMail(const Str& title, const Str& content, std::functio
       PmShowError(rep.err());
       return true;
     }
-    Ref<ClientMail> mail = mails->NewClientMail(rep.mail());
-    mail->status = ClientMail::STATUS_READED;
-    mails->ReceiveMail(mail);
-    for (const Ref<ContactPerson>& receiver : *mail->to) mails->MailRecord->appendContactPerson(receiver);
+    // A success without the mail has nothing to file (no row of id 0).
+    if (rep.has_mail()) {
+      Ref<ClientMail> mail = mails->NewClientMail(rep.mail());
+      mail->status = ClientMail::STATUS_READED;
+      mails->ReceiveMail(mail);
+      for (const Ref<ContactPerson>& receiver : *mail->to) mails->MailRecord->appendContactPerson(receiver);
+    }
     PmCall(callback);
     PmRaise("MailUpdate");
     return true;

@@ -87,9 +87,12 @@ TEST_F(PlayerMailsArrivalTest, ConvertsStoresAndFilesByCategory) {
   EXPECT_EQ(mails->GetSendMails()->Count(), 2);
 
   // Already stored: nothing new, and still one (empty) acknowledgement.
+  const size_t waiting = world.server->Game().CallCount();
   EXPECT_EQ(mails->GetNewClientMails(server)->Count(), 0);
   EXPECT_TRUE(world.WaitRequests<gamepb::MailReceivedReq>(2));
   EXPECT_TRUE(Acks().back().empty());
+  // The server answers no acknowledgement: none leaves a handler waiting.
+  EXPECT_EQ(world.server->Game().CallCount(), waiting);
 }
 
 TEST_F(PlayerMailsArrivalTest, FilingTheSameIdReplacesInPlaceAndOwnMailsStayOut) {
