@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "chat/tests/mail/mail_model_world.h"
+#include "frame/game_module_mgr.h"
+#include "frame/game_red_dot_module.h"
 #include "im/core/mail_entity.h"
 
 namespace MailTesting {
@@ -84,10 +86,15 @@ TEST_F(PlayerMailsExpiryTest, TheSweepExpiresUnreadMailsOnceOnALaterServerClock)
   EXPECT_EQ(mails->GetUnreadCount(1), 1);
   EXPECT_EQ(mails->GetUnreadCount(2), 1);
 
+  // The red dot hears of the changed counts from the first sweep.
+  auto* modules = world.server->GetSceneObject().AddComponent<GameModuleMgr>().Get();
+  auto redDot = std::make_shared<GameRedDotModule>();
+  modules->AddGameModule(redDot);
   mails->UpdateMail();  // nothing due yet
   Deliver();
   EXPECT_TRUE(updates.empty());
   EXPECT_FALSE(mails->unReadCountChange);  // consumed
+  EXPECT_EQ(redDot->PendingDotTypes(), (std::vector<int32_t>{PlayerMails::kMailRedDotType}));
 
   TimeHelper::SetServerTimeOffset(31 * kDay);
   mails->UpdateMail();
