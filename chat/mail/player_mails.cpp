@@ -79,6 +79,25 @@ Str PmFormat(const Str& format, const Str& value) {
   }
 }
 
+// Sends `req`; a success reads `mail` (stored, acknowledged) and calls
+// back, an error logs `errorText` with the error's name.
+template <class TRep>
+void PmSendThenRead(const google::protobuf::Message& req, std::weak_ptr<PlayerMails> self, Ref<ClientMail> mail,
+                    std::function<void()> callback, const char* errorText) {
+  ServerMain::Send<TRep>(req, [self = std::move(self), mail = std::move(mail), callback = std::move(callback),
+                               errorText](const TRep& rep) {
+    const auto mails = self.lock();
+    if (mails == nullptr) return true;
+    if (rep.err() != 0) {
+      Fun::OutputLog(3, errorText + PmErrorName(rep.err()));
+      return true;
+    }
+    mails->ReadedMail(mail);
+    PmCall(callback);
+    return true;
+  });
+}
+
 }  // namespace
 
 PlayerMails::PlayerMails()
@@ -663,35 +682,14 @@ void PlayerMails::ReqReadMail(const Ref<ClientMail>& mail, std::function<void()>
   if (mail == nullptr) return;
   gamepb::ReadMailReq req;
   req.add_mailid(mail->id);
-  ServerMain::Send<gamepb::ReadMailRep>(req, [self = WeakSelf(), mail, callback](const gamepb::ReadMailRep& rep) {
-    const auto mails = self.lock();
-    if (mails == nullptr) return true;
-    if (rep.err() != 0) {
-      Fun::OutputLog(3, "Read Mail Error:" + PmErrorName(rep.err()));
-      return true;
-    }
-    mails->ReadedMail(mail);
-    PmCall(callback);
-    return true;
-  });
+  PmSendThenRead<gamepb::ReadMailRep>(req, WeakSelf(), mail, std::move(callback), "Read Mail Error:");
 }
 
 void PlayerMails::ReqGetReward(const Ref<ClientMail>& clientMail, std::function<void()> callback) {
   if (clientMail == nullptr) return;
   gamepb::ReceiveAwardReq req;
   req.set_mailid(clientMail->id);
-  ServerMain::Send<gamepb::ReceiveAwardRep>(
-      req, [self = WeakSelf(), clientMail, callback](const gamepb::ReceiveAwardRep& rep) {
-        const auto mails = self.lock();
-        if (mails == nullptr) return true;
-        if (rep.err() != 0) {
-          Fun::OutputLog(3, "mail req reward Error:" + PmErrorName(rep.err()));
-          return true;
-        }
-        mails->ReadedMail(clientMail);
-        PmCall(callback);
-        return true;
-      });
+  PmSendThenRead<gamepb::ReceiveAwardRep>(req, WeakSelf(), clientMail, std::move(callback), "mail req reward Error:");
 }
 
 void PlayerMails::ReqCheckNick(const Str& nick, std::function<void(int64_t)> callBack) {
