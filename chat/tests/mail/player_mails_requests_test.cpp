@@ -109,6 +109,11 @@ TEST_F(PlayerMailsRequestsTest, EachRequestChangesNothingOnAnErrorAndActsOnSucce
     EXPECT_TRUE(c.done(mail));
   }
   EXPECT_EQ(mails->GetUnreadCount(1), 0);  // two read, two deleted while unread
+
+  // A code without a member name is logged by its number.
+  err = 123456;
+  mails->ReqReadMail(Inbox(200), nullptr);
+  EXPECT_TRUE(Until([&] { return LogHas("Read Mail Error:123456"); }));
 }
 
 TEST_F(PlayerMailsRequestsTest, OneClickReadsOnlyGrantedMailsAndKeepsTheirOtherFlagBits) {
