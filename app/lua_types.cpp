@@ -62,6 +62,7 @@
 #include "resources/ui_asset_loader_adapter.h"
 #include "ui/ui_lua_types.h"
 #include "chat/mail/mail_lua_types.h"
+#include "chat/mail/player_mails_lua_types.h"
 
 void RegisterClientLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   registry.SetExcludedMembers([](std::string_view type, std::string_view member,
@@ -128,4 +129,5 @@ void RegisterClientLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   RegisterDayNightLuaTypes(registry);
   RegisterImLuaTypes(registry);
   RegisterChatMailRecordLuaTypes(registry);
+  RegisterChatMailModelLuaTypes(registry);
 }

@@ -15,6 +15,7 @@
 #include "app/cli/battle_flow_command.h"
 #include "app/cli/battle_show_command.h"
 #include "app/cli/chat_login_command.h"
+#include "app/cli/mail_command.h"
 #include "app/cli/chat_store_command.h"
 #include "app/cli/battle_verify_command.h"
 #include "app/cli/clock_command.h"
@@ -251,6 +252,10 @@ int main(int argc, char** argv) {
   chatLogin->add_option("--server", chatLoginOptions.server, "HOST:PORT of a running `tolvane serve game --chat FILE` (default: a server in this process)");
   chatLogin->add_option("--scenario", chatLoginOptions.scenario, "The chat scenario the in-process server plays (default testdata/chat/scenario.json)");
   chatLogin->add_flag("--client", chatLoginOptions.client, "Run the scenario through the game-side chat client and print its game events and lists");
+  tolvane::MailCommandOptions mailOptions;
+  auto* mail = app.add_subcommand("mail", "Enter the game at a loopback game server, log into chat, take the demo's pushed mails into the mail model, print the categories and unread counts, read and collect a mail, sweep on a later server clock and print again");
+  mail->add_option("--days", mailOptions.days, "Days the sweep's server clock runs ahead (default 30)");
+  mail->add_option("--mails", mailOptions.mails, "The server's mails (default testdata/chat/mails.json)");
   tolvane::FrameCommandOptions frameOptions;
   auto* frame = app.add_subcommand("frame", "Step the frame core headless: workers hand results through the dispatcher, a keyed task counts, events pass the bus; print the frame trace and its digest");
   frame->add_option("--frames", frameOptions.frames, "Frames of 1/32 s to step before the quit (default 64)");
@@ -477,6 +482,8 @@ int main(int argc, char** argv) {
       failures = tolvane::RunChatStoreCommand(chatStoreOptions, out);
     } else if (chatLogin->parsed()) {
       failures = tolvane::RunChatLoginCommand(chatLoginOptions, out);
+    } else if (mail->parsed()) {
+      failures = tolvane::RunMailCommand(mailOptions, out);
     } else if (battleFlow->parsed()) {
       const auto folder = battleFolder.empty() ? tolvane::DefaultBattleDataFolder() : std::filesystem::path(battleFolder);
       failures = tolvane::RunBattleFlowCommand(folder, flowOptions, out);

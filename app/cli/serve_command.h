@@ -43,6 +43,8 @@ class DemoGameServer {
   // Plays `scenario`'s chat server side from now on; pings are then always
   // answered, so a chat run keeps its connection.
   void AttachChat(std::shared_ptr<ChatScenarioServer> scenario);
+  // The loopback server itself, for a command that adds answers of its own.
+  NetTesting::LoopbackGameServer& Server() { return *mServer; }
 
  private:
   void Watch();

@@ -15,6 +15,7 @@
 #include "account/account_components.h"
 #include "account/account_port_adapter.h"
 #include "account/ports/chat_login_port.h"
+#include "account/ports/player_mails_port.h"
 #include "account/data_main.h"
 #include "account/data_main_port_adapter.h"
 #include "account/game_account.h"
@@ -33,6 +34,7 @@
 #include "game_utils/loom.h"
 #include "game_utils/time_helper.h"
 #include "chat/client/chat_client_ports.h"
+#include "chat/mail/player_mails_port_impl.h"
 #include "im/core/im_sdk_center.h"
 #include "net/server_main.h"
 #include "net/server_main_http.h"
@@ -227,6 +229,7 @@ class RoadScope {
     DataMainPort::Install(MakeDataMainPort());
     NetNeighbourPort::Install(MakeAccountNetNeighbourPort([] { IMSDKCenter::Outer(); }));
     MakeChatClientPorts();
+    PlayerMailsPort::Install(MakePlayerMailsPort());
     Fun::NoticeLv = 1;  // every login line reaches the log, to be checked
   }
   ~RoadScope() {
@@ -238,6 +241,7 @@ class RoadScope {
     NetNeighbourPort::Reset();
     ChatPort::Reset();
     ChatLoginPort::Reset();
+    PlayerMailsPort::Reset();
     ServerMain::CloseNet();
     DataCenter::ServerData::Destroy();
     GameAccount::ResetForTests();
