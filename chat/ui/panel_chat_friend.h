@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -127,6 +128,8 @@ class Panel_ChatFriend : public UIBase {
   void ClearScriptHooks() override;
 
  private:
+  // Switches the inner toggles to `type` without running their handlers.
+  void SelectToggle(int32_t type);
   void OnFriendToggle(bool isOn);
   void OnApplicationToggle(bool isOn);
   void OnAddFriendToggle(bool isOn);
@@ -138,18 +141,26 @@ class Panel_ChatFriend : public UIBase {
   void OnBackBtn();
   void OnAllAnswer(bool agree);
   void AnswerOne(int64_t imUserId, bool agree);
+  // The unanswered friend applications from the store, shown by applicant.
   void ShowApplicationsFromStore();
+  // friendEntities from the friend list; "NullText" as for the friends tab.
   void RefillFriendEntities();
+  void ShowFriendButtons();
   void ColourLabels();
-  // Shows exactly the named bottom buttons.
-  void ShowBottom(std::initializer_list<Platform::Engine::Handle<Platform::Engine::Button>*> shown,
-                  bool showInput);
+  // Shows exactly the named bottom buttons, and the input when asked.
+  void ShowBottom(std::initializer_list<Platform::Engine::Handle<Platform::Engine::Button>*> shown, bool showInput);
   void ShowNullText(int32_t languageId);
   void HideNullText();
-  // "NullText" for the batch buttons: shown when there are no friends.
+  // "NullText" of the batch buttons: shown while there are no friends.
   void BatchNullText();
+  void ShowUsersSorted(const DBEntityList<IMUserEntity>& users);
   void ShowUsers(std::vector<UserRef> users);
-  void ReloadList();
-  void ShowApplicants();
+  static DBEntityList<IMUserEntity> ListOfUsers(const std::vector<UserRef>& users);
 
+  // Counts list reloads, so that an answer to an older fetch is dropped.
+  uint64_t mListGeneration = 0;
+
+ public:
+  // The chat user ids the list shows, in order.
+  std::vector<int64_t> ShownUserIds() const;
 };
