@@ -21,6 +21,7 @@
 #include "base/lang/str.h"
 #include "frame/game_event_manager.h"
 #include "game_utils/lifecycle_comp.h"
+#include "game_utils/string_builder_pool.h"
 #include "platform/engine/engine_object.h"
 #include "platform/engine/placement.h"
 
@@ -92,10 +93,10 @@ class Panel_ChatBrief : public LifecycleComp {
   Vector2 msgRightAnchorMax{1, 0.5f};
   Vector2 msgRightAnchoredPosition{-79.5f, 0};
   Vector2 textRightAnchoredPosition{-17, 52};
-  std::string stringBuilder;
+  ::StringBuilder stringBuilder = std::make_shared<std::string>();
 
   // The text builder the hook writes into.
-  std::string& StringBuilder() noexcept { return stringBuilder; }
+  const ::StringBuilder& GetStringBuilder() const noexcept { return stringBuilder; }
   // Shows min(value, 99) on the badge; hidden (scale zero) below 1.
   void totalUnreadNum(int32_t value);
 
