@@ -77,8 +77,15 @@ void WriteMail::FindParts() {
   if (!scroller) scroller = FindAt<Platform::Scroller::Scroller>(root, "Receiver/NameScroll");
 }
 
-void WriteMail::OnCreate() {
-  UIBase::OnCreate();
+void WriteMail::OnCreate() { UIBase::OnCreate(); }
+
+// The template's children exist once the tree is built, which is when the
+// composer is enabled.
+void WriteMail::OnEnable() { EnsureSetUp(); }
+
+void WriteMail::EnsureSetUp() {
+  if (mSetUp) return;
+  mSetUp = true;
   FindParts();
   const Handle<WriteMail> self = Platform::Engine::HandleOf(this);
   auto on = [self](auto handler) {
@@ -174,6 +181,7 @@ void WriteMail::OnRemoveName(const std::string& name) {
 }
 
 void WriteMail::InitInfo(WriteMailTypeEnum type, const Receivers& receivers, std::function<void()> callback) {
+  EnsureSetUp();
   curType = type;
   actionClose = std::move(callback);
   ComposeSetActive(nameInput, true);

@@ -83,6 +83,8 @@ class WriteMail : public UIBase {
   void OnRemoveName(const std::string& name);
   void SetNameState();
   void ChangeSendBtnState();
+  // Finds the parts, wires the controls and loads the cell, once.
+  void EnsureSetUp();
 
   // The control handlers.
   void OnNameEndEdit(const std::string& text);
@@ -98,6 +100,7 @@ class WriteMail : public UIBase {
 
  protected:
   void OnCreate() override;
+  void OnEnable() override;
   void OnDisable() override;
 
  private:
@@ -106,4 +109,5 @@ class WriteMail : public UIBase {
   static bool SendEnabled(const Platform::Engine::InputField* title, const Platform::Engine::InputField* content);
 
   Platform::Engine::Handle<Platform::Engine::SceneObject> mCellObject;
+  bool mSetUp = false;
 };

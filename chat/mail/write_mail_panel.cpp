@@ -66,10 +66,9 @@ void WriteMailPanel::FindParts() {
   if (sentToggle) sentToggle->OnValueChanged().AddListener([](bool) {});
 }
 
-void WriteMailPanel::OnCreate() {
-  UIBase::OnCreate();
-  FindParts();
-}
+void WriteMailPanel::OnCreate() { UIBase::OnCreate(); }
+
+void WriteMailPanel::OnEnable() { FindParts(); }
 
 void WriteMailPanel::ShowWriteTab() {
   FindParts();

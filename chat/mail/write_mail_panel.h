@@ -50,6 +50,7 @@ class WriteMailPanel : public UIBase {
 
  protected:
   void OnCreate() override;
+  void OnEnable() override;
 
  private:
   void FindParts();

@@ -54,8 +54,11 @@ void BriefPlace(RectTransform* rect, Vector2 pivot, Vector2 min, Vector2 max, Ve
 
 }  // namespace
 
-void Panel_ChatBrief::OnCreate() {
-  LifecycleComp::OnCreate();
+void Panel_ChatBrief::OnCreate() { LifecycleComp::OnCreate(); }
+
+// The template's children exist once the tree is built, which is when the
+// strip is enabled.
+void Panel_ChatBrief::OnEnable() {
   if (mHooked) return;
   mHooked = true;
   Transform& root = GetSceneObject().GetTransform();

@@ -111,6 +111,7 @@ class Panel_ChatBrief : public LifecycleComp {
  protected:
   void OnCreate() override;
   void Awake() override { OnCreate(); }
+  void OnEnable() override;
   void Start() override;
   void Update() override;
   void OnDestroy() override;
