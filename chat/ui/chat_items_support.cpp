@@ -1,5 +1,6 @@
 #include "chat/ui/chat_items_support.h"
 
+#include "chat/ui/ui_chat.h"
 #include "game_utils/ports/config_tools_hooks.h"
 
 namespace ChatItemsSupport {
@@ -34,10 +35,18 @@ std::string EscapeName(std::string_view name) {
   return out;
 }
 
-bool ChannelPanelShown(UI_Chat* /*chat*/) { return false; }
-void RefreshChannelPanelShow(UI_Chat* /*chat*/, bool /*isShow*/) {}
-void SetWindowActive(UI_Chat* /*chat*/, bool /*active*/) {}
-Platform::Engine::Handle<UI_Chat> HandleOfWindow(UI_Chat* /*chat*/) { return {}; }
-UI_Chat* WindowOf(const Platform::Engine::Handle<UI_Chat>& /*chat*/) { return nullptr; }
+bool ChannelPanelShown(UI_Chat* chat) { return chat != nullptr && chat->ChannelPanelShowStatus; }
+
+void RefreshChannelPanelShow(UI_Chat* chat, bool isShow) {
+  if (chat != nullptr) chat->RefreshChannelPanelShow(isShow);
+}
+
+void SetWindowActive(UI_Chat* chat, bool active) {
+  if (chat != nullptr) chat->GetSceneObject().SetActive(active);
+}
+
+Platform::Engine::Handle<UI_Chat> HandleOfWindow(UI_Chat* chat) { return Platform::Engine::HandleOf(chat); }
+
+UI_Chat* WindowOf(const Platform::Engine::Handle<UI_Chat>& chat) { return chat.Get(); }
 
 }  // namespace ChatItemsSupport
