@@ -133,7 +133,15 @@ void Panel_ChatMessage::RegisterType(Platform::Engine::ComponentRegistry& regist
 
 void Panel_ChatMessage::OnCreate() {
   LifecycleComp::OnCreate();
-  mSelf = std::make_shared<Panel_ChatMessage*>(this);
+  if (!mSelf) mSelf = std::make_shared<Panel_ChatMessage*>(this);
+  SetUpParts();
+}
+
+void Panel_ChatMessage::OnEnable() { SetUpParts(); }
+
+void Panel_ChatMessage::SetUpParts() {
+  if (mPartsReady || ChatMessageFind(GetTransform(), kMiddlePath) == nullptr) return;
+  mPartsReady = true;
   mMiddle = Platform::Engine::HandleOf(Child<SceneObject>(kMiddlePath));
   mNullTextObject = Platform::Engine::HandleOf(Child<SceneObject>(kNullTextPath));
   if (Transform* mike = ChatMessageFind(GetTransform(), kMikeBtnPath); mike != nullptr && mike->ParentOrNull())
@@ -212,6 +220,7 @@ Platform::Scroller::Scroller* Panel_ChatMessage::MessageScroller() const {
 // --- window operations
 
 void Panel_ChatMessage::ReStart(UI_Chat* window, AitCallback aitAction, ShowAction channelPanelShowAction) {
+  SetUpParts();
   uiChatPanel = window;
   AitAction = std::move(aitAction);
   ChannelPanelShowAction = std::move(channelPanelShowAction);
