@@ -18,6 +18,7 @@
 #include "frame/ports/ui_base.h"
 #include "platform/engine/engine_object.h"
 #include "ui/widgets/ravel_scroller_delegate.h"
+#include <functional>
 
 namespace Platform::Engine {
 class Button;
