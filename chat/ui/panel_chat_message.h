@@ -118,7 +118,8 @@ class Panel_ChatMessage : public UIBase {
   void HideNullText();
 
   // --- length limit
-  // `addedChar`, or 0 to refuse it, by the weighted length limit.
+  // `addedChar`, or 0 to refuse it, by the weighted length limit; a high
+  // surrogate passes only when its whole pair fits.
   char16_t OnValidateInput(const Str& text, int32_t charIndex, char16_t addedChar);
   // The weight of `text`: the sum of its UTF-16 units' weights.
   static int32_t GetTransCharNum(const Str& text);
