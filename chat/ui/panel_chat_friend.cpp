@@ -110,6 +110,7 @@ void Panel_ChatFriend::FindParts() {
   _allRefuseBtn = FindAt<Button>(root, "Bottom/AllRefuseBtn");
   _allAgreeBtn = FindAt<Button>(root, "Bottom/AllAgreeBtn");
   _nullText = FindAt<LangText>(root, "NullText");
+  SelectToggle(1);
 
   const Handle<Panel_ChatFriend> self = Platform::Engine::HandleOf(this);
   const auto onToggle = [&self](const Handle<Toggle>& toggle, void (Panel_ChatFriend::*handler)(bool)) {
