@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "base/lang/utf.h"
 #include "platform/engine/render/canvas_group.h"
 #include "platform/engine/scene_object.h"
 
@@ -68,16 +69,36 @@ void Slider::CloneInto(Component& copy) const {
   other.mValue = mValue;
 }
 
+namespace {
+
+bool IsHighSurrogate(char16_t unit) noexcept {
+  return unit >= 0xD800 && unit <= 0xDBFF;
+}
+
+bool IsLowSurrogate(char16_t unit) noexcept {
+  return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
+// `position` clamped to `units` and moved off the middle of a pair.
+int32_t CaretInside(const std::u16string& units, int32_t position) noexcept {
+  const int32_t size = static_cast<int32_t>(units.size());
+  int32_t caret = std::clamp(position, 0, size);
+  if (caret > 0 && caret < size && IsLowSurrogate(units[static_cast<size_t>(caret)]) &&
+      IsHighSurrogate(units[static_cast<size_t>(caret - 1)]))
+    ++caret;
+  return caret;
+}
+
+}  // namespace
+
 int32_t InputField::Length() const noexcept {
-  int32_t count = 0;
-  for (const char c : mText) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  return count;
+  return CommonLang::Utf16Length(mText);
 }
 
 void InputField::SetText(std::string text) {
   if (text == mText) return;
   mText = std::move(text);
-  mCaret = std::min(mCaret, Length());
+  mCaret = CaretInside(CommonLang::Utf8ToUtf16(mText), mCaret);
   mOnValueChanged.Invoke(mText);
 }
 
@@ -94,7 +115,57 @@ void InputField::DeactivateInputField() {
 }
 
 void InputField::SetCaretPosition(int32_t position) noexcept {
-  mCaret = std::clamp(position, 0, Length());
+  mCaret = CaretInside(CommonLang::Utf8ToUtf16(mText), position);
+}
+
+void InputField::InsertAtCaret(std::u16string_view inserted) {
+  std::u16string units = CommonLang::Utf8ToUtf16(mText);
+  const int32_t caret = CaretInside(units, mCaret);
+  units.insert(static_cast<size_t>(caret), inserted);
+  mText = CommonLang::Utf16ToUtf8(units);
+  mCaret = caret + static_cast<int32_t>(inserted.size());
+  mOnValueChanged.Invoke(mText);
+}
+
+int32_t InputField::TypeText(std::string_view utf8) {
+  if (!mFocused || !IsActiveAndEnabled() || !IsInteractable()) return 0;
+  int32_t typed = 0;
+  size_t pos = 0;
+  while (pos < utf8.size()) {
+    std::string one;
+    CommonLang::AppendUtf8(one, CommonLang::DecodeUtf8At(utf8, pos));
+    std::u16string units = CommonLang::Utf8ToUtf16(one);
+    bool dropped = false;
+    for (size_t i = 0; i < units.size(); ++i) {
+      if (onValidateInput)
+        units[i] = onValidateInput(mText, mCaret + static_cast<int32_t>(i), units[i]);
+      dropped = dropped || units[i] == u'\0';
+    }
+    // A half pair left alone would not survive the UTF-8 text.
+    if (dropped ||
+        (units.size() == 2 && (!IsHighSurrogate(units[0]) || !IsLowSurrogate(units[1]))) ||
+        (units.size() == 1 && (IsHighSurrogate(units[0]) || IsLowSurrogate(units[0]))))
+      continue;
+    InsertAtCaret(units);
+    typed += static_cast<int32_t>(units.size());
+  }
+  return typed;
+}
+
+bool InputField::Backspace() {
+  if (!mFocused || !IsActiveAndEnabled() || !IsInteractable()) return false;
+  std::u16string units = CommonLang::Utf8ToUtf16(mText);
+  const int32_t caret = CaretInside(units, mCaret);
+  if (caret == 0) return false;
+  int32_t from = caret - 1;
+  if (from > 0 && IsLowSurrogate(units[static_cast<size_t>(from)]) &&
+      IsHighSurrogate(units[static_cast<size_t>(from - 1)]))
+    --from;
+  units.erase(static_cast<size_t>(from), static_cast<size_t>(caret - from));
+  mText = CommonLang::Utf16ToUtf8(units);
+  mCaret = from;
+  mOnValueChanged.Invoke(mText);
+  return true;
 }
 
 void InputField::MoveTextEnd() noexcept {

@@ -18,10 +18,19 @@
 // by default); every change of the value tells onValueChanged.
 //
 // InputField: a selectable holding a text, a focus and a caret (counted
-// in characters of the UTF-8 text). Setting the text tells onValueChanged
-// when it changes and keeps the caret inside; DeactivateInputField tells
-// onEndEdit with the text. Gaining the focus (ActivateInputField on an
-// unfocused field) tells onSelect, as the event system's selection would.
+// in UTF-16 units of the UTF-8 text, as the engine's string indexes are;
+// a caret never sits inside a surrogate pair). Setting the text tells
+// onValueChanged when it changes and keeps the caret inside;
+// DeactivateInputField tells onEndEdit with the text. Gaining the focus
+// (ActivateInputField on an unfocused field) tells onSelect, as the event
+// system's selection would.
+//
+// Typing (TypeText, Backspace) is the keyboard's way in: only a live,
+// interactable, focused field takes it. Each typed UTF-16 unit first goes
+// through onValidateInput (text so far, caret, unit) when one is set; the
+// unit it returns is inserted at the caret, u'\0' drops it. A surrogate
+// pair is inserted only when both halves pass. Every inserted character
+// moves the caret past it and tells onValueChanged, one call a character.
 //
 // The events are UiEvents (ui_event.h). A copy made by
 // Runtime::Instantiate takes the interactable switch, a toggle's value, a
@@ -35,6 +44,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/component.h"
@@ -124,16 +134,31 @@ class Slider : public Selectable {
 
 class InputField : public Selectable {
  public:
+  // (text, caret index in UTF-16 units, typed UTF-16 unit) -> the unit to
+  // insert, or u'\0' to drop it.
+  using OnValidateInput = std::function<char16_t(const std::string&, int32_t, char16_t)>;
+
+  // Unset by default: every unit is taken as typed.
+  OnValidateInput onValidateInput;
+
   const std::string& GetText() const noexcept { return mText; }
   void SetText(std::string text);
   bool IsFocused() const noexcept { return mFocused; }
   void ActivateInputField();
   void DeactivateInputField();
-  // 0 to the text's length in characters.
+  // 0 to the text's length in UTF-16 units.
   int32_t GetCaretPosition() const noexcept { return mCaret; }
+  // Clamped to the text; a position inside a surrogate pair moves past it.
   void SetCaretPosition(int32_t position) noexcept;
   // The caret after the last character.
   void MoveTextEnd() noexcept;
+  // Types `utf8` at the caret one character at a time (see the top
+  // comment); returns the number of UTF-16 units inserted. Invalid UTF-8
+  // types as U+FFFD.
+  int32_t TypeText(std::string_view utf8);
+  // Deletes the character before the caret (both halves of a pair), as the
+  // backspace key does; false when nothing was deleted.
+  bool Backspace();
   InputFieldEvent& OnValueChanged() noexcept { return mOnValueChanged; }
   InputFieldEvent& OnEndEdit() noexcept { return mOnEndEdit; }
   SelectEvent& OnSelect() noexcept { return mOnSelect; }
@@ -143,6 +168,8 @@ class InputField : public Selectable {
 
  private:
   int32_t Length() const noexcept;
+  // Inserts the UTF-16 units `units` at the caret and moves the caret past.
+  void InsertAtCaret(std::u16string_view units);
 
   std::string mText;
   bool mFocused = false;

@@ -9,6 +9,7 @@
 #include "base/lang/exceptions.h"
 #include "base/lang/utf.h"
 #include "platform/engine/described_params.h"
+#include "platform/engine/render/vertex_helper.h"
 #include "platform/engine/rect_transform.h"
 #include "platform/engine/scene_object.h"
 
@@ -129,6 +130,70 @@ std::vector<UIVertex> Text::BuildBaseMesh() const {
     x += advance;
   }
   return mesh;
+}
+
+namespace {
+
+// The length of the placeholder tag "<quad ... />" at `pos` of `units`, 0
+// when none starts there.
+size_t QuadTagLength(std::u16string_view units, size_t pos) {
+  constexpr std::u16string_view kOpen = u"<quad ";
+  constexpr std::u16string_view kClose = u"/>";
+  if (units.substr(pos, kOpen.size()) != kOpen) return 0;
+  const size_t close = units.find(kClose, pos + kOpen.size());
+  const size_t newline = units.find(u'\n', pos);
+  if (close == std::u16string_view::npos || (newline != std::u16string_view::npos && newline < close))
+    return 0;
+  return close + kClose.size() - pos;
+}
+
+}  // namespace
+
+void Text::PopulateMesh(VertexHelper& toFill) {
+  toFill.Clear();
+  OnPopulateMesh(toFill);
+}
+
+void Text::OnPopulateMesh(VertexHelper& toFill) {
+  const std::u16string units = CommonLang::Utf8ToUtf16(mText);
+  const float size = static_cast<float>(mFontSize);
+  const float lineHeight = size * mLineSpacing;
+  const float wrapWidth = WrapWidth();
+  const Color32 color = ToColor32(GetColor());
+  constexpr float kCell = 1.0f / 16;
+  float x = 0;
+  int32_t line = 0;
+  size_t pos = 0;
+  while (pos < units.size()) {
+    const char16_t unit = units[pos];
+    const size_t quad = QuadTagLength(units, pos);
+    float advance = quad > 0 ? size : size * kFixedAdvance;
+    if (unit == u'\n') advance = 0;
+    if (unit != u'\n' && wrapWidth > 0 && x > 0 && x + advance > wrapWidth) {
+      x = 0;
+      ++line;
+    }
+    const float top = -static_cast<float>(line) * lineHeight;
+    const float bottom = top - size;
+    const float u0 = static_cast<float>(unit % 16) * kCell;
+    const float v0 = static_cast<float>((unit / 16) % 16) * kCell;
+    const auto corner = [&](float px, float py, float u, float v) {
+      UIVertex vertex;
+      vertex.position = {px, py, 0};
+      vertex.color = color;
+      vertex.uv[0] = {u, v, 0, 0};
+      return vertex;
+    };
+    toFill.AddUIVertexQuad(corner(x, top, u0, v0 + kCell), corner(x + advance, top, u0 + kCell, v0 + kCell),
+                           corner(x + advance, bottom, u0 + kCell, v0), corner(x, bottom, u0, v0));
+    if (unit == u'\n') {
+      x = 0;
+      ++line;
+    } else {
+      x += advance;
+    }
+    pos += quad > 0 ? quad : 1;
+  }
 }
 
 const std::vector<UIVertex>& Text::GetMesh() {

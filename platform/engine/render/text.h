@@ -25,6 +25,18 @@
 // IMeshModifier rewrites it, in component order. The mesh is built on
 // demand and kept until SetVerticesDirty or a text change.
 //
+// Quad mesh (PopulateMesh, the populate step a canvas runs): one quad of
+// four vertices for every UTF-16 unit of the text, white space and line
+// breaks included, each kFixedAdvance × fontSize wide, except that a
+// placeholder tag "<quad ... />" takes one slot fontSize wide. The quads
+// follow the same lines and breaking as the triangle mesh above; a '\n'
+// slot is zero wide and ends its line. So slot i of the text is quad i:
+// vertices 4i to 4i+3 of the mesh, 6i to 6i+5 of its vertex stream.
+// Subclasses lay things over it by overriding OnPopulateMesh.
+//
+// SetVerticesDirty is virtual: a label that keeps things derived from its
+// text (images over placeholders) refreshes them there.
+//
 // A copy made by Runtime::Instantiate takes every setting.
 //
 // Threading: main thread only.
@@ -95,8 +107,13 @@ class IMeshModifier {
 // does not wrap.
 TextExtent MeasureTextLines(std::string_view text, float fontSize, float wrapWidth);
 
+class VertexHelper;
+
 class Text : public Graphic {
  public:
+  // A UTF-16 unit's advance in the quad mesh, in font sizes.
+  static constexpr float kFixedAdvance = 0.5f;
+
   void ApplyParams(const nlohmann::json& params) override;
   const std::string& GetText() const noexcept { return mText; }
   void SetText(std::string text) {
@@ -135,10 +152,12 @@ class Text : public Graphic {
   // The label's own triangle list, before any modifier.
   std::vector<UIVertex> BuildBaseMesh() const;
   // Asks for the mesh to be built again at its next use; counted.
-  void SetVerticesDirty() noexcept {
+  virtual void SetVerticesDirty() {
     mMeshValid = false;
     ++mVerticesDirtyCount;
   }
+  // The populate step: `toFill` cleared, then OnPopulateMesh.
+  void PopulateMesh(VertexHelper& toFill);
   int32_t VerticesDirtyCount() const noexcept { return mVerticesDirtyCount; }
   // Times the mesh was built.
   int32_t MeshBuildCount() const noexcept { return mMeshBuildCount; }
@@ -147,6 +166,8 @@ class Text : public Graphic {
   // Measures what the label shows, broken at `wrapWidth` (<= 0: not
   // wrapped).
   virtual TextExtent Measure(float wrapWidth) const;
+  // Fills `toFill` with the quad mesh (see the top comment).
+  virtual void OnPopulateMesh(VertexHelper& toFill);
   // The width lines wrap at: the rectangle's when wrapping is on, else 0.
   float WrapWidth() const;
   void CloneInto(Component& copy) const override;

@@ -1,0 +1,32 @@
+// What scripts reach of the message panel: the item size hook.
+
+#include <utility>
+
+#include "chat/ui/panel_chat_message.h"
+#include "game_utils/c_vector.h"
+#include "im/core/message.h"
+#include "platform/lua/base_lua_types.h"
+#include "platform/lua/lua_class_binder.h"
+#include "platform/lua/lua_delegate.h"
+#include "platform/lua/lua_type_registry.h"
+
+namespace {
+
+Platform::Lua::ClassBinder<Panel_ChatMessage> ChatMessageLuaPanelBinder() {
+  using P = Panel_ChatMessage;
+  Platform::Lua::ClassBinder<P> b("Panel_ChatMessage");
+  b.Base(Platform::Lua::EngineBehaviourBinder())
+      .StaticProperty(
+          "HandlerGetChatMsgItemSizeDelta", [] { return P::HandlerGetChatMsgItemSizeDelta; },
+          [](P::GetChatMsgItemSizedeltaHandler hook) { P::HandlerGetChatMsgItemSizeDelta = std::move(hook); })
+      .Property("keepValue", [](const P& p) { return p.keepValue; });
+  return b;
+}
+
+}  // namespace
+
+void RegisterChatMessagePanelLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
+  registry.AddBinder("Panel_ChatMessage", &ChatMessageLuaPanelBinder);
+  registry.AddHook<Panel_ChatMessage::GetChatMsgItemSizedeltaHandler>(
+      "Panel_ChatMessage::GetChatMsgItemSizedeltaHandler");
+}
