@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "chat/tests/ui/support/chat_ui_world.h"
+#include "chat/ui/panel_chat_message.h"
 #include "im/core/im_channel_ctrl.h"
 #include "im/core/im_user_ctrl.h"
 #include "platform/engine/render/selectable.h"
@@ -224,4 +225,23 @@ TEST_F(UIChatTest, CloseShowsTheMapCallsBackAndClosesTheForm) {
   // The tag is gone with the window.
   GameEventManager::CallEvent("IMReceivedNewMessage", false, nullptr);
   Settle();
+}
+
+TEST_F(UIChatTest, NewMessagesReachTheMessagePanel) {
+  ASSERT_NE(OpenChat(), nullptr);
+  Panel_ChatMessage* panel = chatWindow->ChatMessagePanel();
+  ASSERT_NE(panel, nullptr);
+  const size_t before = panel->msgList != nullptr ? panel->msgList->size() : 0;
+  auto raise = [](CommonLang::Dyn value) {
+    auto args = CommonLang::New<CommonLang::Array<CommonLang::Dyn>>(1);
+    (*args)[0] = std::move(value);
+    GameEventManager::CallEvent("IMReceivedNewMessage", false, args);
+  };
+  raise(CommonLang::Dyn("not a list"));  // reaches the panels as null
+  Settle();
+  raise(CommonLang::Dyn(Messages({TextMessage("country_1", "m1", "hi")})));
+  Settle();
+  ASSERT_NE(panel->msgList, nullptr);
+  ASSERT_EQ(panel->msgList->size(), before + 1);
+  EXPECT_EQ((*panel->msgList)[before]->messageId, "m1");
 }
