@@ -162,8 +162,10 @@ void Panel_ChatMessage::SetUpParts() {
     input->OnSelect().AddListener([this] { OnInputSelected(); });
     input->OnEndEdit().AddListener([this](const std::string& text) { OnInputEndEdit(text); });
   }
-  if (ImChatEmojiPanel* emoji = Child<ImChatEmojiPanel>(kEmojiPanelPath))
+  if (ImChatEmojiPanel* emoji = Child<ImChatEmojiPanel>(kEmojiPanelPath)) {
     emoji->chatPanel = Platform::Engine::HandleOf(this);
+    emoji->GetSceneObject().SetActive(false);  // the picker opens by its button
+  }
 
   mAdapter->ElementPreCell = 1;
   if (SceneObject* cell = Child<SceneObject>(kCellPath))

@@ -4,22 +4,19 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "chat/tests/client/chat_client_world.h"
-#include "chat/ui/chat_items_registration.h"
-#include "chat/ui/chat_markup_registration.h"
+#include "chat/ui/chat_ui_registration.h"
+#include "chat/ui/chat_ui_templates.h"
 #include "chat/ui/item_chat_msg.h"
 #include "config/censore_word_tools.h"
 #include "config/lang_text.h"
 #include "config/local_tables.h"
-#include "frame/lua_script.h"
 #include "game_utils/c_vector.h"
-#include "game_utils/lifecycle_comp.h"
 #include "game_utils/time_helper.h"
 #include "im/core/system_message.h"
 #include "platform/engine/rect_transform.h"
@@ -29,6 +26,7 @@
 #include "platform/engine/wall_clock.h"
 #include "platform/scroller/scroller.h"
 #include "tolvane_paths.h"
+#include "ui/ui_lua_types.h"
 #include "ui/widgets/ravel_scroller_delegate.h"
 
 namespace {
@@ -43,10 +41,7 @@ using Platform::Engine::SceneObject;
 constexpr float kPanelItemHeight = 100;
 
 std::string PanelReadTemplate() {
-  std::ifstream in(std::filesystem::path(TOLVANE_TESTDATA) / "chat/ui/Panel_ChatMessage.json");
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
+  return ComposeChatTemplate(std::filesystem::path(TOLVANE_TESTDATA) / "chat/ui", "Panel_ChatMessage");
 }
 
 Platform::Engine::Transform* PanelFind(Platform::Engine::Transform& from, const std::string& path) {
@@ -65,16 +60,9 @@ class PanelChatMessageTest : public ChatClientWorld {
  protected:
   PanelChatMessageTest() {
     auto& registry = Platform::Engine::Runtime::Current()->Registry();
-    if (registry.Of<Platform::Scroller::Scroller>() == nullptr)
-      Platform::Scroller::RegisterScrollerComponents(registry);
-    if (registry.Of<LifecycleComp>() == nullptr) GameUtils::RegisterGameUtilsComponents(registry);
-    if (registry.Of<UIBase>() == nullptr) RegisterLuaScriptComponents(registry);
     registry.RegisterOnce<LangText>();
-    RegisterChatMarkupComponents(registry);
-    RegisterChatItemsComponents(registry);
-    if (registry.Of<Item_ChatMsg>() == nullptr)  // until the rows register themselves
-      registry.Register<Item_ChatMsg, UIBase>("Item_ChatMsg", "Item_ChatMsg");
-    RegisterChatMessagePanelComponents(registry);
+    RegisterUiComponents(registry);
+    RegisterChatUiComponents(registry);
     ConfigMain::constant->MessageMaxCharacters = 10;
     Panel_ChatMessage::HandlerGetChatMsgItemSizeDelta = [](const Ref<Message>&, Panel_ChatMessage*) {
       return CommonLang::New<CVector2>(1000.0f, kPanelItemHeight);
