@@ -145,8 +145,11 @@ class ChatItemsWorld : public ChatUiWorld {
     Platform::Engine::SendPointerEvent(component->GetSceneObject(), e);
   }
 
-  // The chat window with the Private tab on and its channel list hidden.
+  // The chat window with the Private tab on, one private channel listed
+  // (an empty list would show its placeholder instead) and the channel
+  // list hidden.
   UI_Chat* OpenPrivateTab() {
+    ListChannels({Channel("friend_a", 3, {kSelf, kOther})});
     UI_Chat* window = OpenChat();
     if (window == nullptr) return nullptr;
     Click("Container/Bottom/Private");

@@ -230,6 +230,8 @@ TEST_F(ItemChatMsgTest, APressIsATapButALongPressOrASwipeNeverIs) {
   UI_Chat* window = OpenPrivateTab();
   ASSERT_NE(window, nullptr);
   ASSERT_FALSE(window->ChannelPanelShowStatus);
+  ASSERT_EQ(window->CurrentTab(), UI_Chat::Tab::Private);
+  ASSERT_FALSE(window->moveStatus);
   int taps = 0;
   item->ClickCallback = [&taps] { ++taps; };
   item->RefreshItem(TextFrom(kOther, "hi"), window, MakeScrollView());
