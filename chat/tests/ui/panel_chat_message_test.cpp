@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "config/lang_text.h"
 #include "config/local_tables.h"
 #include "game_utils/c_vector.h"
+#include "game_utils/game_utils_lua_types.h"
 #include "game_utils/time_helper.h"
 #include "im/core/system_message.h"
 #include "platform/engine/rect_transform.h"
@@ -24,6 +27,8 @@
 #include "platform/engine/scene_description.h"
 #include "platform/engine/transform.h"
 #include "platform/engine/wall_clock.h"
+#include "platform/lua/app_lua_state.h"
+#include "platform/lua/lua_type_registry.h"
 #include "platform/scroller/scroller.h"
 #include "tolvane_paths.h"
 #include "ui/ui_lua_types.h"
@@ -273,6 +278,13 @@ TEST_F(PanelChatMessageTest, EachArrivalAtTheTopLoadsOneOlderPage) {
   EXPECT_FLOAT_EQ(panel->keepValue, 0.5f);
   panel->OnRefreshMessageList(0);
   EXPECT_FLOAT_EQ(List().GetScrollPosition(), size / 2);
+
+  // The jump button reloads the newest page and goes to the end.
+  Obj("ToBottomBtn")->SetActive(true);
+  Press("ToBottomBtn");
+  EXPECT_EQ(open.listMessage->Count(), OpenChannel::LOAD_COUNT_LIMIT);
+  EXPECT_EQ((*open.listMessage)[OpenChannel::LOAD_COUNT_LIMIT - 1]->messageId, "W-99");
+  EXPECT_EQ(List().GetScrollPosition(), size);
 }
 
 TEST_F(PanelChatMessageTest, AReceivedListAddsOnlyTheOpenChannelsMessagesInTimeOrder) {
@@ -396,13 +408,25 @@ TEST_F(PanelChatMessageTest, AFriendSendGoesOutAndAnUnknownMemberKeepsTheText) {
   EXPECT_TRUE(world.Requests<impb::IMSearchFriendReq>().empty());
 
   IMUserCtrl::SaveOrUpdateUser(User(56, "Cy", true));
-  world.Answer<impb::IMSearchFriendReq>([](const impb::IMSearchFriendReq& req) {
+  auto asked = std::make_shared<std::atomic<int>>(0);
+  world.Answer<impb::IMSearchFriendReq>([asked](const impb::IMSearchFriendReq& req) {
     auto rep = std::make_shared<impb::IMSearchFriendRep>();
+    if (++*asked == 1) {
+      rep->set_err(static_cast<impb::ErrorCode>(7));  // the first search fails
+      return ChatTestWorld::Replies{rep};
+    }
     rep->mutable_imuser()->set_imuserid(56);
     rep->mutable_imuser()->set_userid(req.userid());
     rep->mutable_imuser()->set_friendstate(true);
     return ChatTestWorld::Replies{rep};
   });
+  std::vector<int32_t> errors;
+  IMSDKCenter::InvokeErrorCodeHandler = [&errors](int32_t err) { errors.push_back(err); };
+  Press("Bottom/SendBtn");
+  ASSERT_TRUE(world.Roundtrip<impb::IMSearchFriendReq>(1));
+  EXPECT_EQ(errors, (std::vector<int32_t>{7}));
+  EXPECT_EQ(Input().GetText(), "hello");  // no answer: nothing sent, the text stays
+
   Press("Bottom/SendBtn");
   ASSERT_TRUE(world.WaitRequests<impb::IMSendMessageReq>(1));
   EXPECT_EQ(world.Requests<impb::IMSendMessageReq>()[0].message().content(), R"({"content":"hello"})");
@@ -486,4 +510,24 @@ TEST_F(PanelChatMessageTest, ItemHeightsComeFromTheHookWholeOrZero) {
     panel->OnReceiveMessage(Messages({Stored("W", 1, 1)}));
     EXPECT_EQ(panel->MessageAdapter()->GetCellViewSize(List(), 0), c.expect) << c.height;
   }
+}
+
+TEST_F(PanelChatMessageTest, AScriptInstallsTheItemSizeHook) {
+  Open(Channel("W", 1));
+  Platform::Lua::LuaTypeRegistry registry;
+  RegisterGameUtilsLuaTypes(registry);
+  RegisterChatUiLuaTypes(registry);
+  Platform::Lua::AppLuaState state{[](const std::string&) { return std::optional<std::string>(); }};
+  registry.RegisterAll(state.State());
+  state.DoString(R"(
+Panel_ChatMessage.HandlerGetChatMsgItemSizeDelta = function(msg, panel)
+  Asked = msg.messageId
+  return CVector2.New(1000, 40 + #msg.messageId)
+end
+)",
+                 "size hook");
+  panel->OnReceiveMessage(Messages({Stored("W", 12345, 1)}));
+  EXPECT_EQ(state.ToText(state.DoString("return Asked", "size hook").at(0)), "W-12345");
+  EXPECT_EQ(panel->MessageAdapter()->GetCellViewSize(List(), 0), 47);
+  Panel_ChatMessage::HandlerGetChatMsgItemSizeDelta = nullptr;  // before the script state goes
 }
