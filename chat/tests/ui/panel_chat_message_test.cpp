@@ -17,6 +17,7 @@
 #include "chat/ui/item_chat_msg.h"
 #include "config/censore_word_tools.h"
 #include "config/lang_text.h"
+#include "config/lang_text_lua_types.h"
 #include "config/local_tables.h"
 #include "game_utils/c_vector.h"
 #include "game_utils/game_utils_lua_types.h"
@@ -28,6 +29,7 @@
 #include "platform/engine/transform.h"
 #include "platform/engine/wall_clock.h"
 #include "platform/lua/app_lua_state.h"
+#include "platform/lua/engine_camera_lua_types.h"
 #include "platform/lua/lua_type_registry.h"
 #include "platform/scroller/scroller.h"
 #include "tolvane_paths.h"
@@ -185,7 +187,6 @@ TEST_F(PanelChatMessageTest, TheInputBarFollowsTheChannelTypeAndTheText) {
     OpenListed(channel);
     Obj("Bottom/AddPhotoBtn")->SetActive(true);
     Input().SetText(c.text);
-    Input().SetText(std::string(c.text) + "");  // no change: no second layout needed
     panel->RefreshBottomView();
     EXPECT_EQ(Obj("Bottom/SendBtn")->ActiveSelf(), c.send) << c.type << " '" << c.text << "'";
     EXPECT_FALSE(Obj("Bottom/AddPhotoBtn")->ActiveSelf());
@@ -373,8 +374,8 @@ TEST_F(PanelChatMessageTest, ANotAFriendSendAddsANoFriendLineInsteadOfSending) {
     rep->mutable_imuser()->set_friendstate(false);
     return ChatTestWorld::Replies{rep};
   });
-  const int64_t S = 1'800'000'000'000;
-  Platform::Engine::WallClock::SetFixed(S);
+  const int64_t serverNow = 1'800'000'000'000;
+  Platform::Engine::WallClock::SetFixed(serverNow);
   TimeHelper::ClearServerTime();
   Input().SetText("still there?");
   Press("Bottom/SendBtn");
@@ -393,7 +394,7 @@ TEST_F(PanelChatMessageTest, ANotAFriendSendAddsANoFriendLineInsteadOfSending) {
   const Ref<Message> line = (*stored)[0];
   EXPECT_EQ(line->messageType, Message::TYPE_SYSTEM);
   EXPECT_EQ(line->systemWordType, 1);
-  EXPECT_EQ(line->messageTime, S - 1);
+  EXPECT_EQ(line->messageTime, serverNow - 1);
   EXPECT_EQ(line->fromUid, kSelf);
   EXPECT_EQ(line->targetUid, 0);
   world.Step(3);
@@ -516,18 +517,22 @@ TEST_F(PanelChatMessageTest, AScriptInstallsTheItemSizeHook) {
   Open(Channel("W", 1));
   Platform::Lua::LuaTypeRegistry registry;
   RegisterGameUtilsLuaTypes(registry);
+  Platform::Lua::RegisterEngineCameraLuaTypes(registry);
+  RegisterLangTextLuaTypes(registry);
   RegisterChatUiLuaTypes(registry);
   Platform::Lua::AppLuaState state{[](const std::string&) { return std::optional<std::string>(); }};
   registry.RegisterAll(state.State());
   state.DoString(R"(
 Panel_ChatMessage.HandlerGetChatMsgItemSizeDelta = function(msg, panel)
   Asked = msg.messageId
+  Label = panel.TempInputText ~= nil and panel.RectTrans_TempInputText ~= nil
   return CVector2.New(1000, 40 + #msg.messageId)
 end
 )",
                  "size hook");
   panel->OnReceiveMessage(Messages({Stored("W", 12345, 1)}));
   EXPECT_EQ(state.ToText(state.DoString("return Asked", "size hook").at(0)), "W-12345");
+  EXPECT_EQ(state.ToText(state.DoString("return Label", "size hook").at(0)), "true");
   EXPECT_EQ(panel->MessageAdapter()->GetCellViewSize(List(), 0), 47);
   Panel_ChatMessage::HandlerGetChatMsgItemSizeDelta = nullptr;  // before the script state goes
 }
