@@ -15,6 +15,7 @@
 #include "app/cli/battle_flow_command.h"
 #include "app/cli/battle_show_command.h"
 #include "app/cli/chat_login_command.h"
+#include "app/cli/chat_ui_command.h"
 #include "app/cli/mail_command.h"
 #include "app/cli/chat_store_command.h"
 #include "app/cli/battle_verify_command.h"
@@ -252,6 +253,10 @@ int main(int argc, char** argv) {
   chatLogin->add_option("--server", chatLoginOptions.server, "HOST:PORT of a running `tolvane serve game --chat FILE` (default: a server in this process)");
   chatLogin->add_option("--scenario", chatLoginOptions.scenario, "The chat scenario the in-process server plays (default testdata/chat/scenario.json)");
   chatLogin->add_flag("--client", chatLoginOptions.client, "Run the scenario through the game-side chat client and print its game events and lists");
+  tolvane::ChatUiOptions chatUiOptions;
+  auto* chatUi = chat->add_subcommand("ui", "Enter the game and chat at a loopback game server, open the chat window, go through its tabs, send a message with a mention and an emoji and take a push; print what the window shows after each step");
+  chatUi->add_flag("--tree", chatUiOptions.tree, "Print the window's widget tree after each step");
+  chatUi->add_option("--png", chatUiOptions.png, "Draw the UI into this PNG file at the end");
   tolvane::MailCommandOptions mailOptions;
   auto* mail = app.add_subcommand("mail", "Enter the game at a loopback game server, log into chat, take the demo's pushed mails into the mail model, print the categories and unread counts, read and collect a mail, sweep on a later server clock and print again");
   mail->add_option("--days", mailOptions.days, "Days the sweep's server clock runs ahead (default 30)");
@@ -482,6 +487,8 @@ int main(int argc, char** argv) {
       failures = tolvane::RunChatStoreCommand(chatStoreOptions, out);
     } else if (chatLogin->parsed()) {
       failures = tolvane::RunChatLoginCommand(chatLoginOptions, out);
+    } else if (chatUi->parsed()) {
+      failures = tolvane::RunChatUiCommand(chatUiOptions, out);
     } else if (mail->parsed()) {
       failures = tolvane::RunMailCommand(mailOptions, out);
     } else if (battleFlow->parsed()) {
