@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "base/lang/utf.h"
+#include "platform/engine/described_params.h"
 #include "platform/engine/render/canvas_group.h"
 #include "platform/engine/scene_object.h"
 
@@ -32,6 +33,11 @@ void Toggle::SetIsOn(bool isOn) {
   if (isOn == mIsOn) return;
   mIsOn = isOn;
   mOnValueChanged.Invoke(mIsOn);
+}
+
+void Toggle::ApplyParams(const nlohmann::json& params) {
+  RequireKnownParams(params, {"isOn"});
+  ReadParam(params, "isOn", mIsOn);
 }
 
 void Toggle::OnPointerClick(const PointerEvent& /*event*/) {

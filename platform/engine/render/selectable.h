@@ -9,7 +9,8 @@
 //
 // Toggle: a selectable with an on/off value; a click flips it while live
 // and interactable, and every change of the value (a click or SetIsOn)
-// tells onValueChanged; SetIsOnWithoutNotify changes it silently.
+// tells onValueChanged; SetIsOnWithoutNotify changes it silently. A
+// template may set it ("params": {"isOn": false}), silently.
 //
 // ToggleGroup: the group a toggle belongs to, recorded on the toggle;
 // it switches nothing here.
@@ -48,6 +49,7 @@
 #include <vector>
 
 #include "platform/engine/component.h"
+#include "platform/engine/described_component.h"
 #include "platform/engine/engine_object.h"
 #include "platform/engine/pointer_events.h"
 #include "platform/engine/render/ui_event.h"
@@ -90,8 +92,9 @@ class Button : public Selectable, public IPointerHandler {
 
 class ToggleGroup final : public Behaviour {};
 
-class Toggle : public Selectable, public IPointerHandler {
+class Toggle : public Selectable, public IPointerHandler, public IDescribedComponent {
  public:
+  void ApplyParams(const nlohmann::json& params) override;
   const Handle<ToggleGroup>& GetGroup() const noexcept { return mGroup; }
   void SetGroup(Handle<ToggleGroup> group) noexcept { mGroup = std::move(group); }
   bool GetIsOn() const noexcept { return mIsOn; }
