@@ -5,8 +5,10 @@
 
 #include "base/binding/dyn.h"
 #include "base/lang/list.h"
+#include "base/pools/list_object_pool.h"
 #include "chat/client/chat_channels.h"
 #include "chat/client/game_im_chat.h"
+#include "chat/ui/ui_chat.h"
 #include "config/lang_text.h"
 #include "im/core/im_channel_entity.h"
 #include "im/core/message.h"
@@ -71,6 +73,9 @@ void Panel_ChatBrief::OnEnable() {
   _ellipsisTrans = FindAt<Transform>(root, "Drag/Message/Text/Ellipsis");
   _unreadTrans = FindAt<Transform>(root, "Drag/Unread");
   _unreadText = FindAt<LangText>(root, "Drag/Unread/Text");
+  // Templates carry no references: the dragged rectangle is the strip's
+  // "Drag" unless one was given.
+  if (dragComp && !dragComp->dragRectTransform) dragComp->dragRectTransform = FindAt<RectTransform>(root, "Drag");
   const Handle<Panel_ChatBrief> self = Platform::Engine::HandleOf(this);
   if (_chatBtn)
     _chatBtn->OnClick().AddListener([self] {
@@ -173,14 +178,14 @@ void Panel_ChatBrief::Update() {
 }
 
 void Panel_ChatBrief::ChooseNext() {
-  std::vector<MessageRef> all;
-  for (const auto& [id, queue] : channelMsgDic) all.insert(all.end(), queue.begin(), queue.end());
-  if (all.empty()) return;
-  std::stable_sort(all.begin(), all.end(), [](const MessageRef& a, const MessageRef& b) {
-    if (a->messageTime != b->messageTime) return a->messageTime < b->messageTime;
-    return a->messageId.view() < b->messageId.view();
+  auto all = CommonLang::ListObjectPool<MessageRef>::AllocAutoRelease();
+  for (const auto& [id, queue] : channelMsgDic) all->AddRange(queue);
+  if (all->Count() == 0) return;
+  all->Sort([](const MessageRef& a, const MessageRef& b) {
+    if (a->messageTime != b->messageTime) return a->messageTime < b->messageTime ? -1 : 1;
+    return a->messageId.view().compare(b->messageId.view());
   });
-  const MessageRef first = all.front();
+  const MessageRef first = (*all)[0];
   std::vector<MessageRef>& queue = channelMsgDic[first->channelId.str()];
   const auto found = std::find_if(queue.begin(), queue.end(),
                                   [&](const MessageRef& m) { return m->messageId.view() == first->messageId.view(); });
@@ -191,10 +196,16 @@ void Panel_ChatBrief::ChooseNext() {
 void Panel_ChatBrief::ShowMsg(const MessageRef& message) {
   ChatChannels* channels = BriefChannels();
   const Ref<IMChannelEntity> channel = channels != nullptr ? channels->GetIMChannelEntity(message->channelId) : nullptr;
-  if (channel == nullptr) return;
+  if (channel == nullptr) {
+    CloseIdleBubble();
+    return;
+  }
   stringBuilder->clear();
   if (HandlerViewMessageBrief) HandlerViewMessageBrief(message, channel->channelType, this);
-  if (stringBuilder->empty()) return;
+  if (stringBuilder->empty()) {
+    CloseIdleBubble();
+    return;
+  }
   const bool left = dragComp ? dragComp->CheckIsScreenLeft() : true;
   if (left) {
     BriefPlace(_msgRectTrans.Get(), msgLeftPivot, msgLeftAnchorMin, msgLeftAnchorMax, msgLeftAnchoredPosition);
@@ -218,6 +229,13 @@ void Panel_ChatBrief::ShowMsg(const MessageRef& message) {
   UIAnimationTools::OnDOSizeDelta(_msgRectTrans.Get(), Vector2{kOpenWidth, kLineHeight}, kGrowTime, [self, message] {
     if (Panel_ChatBrief* p = self.Get()) p->OnDOAnimation(message);
   }, kBriefLinear);
+}
+
+// The bubble stays open after a message while more wait; when those are
+// all dropped it would stay open and empty, so it closes here.
+void Panel_ChatBrief::CloseIdleBubble() {
+  if (HasQueued() || !_msgRectTrans || _msgRectTrans->GetSizeDelta().x <= 0) return;
+  UIAnimationTools::OnDOSizeDelta(_msgRectTrans.Get(), Vector2{0, kLineHeight}, kShrinkTime, nullptr, kBriefLinear);
 }
 
 void Panel_ChatBrief::OnDOAnimation(const MessageRef& message) {
@@ -257,9 +275,11 @@ void Panel_ChatBrief::OnClickChatBtn() {
   if (manager == nullptr) return;
   showChatUI = true;
   const Handle<Panel_ChatBrief> self = Platform::Engine::HandleOf(this);
-  manager->ShowForm("UI_Chat", false, [self](UIManager::GameObject form) {
-    if (!form || !ShowChatView) return;
-    ShowChatView(form, [self] {
+  manager->ShowForm(UI_Chat::kFormKey, false, [self](UIManager::GameObject form) {
+    if (!form) return;
+    const auto window = form->GetComponent<UI_Chat>();
+    if (!window) return;
+    window->ShowView([self] {
       if (Panel_ChatBrief* p = self.Get()) p->showChatUI = false;
     });
   });

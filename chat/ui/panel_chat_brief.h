@@ -47,10 +47,6 @@ class Panel_ChatBrief : public LifecycleComp {
   using MessageRef = CommonLang::Ref<Message>;
   // (message, channel type, the panel); writes into StringBuilder().
   using ChatMsgBriefViewHandler = std::function<void(const MessageRef&, int32_t, Panel_ChatBrief*)>;
-  // Opens the chat window on the form object and hands it the close
-  // callback; false when the object carries no chat window.
-  using ChatViewOpener = std::function<bool(Platform::Engine::Handle<Platform::Engine::SceneObject>,
-                                            std::function<void()> onClose)>;
 
   static constexpr const char* kListenerTag = "Panel_ChatBrief";
   static constexpr int32_t kBadgeCap = 99;
@@ -65,9 +61,6 @@ class Panel_ChatBrief : public LifecycleComp {
   static constexpr float kShrinkTime = 0.25f;
 
   static inline ChatMsgBriefViewHandler HandlerViewMessageBrief;
-  // How the strip reaches the chat window's ShowView; installed with the
-  // chat window's components.
-  static inline ChatViewOpener ShowChatView;
 
   Platform::Engine::Handle<Platform::Engine::Button> _chatBtn;
   Platform::Engine::Handle<Game::UI::Tools::Comp::UIDragComp> dragComp;
@@ -120,6 +113,7 @@ class Panel_ChatBrief : public LifecycleComp {
   void RefreshTotal();
   bool HasQueued() const;
   void ChooseNext();
+  void CloseIdleBubble();
 
   bool mHooked = false;
 };

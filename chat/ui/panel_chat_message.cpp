@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 #include "base/lang/utf.h"
@@ -162,8 +163,10 @@ void Panel_ChatMessage::SetUpParts() {
     input->OnSelect().AddListener([this] { OnInputSelected(); });
     input->OnEndEdit().AddListener([this](const std::string& text) { OnInputEndEdit(text); });
   }
-  if (ImChatEmojiPanel* emoji = Child<ImChatEmojiPanel>(kEmojiPanelPath))
+  if (ImChatEmojiPanel* emoji = Child<ImChatEmojiPanel>(kEmojiPanelPath)) {
     emoji->chatPanel = Platform::Engine::HandleOf(this);
+    emoji->GetSceneObject().SetActive(false);  // the picker opens by its button
+  }
 
   mAdapter->ElementPreCell = 1;
   if (SceneObject* cell = Child<SceneObject>(kCellPath))

@@ -2,24 +2,25 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "chat/tests/client/chat_client_world.h"
-#include "chat/ui/chat_items_registration.h"
-#include "chat/ui/chat_markup_registration.h"
+#include "chat/ui/chat_ui_registration.h"
+#include "chat/ui/chat_ui_templates.h"
 #include "chat/ui/item_chat_msg.h"
 #include "config/censore_word_tools.h"
 #include "config/lang_text.h"
+#include "config/lang_text_lua_types.h"
 #include "config/local_tables.h"
-#include "frame/lua_script.h"
 #include "game_utils/c_vector.h"
-#include "game_utils/lifecycle_comp.h"
+#include "game_utils/game_utils_lua_types.h"
 #include "game_utils/time_helper.h"
 #include "im/core/system_message.h"
 #include "platform/engine/rect_transform.h"
@@ -27,8 +28,12 @@
 #include "platform/engine/scene_description.h"
 #include "platform/engine/transform.h"
 #include "platform/engine/wall_clock.h"
+#include "platform/lua/app_lua_state.h"
+#include "platform/lua/engine_camera_lua_types.h"
+#include "platform/lua/lua_type_registry.h"
 #include "platform/scroller/scroller.h"
 #include "tolvane_paths.h"
+#include "ui/ui_lua_types.h"
 #include "ui/widgets/ravel_scroller_delegate.h"
 
 namespace {
@@ -43,10 +48,7 @@ using Platform::Engine::SceneObject;
 constexpr float kPanelItemHeight = 100;
 
 std::string PanelReadTemplate() {
-  std::ifstream in(std::filesystem::path(TOLVANE_TESTDATA) / "chat/ui/Panel_ChatMessage.json");
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
+  return ComposeChatTemplate(std::filesystem::path(TOLVANE_TESTDATA) / "chat/ui", "Panel_ChatMessage");
 }
 
 Platform::Engine::Transform* PanelFind(Platform::Engine::Transform& from, const std::string& path) {
@@ -65,16 +67,9 @@ class PanelChatMessageTest : public ChatClientWorld {
  protected:
   PanelChatMessageTest() {
     auto& registry = Platform::Engine::Runtime::Current()->Registry();
-    if (registry.Of<Platform::Scroller::Scroller>() == nullptr)
-      Platform::Scroller::RegisterScrollerComponents(registry);
-    if (registry.Of<LifecycleComp>() == nullptr) GameUtils::RegisterGameUtilsComponents(registry);
-    if (registry.Of<UIBase>() == nullptr) RegisterLuaScriptComponents(registry);
     registry.RegisterOnce<LangText>();
-    RegisterChatMarkupComponents(registry);
-    RegisterChatItemsComponents(registry);
-    if (registry.Of<Item_ChatMsg>() == nullptr)  // until the rows register themselves
-      registry.Register<Item_ChatMsg, UIBase>("Item_ChatMsg", "Item_ChatMsg");
-    RegisterChatMessagePanelComponents(registry);
+    RegisterUiComponents(registry);
+    RegisterChatUiComponents(registry);
     ConfigMain::constant->MessageMaxCharacters = 10;
     Panel_ChatMessage::HandlerGetChatMsgItemSizeDelta = [](const Ref<Message>&, Panel_ChatMessage*) {
       return CommonLang::New<CVector2>(1000.0f, kPanelItemHeight);
@@ -192,7 +187,6 @@ TEST_F(PanelChatMessageTest, TheInputBarFollowsTheChannelTypeAndTheText) {
     OpenListed(channel);
     Obj("Bottom/AddPhotoBtn")->SetActive(true);
     Input().SetText(c.text);
-    Input().SetText(std::string(c.text) + "");  // no change: no second layout needed
     panel->RefreshBottomView();
     EXPECT_EQ(Obj("Bottom/SendBtn")->ActiveSelf(), c.send) << c.type << " '" << c.text << "'";
     EXPECT_FALSE(Obj("Bottom/AddPhotoBtn")->ActiveSelf());
@@ -285,6 +279,13 @@ TEST_F(PanelChatMessageTest, EachArrivalAtTheTopLoadsOneOlderPage) {
   EXPECT_FLOAT_EQ(panel->keepValue, 0.5f);
   panel->OnRefreshMessageList(0);
   EXPECT_FLOAT_EQ(List().GetScrollPosition(), size / 2);
+
+  // The jump button reloads the newest page and goes to the end.
+  Obj("ToBottomBtn")->SetActive(true);
+  Press("ToBottomBtn");
+  EXPECT_EQ(open.listMessage->Count(), OpenChannel::LOAD_COUNT_LIMIT);
+  EXPECT_EQ((*open.listMessage)[OpenChannel::LOAD_COUNT_LIMIT - 1]->messageId, "W-99");
+  EXPECT_EQ(List().GetScrollPosition(), size);
 }
 
 TEST_F(PanelChatMessageTest, AReceivedListAddsOnlyTheOpenChannelsMessagesInTimeOrder) {
@@ -373,8 +374,8 @@ TEST_F(PanelChatMessageTest, ANotAFriendSendAddsANoFriendLineInsteadOfSending) {
     rep->mutable_imuser()->set_friendstate(false);
     return ChatTestWorld::Replies{rep};
   });
-  const int64_t S = 1'800'000'000'000;
-  Platform::Engine::WallClock::SetFixed(S);
+  const int64_t serverNow = 1'800'000'000'000;
+  Platform::Engine::WallClock::SetFixed(serverNow);
   TimeHelper::ClearServerTime();
   Input().SetText("still there?");
   Press("Bottom/SendBtn");
@@ -393,7 +394,7 @@ TEST_F(PanelChatMessageTest, ANotAFriendSendAddsANoFriendLineInsteadOfSending) {
   const Ref<Message> line = (*stored)[0];
   EXPECT_EQ(line->messageType, Message::TYPE_SYSTEM);
   EXPECT_EQ(line->systemWordType, 1);
-  EXPECT_EQ(line->messageTime, S - 1);
+  EXPECT_EQ(line->messageTime, serverNow - 1);
   EXPECT_EQ(line->fromUid, kSelf);
   EXPECT_EQ(line->targetUid, 0);
   world.Step(3);
@@ -408,13 +409,25 @@ TEST_F(PanelChatMessageTest, AFriendSendGoesOutAndAnUnknownMemberKeepsTheText) {
   EXPECT_TRUE(world.Requests<impb::IMSearchFriendReq>().empty());
 
   IMUserCtrl::SaveOrUpdateUser(User(56, "Cy", true));
-  world.Answer<impb::IMSearchFriendReq>([](const impb::IMSearchFriendReq& req) {
+  auto asked = std::make_shared<std::atomic<int>>(0);
+  world.Answer<impb::IMSearchFriendReq>([asked](const impb::IMSearchFriendReq& req) {
     auto rep = std::make_shared<impb::IMSearchFriendRep>();
+    if (++*asked == 1) {
+      rep->set_err(static_cast<impb::ErrorCode>(7));  // the first search fails
+      return ChatTestWorld::Replies{rep};
+    }
     rep->mutable_imuser()->set_imuserid(56);
     rep->mutable_imuser()->set_userid(req.userid());
     rep->mutable_imuser()->set_friendstate(true);
     return ChatTestWorld::Replies{rep};
   });
+  std::vector<int32_t> errors;
+  IMSDKCenter::InvokeErrorCodeHandler = [&errors](int32_t err) { errors.push_back(err); };
+  Press("Bottom/SendBtn");
+  ASSERT_TRUE(world.Roundtrip<impb::IMSearchFriendReq>(1));
+  EXPECT_EQ(errors, (std::vector<int32_t>{7}));
+  EXPECT_EQ(Input().GetText(), "hello");  // no answer: nothing sent, the text stays
+
   Press("Bottom/SendBtn");
   ASSERT_TRUE(world.WaitRequests<impb::IMSendMessageReq>(1));
   EXPECT_EQ(world.Requests<impb::IMSendMessageReq>()[0].message().content(), R"({"content":"hello"})");
@@ -498,4 +511,28 @@ TEST_F(PanelChatMessageTest, ItemHeightsComeFromTheHookWholeOrZero) {
     panel->OnReceiveMessage(Messages({Stored("W", 1, 1)}));
     EXPECT_EQ(panel->MessageAdapter()->GetCellViewSize(List(), 0), c.expect) << c.height;
   }
+}
+
+TEST_F(PanelChatMessageTest, AScriptInstallsTheItemSizeHook) {
+  Open(Channel("W", 1));
+  Platform::Lua::LuaTypeRegistry registry;
+  RegisterGameUtilsLuaTypes(registry);
+  Platform::Lua::RegisterEngineCameraLuaTypes(registry);
+  RegisterLangTextLuaTypes(registry);
+  RegisterChatUiLuaTypes(registry);
+  Platform::Lua::AppLuaState state{[](const std::string&) { return std::optional<std::string>(); }};
+  registry.RegisterAll(state.State());
+  state.DoString(R"(
+Panel_ChatMessage.HandlerGetChatMsgItemSizeDelta = function(msg, panel)
+  Asked = msg.messageId
+  Label = panel.TempInputText ~= nil and panel.RectTrans_TempInputText ~= nil
+  return CVector2.New(1000, 40 + #msg.messageId)
+end
+)",
+                 "size hook");
+  panel->OnReceiveMessage(Messages({Stored("W", 12345, 1)}));
+  EXPECT_EQ(state.ToText(state.DoString("return Asked", "size hook").at(0)), "W-12345");
+  EXPECT_EQ(state.ToText(state.DoString("return Label", "size hook").at(0)), "true");
+  EXPECT_EQ(panel->MessageAdapter()->GetCellViewSize(List(), 0), 47);
+  Panel_ChatMessage::HandlerGetChatMsgItemSizeDelta = nullptr;  // before the script state goes
 }

@@ -8,13 +8,12 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "chat/tests/client/chat_client_world.h"
 #include "chat/ui/chat_items_registration.h"
+#include "chat/ui/chat_ui_templates.h"
 #include "chat/ui/item_chat_channel.h"
 #include "chat/ui/item_chat_friend.h"
 #include "chat/ui/panel_chat_channel.h"
@@ -46,11 +45,6 @@ class ChatPanelsWorld : public ChatClientWorld {
     Platform::Scroller::RegisterScrollerComponents(registry);
     if (registry.Of<UIEventTrigger>() == nullptr) RegisterUiComponents(registry);
     RegisterChatItemsComponents(registry);
-    // The rows' own registration may not list them yet.
-    if (registry.Of<Item_ChatChannel>() == nullptr)
-      registry.Register<Item_ChatChannel, UIBase>("Item_ChatChannel", "Item_ChatChannel");
-    if (registry.Of<Item_ChatFriend>() == nullptr)
-      registry.Register<Item_ChatFriend, UIBase>("Item_ChatFriend", "Item_ChatFriend");
     RegisterChatPanelsComponents(registry);
   }
   void TearDown() override {
@@ -59,14 +53,12 @@ class ChatPanelsWorld : public ChatClientWorld {
     ConfigToolsHooks::GetLanguageValue = nullptr;
   }
 
-  // Builds the panel template `file` and steps a frame so it wakes.
+  // Builds the composed panel template `name` and steps a frame so it wakes.
   template <class TPanel>
-  TPanel* BuildPanel(const char* file) {
-    std::ifstream in(std::string(TOLVANE_TESTDATA) + "/chat/ui/" + file);
-    std::stringstream text;
-    text << in.rdbuf();
+  TPanel* BuildPanel(const char* name) {
+    const std::string text = ComposeChatTemplate(std::string(TOLVANE_TESTDATA) + "/chat/ui", name);
     const auto object = Platform::Engine::BuildObject(*Platform::Engine::Runtime::Current(),
-                                                      Platform::Engine::ParseObjectTemplate(text.str()));
+                                                      Platform::Engine::ParseObjectTemplate(text));
     panels.push_back(object);
     world.Step(1);
     return object->GetComponent<TPanel>().Get();

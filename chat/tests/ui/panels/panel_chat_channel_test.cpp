@@ -9,7 +9,7 @@ class PanelChatChannelTest : public ChatPanelsWorld {
  protected:
   void SetUp() override {
     ChatPanelsWorld::SetUp();
-    panel = BuildPanel<Panel_ChatChannel>("Panel_ChatChannel.json");
+    panel = BuildPanel<Panel_ChatChannel>("Panel_ChatChannel");
     ASSERT_NE(panel, nullptr);
   }
   static CommonLang::Ref<IMChannelEntity> Friendly(const char* id, int64_t sortTime, bool top = false,

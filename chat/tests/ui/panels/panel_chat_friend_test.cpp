@@ -12,7 +12,7 @@ class PanelChatFriendTest : public ChatPanelsWorld {
  protected:
   void SetUp() override {
     ChatPanelsWorld::SetUp();
-    panel = BuildPanel<Panel_ChatFriend>("Panel_ChatFriend.json");
+    panel = BuildPanel<Panel_ChatFriend>("Panel_ChatFriend");
     ASSERT_NE(panel, nullptr);
     panel->Restart(nullptr);
   }
