@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "chat/ui/ui_chat.h"
 #include "platform/scroller/scroller.h"
 
 namespace ChatPanels {
@@ -22,7 +23,11 @@ void ReloadKeepingPosition(Platform::Scroller::Scroller& scroller) {
   scroller.ReloadData(size > 0 ? scroller.GetScrollPosition() / size : 0.0f);
 }
 
-void WindowSelectChannelAction(UI_Chat* /*window*/) {}
-void WindowShowNullChannelList(UI_Chat* /*window*/) {}
+void WindowSelectChannelAction(UI_Chat* window) {
+  if (window != nullptr) window->SelectChannelAction();
+}
+void WindowShowNullChannelList(UI_Chat* window) {
+  if (window != nullptr) window->ShowNullChannelList();
+}
 
 }  // namespace ChatPanels

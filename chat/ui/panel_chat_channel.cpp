@@ -50,7 +50,17 @@ Panel_ChatChannel::~Panel_ChatChannel() = default;
 
 void Panel_ChatChannel::OnCreate() {
   UIBase::OnCreate();
+  FindParts();
+}
+
+void Panel_ChatChannel::Start() { FindParts(); }
+
+// Children come after the components when a template is built, so the
+// parts are found at the first use once the children are there.
+void Panel_ChatChannel::FindParts() {
   Platform::Engine::Transform& root = GetSceneObject().GetTransform();
+  if (mPartsFound || root.ChildCount() == 0) return;
+  mPartsFound = true;
   using ChatPanels::FindAt;
   _scrollRect = FindAt<Platform::Engine::ScrollRect>(root, "Middle");
   _scroller = FindAt<Platform::Scroller::Scroller>(root, "Middle");
@@ -95,6 +105,7 @@ void Panel_ChatChannel::ClearScriptHooks() {
 // --- called by the chat window
 
 void Panel_ChatChannel::ReStart(UI_Chat* uiChat, Action action) {
+  FindParts();
   _uiChatPanel = uiChat;
   selectChannelAction = std::move(action);
   btnType = 1;
@@ -106,6 +117,7 @@ void Panel_ChatChannel::ReStart(UI_Chat* uiChat, Action action) {
 }
 
 void Panel_ChatChannel::RefreshView() {
+  FindParts();
   ShowNormalButtons();
   selectChannelList.clear();
   isAllSelectStatus = false;
@@ -180,6 +192,7 @@ void Panel_ChatChannel::ItemDeleteAction(const Str& channelID) {
 // --- list
 
 void Panel_ChatChannel::ReloadData(bool getPrivateChannelID) {
+  FindParts();
   topList.clear();
   notTopList.clear();
   if (ChatChannels* channels = ChannelPanelChannels(); channels != nullptr && channels->channelList != nullptr)

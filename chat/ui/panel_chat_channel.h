@@ -101,9 +101,12 @@ class Panel_ChatChannel : public UIBase {
 
  protected:
   void OnCreate() override;
+  void Start() override;
   void ClearScriptHooks() override;
 
  private:
+  void FindParts();
+  bool mPartsFound = false;
   void OnBatchBtn();
   void OnAllSelectBtn();
   void OnDeleteBtn();

@@ -76,7 +76,17 @@ Panel_ChatFriend::~Panel_ChatFriend() = default;
 
 void Panel_ChatFriend::OnCreate() {
   UIBase::OnCreate();
+  FindParts();
+}
+
+void Panel_ChatFriend::Start() { FindParts(); }
+
+// Children come after the components when a template is built, so the
+// parts are found at the first use once the children are there.
+void Panel_ChatFriend::FindParts() {
   Platform::Engine::Transform& root = GetSceneObject().GetTransform();
+  if (mPartsFound || root.ChildCount() == 0) return;
+  mPartsFound = true;
   using ChatPanels::FindAt;
   using Platform::Engine::Toggle;
   _friendToggle = FindAt<Toggle>(root, "Top/Friend");
@@ -100,6 +110,7 @@ void Panel_ChatFriend::OnCreate() {
   _allRefuseBtn = FindAt<Button>(root, "Bottom/AllRefuseBtn");
   _allAgreeBtn = FindAt<Button>(root, "Bottom/AllAgreeBtn");
   _nullText = FindAt<LangText>(root, "NullText");
+  SelectToggle(1);
 
   const Handle<Panel_ChatFriend> self = Platform::Engine::HandleOf(this);
   const auto onToggle = [&self](const Handle<Toggle>& toggle, void (Panel_ChatFriend::*handler)(bool)) {
@@ -168,11 +179,13 @@ void Panel_ChatFriend::ClearScriptHooks() {
 // --- called by the chat window
 
 void Panel_ChatFriend::Restart(UI_Chat* uiChat) {
+  FindParts();
   uiChatPanel = uiChat;
   itemType = 1;
 }
 
 void Panel_ChatFriend::RefreshView() {
+  FindParts();
   SelectToggle(1);
   toggleType = 1;
   ColourLabels();
@@ -234,6 +247,7 @@ void Panel_ChatFriend::ShowUsersSorted(const DBEntityList<IMUserEntity>& users) 
 }
 
 void Panel_ChatFriend::ShowUsers(std::vector<UserRef> users) {
+  FindParts();
   if (_scrollerDelegate == nullptr) return;
   _scrollerDelegate->SetElements(std::make_shared<std::vector<UserRef>>(std::move(users)));
   if (Platform::Scroller::Scroller* scroller = _scroller.Get()) ChatPanels::ReloadKeepingPosition(*scroller);

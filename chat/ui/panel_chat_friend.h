@@ -124,10 +124,13 @@ class Panel_ChatFriend : public UIBase {
 
  protected:
   void OnCreate() override;
+  void Start() override;
   void OnDisable() override;
   void ClearScriptHooks() override;
 
  private:
+  void FindParts();
+  bool mPartsFound = false;
   // Switches the inner toggles to `type` without running their handlers.
   void SelectToggle(int32_t type);
   void OnFriendToggle(bool isOn);

@@ -133,7 +133,15 @@ void Panel_ChatMessage::RegisterType(Platform::Engine::ComponentRegistry& regist
 
 void Panel_ChatMessage::OnCreate() {
   LifecycleComp::OnCreate();
-  mSelf = std::make_shared<Panel_ChatMessage*>(this);
+  if (!mSelf) mSelf = std::make_shared<Panel_ChatMessage*>(this);
+  SetUpParts();
+}
+
+void Panel_ChatMessage::OnEnable() { SetUpParts(); }
+
+void Panel_ChatMessage::SetUpParts() {
+  if (mPartsReady || ChatMessageFind(GetTransform(), kMiddlePath) == nullptr) return;
+  mPartsReady = true;
   mMiddle = Platform::Engine::HandleOf(Child<SceneObject>(kMiddlePath));
   mNullTextObject = Platform::Engine::HandleOf(Child<SceneObject>(kNullTextPath));
   if (Transform* mike = ChatMessageFind(GetTransform(), kMikeBtnPath); mike != nullptr && mike->ParentOrNull())
@@ -212,6 +220,7 @@ Platform::Scroller::Scroller* Panel_ChatMessage::MessageScroller() const {
 // --- window operations
 
 void Panel_ChatMessage::ReStart(UI_Chat* window, AitCallback aitAction, ShowAction channelPanelShowAction) {
+  SetUpParts();
   uiChatPanel = window;
   AitAction = std::move(aitAction);
   ChannelPanelShowAction = std::move(channelPanelShowAction);
@@ -339,7 +348,11 @@ int32_t Panel_ChatMessage::GetTransCharNum(const Str& text) {
 char16_t Panel_ChatMessage::OnValidateInput(const Str& text, int32_t /*charIndex*/, char16_t addedChar) {
   const Ref<ConstantConfig>& constant = ConfigMain::constant;
   if (!constant) return u'\0';  // no limit known: take nothing rather than anything
-  const int64_t weight = static_cast<int64_t>(GetTransCharNum(text)) + SingleCharTrans(addedChar);
+  // A high surrogate only comes with its low half: it needs room for the
+  // pair, or the field would keep half a character.
+  const int32_t added = addedChar >= 0xD800 && addedChar <= 0xDBFF ? 2 * SingleCharTrans(addedChar)
+                                                                   : SingleCharTrans(addedChar);
+  const int64_t weight = static_cast<int64_t>(GetTransCharNum(text)) + added;
   return weight <= constant->MessageMaxCharacters ? addedChar : u'\0';
 }
 

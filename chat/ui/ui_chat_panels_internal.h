@@ -1,9 +1,8 @@
 #pragma once
 
-// The calls the chat window makes into its three hosted panels, kept in
-// one file so the window reads the same whichever panels are built in.
-// A null panel makes every call do nothing (and the queries answer
-// false or empty).
+// The calls the chat window makes into its three hosted panels and its
+// message list's scroll view. A null panel or scroll view makes a call do
+// nothing; the two friend-channel queries answer from the chat model.
 //
 // Threading: main thread only.
 

@@ -671,4 +671,89 @@ TEST_F(RenderSceneTest, GraphicsTakeTheirLooksFromADescription) {
 }
 
 }  // namespace
+// --- Typing: the validator per UTF-16 unit, the caret in UTF-16 units,
+// pairs kept whole, keys only for a live, interactable, focused field.
+
+
+
+struct TypingSeen {
+  std::string text;
+  int32_t index;
+  char16_t unit;
+  friend bool operator==(const TypingSeen&, const TypingSeen&) = default;
+};
+
+struct TypingWorld {
+  TypingWorld() {
+    field = runtime.CreateUIObject("Input")->AddComponent<InputField>();
+    field->OnValueChanged().AddListener([this](const std::string& t) { changes.push_back(t); });
+  }
+  Platform::Engine::Runtime runtime;
+  Platform::Engine::Handle<InputField> field;
+  std::vector<std::string> changes;
+};
+
+TEST(InputFieldTyping, EachUnitPassesTheValidatorAtTheCaret) {
+  TypingWorld w;
+  using Seen = TypingSeen;
+  std::vector<Seen> seen;
+  w.field->onValidateInput = [&](const std::string& text, int32_t index, char16_t unit) -> char16_t {
+    seen.push_back({text, index, unit});
+    if (unit == u'x') return u'\0';  // refused
+    if (unit == u'a') return u'A';   // replaced
+    return unit;
+  };
+  EXPECT_EQ(w.field->TypeText("ab"), 0) << "an unfocused field takes no keys";
+  w.field->ActivateInputField();
+  EXPECT_EQ(w.field->TypeText("a中x"), 2);
+  EXPECT_EQ(w.field->GetText(), "A中");
+  EXPECT_EQ(w.field->GetCaretPosition(), 2);
+  EXPECT_EQ(seen, (std::vector<Seen>{{"", 0, u'a'}, {"A", 1, u'中'}, {"A中", 2, u'x'}}));
+  EXPECT_EQ(w.changes, (std::vector<std::string>{"A", "A中"}));
+
+  // In the middle: the caret counts UTF-16 units, a pair counts two.
+  w.field->SetCaretPosition(1);
+  EXPECT_EQ(w.field->TypeText("\xF0\x9F\x98\x80"), 2);
+  EXPECT_EQ(w.field->GetText(), "A\xF0\x9F\x98\x80中");
+  EXPECT_EQ(w.field->GetCaretPosition(), 3);
+  EXPECT_EQ(seen.back().index, 2) << "the low half follows the high one";
+  w.field->SetCaretPosition(2);  // inside the pair: moved past it
+  EXPECT_EQ(w.field->GetCaretPosition(), 3);
+  w.field->MoveTextEnd();
+  EXPECT_EQ(w.field->GetCaretPosition(), 4);
+
+  // A pair whose half is refused goes whole.
+  w.field->onValidateInput = [](const std::string&, int32_t, char16_t unit) -> char16_t {
+    return unit >= 0xDC00 && unit <= 0xDFFF ? u'\0' : unit;
+  };
+  EXPECT_EQ(w.field->TypeText("\xF0\x9F\x98\x81z"), 1);
+  EXPECT_EQ(w.field->GetText(), "A\xF0\x9F\x98\x80中z");
+}
+
+TEST(InputFieldTyping, BackspaceTakesAWholeCharacterAndSwitchesStopKeys) {
+  TypingWorld w;
+  w.field->SetText("a\xF0\x9F\x98\x80");
+  w.field->MoveTextEnd();
+  EXPECT_EQ(w.field->GetCaretPosition(), 3);
+  EXPECT_FALSE(w.field->Backspace()) << "not focused";
+  w.field->ActivateInputField();
+  EXPECT_TRUE(w.field->Backspace());
+  EXPECT_EQ(w.field->GetText(), "a");
+  EXPECT_EQ(w.field->GetCaretPosition(), 1);
+  EXPECT_TRUE(w.field->Backspace());
+  EXPECT_FALSE(w.field->Backspace());
+  EXPECT_EQ(w.changes, (std::vector<std::string>{"a\xF0\x9F\x98\x80", "a", ""}));
+
+  w.field->SetInteractable(false);
+  EXPECT_EQ(w.field->TypeText("q"), 0);
+  w.field->SetInteractable(true);
+  w.field->SetEnabled(false);
+  EXPECT_EQ(w.field->TypeText("q"), 0);
+  w.field->SetEnabled(true);
+  EXPECT_EQ(w.field->TypeText("q"), 1);
+  // Setting a shorter text keeps the caret inside, off a pair's middle.
+  w.field->SetText("\xF0\x9F\x98\x80");
+  EXPECT_EQ(w.field->GetCaretPosition(), 1 + 1);
+}
+
 }  // namespace Platform::Engine
