@@ -36,8 +36,10 @@
 #include "net/testing/loopback_game_server.h"
 #include "platform/device/preferences.h"
 #include "platform/engine/runtime.h"
+#include "platform/engine/screen.h"
 #include "protocol/gamepb/error_code.pb.h"
 #include "protocol/gamepb/limit_pack_mail.pb.h"
+#include "tolvane_paths.h"
 
 namespace tolvane {
 namespace {
