@@ -17,6 +17,7 @@
 #include "app/cli/chat_login_command.h"
 #include "app/cli/chat_ui_command.h"
 #include "app/cli/mail_command.h"
+#include "app/cli/mail_write_command.h"
 #include "app/cli/chat_store_command.h"
 #include "app/cli/battle_verify_command.h"
 #include "app/cli/clock_command.h"
@@ -261,6 +262,11 @@ int main(int argc, char** argv) {
   auto* mail = app.add_subcommand("mail", "Enter the game at a loopback game server, log into chat, take the demo's pushed mails into the mail model, print the categories and unread counts, read and collect a mail, sweep on a later server clock and print again");
   mail->add_option("--days", mailOptions.days, "Days the sweep's server clock runs ahead (default 30)");
   mail->add_option("--mails", mailOptions.mails, "The server's mails (default testdata/chat/mails.json)");
+  tolvane::MailWriteOptions mailWriteOptions;
+  auto* mailWrite = mail->add_subcommand("write", "Enter the game at a loopback game server, log into chat, check a receiver's nickname with the server and send a mail to that player, filing the server's copy among the sent mails; print each step");
+  mailWrite->add_option("--to", mailWriteOptions.to, "The receiver's nickname (the demo server knows Ada and Bo)")->required();
+  mailWrite->add_option("--title", mailWriteOptions.title, "The mail's title (default Hello)");
+  mailWrite->add_option("--content", mailWriteOptions.content, "The mail's text");
   tolvane::FrameCommandOptions frameOptions;
   auto* frame = app.add_subcommand("frame", "Step the frame core headless: workers hand results through the dispatcher, a keyed task counts, events pass the bus; print the frame trace and its digest");
   frame->add_option("--frames", frameOptions.frames, "Frames of 1/32 s to step before the quit (default 64)");
@@ -489,6 +495,8 @@ int main(int argc, char** argv) {
       failures = tolvane::RunChatLoginCommand(chatLoginOptions, out);
     } else if (chatUi->parsed()) {
       failures = tolvane::RunChatUiCommand(chatUiOptions, out);
+    } else if (mailWrite->parsed()) {
+      failures = tolvane::RunMailWriteCommand(mailWriteOptions, out);
     } else if (mail->parsed()) {
       failures = tolvane::RunMailCommand(mailOptions, out);
     } else if (battleFlow->parsed()) {
