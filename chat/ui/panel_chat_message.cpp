@@ -141,7 +141,7 @@ void Panel_ChatMessage::OnCreate() {
 void Panel_ChatMessage::OnEnable() { SetUpParts(); }
 
 void Panel_ChatMessage::SetUpParts() {
-  if (mPartsReady || ChatMessageFind(GetTransform(), kMiddlePath) == nullptr) return;
+  if (mPartsReady || GetTransform().ChildCount() == 0) return;  // the tree is not built yet
   mPartsReady = true;
   mMiddle = Platform::Engine::HandleOf(Child<SceneObject>(kMiddlePath));
   mNullTextObject = Platform::Engine::HandleOf(Child<SceneObject>(kNullTextPath));
