@@ -57,18 +57,21 @@ void ChatTemplateSplice(const fs::path& folder, Json& node, std::vector<std::str
   for (const std::string& open : chain)
     if (open == target) throw ChatTemplateError("splice: '" + target + "' includes itself");
   if (static_cast<int>(chain.size()) >= kMaxSpliceDepth) throw ChatTemplateError("splice: nested too deep");
-  auto name = node.find("name");
-  Json kept = name != node.end() ? *name : Json(target);
+  if (node.contains("children") || node.contains("components"))
+    throw ChatTemplateError("splice '" + target + "': the spliced file brings the children and components");
+  Json placement = node;
+  placement.erase("splice");
+  if (!placement.contains("name")) placement["name"] = target;
   std::optional<Json> spliced = ChatTemplateRead(folder, target);
   if (!spliced) {
-    node = Json::object({{"name", kept}});
+    node = std::move(placement);
     return;
   }
   if (!spliced->is_object()) throw ChatTemplateError(target + ".json: not an object");
   chain.push_back(target);
   ChatTemplateSpliceChildren(folder, *spliced, chain);
   chain.pop_back();
-  (*spliced)["name"] = kept;
+  for (auto& [key, value] : placement.items()) (*spliced)[key] = value;
   node = std::move(*spliced);
 }
 

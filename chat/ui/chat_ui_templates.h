@@ -4,8 +4,12 @@
 // folder and splices the templates it names into it. An object
 //   {"name": "Message", "splice": "Panel_ChatMessage"}
 // is replaced by the object of "Panel_ChatMessage.json" from the same
-// folder, with its name kept; when that file is absent it becomes the
-// empty object {"name": "Message"}. Spliced files are composed in turn.
+// folder; the other keys beside "splice" (the name, and placement such as
+// "anchoredPosition" or "sizeDelta") replace the file's own, so the host
+// places what it splices. When that file is absent the object stays
+// without "splice" ({"name": "Message"} here). The spliced object brings
+// its own children and components; a splice object with either is
+// refused. Spliced files are composed in turn.
 //
 // Splice names are plain file stems: a name with a path separator, "..",
 // a drive prefix or a NUL is refused, as is a splice that leads back to a

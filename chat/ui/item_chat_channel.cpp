@@ -8,6 +8,8 @@
 #include "chat/client/chat_channels.h"
 #include "chat/client/chat_users.h"
 #include "chat/client/game_im_chat.h"
+// open_channel.h needs the message record complete.
+#include "im/core/message.h"
 #include "chat/client/open_channel.h"
 #include "chat/ui/chat_items_support.h"
 #include "config/config_main.h"

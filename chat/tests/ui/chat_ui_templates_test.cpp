@@ -33,9 +33,17 @@ TEST_F(ChatUiTemplatesTest, SplicesKeepTheNameAndNest) {
   EXPECT_EQ(form["children"][1], nlohmann::json({{"name", "Plain"}}));
 }
 
-TEST_F(ChatUiTemplatesTest, AbsentFileLeavesAnEmptyObject) {
-  Write("Form", R"({"name": "Form", "children": [{"name": "Friend", "splice": "Missing"}]})");
-  EXPECT_EQ(Compose("Form")["children"][0], nlohmann::json({{"name", "Friend"}}));
+TEST_F(ChatUiTemplatesTest, PlacementBesideTheSpliceWins) {
+  Write("Form", R"({"name": "Form", "children": [{"name": "Message", "splice": "Panel", "sizeDelta": [10, 20]}]})");
+  Write("Panel", R"({"name": "Panel", "ui": true, "sizeDelta": [1, 2], "anchoredPosition": [3, 4]})");
+  const nlohmann::json message = Compose("Form")["children"][0];
+  EXPECT_EQ(message["sizeDelta"], nlohmann::json({10, 20}));
+  EXPECT_EQ(message["anchoredPosition"], nlohmann::json({3, 4}));
+}
+
+TEST_F(ChatUiTemplatesTest, AbsentFileLeavesThePlacedObject) {
+  Write("Form", R"({"name": "Form", "children": [{"name": "Friend", "splice": "Missing", "ui": true}]})");
+  EXPECT_EQ(Compose("Form")["children"][0], nlohmann::json({{"name", "Friend"}, {"ui", true}}));
 }
 
 TEST_F(ChatUiTemplatesTest, RefusesUnsafeAndLoopingSplices) {
@@ -47,6 +55,7 @@ TEST_F(ChatUiTemplatesTest, RefusesUnsafeAndLoopingSplices) {
       R"({"name": "Form", "children": [{"name": "X", "splice": "Form"}]})",
       R"({"name": "Form", "children": [{"name": "X", "splice": "Loop"}]})",
       R"({"name": "Form", "children": [)",
+      R"({"name": "Form", "children": [{"name": "X", "splice": "Cell", "children": []}]})",
   };
   Write("Loop", R"({"name": "Loop", "children": [{"name": "Y", "splice": "Form"}]})");
   for (const char* json : refused) {

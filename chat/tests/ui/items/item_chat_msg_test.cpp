@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "chat/tests/ui/items/chat_items_world.h"
+#include "chat/ui/chat_ui_registration.h"
 #include "config/config_params.h"
 #include "config/lang_text.h"
 #include "game_utils/fun.h"
@@ -17,6 +19,8 @@
 #include "platform/engine/layout.h"
 #include "platform/engine/rect_transform.h"
 #include "platform/engine/render/graphic.h"
+#include "platform/lua/app_lua_state.h"
+#include "platform/lua/lua_type_registry.h"
 #include "protocol/impb/chat.pb.h"
 
 namespace {
@@ -363,6 +367,37 @@ TEST_F(ItemChatMsgTest, ALongPressOpensTheTipsAndAScrollClosesThem) {
   item->OnBubblePointerLongEventTrigger(nullptr);
   Settle();
   EXPECT_FALSE(item->showMsgTips);
+}
+
+}  // namespace
+
+namespace {
+
+class ItemChatMsgLuaTest : public ChatItemsWorld {
+ protected:
+  void Run(const std::string& chunk) { state.DoString(chunk, "items"); }
+
+  Platform::Lua::AppLuaState state{[](const std::string&) { return std::optional<std::string>(); }};
+};
+
+TEST_F(ItemChatMsgLuaTest, AScriptViewHookLaysTheRowOut) {
+  ASSERT_TRUE(LogIn());
+  Item_ChatMsg* item = BuildRow<Item_ChatMsg>("Item_ChatMsg");
+  ASSERT_NE(item, nullptr);
+  Platform::Lua::LuaTypeRegistry registry;
+  RegisterChatUiLuaTypes(registry);
+  registry.RegisterAll(state.State());
+  Run(R"(
+Game.UI.Item_ChatMsg.HandlerViewMessage = function(msg, row)
+  if msg.messageType == 4 then row:RefreshSystemMsg(msg, 0, 80) else row:RefreshTextMsg(msg, 300, 200) end
+end)");
+  ASSERT_TRUE(Item_ChatMsg::HandlerViewMessage);
+  item->RefreshItem(SystemFrom(kOther, 1), nullptr, nullptr);
+  EXPECT_EQ(item->SystemMsgText->GetText(), "#910310181");
+  EXPECT_EQ(item->BubbleLayoutElement->PreferredHeight(), 80);
+  item->RefreshItem(TextFrom(kOther, "hi"), nullptr, nullptr);
+  EXPECT_EQ(item->BubbleLayoutElement->PreferredHeight(), 140);
+  Item_ChatMsg::HandlerViewMessage = nullptr;
 }
 
 }  // namespace
