@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <filesystem>
@@ -45,13 +46,13 @@ using Platform::Engine::InputField;
 using Platform::Engine::RectTransform;
 using Platform::Engine::SceneObject;
 
-constexpr float kPanelItemHeight = 100;
+constexpr float kChatMessageItemHeight = 100;
 
-std::string PanelReadTemplate() {
+std::string ChatMessagePanelTemplate() {
   return ComposeChatTemplate(std::filesystem::path(TOLVANE_TESTDATA) / "chat/ui", "Panel_ChatMessage");
 }
 
-Platform::Engine::Transform* PanelFind(Platform::Engine::Transform& from, const std::string& path) {
+Platform::Engine::Transform* ChatMessagePanelFind(Platform::Engine::Transform& from, const std::string& path) {
   Platform::Engine::Transform* at = &from;
   std::stringstream parts(path);
   std::string name;
@@ -72,10 +73,10 @@ class PanelChatMessageTest : public ChatClientWorld {
     RegisterChatUiComponents(registry);
     ConfigMain::constant->MessageMaxCharacters = 10;
     Panel_ChatMessage::HandlerGetChatMsgItemSizeDelta = [](const Ref<Message>&, Panel_ChatMessage*) {
-      return CommonLang::New<CVector2>(1000.0f, kPanelItemHeight);
+      return CommonLang::New<CVector2>(1000.0f, kChatMessageItemHeight);
     };
     root = Platform::Engine::BuildObject(*Platform::Engine::Runtime::Current(),
-                                         Platform::Engine::ParseObjectTemplate(PanelReadTemplate()));
+                                         Platform::Engine::ParseObjectTemplate(ChatMessagePanelTemplate()));
     panel = root->GetComponent<Panel_ChatMessage>().Get();
     world.Step(1);
   }
@@ -88,7 +89,7 @@ class PanelChatMessageTest : public ChatClientWorld {
   }
 
   SceneObject* Obj(const std::string& path) {
-    auto* t = PanelFind(root->GetTransform(), path);
+    auto* t = ChatMessagePanelFind(root->GetTransform(), path);
     return t ? &t->GetSceneObject() : nullptr;
   }
   RectTransform& Rect(const std::string& path) { return dynamic_cast<RectTransform&>(Obj(path)->GetTransform()); }
@@ -246,7 +247,7 @@ TEST_F(PanelChatMessageTest, EachArrivalAtTheTopLoadsOneOlderPage) {
   OpenChannel& open = *chat->IMChatChannels->openedChannel;
   ASSERT_EQ(panel->msgList->size(), 100u);
   const float size = List().ScrollSize();
-  ASSERT_EQ(size, 100 * kPanelItemHeight - 1200);
+  ASSERT_EQ(size, 100 * kChatMessageItemHeight - 1200);
   world.Step(1);
   EXPECT_TRUE(panel->isBottom);  // the rebuild opened at the end
   EXPECT_FLOAT_EQ(panel->keepValue, 0);
@@ -535,4 +536,29 @@ end
   EXPECT_EQ(state.ToText(state.DoString("return Label", "size hook").at(0)), "true");
   EXPECT_EQ(panel->MessageAdapter()->GetCellViewSize(List(), 0), 47);
   Panel_ChatMessage::HandlerGetChatMsgItemSizeDelta = nullptr;  // before the script state goes
+}
+
+TEST_F(PanelChatMessageTest, ShownRowsGetTheirMessagesAndAChangedOneIsRefilled) {
+  ASSERT_TRUE(LogIn());
+  Store("W", 40);
+  std::vector<std::string> viewed;
+  Item_ChatMsg::HandlerViewMessage = [&viewed](const Ref<Message>& m, Item_ChatMsg* item) {
+    EXPECT_EQ(item->msgEntity, m);
+    viewed.push_back(m->messageId.str());
+  };
+  Ref<IMChannelEntity> channel = Channel("W", 1);
+  ListChannels({channel});
+  OpenListed(channel);
+  // At the end of 40 rows of 100 in a view of 1200: rows 28 to 39 are shown.
+  EXPECT_EQ(List().ActiveCellViews().begin()->first, 28);
+  EXPECT_NE(std::find(viewed.begin(), viewed.end(), "W-39"), viewed.end());
+  EXPECT_EQ(std::find(viewed.begin(), viewed.end(), "W-27"), viewed.end());
+
+  viewed.clear();
+  panel->OnUpdateMessage(30);
+  EXPECT_NE(std::find(viewed.begin(), viewed.end(), "W-30"), viewed.end());
+  viewed.clear();
+  panel->OnUpdateMessage(5);  // not shown: nothing to refill
+  EXPECT_EQ(std::find(viewed.begin(), viewed.end(), "W-5"), viewed.end());
+  Item_ChatMsg::HandlerViewMessage = nullptr;
 }
