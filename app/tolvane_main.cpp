@@ -15,7 +15,9 @@
 #include "app/cli/battle_flow_command.h"
 #include "app/cli/battle_show_command.h"
 #include "app/cli/chat_login_command.h"
+#include "app/cli/chat_ui_command.h"
 #include "app/cli/mail_command.h"
+#include "app/cli/mail_write_command.h"
 #include "app/cli/chat_store_command.h"
 #include "app/cli/battle_verify_command.h"
 #include "app/cli/clock_command.h"
@@ -252,10 +254,19 @@ int main(int argc, char** argv) {
   chatLogin->add_option("--server", chatLoginOptions.server, "HOST:PORT of a running `tolvane serve game --chat FILE` (default: a server in this process)");
   chatLogin->add_option("--scenario", chatLoginOptions.scenario, "The chat scenario the in-process server plays (default testdata/chat/scenario.json)");
   chatLogin->add_flag("--client", chatLoginOptions.client, "Run the scenario through the game-side chat client and print its game events and lists");
+  tolvane::ChatUiOptions chatUiOptions;
+  auto* chatUi = chat->add_subcommand("ui", "Enter the game and chat at a loopback game server, open the chat window, go through its tabs, send a message with a mention and an emoji and take a push; print what the window shows after each step");
+  chatUi->add_flag("--tree", chatUiOptions.tree, "Print the window's widget tree after each step");
+  chatUi->add_option("--png", chatUiOptions.png, "Draw the UI into this PNG file at the end");
   tolvane::MailCommandOptions mailOptions;
   auto* mail = app.add_subcommand("mail", "Enter the game at a loopback game server, log into chat, take the demo's pushed mails into the mail model, print the categories and unread counts, read and collect a mail, sweep on a later server clock and print again");
   mail->add_option("--days", mailOptions.days, "Days the sweep's server clock runs ahead (default 30)");
   mail->add_option("--mails", mailOptions.mails, "The server's mails (default testdata/chat/mails.json)");
+  tolvane::MailWriteOptions mailWriteOptions;
+  auto* mailWrite = mail->add_subcommand("write", "Enter the game at a loopback game server, log into chat, check a receiver's nickname with the server and send a mail to that player, filing the server's copy among the sent mails; print each step");
+  mailWrite->add_option("--to", mailWriteOptions.to, "The receiver's nickname (the demo server knows Ada and Bo)")->required();
+  mailWrite->add_option("--title", mailWriteOptions.title, "The mail's title (default Hello)");
+  mailWrite->add_option("--content", mailWriteOptions.content, "The mail's text");
   tolvane::FrameCommandOptions frameOptions;
   auto* frame = app.add_subcommand("frame", "Step the frame core headless: workers hand results through the dispatcher, a keyed task counts, events pass the bus; print the frame trace and its digest");
   frame->add_option("--frames", frameOptions.frames, "Frames of 1/32 s to step before the quit (default 64)");
@@ -482,6 +493,10 @@ int main(int argc, char** argv) {
       failures = tolvane::RunChatStoreCommand(chatStoreOptions, out);
     } else if (chatLogin->parsed()) {
       failures = tolvane::RunChatLoginCommand(chatLoginOptions, out);
+    } else if (chatUi->parsed()) {
+      failures = tolvane::RunChatUiCommand(chatUiOptions, out);
+    } else if (mailWrite->parsed()) {
+      failures = tolvane::RunMailWriteCommand(mailWriteOptions, out);
     } else if (mail->parsed()) {
       failures = tolvane::RunMailCommand(mailOptions, out);
     } else if (battleFlow->parsed()) {

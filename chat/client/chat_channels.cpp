@@ -223,7 +223,8 @@ void ChatChannels::DeleteLocalChannel(const IdList& channelIdList, Action callba
       chanlist::Save(entity);
       chanlist::Guard("ChatChannels::DeleteLocalChannel",
                       [&] { MessageCtrl::DeleteChannelMessages(id); });
-      openedChannel->listMessage->Clear();
+      // Only the cleared channel's shown messages go; another open channel keeps its page.
+      if (openedChannel->channelId == id) openedChannel->listMessage->Clear();
     }
   }
   if (callback) callback();

@@ -50,6 +50,7 @@ class ContactPerson : public CommonLang::Object {
   // key or a value of another kind); the contact is then unchanged.
   void decodeByMail(const CommonLang::Str& json);
   // Two contacts are the same person iff their player ids are equal.
+  using CommonLang::Object::Equals;
   bool Equals(const ContactPerson& person) const noexcept { return playerId == person.playerId; }
 
   // The members of the contact text, for writers that nest it as an object.

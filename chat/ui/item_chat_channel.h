@@ -17,6 +17,7 @@
 #include "platform/engine/engine_object.h"
 #include "platform/engine/placement.h"
 #include "platform/engine/pointer_events.h"
+#include "platform/engine/tween.h"
 
 class IMChannelEntity;
 class LangText;
@@ -88,12 +89,18 @@ class Item_ChatChannel : public UIBase {
 
  protected:
   void OnCreate() override;
+  void Start() override;
   void ClearScriptHooks() override;
 
  private:
+  // Finds the parts and attaches the input once the children exist.
+  void EnsureParts();
   void FindParts();
   void AttachInput();
   // Moves the content to x over `duration` (0: at once); `onEnd` after.
   void MoveContent(float x, float duration, std::function<void()> onEnd = {});
   Str ChannelId() const;
+
+  bool mPartsFound = false;
+  Platform::Engine::TweenHandle mContentTween;
 };

@@ -39,4 +39,9 @@ class Item_ChatChannelIcon : public UIBase {
 
  protected:
   void OnCreate() override;
+  void Start() override;
+
+ private:
+  void FindParts();
+  bool mPartsFound = false;
 };

@@ -15,6 +15,7 @@
 #include "frame/ports/ui_base.h"
 #include "platform/engine/engine_object.h"
 #include "platform/engine/pointer_events.h"
+#include "platform/engine/tween.h"
 
 class IMGameUserInfo;
 class IMUserEntity;
@@ -85,13 +86,19 @@ class Item_ChatFriend : public UIBase {
 
  protected:
   void OnCreate() override;
+  void Start() override;
   void ClearScriptHooks() override;
 
  private:
+  // Finds the parts and attaches the input once the children exist.
+  void EnsureParts();
   void FindParts();
   void AttachInput();
   void MoveContent(float x, float duration, std::function<void()> onEnd = {});
   // Sets the add-friend button's input and gray look.
   void SetAddFriendState(bool takesInput, bool gray);
   int64_t UserId() const;
+
+  bool mPartsFound = false;
+  Platform::Engine::TweenHandle mContentTween;
 };

@@ -126,10 +126,13 @@ class Item_ChatMsg : public UIBase {
 
  protected:
   void OnCreate() override;
+  void Start() override;
   void LateUpdate() override;
   void ClearScriptHooks() override;
 
  private:
+  // Finds the parts and attaches the gestures once the children exist.
+  void EnsureParts();
   void FindParts();
   void AttachGestures();
   bool ChannelPanelShown() const;
@@ -137,4 +140,7 @@ class Item_ChatMsg : public UIBase {
 
   // Answers of the user request of an earlier refresh find it expired.
   std::shared_ptr<int> mAlive = std::make_shared<int>(0);
+  bool mPartsFound = false;
+  // A swipe ended since the last press, so its release is no tap.
+  bool mSwipeEnded = false;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 #include "base/lang/utf.h"
@@ -133,7 +134,15 @@ void Panel_ChatMessage::RegisterType(Platform::Engine::ComponentRegistry& regist
 
 void Panel_ChatMessage::OnCreate() {
   LifecycleComp::OnCreate();
-  mSelf = std::make_shared<Panel_ChatMessage*>(this);
+  if (!mSelf) mSelf = std::make_shared<Panel_ChatMessage*>(this);
+  SetUpParts();
+}
+
+void Panel_ChatMessage::OnEnable() { SetUpParts(); }
+
+void Panel_ChatMessage::SetUpParts() {
+  if (mPartsReady || GetTransform().ChildCount() == 0) return;  // the tree is not built yet
+  mPartsReady = true;
   mMiddle = Platform::Engine::HandleOf(Child<SceneObject>(kMiddlePath));
   mNullTextObject = Platform::Engine::HandleOf(Child<SceneObject>(kNullTextPath));
   if (Transform* mike = ChatMessageFind(GetTransform(), kMikeBtnPath); mike != nullptr && mike->ParentOrNull())
@@ -154,8 +163,10 @@ void Panel_ChatMessage::OnCreate() {
     input->OnSelect().AddListener([this] { OnInputSelected(); });
     input->OnEndEdit().AddListener([this](const std::string& text) { OnInputEndEdit(text); });
   }
-  if (ImChatEmojiPanel* emoji = Child<ImChatEmojiPanel>(kEmojiPanelPath))
+  if (ImChatEmojiPanel* emoji = Child<ImChatEmojiPanel>(kEmojiPanelPath)) {
     emoji->chatPanel = Platform::Engine::HandleOf(this);
+    emoji->GetSceneObject().SetActive(false);  // the picker opens by its button
+  }
 
   mAdapter->ElementPreCell = 1;
   if (SceneObject* cell = Child<SceneObject>(kCellPath))
@@ -212,6 +223,7 @@ Platform::Scroller::Scroller* Panel_ChatMessage::MessageScroller() const {
 // --- window operations
 
 void Panel_ChatMessage::ReStart(UI_Chat* window, AitCallback aitAction, ShowAction channelPanelShowAction) {
+  SetUpParts();
   uiChatPanel = window;
   AitAction = std::move(aitAction);
   ChannelPanelShowAction = std::move(channelPanelShowAction);
@@ -232,7 +244,7 @@ void Panel_ChatMessage::OnReceiveMessage(const DBEntityList<Message>& messages) 
   for (const MessageRef& m : received)
     if (open != nullptr && !open->channelId.IsNull() && m->channelId == open->channelId) msgList->push_back(m);
   mAdapter->SetElements(msgList);
-  Remeasure(false);
+  if (Platform::Scroller::Scroller* scroller = MessageScroller()) scroller->ReloadData(1);
   ScrollToEnd();
 }
 
@@ -253,13 +265,13 @@ void Panel_ChatMessage::OnRefreshMessageList(int32_t /*scrollType*/) {
   if (keepValue <= 0)
     RefreshView(0);
   else
-    Remeasure(true);
+    Remeasure();
 }
 
 void Panel_ChatMessage::OnUpdateMessage(int32_t index) {
   Platform::Scroller::Scroller* scroller = MessageScroller();
   if (scroller == nullptr) return;
-  Remeasure(true);
+  Remeasure();
   if (Platform::Scroller::ScrollerCellView* cell = scroller->GetCellViewAtDataIndex(index))
     mAdapter->UpdateCellView(*cell, index);
 }
@@ -339,7 +351,11 @@ int32_t Panel_ChatMessage::GetTransCharNum(const Str& text) {
 char16_t Panel_ChatMessage::OnValidateInput(const Str& text, int32_t /*charIndex*/, char16_t addedChar) {
   const Ref<ConstantConfig>& constant = ConfigMain::constant;
   if (!constant) return u'\0';  // no limit known: take nothing rather than anything
-  const int64_t weight = static_cast<int64_t>(GetTransCharNum(text)) + SingleCharTrans(addedChar);
+  // A high surrogate only comes with its low half: it needs room for the
+  // pair, or the field would keep half a character.
+  const int32_t added = addedChar >= 0xD800 && addedChar <= 0xDBFF ? 2 * SingleCharTrans(addedChar)
+                                                                   : SingleCharTrans(addedChar);
+  const int64_t weight = static_cast<int64_t>(GetTransCharNum(text)) + added;
   return weight <= constant->MessageMaxCharacters ? addedChar : u'\0';
 }
 
@@ -354,12 +370,15 @@ int32_t Panel_ChatMessage::CellHeight(const MessageRef& message) {
   return y >= 2147483647.0f ? 2147483647 : static_cast<int32_t>(y);
 }
 
-void Panel_ChatMessage::Remeasure(bool keepPosition) {
+void Panel_ChatMessage::Remeasure() {
   Platform::Scroller::Scroller* scroller = MessageScroller();
   if (scroller == nullptr) return;
   const float position = scroller->GetScrollPosition();
-  scroller->ReloadData(0);
-  if (keepPosition) scroller->SetScrollPosition(position);
+  const float size = scroller->ScrollSize();
+  // Reloaded near where it was, so only the cells around the position are
+  // filled; then put back exactly, as far as the new sizes allow.
+  scroller->ReloadData(size > 0 ? position / size : 0);
+  scroller->SetScrollPosition(position);
 }
 
 void Panel_ChatMessage::ScrollToEnd() {

@@ -118,7 +118,8 @@ class Panel_ChatMessage : public UIBase {
   void HideNullText();
 
   // --- length limit
-  // `addedChar`, or 0 to refuse it, by the weighted length limit.
+  // `addedChar`, or 0 to refuse it, by the weighted length limit; a high
+  // surrogate passes only when its whole pair fits.
   char16_t OnValidateInput(const Str& text, int32_t charIndex, char16_t addedChar);
   // The weight of `text`: the sum of its UTF-16 units' weights.
   static int32_t GetTransCharNum(const Str& text);
@@ -139,11 +140,17 @@ class Panel_ChatMessage : public UIBase {
   void Dispose() override;
 
  protected:
-  // Finds the children, wires the controls and sets up the adapter; the
-  // base's creation step is not run (the loader is made on first use).
+  // The base's creation step is not run (the loader is made on first
+  // use). The children are looked up here when they exist already, else
+  // when the panel is first enabled (a template builds them after the
+  // panel's own components).
   void OnCreate() override;
+  void OnEnable() override;
 
  private:
+  // Finds the children, wires the controls and sets up the adapter, once
+  // the children are there.
+  void SetUpParts();
   void OnScroll();
   void OnSendClick();
   void OnEmojiClick();
@@ -156,8 +163,8 @@ class Panel_ChatMessage : public UIBase {
   void SendToChannel(const Str& channelId, const Str& text, const AitGroup::IdList& aitIds);
   // Stores and announces the local "no longer a friend" line.
   void AddNoFriendNotice(const Str& channelId);
-  // Re-measures the cells, keeping the position or not.
-  void Remeasure(bool keepPosition);
+  // Re-measures the cells keeping the scroll position.
+  void Remeasure();
   void ScrollToEnd();
   int32_t CellHeight(const MessageRef& message);
 
@@ -169,6 +176,7 @@ class Panel_ChatMessage : public UIBase {
   Platform::Engine::Handle<Platform::Engine::SceneObject> mInputBar;
   Platform::Engine::Handle<Platform::Engine::SceneObject> mNullTextObject;
   int64_t mScrollListener = 0;
+  bool mPartsReady = false;
   // Lets friend-check answers that come after the panel is gone find
   // nothing.
   std::shared_ptr<Panel_ChatMessage*> mSelf;

@@ -1,8 +1,11 @@
-// What scripts reach of the message panel: the item size hook.
+// What scripts reach of the message panel: the item size hook and the
+// hidden label it may measure texts with.
 
 #include <utility>
 
 #include "chat/ui/panel_chat_message.h"
+#include "config/lang_text.h"
+#include "platform/engine/rect_transform.h"
 #include "game_utils/c_vector.h"
 #include "im/core/message.h"
 #include "platform/lua/base_lua_types.h"
@@ -19,7 +22,9 @@ Platform::Lua::ClassBinder<Panel_ChatMessage> ChatMessageLuaPanelBinder() {
       .StaticProperty(
           "HandlerGetChatMsgItemSizeDelta", [] { return P::HandlerGetChatMsgItemSizeDelta; },
           [](P::GetChatMsgItemSizedeltaHandler hook) { P::HandlerGetChatMsgItemSizeDelta = std::move(hook); })
-      .Property("keepValue", [](const P& p) { return p.keepValue; });
+      .Property("keepValue", [](const P& p) { return p.keepValue; })
+      .Property("TempInputText", [](const P& p) { return p.TempInputText(); })
+      .Property("RectTrans_TempInputText", [](const P& p) { return p.RectTrans_TempInputText(); });
   return b;
 }
 

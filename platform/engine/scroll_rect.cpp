@@ -173,6 +173,24 @@ void ScrollRect::SetVerticalNormalizedPosition(float position) {
   SetNormalizedOnAxis(1, position);
 }
 
+void ScrollRect::OnBeginDrag(const PointerEvent& event) {
+  mDragging = true;
+  mDragLast = event.position;
+}
+
+void ScrollRect::OnDrag(const PointerEvent& event) {
+  if (!mDragging) return;
+  const Vector2 delta{event.position.x - mDragLast.x, event.position.y - mDragLast.y};
+  mDragLast = event.position;
+  ScrollBy(delta);
+}
+
+void ScrollRect::OnEndDrag(const PointerEvent& event) {
+  if (!mDragging) return;
+  OnDrag(event);
+  mDragging = false;
+}
+
 void ScrollRect::ScrollBy(const Vector2& delta) {
   RectTransform* rect = GetContent();
   if (rect == nullptr) return;

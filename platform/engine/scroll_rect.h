@@ -17,6 +17,12 @@
 // (directly or through plain rectangles) with no scale or turn between
 // the two, as scroll view templates have it.
 //
+// Drags: a pointer drag on the scroll view (delivered to its object, or
+// passed on by a row that sits in the list) moves the content by the
+// pointer's move since the last drag event of the same drag, as ScrollBy
+// does; a drag event without a begin drag before it, or after its end,
+// moves nothing. Screen pixels are taken as the viewport's units.
+//
 // Frame timing: onValueChanged fires in this behaviour's LateUpdate, once,
 // whenever the content's anchored position differs from the one it saw
 // at its last LateUpdate (or when it became live, or when the content was
@@ -40,6 +46,7 @@
 #include "platform/engine/component.h"
 #include "platform/engine/described_component.h"
 #include "platform/engine/placement.h"
+#include "platform/engine/pointer_events.h"
 #include "platform/engine/rect_transform.h"
 
 namespace Platform::Engine {
@@ -64,7 +71,7 @@ class Vector2Event {
   int64_t mNextToken = 1;
 };
 
-class ScrollRect final : public Behaviour, public IDescribedComponent {
+class ScrollRect final : public Behaviour, public IDescribedComponent, public IPointerHandler {
  public:
   RectTransform* GetContent();
   // Also takes the content's position as seen (no event for the change).
@@ -96,6 +103,12 @@ class ScrollRect final : public Behaviour, public IDescribedComponent {
 
   Vector2Event& OnValueChanged() noexcept { return mOnValueChanged; }
 
+  // The drag of a pointer (see the top comment).
+  void OnBeginDrag(const PointerEvent& event) override;
+  void OnDrag(const PointerEvent& event) override;
+  void OnEndDrag(const PointerEvent& event) override;
+  bool IsDragging() const noexcept { return mDragging; }
+
   void ApplyParams(const nlohmann::json& params) override;
 
  protected:
@@ -124,6 +137,8 @@ class ScrollRect final : public Behaviour, public IDescribedComponent {
   bool mSeenKnown = false;
   Vector2 mSeen;  // the content's anchored position last seen
   Vector2Event mOnValueChanged;
+  bool mDragging = false;
+  ScreenPoint mDragLast;  // the pointer at the last event of the drag
 };
 
 }  // namespace Platform::Engine

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/engine/engine_log.h"
+#include "platform/engine/pointer_events.h"
 #include "platform/engine/rect_transform.h"
 #include "platform/engine/routine.h"
 #include "platform/engine/runtime.h"
@@ -119,6 +120,27 @@ TEST_F(ScrollRectTest, ScrollByDragsOnEnabledAxesAndStopsAtTheEdges) {
   Content().SetSizeDelta({200, 100});
   mScroll->ScrollBy({0, 30});
   EXPECT_NEAR(Content().GetAnchoredPosition().y, 0, kScrollTolerance);
+}
+
+TEST_F(ScrollRectTest, PointerDragsMoveTheContentByEachMoveOfTheDragOnly) {
+  mScroll->SetHorizontal(false);
+  const auto at = [](PointerEventKind kind, float x, float y) { return PointerEvent(kind, {x, y}, 0); };
+  // A drag event with no drag begun moves nothing.
+  SendPointerEvent(*mView, at(PointerEventKind::Drag, 0, 500));
+  EXPECT_NEAR(Content().GetAnchoredPosition().y, 0, kScrollTolerance);
+
+  SendPointerEvent(*mView, at(PointerEventKind::BeginDrag, 10, 10));
+  EXPECT_TRUE(mScroll->IsDragging());
+  SendPointerEvent(*mView, at(PointerEventKind::Drag, 40, 70));
+  SendPointerEvent(*mView, at(PointerEventKind::Drag, 40, 110));
+  EXPECT_NEAR(Content().GetAnchoredPosition().y, 100, kScrollTolerance);
+  EXPECT_NEAR(Content().GetAnchoredPosition().x, 0, kScrollTolerance);
+  // A row passes the end on straight, with the pointer's last move.
+  mScroll->OnEndDrag(at(PointerEventKind::EndDrag, 40, 130));
+  EXPECT_FALSE(mScroll->IsDragging());
+  EXPECT_NEAR(Content().GetAnchoredPosition().y, 120, kScrollTolerance);
+  mScroll->OnDrag(at(PointerEventKind::Drag, 40, 400));
+  EXPECT_NEAR(Content().GetAnchoredPosition().y, 120, kScrollTolerance);
 }
 
 Routine ScrollDownNextFrame(RectTransform& content) {

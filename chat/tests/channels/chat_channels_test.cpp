@@ -176,6 +176,23 @@ TEST_F(ChannelsTest, DeletingLocalHistoryStopsAtTheFirstUnknownChannel) {
   EXPECT_EQ(IMSDKCenter::Instance().getMessage("b-001"), nullptr);
 }
 
+TEST_F(ChannelsTest, ClearingAnotherChannelsHistoryKeepsTheOpenChannelsMessages) {
+  Store("a", 300);
+  Store("b", 200);
+  Seed("a", 0, 2);
+  Seed("b", 0, 2);
+  channels->LoadAllSessions();
+  channels->SelectChannel("a", nullptr, true);
+  Delivered();
+  const auto shown = Opened().listMessage->Count();
+  ASSERT_GT(shown, 0);
+
+  channels->DeleteLocalChannel(IdsOf({"b"}), nullptr);
+  EXPECT_EQ(Opened().listMessage->Count(), shown);
+  channels->DeleteLocalChannel(IdsOf({"a"}), nullptr);
+  EXPECT_EQ(Opened().listMessage->Count(), 0);
+}
+
 TEST_F(ChannelsTest, DeletingChannelsKeepsThePinnedBlockAndOpensTheFirst) {
   Store("p1", 50, true);
   Store("p2", 40, true);

@@ -1,0 +1,59 @@
+#include "app/cli/chat_ui_command.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "base/tests/support/temp_dir.h"
+
+namespace tolvane {
+namespace {
+
+const nlohmann::json& ChatUiStep(const nlohmann::json& j, const std::string& name) {
+  for (const auto& step : j["steps"])
+    if (step["step"] == name) return step;
+  static const nlohmann::json none = nlohmann::json::object();
+  ADD_FAILURE() << "no step " << name;
+  return none;
+}
+
+// The whole run against the bundled scenario: the window opens on the
+// country channel, each tab shows what it should, the sent line carries
+// the coloured mention and the emoji tag, and the push shows at the end.
+TEST(ChatUiCommandTest, TheWindowGoesThroughItsTabsSendsAndTakesAPush) {
+  CommonLang::testing::TempDir dir;
+  ChatUiOptions options;
+  options.tree = true;
+  options.png = (dir.Path() / "chat.png").string();
+  CommandOutput out(true);
+  ASSERT_EQ(RunChatUiCommand(options, out), 0) << out.Json().dump(1);
+  const nlohmann::json& j = out.Json();
+
+  const nlohmann::json& open = ChatUiStep(j, "open UI_Chat")["window"];
+  EXPECT_EQ(open["tab"], "World");
+  EXPECT_EQ(open["opened"], "country_3");
+  EXPECT_EQ(open["panels"], nlohmann::json({"Message"}));
+  EXPECT_EQ(open["bodyX"], -755);
+  EXPECT_TRUE(ChatUiStep(j, "open UI_Chat").contains("tree"));
+
+  EXPECT_EQ(ChatUiStep(j, "tab Union")["window"]["opened"], "union_3_55");
+  EXPECT_EQ(ChatUiStep(j, "tab KVK")["window"]["placeholder"], "#910310041");
+  EXPECT_EQ(ChatUiStep(j, "tab Private")["window"]["opened"], "friend_4242_7");
+  EXPECT_EQ(ChatUiStep(j, "tab Private")["window"]["name"], "Kai");
+  EXPECT_EQ(ChatUiStep(j, "tab Friend")["window"]["panels"], nlohmann::json({"Friend"}));
+
+  const nlohmann::json& sent = ChatUiStep(j, "send with a mention and an emoji")["window"]["messages"];
+  ASSERT_FALSE(sent.empty());
+  EXPECT_EQ(sent.back(), "see you <color=#008FFF>@Kai </color><sprite=3>");
+  const nlohmann::json& pushed = ChatUiStep(j, "push")["window"]["messages"];
+  ASSERT_FALSE(pushed.empty());
+  EXPECT_EQ(pushed.back(), "pushed from the server");
+
+  EXPECT_EQ(j["closed"], 1);
+  EXPECT_TRUE(std::filesystem::exists(options.png));
+}
+
+}  // namespace
+}  // namespace tolvane
