@@ -1,6 +1,7 @@
 #include "app/cli/chat_ui_command.h"
 
 #include <fmt/format.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -36,6 +37,7 @@
 #include "config/lang_text.h"
 #include "im/core/im_event_manager.h"
 #include "im/core/im_sdk_center.h"
+#include "im/core/im_user_entity.h"
 #include "im/core/message.h"
 #include "net/re_login_stand_in.h"
 #include "net/server_main.h"
@@ -49,9 +51,11 @@
 #include "platform/engine/scene_object.h"
 #include "platform/engine/screen.h"
 #include "platform/snapshot/widget_snapshot.h"
+#include "protocol/gamepb/player_base_info.pb.h"
 #include "protocol/impb/chat.pb.h"
 #include "resources/resource_manager.h"
 #include "resources/ui_asset_loader_adapter.h"
+#include "tolvane_paths.h"
 #include "ui/manager/ui_manager.h"
 #include "ui/ui_lua_types.h"
 
