@@ -63,6 +63,7 @@
 #include "ui/ui_lua_types.h"
 #include "chat/mail/mail_lua_types.h"
 #include "chat/mail/player_mails_lua_types.h"
+#include "chat/ui/chat_ui_registration.h"
 
 void RegisterClientLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   registry.SetExcludedMembers([](std::string_view type, std::string_view member,
@@ -130,4 +131,5 @@ void RegisterClientLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   RegisterImLuaTypes(registry);
   RegisterChatMailRecordLuaTypes(registry);
   RegisterChatMailModelLuaTypes(registry);
+  RegisterChatUiLuaTypes(registry);
 }

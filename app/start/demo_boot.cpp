@@ -30,6 +30,7 @@
 #include "battle_view/battle_view_components.h"
 #include "battle_view/display_wrapper_port_install.h"
 #include "battle_view/view_host_components.h"
+#include "chat/ui/chat_ui_registration.h"
 #include "config/config_main.h"
 #include "config/config_main_port.h"
 #include "config/config_tools.h"
@@ -891,6 +892,7 @@ StartDemoResult RunStartDemo(const StartDemoOptions& options) {
     RegisterHomeViewComponents(runtime.Registry());
     RegisterStageComponents(runtime.Registry());
     RegisterBattleViewComponents(runtime.Registry());
+    RegisterChatUiComponents(runtime.Registry());
     timeline.SetRuntime(&runtime);
     StartDemoWatch watch(world);
     runtime.AddFrameTicker([&watch, &runtime] { watch.Tick(runtime); });

@@ -35,6 +35,8 @@
 #include "game_utils/time_helper.h"
 #include "chat/client/chat_client_ports.h"
 #include "chat/mail/player_mails_port_impl.h"
+#include "chat/mail/write_mail_panel.h"
+#include "ui/ports/ui_screen_ports.h"
 #include "im/core/im_sdk_center.h"
 #include "net/server_main.h"
 #include "net/server_main_http.h"
@@ -230,6 +232,7 @@ class RoadScope {
     NetNeighbourPort::Install(MakeAccountNetNeighbourPort([] { IMSDKCenter::Outer(); }));
     MakeChatClientPorts();
     PlayerMailsPort::Install(MakePlayerMailsPort());
+    InstallWriteMailPort();
     Fun::NoticeLv = 1;  // every login line reaches the log, to be checked
   }
   ~RoadScope() {
@@ -242,6 +245,7 @@ class RoadScope {
     ChatPort::Reset();
     ChatLoginPort::Reset();
     PlayerMailsPort::Reset();
+    UIWriteMailPort::Reset();
     ServerMain::CloseNet();
     DataCenter::ServerData::Destroy();
     GameAccount::ResetForTests();

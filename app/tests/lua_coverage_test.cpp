@@ -344,9 +344,11 @@ TEST(LuaCoverageTest, EachBoundHookTypeTurnsAScriptFunctionIntoItsNativeCallback
   // listeners and the fly words their three, which the battle view tests
   // drive. The chat facade adds its error-code hook, which the chat tests
   // drive, and the mail records the mail config hook the scripts install.
+  // The chat screens add the message row's view hook, the message panel's
+  // row-size hook and the brief strip's text hook, which their tests drive.
   size_t catalogue = 0;
   for (const ConfigToolsHookInfo& hook : ConfigToolsHookCatalogue()) catalogue += hook.lua ? 1 : 0;
-  EXPECT_EQ(w.registry.HookNames().size(), 33u - 3u + 10u + 11u + 3u + 5u + 12u + 14u + 4u + 26u + 2u + 13u + 14u + 16u + 7u + 1u + 1u + kLuaFunctionFieldAdapters.size() +
+  EXPECT_EQ(w.registry.HookNames().size(), 33u - 3u + 10u + 11u + 3u + 5u + 12u + 14u + 4u + 26u + 2u + 13u + 14u + 16u + 7u + 1u + 1u + 3u + kLuaFunctionFieldAdapters.size() +
                                                catalogue + DataToolsScriptSlotCount());
 }
 

@@ -83,14 +83,14 @@ ClassBinder<M> ChatItemsMsgBinder() {
 
 void RegisterChatItemsComponents(Platform::Engine::ComponentRegistry& registry) {
   if (registry.Of<Item_ChatMsg>() != nullptr) return;
-  registry.Register<Item_ChatMsg, UIBase>("Item_ChatMsg", "Game.UI.Item_ChatMsg");
-  registry.Register<Item_ChatChannel, UIBase>("Item_ChatChannel", "Game.UI.Item_ChatChannel");
-  registry.Register<Item_ChatFriend, UIBase>("Item_ChatFriend", "Game.UI.Item_ChatFriend");
-  registry.Register<Item_ChatChannelIcon, UIBase>("Item_ChatChannelIcon", "Game.UI.Item_ChatChannelIcon");
+  registry.Register<Item_ChatMsg, UIBase>("Item_ChatMsg", "Game.IM.Item_ChatMsg");
+  registry.Register<Item_ChatChannel, UIBase>("Item_ChatChannel", "Game.IM.Item_ChatChannel");
+  registry.Register<Item_ChatFriend, UIBase>("Item_ChatFriend", "Game.IM.Item_ChatFriend");
+  registry.Register<Item_ChatChannelIcon, UIBase>("Item_ChatChannelIcon", "Game.IM.Item_ChatChannelIcon");
 }
 
 void RegisterChatItemsLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   [[maybe_unused]] static const int64_t clearToken = LuaEnvManager::AddClearOnReplace(&ChatItemsForgetScriptHooks);
-  registry.AddBinder("Game.UI.Item_ChatMsg", &ChatItemsMsgBinder);
-  registry.AddHook<M::ChatMsgDetailViewHandler>("Game.UI.Item_ChatMsg::ChatMsgDetailViewHandler");
+  registry.AddBinder("Game.IM.Item_ChatMsg", &ChatItemsMsgBinder);
+  registry.AddHook<M::ChatMsgDetailViewHandler>("Game.IM.Item_ChatMsg::ChatMsgDetailViewHandler");
 }

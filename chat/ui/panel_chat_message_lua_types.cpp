@@ -31,7 +31,7 @@ Platform::Lua::ClassBinder<Panel_ChatMessage> ChatMessageLuaPanelBinder() {
 }  // namespace
 
 void RegisterChatMessagePanelLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
-  registry.AddBinder("Panel_ChatMessage", &ChatMessageLuaPanelBinder);
+  registry.AddBinder("Game.IM.Panel_ChatMessage", &ChatMessageLuaPanelBinder);
   registry.AddHook<Panel_ChatMessage::GetChatMsgItemSizedeltaHandler>(
-      "Panel_ChatMessage::GetChatMsgItemSizedeltaHandler");
+      "Game.IM.Panel_ChatMessage::GetChatMsgItemSizedeltaHandler");
 }

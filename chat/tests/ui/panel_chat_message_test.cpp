@@ -524,7 +524,7 @@ TEST_F(PanelChatMessageTest, AScriptInstallsTheItemSizeHook) {
   Platform::Lua::AppLuaState state{[](const std::string&) { return std::optional<std::string>(); }};
   registry.RegisterAll(state.State());
   state.DoString(R"(
-Panel_ChatMessage.HandlerGetChatMsgItemSizeDelta = function(msg, panel)
+Game.IM.Panel_ChatMessage.HandlerGetChatMsgItemSizeDelta = function(msg, panel)
   Asked = msg.messageId
   Label = panel.TempInputText ~= nil and panel.RectTrans_TempInputText ~= nil
   return CVector2.New(1000, 40 + #msg.messageId)

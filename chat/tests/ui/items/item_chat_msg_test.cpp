@@ -388,7 +388,7 @@ TEST_F(ItemChatMsgLuaTest, AScriptViewHookLaysTheRowOut) {
   RegisterChatUiLuaTypes(registry);
   registry.RegisterAll(state.State());
   Run(R"(
-Game.UI.Item_ChatMsg.HandlerViewMessage = function(msg, row)
+Game.IM.Item_ChatMsg.HandlerViewMessage = function(msg, row)
   if msg.messageType == 4 then row:RefreshSystemMsg(msg, 0, 80) else row:RefreshTextMsg(msg, 300, 200) end
 end)");
   ASSERT_TRUE(Item_ChatMsg::HandlerViewMessage);
