@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/lang/utf.h"
+#include "chat/ui/emoji_markup.h"
 #include "chat/ui/utf16_text.h"
 #include "im/core/im_user_entity.h"
 
@@ -37,13 +38,7 @@ Str AitCut(const Str& text, int32_t units) {
 }  // namespace
 
 Str AitGroup::MentionText(const Str& userName) {
-  std::string text = "@";
-  for (const char c : CommonLang::SanitizeUtf8(userName.view())) {
-    text += c;
-    if (c == '<') text += "\u200B";  // a zero-width blank keeps the "<" from opening a tag
-  }
-  text += ' ';
-  return Str(std::move(text));
+  return Str("@" + EmojiMarkup::EscapeName(userName.view()) + " ");
 }
 
 Str AitGroup::appendAitMember(int32_t position, int64_t userId, const Str& userName) {

@@ -9,17 +9,10 @@
 #include "platform/engine/engine_object.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/transform.h"
+#include "ui/panels/start_panel_support.h"
 
 inline Platform::Engine::Transform* ChatFindChild(Platform::Engine::Transform& from, std::string_view path) {
-  Platform::Engine::Transform* at = &from;
-  while (at != nullptr && !path.empty()) {
-    const size_t slash = path.find('/');
-    const std::string_view step = path.substr(0, slash);
-    path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
-    auto next = at->Find(step);
-    at = next ? next.Get() : nullptr;
-  }
-  return at;
+  return StartPanelSupport::FindPath(from, path);
 }
 
 // The object at `path` under `from`; empty when there is none.

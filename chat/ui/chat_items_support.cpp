@@ -1,21 +1,15 @@
 #include "chat/ui/chat_items_support.h"
 
+#include "ui/panels/start_panel_support.h"
+
+#include "chat/ui/emoji_markup.h"
 #include "chat/ui/ui_chat.h"
 #include "game_utils/ports/config_tools_hooks.h"
 
 namespace ChatItemsSupport {
 
 Platform::Engine::Transform* FindPath(const Platform::Engine::Transform& root, std::string_view path) {
-  const Platform::Engine::Transform* at = &root;
-  while (!path.empty()) {
-    const size_t slash = path.find('/');
-    const std::string_view step = path.substr(0, slash);
-    Platform::Engine::Transform* next = at->Find(step).Get();
-    if (next == nullptr) return nullptr;
-    at = next;
-    path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
-  }
-  return const_cast<Platform::Engine::Transform*>(at);
+  return StartPanelSupport::FindPath(const_cast<Platform::Engine::Transform&>(root), path);
 }
 
 void SetActive(const Platform::Engine::Component* component, bool active) {
@@ -25,15 +19,7 @@ void SetActive(const Platform::Engine::Component* component, bool active) {
 
 std::string Lang(int32_t id) { return ConfigToolsHooks::GetLanguageValue(id).str(); }
 
-std::string EscapeName(std::string_view name) {
-  std::string out;
-  out.reserve(name.size());
-  for (char c : name) {
-    out += c;
-    if (c == '<') out += "\xE2\x80\x8B";
-  }
-  return out;
-}
+std::string EscapeName(std::string_view name) { return EmojiMarkup::EscapeName(name); }
 
 bool ChannelPanelShown(UI_Chat* chat) { return chat != nullptr && chat->ChannelPanelShowStatus; }
 

@@ -39,8 +39,7 @@ void SetActive(const Platform::Engine::Component* component, bool active);
 // hook answers.
 std::string Lang(int32_t id);
 
-// `name` with a zero-width space (U+200B) after every "<", so another
-// player's profile text shows its "<" but can open no rich-text tag.
+// Another player's profile text made safe for rich text (EmojiMarkup::EscapeName).
 std::string EscapeName(std::string_view name);
 
 // The chat window calls the rows make; each is safe with null.

@@ -10,6 +10,7 @@
 #include "platform/engine/engine_object.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/transform.h"
+#include "ui/panels/start_panel_support.h"
 
 namespace ChatMarkupPaths {
 
@@ -17,16 +18,9 @@ namespace ChatMarkupPaths {
 // step); empty when a step is missing.
 inline Platform::Engine::Handle<Platform::Engine::Transform> Find(const Platform::Engine::Transform& root,
                                                                   std::string_view path) {
-  Platform::Engine::Handle<Platform::Engine::Transform> at;
-  const Platform::Engine::Transform* from = &root;
-  while (!path.empty()) {
-    const size_t slash = path.find('/');
-    at = from->Find(path.substr(0, slash));
-    if (!at) return {};
-    from = at.Get();
-    path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
-  }
-  return at;
+  if (path.empty()) return {};
+  Platform::Engine::Transform* at = StartPanelSupport::FindPath(const_cast<Platform::Engine::Transform&>(root), path);
+  return at != nullptr ? Platform::Engine::HandleOf(at) : Platform::Engine::Handle<Platform::Engine::Transform>();
 }
 
 template <class T>

@@ -1,5 +1,7 @@
 #include "chat/ui/chat_panels_support.h"
 
+#include "ui/panels/start_panel_support.h"
+
 #include <string>
 
 #include "chat/ui/ui_chat.h"
@@ -8,14 +10,7 @@
 namespace ChatPanels {
 
 Platform::Engine::Transform* FindPath(Platform::Engine::Transform& root, std::string_view path) {
-  Platform::Engine::Transform* at = &root;
-  while (at != nullptr && !path.empty()) {
-    const size_t cut = path.find('/');
-    const std::string_view step = path.substr(0, cut);
-    at = at->Find(step).Get();
-    path = cut == std::string_view::npos ? std::string_view() : path.substr(cut + 1);
-  }
-  return at;
+  return StartPanelSupport::FindPath(root, path);
 }
 
 void ReloadKeepingPosition(Platform::Scroller::Scroller& scroller) {

@@ -146,4 +146,13 @@ std::string SpriteTag(int32_t index) {
   return "<sprite=" + std::to_string(index) + ">";
 }
 
+std::string EscapeName(std::string_view name) {
+  std::string out;
+  for (const char c : CommonLang::SanitizeUtf8(name)) {
+    out += c;
+    if (c == '<') out += "\xE2\x80\x8B";
+  }
+  return out;
+}
+
 }  // namespace EmojiMarkup

@@ -33,6 +33,11 @@ struct Match {
   friend bool operator==(const Match&, const Match&) = default;
 };
 
+// Another player's text (a name, a union tag) made safe for a rich-text
+// label: bytes that are not UTF-8 are replaced, and a zero-width space
+// (U+200B) follows every "<", so the "<" shows but opens no tag.
+std::string EscapeName(std::string_view name);
+
 std::vector<Match> FindSpriteTags(std::string_view text);
 std::vector<Match> FindQuadTags(std::string_view text);
 std::vector<Match> FindSizedQuadTags(std::string_view text);

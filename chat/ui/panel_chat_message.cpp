@@ -1,5 +1,7 @@
 #include "chat/ui/panel_chat_message.h"
 
+#include "ui/panels/start_panel_support.h"
+
 #include <algorithm>
 #include <string_view>
 #include <type_traits>
@@ -73,16 +75,7 @@ constexpr ChatInputBarLayout kWideBar{{858, 90}, {-68, 90}};
 constexpr ChatInputBarLayout kNarrowBar{{712, 90}, {-202, 90}};
 
 // The descendant at `path` (child names joined by '/'), or null.
-Transform* ChatMessageFind(Transform& from, std::string_view path) {
-  Transform* at = &from;
-  while (at != nullptr && !path.empty()) {
-    const size_t slash = path.find('/');
-    const std::string_view name = path.substr(0, slash);
-    at = at->Find(name).Get();
-    path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
-  }
-  return at;
-}
+Transform* ChatMessageFind(Transform& from, std::string_view path) { return StartPanelSupport::FindPath(from, path); }
 
 OpenChannel* ChatMessageOpenChannel() {
   GameIMChat* chat = GameIMChat::Instance();

@@ -10,6 +10,7 @@
 #include "chat/client/game_im_chat.h"
 #include "chat/client/open_channel.h"
 #include "chat/ui/chat_child_path.h"
+#include "chat/ui/emoji_markup.h"
 #include "chat/ui/ui_chat_panels_internal.h"
 #include "config/config_main.h"
 #include "config/constant_config.h"
@@ -362,7 +363,7 @@ void UI_Chat::SelectChannelAction() {
           if (auto user = chat->IMChatUsers->GetIMUser(member, true)) name = user->UserName();
           break;
         }
-      SetChannelName(name.IsNull() ? Str::Empty() : name);
+      SetChannelName(name.IsNull() ? Str::Empty() : Str(EmojiMarkup::EscapeName(name.view())));
       break;
     }
     case kChannelUnion: {

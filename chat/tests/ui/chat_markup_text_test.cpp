@@ -98,6 +98,15 @@ TEST(EmojiMarkupTest, ScannersMatchAsTheLabelsPatternsDo) {
   EXPECT_EQ(EmojiMarkup::SpriteTag(7), "<sprite=7>");
 }
 
+TEST(EmojiMarkupTest, OtherPlayersTextOpensNoTag) {
+  const std::string zwsp = "\xE2\x80\x8B";
+  EXPECT_EQ(EmojiMarkup::EscapeName("Ann"), "Ann");
+  EXPECT_EQ(EmojiMarkup::EscapeName("<color=red>Ann</color>"), "<" + zwsp + "color=red>Ann<" + zwsp + "/color>");
+  EXPECT_EQ(EmojiMarkup::EscapeName("\xE4\xB8\xAD<"), "\xE4\xB8\xAD<" + zwsp);
+  // A stray byte is replaced, so the label never holds broken text.
+  EXPECT_EQ(EmojiMarkup::EscapeName("a\xFF" "b").find('\xFF'), std::string::npos);
+}
+
 TEST(EmojiTextCheckTest, CodesWithAChatLookRowBecomePlaceholders) {
   ChatMarkupTesting::Looks looks;
   EXPECT_EQ(EmojiText::CheckTextValue("no codes 中"), "no codes 中");
