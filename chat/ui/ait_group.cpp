@@ -1,11 +1,14 @@
 #include "chat/ui/ait_group.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "base/lang/utf.h"
+#include "chat/ui/utf16_text.h"
 #include "im/core/im_user_entity.h"
 
 namespace {
@@ -25,11 +28,16 @@ int32_t AitFind(const std::u16string& haystack, const Str& needle) {
 
 int32_t AitTextLength(const AitModle& m) { return m.text.Length(); }
 
+// The first `units` UTF-16 units of `text`, its own bytes kept.
+Str AitCut(const Str& text, int32_t units) {
+  return Str(text.str().substr(0, ChatUtf16::ByteOffset(text.view(), units)));
+}
+
 }  // namespace
 
 Str AitGroup::MentionText(const Str& userName) {
   std::string text = "@";
-  for (const char c : userName.view()) {
+  for (const char c : CommonLang::SanitizeUtf8(userName.view())) {
     text += c;
     if (c == '<') text += "\u200B";  // a zero-width blank keeps the "<" from opening a tag
   }
@@ -44,7 +52,8 @@ Str AitGroup::appendAitMember(int32_t position, int64_t userId, const Str& userN
   model->userId = userId;
   model->text = MentionText(userName);
   model->start = position;
-  model->end = position + AitTextLength(*model);
+  model->end = static_cast<int32_t>(
+      std::min<int64_t>(static_cast<int64_t>(position) + AitTextLength(*model), INT32_MAX));
   aitList->Add(model);
   return model->text;
 }
@@ -106,8 +115,8 @@ Str AitGroup::removeCheck(const Str& text) {
     return text;
   }
   if (!hasAit()) return text;
-  std::u16string units = AitUnits(text);
-  bool cut = false;
+  std::u16string units = AitUnits(text);  // the text as cut so far
+  const int32_t full = AitLength(units);
   for (int32_t i = aitList->Count() - 1; i >= 0; --i) {
     const Ref<AitModle> m = (*aitList)[i];
     const int32_t at = AitFind(units, m->text);
@@ -118,13 +127,11 @@ Str AitGroup::removeCheck(const Str& text) {
       continue;
     }
     if (m->end >= AitLength(units) && m->start >= 0 && m->start < AitLength(units) &&
-        units[static_cast<size_t>(m->start)] == u'@') {
+        units[static_cast<size_t>(m->start)] == u'@')
       units.resize(static_cast<size_t>(m->start));
-      cut = true;
-    }
     aitList->RemoveAt(i);
   }
-  return cut ? AitText(units) : text;
+  return AitLength(units) < full ? AitCut(text, AitLength(units)) : text;
 }
 
 Str AitGroup::deleteCheck(const Str& text) {
@@ -133,18 +140,15 @@ Str AitGroup::deleteCheck(const Str& text) {
     return text;
   }
   if (!hasAit()) return text;
-  std::u16string units = AitUnits(text);
-  const int32_t length = AitLength(units);  // the length passed in, for every mention
-  bool cut = false;
+  const int32_t length = text.Length();  // the length passed in, for every mention
+  int32_t keep = length;
   for (int32_t i = aitList->Count() - 1; i >= 0; --i) {
     const Ref<AitModle> m = (*aitList)[i];
     if (m->end <= length) continue;
-    const size_t keep = static_cast<size_t>(std::clamp(m->start, 0, AitLength(units)));
-    units.resize(keep);
-    cut = true;
+    keep = std::clamp(m->start, 0, keep);
     aitList->RemoveAt(i);
   }
-  return cut ? AitText(units) : text;
+  return keep < length ? AitCut(text, keep) : text;
 }
 
 Str AitGroup::formatColor(const Str& content) const {

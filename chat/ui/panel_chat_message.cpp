@@ -244,7 +244,7 @@ void Panel_ChatMessage::OnReceiveMessage(const DBEntityList<Message>& messages) 
   for (const MessageRef& m : received)
     if (open != nullptr && !open->channelId.IsNull() && m->channelId == open->channelId) msgList->push_back(m);
   mAdapter->SetElements(msgList);
-  Remeasure(false);
+  if (Platform::Scroller::Scroller* scroller = MessageScroller()) scroller->ReloadData(1);
   ScrollToEnd();
 }
 
@@ -265,13 +265,13 @@ void Panel_ChatMessage::OnRefreshMessageList(int32_t /*scrollType*/) {
   if (keepValue <= 0)
     RefreshView(0);
   else
-    Remeasure(true);
+    Remeasure();
 }
 
 void Panel_ChatMessage::OnUpdateMessage(int32_t index) {
   Platform::Scroller::Scroller* scroller = MessageScroller();
   if (scroller == nullptr) return;
-  Remeasure(true);
+  Remeasure();
   if (Platform::Scroller::ScrollerCellView* cell = scroller->GetCellViewAtDataIndex(index))
     mAdapter->UpdateCellView(*cell, index);
 }
@@ -370,12 +370,15 @@ int32_t Panel_ChatMessage::CellHeight(const MessageRef& message) {
   return y >= 2147483647.0f ? 2147483647 : static_cast<int32_t>(y);
 }
 
-void Panel_ChatMessage::Remeasure(bool keepPosition) {
+void Panel_ChatMessage::Remeasure() {
   Platform::Scroller::Scroller* scroller = MessageScroller();
   if (scroller == nullptr) return;
   const float position = scroller->GetScrollPosition();
-  scroller->ReloadData(0);
-  if (keepPosition) scroller->SetScrollPosition(position);
+  const float size = scroller->ScrollSize();
+  // Reloaded near where it was, so only the cells around the position are
+  // filled; then put back exactly, as far as the new sizes allow.
+  scroller->ReloadData(size > 0 ? position / size : 0);
+  scroller->SetScrollPosition(position);
 }
 
 void Panel_ChatMessage::ScrollToEnd() {

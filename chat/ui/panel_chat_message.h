@@ -163,8 +163,8 @@ class Panel_ChatMessage : public UIBase {
   void SendToChannel(const Str& channelId, const Str& text, const AitGroup::IdList& aitIds);
   // Stores and announces the local "no longer a friend" line.
   void AddNoFriendNotice(const Str& channelId);
-  // Re-measures the cells, keeping the position or not.
-  void Remeasure(bool keepPosition);
+  // Re-measures the cells keeping the scroll position.
+  void Remeasure();
   void ScrollToEnd();
   int32_t CellHeight(const MessageRef& message);
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -150,4 +152,21 @@ TEST(AitGroupTest, UpdateAndFilterUseTheMentionTexts) {
   std::vector<int64_t> left;
   for (const auto& u : *users) left.push_back(u->IMUserID);
   EXPECT_EQ(left, (std::vector<int64_t>{3, 4}));
+}
+
+TEST(AitGroupTest, OddInputStaysInBounds) {
+  AitGroup group;
+  group.appendAitMember(INT32_MAX - 2, 1, "Ann");
+  EXPECT_EQ((*group.aitList)[0]->end, INT32_MAX);  // no overflow past the last position
+  EXPECT_EQ(group.formatColor("@Ann ").str(), "@Ann ");
+  EXPECT_EQ(group.deleteCheck("x").str(), "x");  // the cut is no longer than the text
+
+  // A name that is not UTF-8 gives a mention that is.
+  AitGroup bad;
+  const Str mention = bad.appendAitMember(0, 2, Str(std::string("A\xFF")));
+  EXPECT_EQ(mention.str(), "@A\xEF\xBF\xBD ");
+  // A cut keeps the bytes before it as they were.
+  const std::string text = std::string("\xFFq") + mention.str();
+  bad.update(Str(text));
+  EXPECT_EQ(bad.deleteCheck(Str(text.substr(0, text.size() - 1))).str(), "\xFFq");
 }

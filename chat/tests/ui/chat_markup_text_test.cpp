@@ -4,17 +4,22 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "base/lang/list.h"
 #include "base/lang/str.h"
 #include "chat/tests/ui/chat_markup_looks.h"
+#include "chat/ui/chat_markup_registration.h"
 #include "chat/ui/chinese_to_letters.h"
 #include "chat/ui/emoji_markup.h"
 #include "chat/ui/emoji_text.h"
 #include "chat/ui/emoji_text_group.h"
 #include "chat/ui/utf16_text.h"
+#include "platform/lua/app_lua_state.h"
+#include "platform/lua/base_lua_types.h"
+#include "platform/lua/lua_type_registry.h"
 
 namespace {
 
@@ -172,6 +177,24 @@ TEST(ChatUtf16Test, PositionsCountUtf16Units) {
   EXPECT_EQ(ChatUtf16::Remove(text, 0, 0), text);
   EXPECT_EQ(ChatUtf16::IndexOf(text, "z"), 4);
   EXPECT_EQ(ChatUtf16::IndexOf(text, "a", 1), -1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ChatMarkupLuaTest, ScriptsReachTheLetterIndexAndTheEmojiCodes) {
+  ChatMarkupTesting::Looks looks;
+  Platform::Lua::AppLuaState state{[](const std::string&) { return std::optional<std::string>(); }};
+  Platform::Lua::LuaTypeRegistry registry;
+  Platform::Lua::RegisterEngineLuaTypes(registry);
+  RegisterChatMarkupLuaTypes(registry);
+  registry.RegisterAll(state.State());
+  const auto eval = [&](const std::string& expression) {
+    return state.ToText(state.DoString("return " + expression, "markup").at(0));
+  };
+  EXPECT_EQ(eval("ChineseToLetters.GetCodstring('张a三')"), "ZaS");
+  EXPECT_EQ(eval("EmojiText.CheckTextValue('x{7301}')"), "x<quad name=Picture_7301 />");
 }
 
 }  // namespace

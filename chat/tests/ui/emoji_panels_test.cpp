@@ -282,6 +282,14 @@ TEST(ImChatEmojiPanelTest, AnOutsidePressClosesThePickerAndAnInsideOneDoesNot) {
   }
   EXPECT_TRUE(picker._gifToggle->GetIsOn()) << "the tap reached the tab";
 
+  // On an emoji: it goes in and the picker stays open.
+  panel.InputField()->SetText("");
+  Platform::Engine::Transform& btn = *EmojiPanelsElements(picker).front()->GetTransform().Find("Btn");
+  ASSERT_EQ(hit(EmojiPanelsWorld::ScreenPointOf(btn)), "Btn");
+  w.Tap(EmojiPanelsWorld::ScreenPointOf(btn));
+  EXPECT_TRUE(pickerObject.ActiveSelf());
+  EXPECT_EQ(panel.InputField()->GetText().rfind("<sprite=", 0), 0u) << panel.InputField()->GetText();
+
   // Far from it: closed.
   w.Tap({20, 1900});
   EXPECT_FALSE(pickerObject.ActiveSelf());

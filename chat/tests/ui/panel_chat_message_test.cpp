@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <filesystem>
@@ -535,4 +536,29 @@ end
   EXPECT_EQ(state.ToText(state.DoString("return Label", "size hook").at(0)), "true");
   EXPECT_EQ(panel->MessageAdapter()->GetCellViewSize(List(), 0), 47);
   Panel_ChatMessage::HandlerGetChatMsgItemSizeDelta = nullptr;  // before the script state goes
+}
+
+TEST_F(PanelChatMessageTest, ShownRowsGetTheirMessagesAndAChangedOneIsRefilled) {
+  ASSERT_TRUE(LogIn());
+  Store("W", 40);
+  std::vector<std::string> viewed;
+  Item_ChatMsg::HandlerViewMessage = [&viewed](const Ref<Message>& m, Item_ChatMsg* item) {
+    EXPECT_EQ(item->msgEntity, m);
+    viewed.push_back(m->messageId.str());
+  };
+  Ref<IMChannelEntity> channel = Channel("W", 1);
+  ListChannels({channel});
+  OpenListed(channel);
+  // At the end of 40 rows of 100 in a view of 1200: rows 28 to 39 are shown.
+  EXPECT_EQ(List().ActiveCellViews().begin()->first, 28);
+  EXPECT_NE(std::find(viewed.begin(), viewed.end(), "W-39"), viewed.end());
+  EXPECT_EQ(std::find(viewed.begin(), viewed.end(), "W-27"), viewed.end());
+
+  viewed.clear();
+  panel->OnUpdateMessage(30);
+  EXPECT_NE(std::find(viewed.begin(), viewed.end(), "W-30"), viewed.end());
+  viewed.clear();
+  panel->OnUpdateMessage(5);  // not shown: nothing to refill
+  EXPECT_EQ(std::find(viewed.begin(), viewed.end(), "W-5"), viewed.end());
+  Item_ChatMsg::HandlerViewMessage = nullptr;
 }
