@@ -17,11 +17,13 @@
 // (directly or through plain rectangles) with no scale or turn between
 // the two, as scroll view templates have it.
 //
-// Drags: a pointer drag on the scroll view (delivered to its object, or
-// passed on by a row that sits in the list) moves the content by the
-// pointer's move since the last drag event of the same drag, as ScrollBy
-// does; a drag event without a begin drag before it, or after its end,
-// moves nothing. Screen pixels are taken as the viewport's units.
+// Drags: the view hears no pointer events itself (so it never takes one
+// from a handler of its object or above); rows of the list and the
+// screens that own it pass their drags on through OnBeginDrag, OnDrag and
+// OnEndDrag. Each drag event moves the content by the pointer's move since
+// the last event of the same drag, as ScrollBy does; a drag event without
+// a begin drag before it, or after its end, moves nothing. Screen pixels
+// are taken as the viewport's units.
 //
 // Frame timing: onValueChanged fires in this behaviour's LateUpdate, once,
 // whenever the content's anchored position differs from the one it saw
@@ -71,7 +73,7 @@ class Vector2Event {
   int64_t mNextToken = 1;
 };
 
-class ScrollRect final : public Behaviour, public IDescribedComponent, public IPointerHandler {
+class ScrollRect final : public Behaviour, public IDescribedComponent {
  public:
   RectTransform* GetContent();
   // Also takes the content's position as seen (no event for the change).
@@ -103,10 +105,10 @@ class ScrollRect final : public Behaviour, public IDescribedComponent, public IP
 
   Vector2Event& OnValueChanged() noexcept { return mOnValueChanged; }
 
-  // The drag of a pointer (see the top comment).
-  void OnBeginDrag(const PointerEvent& event) override;
-  void OnDrag(const PointerEvent& event) override;
-  void OnEndDrag(const PointerEvent& event) override;
+  // A drag passed on (see the top comment).
+  void OnBeginDrag(const PointerEvent& event);
+  void OnDrag(const PointerEvent& event);
+  void OnEndDrag(const PointerEvent& event);
   bool IsDragging() const noexcept { return mDragging; }
 
   void ApplyParams(const nlohmann::json& params) override;

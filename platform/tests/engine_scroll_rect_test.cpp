@@ -122,24 +122,28 @@ TEST_F(ScrollRectTest, ScrollByDragsOnEnabledAxesAndStopsAtTheEdges) {
   EXPECT_NEAR(Content().GetAnchoredPosition().y, 0, kScrollTolerance);
 }
 
-TEST_F(ScrollRectTest, PointerDragsMoveTheContentByEachMoveOfTheDragOnly) {
+TEST_F(ScrollRectTest, PassedOnDragsMoveTheContentByEachMoveOfTheDragOnly) {
   mScroll->SetHorizontal(false);
   const auto at = [](PointerEventKind kind, float x, float y) { return PointerEvent(kind, {x, y}, 0); };
   // A drag event with no drag begun moves nothing.
-  SendPointerEvent(*mView, at(PointerEventKind::Drag, 0, 500));
+  mScroll->OnDrag(at(PointerEventKind::Drag, 0, 500));
   EXPECT_NEAR(Content().GetAnchoredPosition().y, 0, kScrollTolerance);
 
-  SendPointerEvent(*mView, at(PointerEventKind::BeginDrag, 10, 10));
+  mScroll->OnBeginDrag(at(PointerEventKind::BeginDrag, 10, 10));
   EXPECT_TRUE(mScroll->IsDragging());
-  SendPointerEvent(*mView, at(PointerEventKind::Drag, 40, 70));
-  SendPointerEvent(*mView, at(PointerEventKind::Drag, 40, 110));
+  mScroll->OnDrag(at(PointerEventKind::Drag, 40, 70));
+  mScroll->OnDrag(at(PointerEventKind::Drag, 40, 110));
   EXPECT_NEAR(Content().GetAnchoredPosition().y, 100, kScrollTolerance);
   EXPECT_NEAR(Content().GetAnchoredPosition().x, 0, kScrollTolerance);
-  // A row passes the end on straight, with the pointer's last move.
-  mScroll->OnEndDrag(at(PointerEventKind::EndDrag, 40, 130));
+  mScroll->OnEndDrag(at(PointerEventKind::EndDrag, 40, 130));  // with the pointer's last move
   EXPECT_FALSE(mScroll->IsDragging());
   EXPECT_NEAR(Content().GetAnchoredPosition().y, 120, kScrollTolerance);
   mScroll->OnDrag(at(PointerEventKind::Drag, 40, 400));
+  EXPECT_NEAR(Content().GetAnchoredPosition().y, 120, kScrollTolerance);
+
+  // The view itself hears no pointer events.
+  mScroll->OnBeginDrag(at(PointerEventKind::BeginDrag, 0, 0));
+  EXPECT_EQ(SendPointerEvent(*mView, at(PointerEventKind::Drag, 0, 50)), 0);
   EXPECT_NEAR(Content().GetAnchoredPosition().y, 120, kScrollTolerance);
 }
 

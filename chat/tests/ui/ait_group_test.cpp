@@ -15,14 +15,14 @@ namespace {
 using CommonLang::Str;
 
 // A group holding "@Ann " at 0 and "@Bob " at 8 of "@Ann hi @Bob ".
-AitGroup AitTwoMentions() {
+AitGroup AitTestTwoMentions() {
   AitGroup group;
   EXPECT_EQ(group.appendAitMember(0, 1, "Ann"), Str("@Ann "));
   EXPECT_EQ(group.appendAitMember(8, 2, "Bob"), Str("@Bob "));
   return group;
 }
 
-std::vector<int64_t> AitIds(const AitGroup& group) {
+std::vector<int64_t> AitTestIds(const AitGroup& group) {
   std::vector<int64_t> ids;
   if (auto list = group.toIdList())
     for (int64_t id : *list) ids.push_back(id);
@@ -32,7 +32,7 @@ std::vector<int64_t> AitIds(const AitGroup& group) {
 }  // namespace
 
 TEST(AitGroupTest, FormatColorWrapsEachMentionInTheColourTags) {
-  AitGroup group = AitTwoMentions();
+  AitGroup group = AitTestTwoMentions();
   EXPECT_EQ(group.formatColor("@Ann hi @Bob ").str(),
             "<color=#008FFF>@Ann </color>hi <color=#008FFF>@Bob </color>");
   EXPECT_EQ(AitGroup().formatColor("plain @Ann ").str(), "plain @Ann ");
@@ -44,7 +44,7 @@ TEST(AitGroupTest, FormatColorFollowsTheTextOrderNotTheAppendOrder) {
   group.appendAitMember(0, 1, "Ann");
   EXPECT_EQ(group.formatColor("@Ann hi @Bob ").str(),
             "<color=#008FFF>@Ann </color>hi <color=#008FFF>@Bob </color>");
-  EXPECT_EQ(AitIds(group), (std::vector<int64_t>{2, 1}));  // the id list keeps the append order
+  EXPECT_EQ(AitTestIds(group), (std::vector<int64_t>{2, 1}));  // the id list keeps the append order
 }
 
 TEST(AitGroupTest, FormatColorCountsUtf16AndLeavesMentionsThatMovedAway) {
@@ -57,7 +57,7 @@ TEST(AitGroupTest, FormatColorCountsUtf16AndLeavesMentionsThatMovedAway) {
 }
 
 TEST(AitGroupTest, AppendingAMentionedUserAgainChangesNothing) {
-  AitGroup group = AitTwoMentions();
+  AitGroup group = AitTestTwoMentions();
   EXPECT_TRUE(group.appendAitMember(20, 1, "Ann").IsNull());
   ASSERT_EQ(group.aitList->Count(), 2);
   EXPECT_EQ((*group.aitList)[0]->start, 0);
@@ -77,14 +77,14 @@ TEST(AitGroupTest, ToIdListOfNoneIsNull) {
   AitGroup group;
   EXPECT_EQ(group.toIdList(), nullptr);  // never appended
   EXPECT_FALSE(group.hasAit());
-  group = AitTwoMentions();
-  EXPECT_EQ(AitIds(group), (std::vector<int64_t>{1, 2}));
+  group = AitTestTwoMentions();
+  EXPECT_EQ(AitTestIds(group), (std::vector<int64_t>{1, 2}));
   group.clear();
   EXPECT_EQ(group.toIdList(), nullptr);  // emptied
 }
 
 TEST(AitGroupTest, GetAitModleByPosIncludesBothEnds) {
-  AitGroup group = AitTwoMentions();
+  AitGroup group = AitTestTwoMentions();
   struct Case {
     int32_t position;
     int64_t user;  // 0: none
@@ -98,9 +98,9 @@ TEST(AitGroupTest, GetAitModleByPosIncludesBothEnds) {
 }
 
 TEST(AitGroupTest, DeleteCheckDropsTheMentionWhoseBlankWasErased) {
-  AitGroup group = AitTwoMentions();
+  AitGroup group = AitTestTwoMentions();
   EXPECT_EQ(group.deleteCheck("@Ann hi @Bob").str(), "@Ann hi ");
-  EXPECT_EQ(AitIds(group), (std::vector<int64_t>{1}));
+  EXPECT_EQ(AitTestIds(group), (std::vector<int64_t>{1}));
   // Untouched mentions leave the text alone.
   EXPECT_EQ(group.deleteCheck("@Ann hi ").str(), "@Ann hi ");
 
@@ -109,14 +109,14 @@ TEST(AitGroupTest, DeleteCheckDropsTheMentionWhoseBlankWasErased) {
   EXPECT_EQ(only.deleteCheck("@Ann").str(), "");
   EXPECT_FALSE(only.hasAit());
 
-  AitGroup cleared = AitTwoMentions();
+  AitGroup cleared = AitTestTwoMentions();
   EXPECT_EQ(cleared.deleteCheck("").str(), "");
   EXPECT_FALSE(cleared.hasAit());
   EXPECT_EQ(AitGroup().deleteCheck("abc").str(), "abc");
 }
 
 TEST(AitGroupTest, RemoveCheckFollowsMovedMentionsAndCutsBrokenOnes) {
-  AitGroup group = AitTwoMentions();
+  AitGroup group = AitTestTwoMentions();
   EXPECT_EQ(group.removeCheck("xx@Ann hi @Bob ").str(), "xx@Ann hi @Bob ");
   EXPECT_EQ((*group.aitList)[0]->start, 2);
   EXPECT_EQ((*group.aitList)[0]->end, 7);
@@ -124,19 +124,19 @@ TEST(AitGroupTest, RemoveCheckFollowsMovedMentionsAndCutsBrokenOnes) {
 
   // "@Bob " broken at the end: its remains go with it.
   EXPECT_EQ(group.removeCheck("xx@Ann hi @Bo").str(), "xx@Ann hi ");
-  EXPECT_EQ(AitIds(group), (std::vector<int64_t>{1}));
+  EXPECT_EQ(AitTestIds(group), (std::vector<int64_t>{1}));
 
   // Broken in the middle: only the mention goes.
   EXPECT_EQ(group.removeCheck("xx@An hi").str(), "xx@An hi");
   EXPECT_FALSE(group.hasAit());
 
-  AitGroup emptied = AitTwoMentions();
+  AitGroup emptied = AitTestTwoMentions();
   EXPECT_TRUE(emptied.removeCheck(Str()).IsNull());
   EXPECT_FALSE(emptied.hasAit());
 }
 
 TEST(AitGroupTest, UpdateAndFilterUseTheMentionTexts) {
-  AitGroup group = AitTwoMentions();
+  AitGroup group = AitTestTwoMentions();
   group.update("@Bobby @Ann ");
   EXPECT_EQ((*group.aitList)[0]->start, 7);   // Ann
   EXPECT_EQ((*group.aitList)[1]->start, -1);  // "@Bob " no longer stands with its blank

@@ -46,13 +46,13 @@ using Platform::Engine::InputField;
 using Platform::Engine::RectTransform;
 using Platform::Engine::SceneObject;
 
-constexpr float kPanelItemHeight = 100;
+constexpr float kChatMessageItemHeight = 100;
 
-std::string PanelReadTemplate() {
+std::string ChatMessagePanelTemplate() {
   return ComposeChatTemplate(std::filesystem::path(TOLVANE_TESTDATA) / "chat/ui", "Panel_ChatMessage");
 }
 
-Platform::Engine::Transform* PanelFind(Platform::Engine::Transform& from, const std::string& path) {
+Platform::Engine::Transform* ChatMessagePanelFind(Platform::Engine::Transform& from, const std::string& path) {
   Platform::Engine::Transform* at = &from;
   std::stringstream parts(path);
   std::string name;
@@ -73,10 +73,10 @@ class PanelChatMessageTest : public ChatClientWorld {
     RegisterChatUiComponents(registry);
     ConfigMain::constant->MessageMaxCharacters = 10;
     Panel_ChatMessage::HandlerGetChatMsgItemSizeDelta = [](const Ref<Message>&, Panel_ChatMessage*) {
-      return CommonLang::New<CVector2>(1000.0f, kPanelItemHeight);
+      return CommonLang::New<CVector2>(1000.0f, kChatMessageItemHeight);
     };
     root = Platform::Engine::BuildObject(*Platform::Engine::Runtime::Current(),
-                                         Platform::Engine::ParseObjectTemplate(PanelReadTemplate()));
+                                         Platform::Engine::ParseObjectTemplate(ChatMessagePanelTemplate()));
     panel = root->GetComponent<Panel_ChatMessage>().Get();
     world.Step(1);
   }
@@ -89,7 +89,7 @@ class PanelChatMessageTest : public ChatClientWorld {
   }
 
   SceneObject* Obj(const std::string& path) {
-    auto* t = PanelFind(root->GetTransform(), path);
+    auto* t = ChatMessagePanelFind(root->GetTransform(), path);
     return t ? &t->GetSceneObject() : nullptr;
   }
   RectTransform& Rect(const std::string& path) { return dynamic_cast<RectTransform&>(Obj(path)->GetTransform()); }
@@ -247,7 +247,7 @@ TEST_F(PanelChatMessageTest, EachArrivalAtTheTopLoadsOneOlderPage) {
   OpenChannel& open = *chat->IMChatChannels->openedChannel;
   ASSERT_EQ(panel->msgList->size(), 100u);
   const float size = List().ScrollSize();
-  ASSERT_EQ(size, 100 * kPanelItemHeight - 1200);
+  ASSERT_EQ(size, 100 * kChatMessageItemHeight - 1200);
   world.Step(1);
   EXPECT_TRUE(panel->isBottom);  // the rebuild opened at the end
   EXPECT_FLOAT_EQ(panel->keepValue, 0);
