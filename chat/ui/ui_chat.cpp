@@ -15,6 +15,7 @@
 #include "config/config_main.h"
 #include "config/constant_config.h"
 #include "config/lang_text.h"
+#include "frame/game_event_manager.h"
 #include "game_utils/format_tools.h"
 #include "game_utils/fun.h"
 #include "game_utils/ports/config_tools_hooks.h"

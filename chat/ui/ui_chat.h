@@ -18,7 +18,6 @@
 #include <string>
 
 #include "base/lang/str.h"
-#include "frame/game_event_manager.h"
 #include "frame/ports/ui_base.h"
 #include "platform/engine/engine_object.h"
 #include "platform/engine/placement.h"

@@ -215,6 +215,11 @@ TEST_F(UIChatTest, ReloginSelectsTheLastChannelAgain) {
 
 TEST_F(UIChatTest, CloseShowsTheMapCallsBackAndClosesTheForm) {
   ASSERT_NE(OpenChat(), nullptr);
+  auto hiding = [] {
+    const auto& names = UI_MainPanel::catchLayers;
+    return std::count(names.begin(), names.end(), UI_Chat::kFormKey);
+  };
+  EXPECT_EQ(hiding(), 1);
   windowEvents.clear();
   Click("Container/Bottom/CloseBtn");
   Settle();
@@ -222,6 +227,7 @@ TEST_F(UIChatTest, CloseShowsTheMapCallsBackAndClosesTheForm) {
   EXPECT_FALSE(ChatForm());
   // The button's notice and the window's own on its way out.
   EXPECT_EQ(windowEvents, std::vector<std::string>{"ShowCurrentMap"});
+  EXPECT_EQ(hiding(), 0);
   // The tag is gone with the window.
   GameEventManager::CallEvent("IMReceivedNewMessage", false, nullptr);
   Settle();

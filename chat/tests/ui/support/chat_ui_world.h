@@ -48,6 +48,7 @@
 #include "resources/ui_asset_loader_adapter.h"
 #include "tolvane_paths.h"
 #include "ui/manager/ui_manager.h"
+#include "ui/panels/ui_main_panel.h"
 #include "ui/ui_lua_types.h"
 
 namespace ChatUiWorldDetail {
@@ -136,6 +137,7 @@ inline ChatUiWorld::ChatUiWorld() {
   Platform::Engine::Screen::SetSize(1080, 1920);
   UIManager::TEST_Reset();
   ResourceManager::TEST_Reset();
+  UI_MainPanel::TEST_Reset();
   ConfigMain::constant->ChatMainSlideDistance = kDragDistance;
   ConfigMain::constant->ChatMainSlideTime = kSlideMs;
   ConfigMain::constant->MessageMaxCharacters = kMessageMaxCharacters;
@@ -175,6 +177,7 @@ inline ChatUiWorld::~ChatUiWorld() {
   ConfigTools::SetUIResourceParam = nullptr;
   ConfigTools::GetLanguageValue = nullptr;
   UninstallUIAssetLoaderAdapter();
+  UI_MainPanel::TEST_Reset();
   UIManager::TEST_Reset();
   ResourceManager::TEST_Reset();
   Platform::Engine::Screen::Reset();
