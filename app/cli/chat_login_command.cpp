@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "account/game_account.h"
+#include "app/cli/chat_demo_road.h"
 #include "app/cli/chat_scenario_server.h"
 #include "app/cli/home_demo.h"
 #include "app/cli/serve_command.h"
@@ -337,50 +338,12 @@ nlohmann::json DynJson(const CommonLang::Dyn& value) {
   return Text(value.ToString());
 }
 
-// A demo profile and config as the game would hold them once entered.
-void ReadyClientData(const ChatScenarioServer& scenario, const std::string& host, int32_t port) {
-  const nlohmann::json profile = scenario.Scenario().at("player").value("profile", nlohmann::json::object());
-  auto info = std::make_shared<gamepb::PersonalBaseInfo>();
-  info->set_userid(scenario.GameUserId());
-  info->set_nickname(profile.value("UserName", std::string()));
-  info->set_serverid(profile.value("ServerID", int64_t{0}));
-  info->set_unionid(profile.value("UnionID", int64_t{0}));
-  info->set_unionname(profile.value("UnionName", std::string()));
-  info->set_unionnick(profile.value("UnionNick", std::string()));
-  info->set_battlepower(static_cast<int32_t>(profile.value("UserPower", int64_t{0})));
-  DataMain::lastUserInfo = info;
-  DataMain::userInfo = info;
-  DataMain::userID = scenario.GameUserId();
-  auto address = std::make_shared<DataCenter::ClientServerAddress>();
-  address->imAddress.ip = host;
-  address->imAddress.port = port;
-  address->gameAddress = address->imAddress;
-  GameAccount::serverAddress = address;
-  if (ConfigMain::constant == nullptr) ConfigMain::constant = std::make_shared<ConstantConfig>();
-  ConfigMain::constant->GameImAppkey = Str(scenario.AppKey());
-  auto types = CommonLang::New<CommonLang::List<Ref<IdNumStruct>>>();
-  for (const char* word : {"system", "country", "union", "friend", "group"}) {
-    auto type = std::make_shared<IdNumStruct>();
-    type->Str = Str(word);
-    types->Add(type);
-  }
-  ConfigMain::constant->ChannelDataType = types;
-  // The language rows the channel names use, as the language table would give them.
-  std::map<int32_t, std::string> texts;
-  const nlohmann::json languages = scenario.Scenario().value("languages", nlohmann::json::object());
-  for (const auto& [id, text] : languages.items()) texts[std::stoi(id)] = text.get<std::string>();
-  ConfigToolsHooks::GetLanguageValue = [texts](int32_t id) {
-    const auto at = texts.find(id);
-    return at == texts.end() ? Str() : Str(at->second);
-  };
-}
-
 // The scenario through the game-side chat client: its login, the lists it
 // reloads, the burst and the offline rounds it takes, a message it sends
 // and a channel it opens and pages back in.
 void RunClientRoad(Engine::Runtime& runtime, ChatRoad& road, const ChatScenarioServer& scenario,
                    const std::string& host, int32_t port, ChatLoginResult& r) {
-  ReadyClientData(scenario, host, port);
+  ReadyChatClientData(scenario, host, port, false);
   GameIMChat::RegisterType(runtime.Registry());
   runtime.CreateObject("Main")->AddComponent<GameIMChat>();
   runtime.Step(kChatFrame);

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <functional>
 #include <map>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "account/data_main.h"
 #include "account/game_account.h"
 #include "account/server_records.h"
+#include "app/cli/chat_demo_road.h"
 #include "app/cli/chat_scenario_server.h"
 #include "app/cli/home_demo.h"
 #include "app/cli/serve_command.h"
@@ -74,17 +76,12 @@ constexpr const char* kChatUiToken = "chat-demo-token";
 constexpr int64_t kChatUiAccount = 5001;
 constexpr const char* kChatUiTag = "ChatUiCommand";
 
-constexpr const char* kChatUiScene = R"({"name": "ChatUi", "objects": [{"name": "MainNode", "children": [
-  {"name": "UIRoot", "components": [{"type": "Camera"}], "children": [
-    {"name": "BottomLayer", "ui": true, "sizeDelta": [1080, 1920], "components": [{"type": "Canvas"}],
-     "children": [{"name": "Mask", "ui": true, "active": false, "components": [{"type": "Image"}]}]},
-    {"name": "MiddleLayer", "ui": true, "sizeDelta": [1080, 1920], "components": [{"type": "Canvas"}],
-     "children": [{"name": "Mask", "ui": true, "active": false, "components": [{"type": "Image"}]}]},
-    {"name": "TopLayer", "ui": true, "sizeDelta": [1080, 1920], "components": [{"type": "Canvas"}],
-     "children": [{"name": "Mask", "ui": true, "active": false, "components": [{"type": "Image"}]}]},
-    {"name": "CGLayer", "ui": true, "sizeDelta": [1080, 1920], "components": [{"type": "Canvas"}],
-     "children": [{"name": "Mask", "ui": true, "components": [{"type": "Image"}]}]},
-    {"name": "PrefabCache"}]}]}]})";
+// The form manager's layers and prefab cache, the scene the window opens in.
+std::string ChatUiSceneText() {
+  std::ifstream in(fs::path(TOLVANE_TESTDATA) / "chat/ui/ChatUiScene.json", std::ios::binary);
+  if (!in) throw std::runtime_error("chat ui: cannot read testdata/chat/ui/ChatUiScene.json");
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 std::string ChatUiText(const Str& s) { return s.IsNull() ? std::string() : s.str(); }
 
@@ -116,45 +113,14 @@ void ChatUiServe(const fs::path& folder, const std::string& path, const std::str
 }
 
 // The profile, server address, config rows and language texts the game
-// holds once entered, from the scenario.
+// holds once entered, from the scenario, with the window's own rows; ids
+// without a text read as "#<id>", so the output names what a language
+// table would fill.
 void ChatUiReadyData(const ChatScenarioServer& scenario, const std::string& host, int32_t port) {
-  const nlohmann::json profile = scenario.Scenario().at("player").value("profile", nlohmann::json::object());
-  auto info = std::make_shared<gamepb::PersonalBaseInfo>();
-  info->set_userid(scenario.GameUserId());
-  info->set_nickname(profile.value("UserName", std::string()));
-  info->set_serverid(profile.value("ServerID", int64_t{0}));
-  info->set_unionid(profile.value("UnionID", int64_t{0}));
-  info->set_unionname(profile.value("UnionName", std::string()));
-  info->set_unionnick(profile.value("UnionNick", std::string()));
-  DataMain::lastUserInfo = info;
-  DataMain::userInfo = info;
-  DataMain::userID = scenario.GameUserId();
-  auto address = std::make_shared<DataCenter::ClientServerAddress>();
-  address->imAddress.ip = host;
-  address->imAddress.port = port;
-  address->gameAddress = address->imAddress;
-  GameAccount::serverAddress = address;
-  if (ConfigMain::constant == nullptr) ConfigMain::constant = std::make_shared<ConstantConfig>();
-  ConfigMain::constant->GameImAppkey = Str(scenario.AppKey());
+  ReadyChatClientData(scenario, host, port, true);
   ConfigMain::constant->ChatMainSlideDistance = 50;
   ConfigMain::constant->ChatMainSlideTime = 250;
   ConfigMain::constant->MessageMaxCharacters = 200;
-  auto types = CommonLang::New<CommonLang::List<Ref<IdNumStruct>>>();
-  for (const char* word : {"system", "country", "union", "friend", "group"}) {
-    auto type = std::make_shared<IdNumStruct>();
-    type->Str = Str(word);
-    types->Add(type);
-  }
-  ConfigMain::constant->ChannelDataType = types;
-  std::map<int32_t, std::string> texts;
-  const nlohmann::json languages = scenario.Scenario().value("languages", nlohmann::json::object());
-  for (const auto& [id, text] : languages.items()) texts[std::stoi(id)] = text.get<std::string>();
-  // Ids without a row read as "#<id>", so the output names what a
-  // language table would fill.
-  ConfigTools::GetLanguageValue = [texts](int32_t id) {
-    const auto at = texts.find(id);
-    return Str(at == texts.end() ? "#" + std::to_string(id) : at->second);
-  };
 }
 
 class ChatUiRun {
@@ -337,7 +303,7 @@ int32_t RunChatUiCommand(const ChatUiOptions& options, CommandOutput& out) {
                   ComposeChatTemplate(templates, entry.path().stem().string()));
   ResourceManager::SetLocalFolder(folder.Path() / "res");
   InstallUIAssetLoaderAdapter();
-  Engine::BuildObjects(runtime, Engine::ParseSceneDescription(kChatUiScene));
+  Engine::BuildObjects(runtime, Engine::ParseSceneDescription(ChatUiSceneText()));
   Engine::Handle<Engine::SceneObject> uiRoot = runtime.FindObject("UIRoot");
   UIManager* manager = uiRoot->AddComponent<UIManager>().Get();
   runtime.Step(kChatUiFrame);

@@ -17,6 +17,7 @@
 
 #include "account/data_main.h"
 #include "account/game_account.h"
+#include "app/cli/chat_demo_road.h"
 #include "app/cli/chat_scenario_server.h"
 #include "app/cli/home_demo.h"
 #include "app/cli/serve_command.h"
@@ -49,7 +50,6 @@ using CommonLang::Str;
 using NetTesting::LoopbackGameServer;
 
 constexpr float kMailFrame = 1.0f / 32;
-constexpr auto kMailStepBound = std::chrono::seconds(10);
 constexpr const char* kMailDemoToken = "mail-demo-token";
 constexpr int64_t kMailDemoAccount = 5002;
 constexpr int64_t kMillisPerDay = 86'400'000;
@@ -222,33 +222,12 @@ int32_t RunMailCommand(const MailCommandOptions& options, CommandOutput& out) {
       TimeHelper::ClearServerTime();
     }
   } quit;
-  const auto stepUntil = [&](const std::function<bool()>& done) {
-    const auto end = std::chrono::steady_clock::now() + kMailStepBound;
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > end) return false;
-      runtime.Step(kMailFrame);
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
-  };
+  const auto stepUntil = [&](const std::function<bool()>& done) { return StepRuntimeUntil(runtime, done); };
 
-  GameAccount::AccountID = kMailDemoAccount;
-  GameAccount::PlayerID = player;
-  GameAccount::gameToken = Str(kMailDemoToken);
-  DataMain::userID = player;
-  const ReLoginStandIn account({"127.0.0.1", server.Port(), 3, kMailDemoAccount, player, kMailDemoToken});
-  int32_t entered = -1;
-  account.ReLoginGameServer([&](int32_t code, ReLoginStandIn::Reply) { entered = code; });
-  if (!stepUntil([&] { return entered != -1; }) || entered != 0) {
-    fail("the game entry");
-    for (auto& line : lines) out.Line(std::move(line));
-    return failures;
-  }
-  bool chat = false;
-  IMSDKCenter::Instance().SetAppKey(Str(scenario->AppKey()));
-  IMSDKCenter::Instance().LoginServer(player, Str("{}"), [&chat] { chat = true; });
-  if (!stepUntil([&] { return chat; })) {
-    fail("the chat login");
+  if (const std::string failed =
+          EnterGameAndChat(runtime, {server.Port(), kMailDemoAccount, player, kMailDemoToken, scenario->AppKey()});
+      !failed.empty()) {
+    fail(failed);
     for (auto& line : lines) out.Line(std::move(line));
     return failures;
   }

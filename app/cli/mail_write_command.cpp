@@ -17,6 +17,7 @@
 
 #include "account/data_main.h"
 #include "account/game_account.h"
+#include "app/cli/chat_demo_road.h"
 #include "app/cli/chat_scenario_server.h"
 #include "app/cli/home_demo.h"
 #include "app/cli/serve_command.h"
@@ -50,7 +51,6 @@ using CommonLang::Str;
 using NetTesting::LoopbackGameServer;
 
 constexpr float kWriteFrame = 1.0f / 32;
-constexpr auto kWriteStepBound = std::chrono::seconds(10);
 constexpr const char* kWriteToken = "mail-write-token";
 constexpr int64_t kWriteAccount = 5003;
 constexpr int64_t kFirstSentMailId = 9001;
@@ -241,29 +241,13 @@ int32_t RunMailWriteCommand(const MailWriteOptions& options, CommandOutput& out)
       TimeHelper::ClearServerTime();
     }
   } quit;
-  const auto stepUntil = [&](const std::function<bool()>& done) {
-    const auto end = std::chrono::steady_clock::now() + kWriteStepBound;
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > end) return false;
-      runtime.Step(kWriteFrame);
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
-  };
+  const auto stepUntil = [&](const std::function<bool()>& done) { return StepRuntimeUntil(runtime, done); };
 
-  GameAccount::AccountID = kWriteAccount;
-  GameAccount::PlayerID = player;
-  GameAccount::gameToken = Str(kWriteToken);
-  DataMain::userID = player;
-  const ReLoginStandIn account({"127.0.0.1", server.Port(), 3, kWriteAccount, player, kWriteToken});
-  int32_t entered = -1;
-  account.ReLoginGameServer([&](int32_t code, ReLoginStandIn::Reply) { entered = code; });
-  if (!stepUntil([&] { return entered != -1; }) || entered != 0) return fail("the game entry");
+  if (const std::string failed =
+          EnterGameAndChat(runtime, {server.Port(), kWriteAccount, player, kWriteToken, scenario->AppKey()});
+      !failed.empty())
+    return fail(failed);
   out.Line(fmt::format("entered the game as player {}", player));
-  bool chat = false;
-  IMSDKCenter::Instance().SetAppKey(Str(scenario->AppKey()));
-  IMSDKCenter::Instance().LoginServer(player, Str("{}"), [&chat] { chat = true; });
-  if (!stepUntil([&] { return chat; })) return fail("the chat login");
   out.Line("logged into chat");
 
   TimeHelper::SetServerTime(serverTime);

@@ -5,8 +5,22 @@
 #include "chat/ui/emoji_markup.h"
 #include "chat/ui/ui_chat.h"
 #include "game_utils/ports/config_tools_hooks.h"
+#include "ui/animation/ui_animation_tools.h"
 
 namespace ChatItemsSupport {
+
+void SlideContent(Platform::Engine::RectTransform* content, Platform::Engine::TweenHandle& tween, float x,
+                  float duration, std::function<void()> onEnd) {
+  if (content == nullptr) return;
+  UIAnimationTools::StopAni(tween);
+  tween = nullptr;
+  if (duration <= 0) {
+    content->SetAnchoredPosition({x, 0});
+    if (onEnd) onEnd();
+    return;
+  }
+  tween = UIAnimationTools::OnDOAnchorPos(content, {x, 0}, duration, UIAnimationTools::GetEase_Liner(), std::move(onEnd));
+}
 
 Platform::Engine::Transform* FindPath(const Platform::Engine::Transform& root, std::string_view path) {
   return StartPanelSupport::FindPath(const_cast<Platform::Engine::Transform&>(root), path);

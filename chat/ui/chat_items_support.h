@@ -7,18 +7,28 @@
 // Threading: main thread only.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
 #include "base/lang/str.h"
 #include "platform/engine/component.h"
 #include "platform/engine/engine_object.h"
+#include "platform/engine/rect_transform.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/transform.h"
+#include "platform/engine/tween.h"
 
 class UI_Chat;
 
 namespace ChatItemsSupport {
+
+// Slides a row's content to x (linear, at once for a duration of 0) and
+// then calls `onEnd`. One slide at a time: the slide `tween` holds is
+// stopped first, so a recycled row's earlier slide cannot finish over the
+// new one.
+void SlideContent(Platform::Engine::RectTransform* content, Platform::Engine::TweenHandle& tween, float x,
+                  float duration, std::function<void()> onEnd);
 
 // The transform at `path` ("A/B/C", each step a direct child by name)
 // below `root`; null when a step is missing.

@@ -145,19 +145,7 @@ CommonLang::Str Item_ChatChannel::ChannelId() const {
 }
 
 void Item_ChatChannel::MoveContent(float x, float duration, std::function<void()> onEnd) {
-  Platform::Engine::RectTransform* rect = _containerRect.Get();
-  if (rect == nullptr) return;
-  // One slide at a time: a recycled row's earlier slide must not finish
-  // over the new one.
-  UIAnimationTools::StopAni(mContentTween);
-  mContentTween = nullptr;
-  if (duration <= 0) {
-    rect->SetAnchoredPosition({x, 0});
-    if (onEnd) onEnd();
-    return;
-  }
-  mContentTween = UIAnimationTools::OnDOAnchorPos(rect, {x, 0}, duration, UIAnimationTools::GetEase_Liner(),
-                                                  std::move(onEnd));
+  Support::SlideContent(_containerRect.Get(), mContentTween, x, duration, std::move(onEnd));
 }
 
 void Item_ChatChannel::RefreshItem(const CommonLang::Ref<IMChannelEntity>& entity,

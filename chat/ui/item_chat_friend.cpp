@@ -133,17 +133,7 @@ void Item_ChatFriend::ClearScriptHooks() {
 int64_t Item_ChatFriend::UserId() const { return imUserEntity != nullptr ? imUserEntity->IMUserID : 0; }
 
 void Item_ChatFriend::MoveContent(float x, float duration, std::function<void()> onEnd) {
-  Platform::Engine::RectTransform* rect = _containerRect.Get();
-  if (rect == nullptr) return;
-  UIAnimationTools::StopAni(mContentTween);
-  mContentTween = nullptr;
-  if (duration <= 0) {
-    rect->SetAnchoredPosition({x, 0});
-    if (onEnd) onEnd();
-    return;
-  }
-  mContentTween = UIAnimationTools::OnDOAnchorPos(rect, {x, 0}, duration, UIAnimationTools::GetEase_Liner(),
-                                                  std::move(onEnd));
+  Support::SlideContent(_containerRect.Get(), mContentTween, x, duration, std::move(onEnd));
 }
 
 void Item_ChatFriend::SetAddFriendState(bool takesInput, bool gray) {

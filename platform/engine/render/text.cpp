@@ -15,6 +15,20 @@
 
 namespace Platform::Engine {
 
+namespace {
+
+// One corner of a glyph's quad: its place, the label's colour and its cell
+// in the font atlas.
+UIVertex TextGlyphCorner(float x, float y, float u, float v, const Color32& color) {
+  UIVertex vertex;
+  vertex.position = {x, y, 0};
+  vertex.color = color;
+  vertex.uv[0] = {u, v, 0, 0};
+  return vertex;
+}
+
+}  // namespace
+
 void Text::ApplyParams(const nlohmann::json& params) {
   RequireKnownParams(params, {"color", "raycastTarget", "text", "fontSize", "alignment"});
   ReadGraphicParams(params);
@@ -114,13 +128,7 @@ std::vector<UIVertex> Text::BuildBaseMesh() const {
       const float bottom = top - size;
       const float u0 = static_cast<float>(cp % 16) * kCell;
       const float v0 = static_cast<float>((cp / 16) % 16) * kCell;
-      const auto corner = [&](float px, float py, float u, float v) {
-        UIVertex vertex;
-        vertex.position = {px, py, 0};
-        vertex.color = color;
-        vertex.uv[0] = {u, v, 0, 0};
-        return vertex;
-      };
+      const auto corner = [&](float px, float py, float u, float v) { return TextGlyphCorner(px, py, u, v, color); };
       const UIVertex bl = corner(x, bottom, u0, v0);
       const UIVertex tl = corner(x, top, u0, v0 + kCell);
       const UIVertex tr = corner(x + advance, top, u0 + kCell, v0 + kCell);
@@ -177,13 +185,7 @@ void Text::OnPopulateMesh(VertexHelper& toFill) {
     const float bottom = top - size;
     const float u0 = static_cast<float>(unit % 16) * kCell;
     const float v0 = static_cast<float>((unit / 16) % 16) * kCell;
-    const auto corner = [&](float px, float py, float u, float v) {
-      UIVertex vertex;
-      vertex.position = {px, py, 0};
-      vertex.color = color;
-      vertex.uv[0] = {u, v, 0, 0};
-      return vertex;
-    };
+    const auto corner = [&](float px, float py, float u, float v) { return TextGlyphCorner(px, py, u, v, color); };
     toFill.AddUIVertexQuad(corner(x, top, u0, v0 + kCell), corner(x + advance, top, u0 + kCell, v0 + kCell),
                            corner(x + advance, bottom, u0 + kCell, v0), corner(x, bottom, u0, v0));
     if (unit == u'\n') {

@@ -49,21 +49,10 @@
 #include "tolvane_paths.h"
 #include "ui/manager/ui_manager.h"
 #include "ui/panels/ui_main_panel.h"
+#include "ui/testing/ui_fixture_world.h"
 #include "ui/ui_lua_types.h"
 
 namespace ChatUiWorldDetail {
-
-inline constexpr const char* kScene = R"({"name": "ChatUi", "objects": [{"name": "MainNode", "children": [
-  {"name": "UIRoot", "components": [{"type": "Camera"}], "children": [
-    {"name": "BottomLayer", "ui": true, "sizeDelta": [1080, 1920], "components": [{"type": "Canvas"}],
-     "children": [{"name": "Mask", "ui": true, "active": false, "components": [{"type": "Image"}]}]},
-    {"name": "MiddleLayer", "ui": true, "sizeDelta": [1080, 1920], "components": [{"type": "Canvas"}],
-     "children": [{"name": "Mask", "ui": true, "active": false, "components": [{"type": "Image"}]}]},
-    {"name": "TopLayer", "ui": true, "sizeDelta": [1080, 1920], "components": [{"type": "Canvas"}],
-     "children": [{"name": "Mask", "ui": true, "active": false, "components": [{"type": "Image"}]}]},
-    {"name": "CGLayer", "ui": true, "sizeDelta": [1080, 1920], "components": [{"type": "Canvas"}],
-     "children": [{"name": "Mask", "ui": true, "components": [{"type": "Image"}]}]},
-    {"name": "PrefabCache"}]}]}]})";
 
 inline constexpr const char* kEventTag = "chat-ui-world";
 
@@ -154,7 +143,7 @@ inline ChatUiWorld::ChatUiWorld() {
     if (entry.path().extension() == ".json") ServeChatTemplate(entry.path().stem().string());
   InstallUIAssetLoaderAdapter();
 
-  Platform::Engine::BuildObjects(runtime, Platform::Engine::ParseSceneDescription(ChatUiWorldDetail::kScene));
+  Platform::Engine::BuildObjects(runtime, Platform::Engine::ParseSceneDescription(UiTesting::ReadFixture(ChatUiWorldDetail::TemplatesFolder() / "ChatUiScene.json")));
   mUiRoot = runtime.FindObject("UIRoot");
   manager = mUiRoot->AddComponent<UIManager>().Get();
   for (const char* key : {"HideCurrentMap", "ShowCurrentMap", "ChangeSelectChannel"})

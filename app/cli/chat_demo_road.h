@@ -1,0 +1,47 @@
+#pragma once
+
+// What the chat and mail commands share on their way in: entering the game
+// at a loopback game server and logging into chat over that connection,
+// and the player's data as the game holds it once entered.
+//
+// Threading: main thread only.
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace Platform::Engine {
+class Runtime;
+}
+
+namespace tolvane {
+
+class ChatScenarioServer;
+
+// Steps `runtime` in frames of 1/32 s until `done` holds; false when it
+// does not within `bound`.
+bool StepRuntimeUntil(Platform::Engine::Runtime& runtime, const std::function<bool()>& done,
+                      std::chrono::milliseconds bound = std::chrono::seconds(10));
+
+struct ChatDemoPlayer {
+  int32_t port = 0;  // the loopback game server's, on 127.0.0.1
+  int64_t account = 0;
+  int64_t player = 0;
+  std::string token;
+  std::string appKey;  // the chat scenario's
+};
+
+// Enters the game as `who` (the account's statics set as the login road
+// leaves them) and logs into chat with an empty profile. Returns the step
+// that failed ("the game entry", "the chat login"), empty on success.
+std::string EnterGameAndChat(Platform::Engine::Runtime& runtime, const ChatDemoPlayer& who);
+
+// The scenario player's profile, the game and chat address host:port, the
+// chat config rows and the scenario's language texts, as the game holds
+// them once entered. Ids without a text read as "#<id>" when
+// `idsForMissingTexts`, else as no text.
+void ReadyChatClientData(const ChatScenarioServer& scenario, const std::string& host, int32_t port,
+                         bool idsForMissingTexts);
+
+}  // namespace tolvane
