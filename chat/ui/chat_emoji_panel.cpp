@@ -29,6 +29,9 @@ void EmojiItemPanel::RefreshScrollView(Platform::Engine::SceneObject& item, int3
     image->SetSprite(sprite != nullptr ? sprite->GetName() : std::string());
   }
   if (Handle<Platform::Engine::Button> button = item.GetComponent<Platform::Engine::Button>()) {
+    // A re-bound item answers for its new emoji only, not once for every
+    // name it ever showed.
+    button->OnClick().RemoveAllListeners();
     button->OnClick().AddListener([this, name] {
       if (onEmojiPicked) onEmojiPicked("<quad name=" + name + " />");
     });

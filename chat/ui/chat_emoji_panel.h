@@ -35,8 +35,9 @@ class EmojiItemPanel : public UIBase {
 
   void RefreshView(std::vector<std::string> list) { emojiNameList = std::move(list); }
   // `index` counts from 1; a position outside the list binds nothing.
-  // The item's image gets the picture; its button one more listener that
-  // builds the picture's placeholder and hands it to onEmojiPicked.
+  // The item's image gets the picture; its button's listener (replacing
+  // any earlier one) builds the picture's placeholder and hands it to
+  // onEmojiPicked.
   void RefreshScrollView(Platform::Engine::SceneObject& item, int32_t index);
 
   // Where a picked placeholder goes; unset, it goes nowhere.

@@ -327,8 +327,10 @@ TEST(ChatEmojiPanelTest, APageBindsItsImagesByPositionFromOne) {
   EXPECT_EQ(button.OnClick().ListenerCount(), 1);
   button.Press();
   EXPECT_EQ(picked, (std::vector<std::string>{"<quad name=Picture_7302 />"}));
-  panel.RefreshScrollView(item, 1);  // each binding adds one more listener
-  EXPECT_EQ(button.OnClick().ListenerCount(), 2);
+  panel.RefreshScrollView(item, 1);  // a re-binding replaces the item's listener
+  EXPECT_EQ(button.OnClick().ListenerCount(), 1);
+  button.Press();
+  EXPECT_EQ(picked, (std::vector<std::string>{"<quad name=Picture_7302 />", "<quad name=Picture_7301 />"}));
 }
 
 TEST(ChatSettingPanelTest, OnlyTheCloseButtonIsWired) {
