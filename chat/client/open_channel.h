@@ -12,12 +12,12 @@
 #include "base/lang/list.h"
 #include "base/lang/object.h"
 #include "base/lang/str.h"
+#include "im/core/message.h"
 #include "im/store/data_base.h"
 
 class ChatChannels;
 class IMChannelEntity;
 class IMUserEntity;
-class Message;
 
 class OpenChannel {
  public:
