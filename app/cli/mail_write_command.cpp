@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -16,7 +15,6 @@
 #include <vector>
 
 #include "account/data_main.h"
-#include "account/game_account.h"
 #include "app/cli/chat_demo_road.h"
 #include "app/cli/chat_scenario_server.h"
 #include "app/cli/home_demo.h"
@@ -24,40 +22,65 @@
 #include "app/start/login_road.h"
 #include "chat/mail/client_mail.h"
 #include "chat/mail/mail_data.h"
+#include "chat/mail/mail_enums.h"
 #include "chat/mail/player_mails.h"
 #include "chat/mail/player_mails_port_impl.h"
+#include "chat/mail/write_mail.h"
+#include "chat/mail/write_mail_panel.h"
+#include "chat/ui/chat_ui_registration.h"
+#include "chat/ui/chat_ui_templates.h"
+#include "config/censore_word_tools.h"
 #include "config/config_main.h"
+#include "config/config_params.h"
 #include "config/config_tools.h"
 #include "config/constant_config.h"
-#include "frame/game_event_manager.h"
+#include "config/lang_text.h"
+#include "config/local_tables.h"
+#include "frame/ports/builtin_resources.h"
+#include "frame/ports/float_text_port.h"
 #include "game_utils/time_helper.h"
 #include "im/core/im_sdk_center.h"
 #include "im/core/mail_entity.h"
-#include "net/re_login_stand_in.h"
 #include "net/testing/loopback_game_server.h"
+#include "platform/assets/bundle_container.h"
 #include "platform/device/preferences.h"
+#include "platform/engine/pointer_events.h"
+#include "platform/engine/render/selectable.h"
+#include "platform/engine/resource_root.h"
 #include "platform/engine/runtime.h"
+#include "platform/engine/scene_description.h"
+#include "platform/engine/scene_object.h"
 #include "platform/engine/screen.h"
-#include "protocol/gamepb/error_code.pb.h"
+#include "platform/scroller/scroller.h"
 #include "protocol/gamepb/limit_pack_mail.pb.h"
+#include "protocol/gamepb/error_code.pb.h"
+#include "resources/ports/local_tables_port.h"
+#include "resources/res_main.h"
+#include "resources/resource_manager.h"
+#include "resources/ui_asset_loader_adapter.h"
 #include "tolvane_paths.h"
+#include "ui/manager/ui_manager.h"
+#include "ui/manager/ui_tools.h"
+#include "ui/ports/ui_screen_ports.h"
+#include "ui/ui_lua_types.h"
 
 namespace tolvane {
 namespace {
 
 namespace Engine = Platform::Engine;
+namespace fs = std::filesystem;
 using CommonLang::Ref;
 using CommonLang::Str;
 using NetTesting::LoopbackGameServer;
 
 constexpr float kWriteFrame = 1.0f / 32;
-constexpr const char* kWriteToken = "mail-write-token";
 constexpr int64_t kWriteAccount = 5003;
+constexpr const char* kWriteToken = "mail-write-token";
 constexpr int64_t kFirstSentMailId = 9001;
 // A letter between players files by this config row of the demo.
 constexpr int32_t kLetterConfig = 101;
-// The compose screen's send type for one person.
-constexpr int32_t kSendToPerson = 1;
+// Where the form row puts the screen's templates.
+constexpr const char* kWriteMailPath = "Prefabs/UI/Mail/UI_WriteMail";
 
 // The demo's players the server knows by nickname: every receiver of the
 // demo's mails except the player.
@@ -143,13 +166,75 @@ void CheckLength(const std::string& text, size_t limit, const char* what) {
   if (text.size() > limit) throw std::invalid_argument(fmt::format("--{} has more than {} bytes", what, limit));
 }
 
+
+// The tips the screen raises; a headless client prints them.
+class WriteTipLog final : public IFloatTextPort {
+ public:
+  void Show(int32_t lang, const Str&, float, const std::string&) override { shown.push_back(lang); }
+  std::vector<int32_t> shown;
+};
+
+// The built-in resources' censored words, loaded as the game loads its
+// local tables, so the composer's checks mask what the game would.
+class WriteCensorScope {
+ public:
+  WriteCensorScope()
+      : mOldBuiltins(SetBuiltinResources(
+            std::make_shared<Engine::FolderResourceRoot>(fs::path(TOLVANE_TESTDATA) / "app" / "res"))),
+        mOldTables(Resource::LocalTablesPort::Install(std::make_shared<LocalTables>())) {
+    Resource::ResMain::LoadLocalConfig();
+  }
+  ~WriteCensorScope() {
+    LocalTables::Clear();
+    CensoreWordTools::allConsoreChars.clear();
+    Resource::LocalTablesPort::Install(mOldTables);
+    SetBuiltinResources(mOldBuiltins);
+  }
+  WriteCensorScope(const WriteCensorScope&) = delete;
+  WriteCensorScope& operator=(const WriteCensorScope&) = delete;
+
+ private:
+  std::shared_ptr<const Engine::ResourceRoot> mOldBuiltins;
+  std::shared_ptr<Resource::ILocalTables> mOldTables;
+};
+
+// Serves the template `name` of testdata/chat/ui as the bundle at
+// "Prefabs/UI/Mail/<name>" under `folder`.
+void WriteServeTemplate(const fs::path& folder, const std::string& name) {
+  const fs::path templates = fs::path(TOLVANE_TESTDATA) / "chat" / "ui";
+  const fs::path file = folder / ("Prefabs/UI/Mail/" + name + ".asset");
+  fs::create_directories(file.parent_path());
+  const std::vector<uint8_t> bundle =
+      Platform::Assets::BundleBuilder().AddTemplate(name, ComposeChatTemplate(templates, name)).Build();
+  std::ofstream(file, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bundle.data()), static_cast<std::streamsize>(bundle.size()));
+}
+
+std::string WriteSceneText() {
+  std::ifstream in(fs::path(TOLVANE_TESTDATA) / "chat/ui/ChatUiScene.json", std::ios::binary);
+  if (!in) throw std::runtime_error("mail write: cannot read testdata/chat/ui/ChatUiScene.json");
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Types `text` into `input` as the keyboard does and ends the editing.
+void WriteType(Engine::InputField& input, const std::string& text) {
+  input.ActivateInputField();
+  input.SetText("");
+  input.TypeText(text);
+  input.DeactivateInputField();
+}
+
+void WriteClick(Engine::SceneObject& object) {
+  Engine::SendPointerEvent(object, Engine::PointerEvent(Engine::PointerEventKind::Click, {0, 0}, -1));
+}
+
 }  // namespace
 
 int32_t RunMailWriteCommand(const MailWriteOptions& options, CommandOutput& out) {
   CheckLength(options.to, kMaxMailNickBytes, "to");
   CheckLength(options.title, kMaxMailTitleBytes, "title");
   CheckLength(options.content, kMaxMailContentBytes, "content");
-  const std::filesystem::path file = std::filesystem::path(TOLVANE_TESTDATA) / "chat" / "mails.json";
+  const fs::path file = fs::path(TOLVANE_TESTDATA) / "chat" / "mails.json";
   std::ifstream in(file, std::ios::binary);
   if (!in) throw std::runtime_error("mail write: cannot read " + file.string());
   const nlohmann::json demo = nlohmann::json::parse(in, nullptr, false);
@@ -171,8 +256,7 @@ int32_t RunMailWriteCommand(const MailWriteOptions& options, CommandOutput& out)
 
   // The server: the chat side of the bundled scenario, the nickname check
   // against the demo's players and the send, which hands back the filed copy.
-  const auto scenario =
-      ChatScenarioServer::FromFile((std::filesystem::path(TOLVANE_TESTDATA) / "chat" / "scenario.json").string());
+  const auto scenario = ChatScenarioServer::FromFile((fs::path(TOLVANE_TESTDATA) / "chat" / "scenario.json").string());
   DemoGameServer server(0);
   server.AttachChat(scenario);
   auto log = std::make_shared<WriteServerLog>();
@@ -231,17 +315,51 @@ int32_t RunMailWriteCommand(const MailWriteOptions& options, CommandOutput& out)
   WriteRunFolder dir;
   Engine::Application::SetPersistentDataPath(dir.Path().string());
   Platform::Device::InstallPreferences(Platform::Device::NewFilePreferences(dir.Path() / "prefs.json"));
+  Engine::Screen::SetSize(1080, 1920);
+  UIManager::TEST_Reset();
+  ResourceManager::TEST_Reset();
   DemoLoomScope loom;
   Engine::Runtime runtime;
-  ReadyLoginEngine(runtime);
+  auto tips = std::make_shared<WriteTipLog>();
   struct Quit {
     ~Quit() {
+      UIWriteMailPort::Reset();
+      FloatText::Reset();
+      DataMain::playerMails = nullptr;
       IMSDKCenter::Destroy();
+      ConfigTools::SetUIResourceParam = nullptr;
+      UninstallUIAssetLoaderAdapter();
+      UIManager::TEST_Reset();
+      ResourceManager::TEST_Reset();
+      Engine::Screen::Reset();
       Platform::Device::InstallPreferences(nullptr);
       TimeHelper::ClearServerTime();
     }
   } quit;
+  ReadyLoginEngine(runtime);
   const auto stepUntil = [&](const std::function<bool()>& done) { return StepRuntimeUntil(runtime, done); };
+
+  // The form manager over the UI layers, and the screen's form row and
+  // templates as the game's resources would hold them.
+  Engine::ComponentRegistry& registry = runtime.Registry();
+  registry.RegisterOnce<LangText>();
+  if (registry.Find("Scroller") == nullptr) Platform::Scroller::RegisterScrollerComponents(registry);
+  RegisterUiComponents(registry);
+  RegisterChatUiComponents(registry);
+  ConfigTools::SetUIResourceParam = [](Str uiName, Ref<UIResourceConfigParam> row) {
+    if (uiName != WriteMailPanel::kFormKey) return;
+    row->UIName = uiName;
+    row->UIType = 1;
+    row->UIPath = Str(kWriteMailPath);
+    row->UIAnimationIn = -1;
+    row->UIAnimationOut = -1;
+  };
+  for (const char* name : {"UI_WriteMail", "MailReceiverItem"}) WriteServeTemplate(dir.Path() / "res", name);
+  ResourceManager::SetLocalFolder(dir.Path() / "res");
+  InstallUIAssetLoaderAdapter();
+  Engine::BuildObjects(runtime, Engine::ParseSceneDescription(WriteSceneText()));
+  UIManager* manager = runtime.FindObject("UIRoot")->AddComponent<UIManager>().Get();
+  runtime.Step(kWriteFrame);
 
   if (const std::string failed =
           EnterGameAndChat(runtime, {server.Port(), kWriteAccount, player, kWriteToken, scenario->AppKey()});
@@ -250,23 +368,52 @@ int32_t RunMailWriteCommand(const MailWriteOptions& options, CommandOutput& out)
   out.Line(fmt::format("entered the game as player {}", player));
   out.Line("logged into chat");
 
+  // The player's data once entered: the mail model, its config rows, the
+  // censored words.
   TimeHelper::SetServerTime(serverTime);
   if (ConfigMain::constant == nullptr) ConfigMain::constant = std::make_shared<ConstantConfig>();
   const WriteMailHooks hooks(demo.value("configs", nlohmann::json::array()));
+  const WriteCensorScope censor;
+  FloatText::Install(tips);
   const std::shared_ptr<IPlayerMails> model = MakePlayerMailsPort()->CreatePlayerMails();
-  auto* mails = dynamic_cast<PlayerMails*>(model.get());
+  const auto mails = std::dynamic_pointer_cast<PlayerMails>(model);
   if (mails == nullptr) throw std::runtime_error("the mail port made no mail model");
   mails->Reset();
   mails->InitMails();
+  DataMain::playerMails = model;
   struct Release {
     std::shared_ptr<IPlayerMails> model;
     ~Release() { model->Release(); }
   } release{model};
 
-  // The nickname check, as the receiver input does when its editing ends.
-  int64_t found = -1;
-  mails->ReqCheckNick(Str(options.to), [&found](int64_t id) { found = id; });
-  if (!stepUntil([&] { return found != -1; })) return fail("the nickname check's reply");
+  // The compose screen, opened as the game opens it for a chosen receiver.
+  InstallWriteMailPort();
+  UITools::ShowWriteMailPanel(static_cast<int32_t>(WriteMailTypeEnum::Select), nullptr);
+  WriteMail* compose = nullptr;
+  const bool opened = stepUntil([&] {
+    const auto form = manager->GetForm(WriteMailPanel::kFormKey);
+    if (!form) return false;
+    const auto panel = form->GetSceneObject().GetComponent<WriteMailPanel>();
+    compose = panel ? panel->writeMail.Get() : nullptr;
+    return compose != nullptr && compose->nameInput && compose->titleInput && compose->contentInput && compose->sendBtn;
+  });
+  json["opened"] = opened;
+  if (!opened) return fail("the form UI_WriteMail did not open");
+  out.Line(fmt::format("opened {}", WriteMailPanel::kFormKey));
+
+  // The nickname: its editing ends, the screen asks the server; the reply
+  // marks the receiver found or offers to clear the input.
+  WriteType(*compose->nameInput, options.to);
+  out.Line(fmt::format("typed the nickname {}", options.to));
+  if (!tips->shown.empty()) {
+    json["warning"] = tips->shown.front();
+    out.Line(fmt::format("warning {}: nothing sent", tips->shown.front()));
+    return fail("censored nickname");
+  }
+  if (!stepUntil([&] { return (compose->personSelectTag && compose->personSelectTag->ActiveSelf()) ||
+                          (compose->closeNameInputBtn && compose->closeNameInputBtn->GetSceneObject().ActiveSelf()); }))
+    return fail("the nickname check's reply");
+  const int64_t found = mails->ReceiverInfos.empty() ? 0 : mails->ReceiverInfos.begin()->first;
   json["checked"] = found;
   if (found == 0) {
     out.Line(fmt::format("nickname {} names no player: nothing sent", options.to));
@@ -274,12 +421,39 @@ int32_t RunMailWriteCommand(const MailWriteOptions& options, CommandOutput& out)
   }
   out.Line(fmt::format("nickname {} is player {}", options.to, found));
 
-  // The send goes to the receivers shown, this one alone.
-  mails->ReceiverInfos.clear();
-  mails->ReceiverInfos[found] = Str(options.to);
-  bool sent = false;
-  mails->ReqSendMail(Str(options.title), Str(options.content), [&sent] { sent = true; }, false, kSendToPerson);
-  if (!stepUntil([&] { return sent; })) return fail("the send reply");
+  // The title and the content: their editing ends, censored words mask.
+  WriteType(*compose->titleInput, options.title);
+  WriteType(*compose->contentInput, options.content);
+  json["title"] = compose->titleInput->GetText();
+  json["content"] = compose->contentInput->GetText();
+  out.Line(fmt::format("typed the title \"{}\" and the content \"{}\"", compose->titleInput->GetText(),
+                       compose->contentInput->GetText()));
+  const bool enabled = compose->sendBtn->GetInteractable();
+  json["sendEnabled"] = enabled;
+  out.Line(fmt::format("the send button is {}", enabled ? "enabled" : "disabled"));
+
+  // The press: refused with a warning, or sent and the form closes.
+  WriteClick(compose->sendBtn->GetSceneObject());
+  out.Line("pressed send");
+  if (!tips->shown.empty()) {
+    // A request sent anyway would reach the server within these frames.
+    for (int frame = 0; frame < 16; ++frame) {
+      runtime.Step(kWriteFrame);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    json["warning"] = tips->shown.front();
+    json["closed"] = !manager->CheckUIOpen(WriteMailPanel::kFormKey);
+    {
+      const std::lock_guard<std::mutex> hold(log->lock);
+      json["serverSends"] = log->sent.size();
+    }
+    out.Line(fmt::format("warning {}: nothing sent, {} stays open", tips->shown.front(), WriteMailPanel::kFormKey));
+    return fail("the screen refused the mail");
+  }
+  const bool closed = stepUntil([&] { return !manager->CheckUIOpen(WriteMailPanel::kFormKey); });
+  json["closed"] = closed;
+  if (!closed) return fail("the send reply");
+  out.Line(fmt::format("{} closed", WriteMailPanel::kFormKey));
   runtime.Step(kWriteFrame);
 
   nlohmann::json receivers = nlohmann::json::array();
@@ -294,7 +468,8 @@ int32_t RunMailWriteCommand(const MailWriteOptions& options, CommandOutput& out)
   }
   json["receivers"] = receivers;
   json["mail"] = sentId;
-  out.Line(fmt::format("sent mail {} to {} titled \"{}\"", sentId, receivers.dump(), options.title));
+  out.Line(fmt::format("sent mail {} to {} titled \"{}\" as send type {}", sentId, receivers.dump(),
+                       json["title"].get<std::string>(), json.value("sendType", 0)));
 
   nlohmann::json filed = nlohmann::json::array();
   if (const auto list = mails->GetMailsByType(MailBigTagEnum::MBSent))

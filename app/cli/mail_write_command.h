@@ -1,13 +1,16 @@
 #pragma once
 
 // `tolvane mail write --to NAME [--title T] [--content C] [--json]`: writes
-// a mail headless as the compose-mail screen does. It enters the game at a
-// loopback game server in this process, logs into chat (sent mails are
-// filed in the chat store, in a temp folder), asks the server whether the
-// nickname NAME names a player, and when it does sends the mail to that
-// player alone and files the server's copy among the sent mails. The
-// server knows the players of the demo's mails (testdata/chat/mails.json).
-// Each step is printed.
+// a mail headless through the compose-mail screen, as a player would. It
+// enters the game at a loopback game server in this process, logs into
+// chat (sent mails are filed in the chat store, in a temp folder), opens
+// the form "UI_WriteMail" through the form manager for a receiver to be
+// chosen, types NAME into the receiver input (the screen asks the server
+// whether it names a player), types the title and the content, presses
+// send, and once the reply closes the form prints the server's copy filed
+// among the sent mails. The censored words are the built-in resources'
+// (testdata/app/res); the server knows the players of the demo's mails
+// (testdata/chat/mails.json). Each step is printed.
 
 #include <cstdint>
 #include <string>
@@ -27,8 +30,9 @@ inline constexpr size_t kMaxMailNickBytes = 64;
 inline constexpr size_t kMaxMailTitleBytes = 256;
 inline constexpr size_t kMaxMailContentBytes = 4096;
 
-// The number of failures: a step that did not come within its bound, or
-// a nickname the server does not know (nothing is sent then). Throws
+// The number of failures: a step that did not come within its bound, a
+// nickname the server does not know, or a censored nickname, title or
+// content the screen refuses with a warning (nothing is sent then). Throws
 // std::invalid_argument for an empty or over-long nickname, title or
 // content.
 int32_t RunMailWriteCommand(const MailWriteOptions& options, CommandOutput& out);

@@ -9,9 +9,10 @@
 namespace tolvane {
 namespace {
 
-// A known nickname is checked, the mail goes to that player alone as a
-// personal mail, and the server's copy is filed among the sent mails and
-// stored.
+// Through the compose screen: a known nickname is checked, the send
+// button enables once title and content are in, the mail goes to that
+// player alone as a personal mail, the form closes, and the server's copy
+// is filed among the sent mails and stored.
 TEST(MailWriteCommandTest, AKnownNicknameGetsTheMailAndTheCopyIsFiled) {
   MailWriteOptions options;
   options.to = "Bo";
@@ -19,7 +20,11 @@ TEST(MailWriteCommandTest, AKnownNicknameGetsTheMailAndTheCopyIsFiled) {
   CommandOutput out(true);
   ASSERT_EQ(RunMailWriteCommand(options, out), 0) << out.Json().dump(1);
   const nlohmann::json& j = out.Json();
+  EXPECT_EQ(j["opened"], true);
   EXPECT_EQ(j["checked"], 6);
+  EXPECT_EQ(j["title"], "Supper");
+  EXPECT_EQ(j["sendEnabled"], true);
+  EXPECT_EQ(j["closed"], true);
   EXPECT_EQ(j["receivers"], nlohmann::json::array({6}));
   EXPECT_EQ(j["sendType"], 1);
   const int64_t mail = j["mail"];
@@ -38,6 +43,32 @@ TEST(MailWriteCommandTest, AnUnknownNicknameSendsNothing) {
   EXPECT_EQ(j["checked"], 0);
   EXPECT_EQ(j["failed"], "unknown nickname");
   EXPECT_FALSE(j.contains("mail"));
+}
+
+// A word of the built-in censored list masks on the screen; the screen
+// warns and nothing reaches the server. A censored nickname is refused
+// before the check is asked.
+TEST(MailWriteCommandTest, CensoredWordsAreRefusedWithAWarning) {
+  const struct {
+    MailWriteOptions options;
+    const char* failed;
+  } cases[] = {{{"Bo", "you fool", "text"}, "the screen refused the mail"},
+               {{"Bo", "Hi", "坏蛋 indeed"}, "the screen refused the mail"},
+               {{"fool", "Hi", "text"}, "censored nickname"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.options.to + " / " + c.options.title + " / " + c.options.content);
+    CommandOutput out(true);
+    EXPECT_EQ(RunMailWriteCommand(c.options, out), 1);
+    const nlohmann::json& j = out.Json();
+    EXPECT_EQ(j["warning"], 940713031);
+    EXPECT_EQ(j["failed"], c.failed);
+    EXPECT_FALSE(j.contains("mail"));
+    if (j.contains("checked")) {
+      EXPECT_EQ(j["title"].get<std::string>().find("fool"), std::string::npos);  // shown masked
+      EXPECT_EQ(j["serverSends"], 0);
+      EXPECT_EQ(j["closed"], false);
+    }
+  }
 }
 
 TEST(MailWriteCommandTest, EmptyOrOverlongFieldsAreRefused) {
