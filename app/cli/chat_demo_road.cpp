@@ -1,6 +1,12 @@
 #include "app/cli/chat_demo_road.h"
 
+#include <fmt/format.h>
+
+#include <fstream>
+#include <iterator>
 #include <map>
+#include <stdexcept>
+#include <vector>
 #include <memory>
 #include <thread>
 
@@ -11,18 +17,53 @@
 #include "account/server_records.h"
 #include "app/cli/chat_scenario_server.h"
 #include "base/lang/list.h"
+#include "chat/ui/chat_ui_templates.h"
 #include "config/config_main.h"
 #include "config/constant_config.h"
 #include "game_utils/ports/config_tools_hooks.h"
 #include "im/core/im_sdk_center.h"
 #include "net/re_login_stand_in.h"
+#include "platform/assets/bundle_container.h"
 #include "platform/engine/runtime.h"
 #include "protocol/gamepb/player_base_info.pb.h"
+#include "tolvane_paths.h"
 
 namespace tolvane {
 
 using CommonLang::Ref;
 using CommonLang::Str;
+
+RunFolder::RunFolder(const std::string& prefix) {
+  const auto base = std::filesystem::temp_directory_path();
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+    mPath = base / fmt::format("tolvane-{}-{}-{}", prefix, stamp, attempt);
+    if (std::filesystem::create_directory(mPath)) return;
+  }
+  throw std::runtime_error(prefix + ": no temp folder could be made");
+}
+
+RunFolder::~RunFolder() {
+  std::error_code ignored;
+  std::filesystem::remove_all(mPath, ignored);
+}
+
+std::string ChatScreensSceneText() {
+  std::ifstream in(std::filesystem::path(TOLVANE_TESTDATA) / "chat/ui/ChatUiScene.json", std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read testdata/chat/ui/ChatUiScene.json");
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void ServeChatScreenTemplate(const std::filesystem::path& res, const std::string& assetFolder,
+                             const std::string& name) {
+  const std::filesystem::path templates = std::filesystem::path(TOLVANE_TESTDATA) / "chat" / "ui";
+  const std::filesystem::path file = res / assetFolder / (name + ".asset");
+  std::filesystem::create_directories(file.parent_path());
+  const std::vector<uint8_t> bundle =
+      Platform::Assets::BundleBuilder().AddTemplate(name, ComposeChatTemplate(templates, name)).Build();
+  std::ofstream(file, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bundle.data()), static_cast<std::streamsize>(bundle.size()));
+}
 
 bool StepRuntimeUntil(Platform::Engine::Runtime& runtime, const std::function<bool()>& done,
                       std::chrono::milliseconds bound) {

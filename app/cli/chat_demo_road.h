@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -18,6 +19,29 @@ class Runtime;
 namespace tolvane {
 
 class ChatScenarioServer;
+
+// A fresh folder under the temporary folder for one run (its store,
+// preferences and served templates), removed with everything in it.
+class RunFolder {
+ public:
+  explicit RunFolder(const std::string& prefix);
+  ~RunFolder();
+  RunFolder(const RunFolder&) = delete;
+  RunFolder& operator=(const RunFolder&) = delete;
+  const std::filesystem::path& Path() const { return mPath; }
+
+ private:
+  std::filesystem::path mPath;
+};
+
+// The form manager's layers and prefab cache (testdata/chat/ui/
+// ChatUiScene.json), the scene the chat and mail screens open in.
+std::string ChatScreensSceneText();
+
+// Serves the chat screens' object template `name`, composed from
+// testdata/chat/ui, as the local asset `<res>/<assetFolder>/<name>.asset`.
+void ServeChatScreenTemplate(const std::filesystem::path& res, const std::string& assetFolder,
+                             const std::string& name);
 
 // Steps `runtime` in frames of 1/32 s until `done` holds; false when it
 // does not within `bound`.

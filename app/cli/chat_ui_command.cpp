@@ -76,41 +76,7 @@ constexpr const char* kChatUiToken = "chat-demo-token";
 constexpr int64_t kChatUiAccount = 5001;
 constexpr const char* kChatUiTag = "ChatUiCommand";
 
-// The form manager's layers and prefab cache, the scene the window opens in.
-std::string ChatUiSceneText() {
-  std::ifstream in(fs::path(TOLVANE_TESTDATA) / "chat/ui/ChatUiScene.json", std::ios::binary);
-  if (!in) throw std::runtime_error("chat ui: cannot read testdata/chat/ui/ChatUiScene.json");
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 std::string ChatUiText(const Str& s) { return s.IsNull() ? std::string() : s.str(); }
-
-// A folder of its own under the temporary folder, removed with it.
-class ChatUiFolder {
- public:
-  ChatUiFolder() {
-    static int made = 0;
-    mPath = fs::temp_directory_path() / fmt::format("tolvane-chat-ui-{}-{}", static_cast<int64_t>(::getpid()), made++);
-    fs::remove_all(mPath);
-    fs::create_directories(mPath);
-  }
-  ~ChatUiFolder() {
-    std::error_code ec;
-    fs::remove_all(mPath, ec);
-  }
-  const fs::path& Path() const { return mPath; }
-
- private:
-  fs::path mPath;
-};
-
-void ChatUiServe(const fs::path& folder, const std::string& path, const std::string& json) {
-  const fs::path file = folder / (path + ".asset");
-  fs::create_directories(file.parent_path());
-  const std::vector<uint8_t> bundle = Platform::Assets::BundleBuilder().AddTemplate(file.stem().string(), json).Build();
-  std::ofstream(file, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bundle.data()), static_cast<std::streamsize>(bundle.size()));
-}
 
 // The profile, server address, config rows and language texts the game
 // holds once entered, from the scenario, with the window's own rows; ids
@@ -267,7 +233,7 @@ int32_t RunChatUiCommand(const ChatUiOptions& options, CommandOutput& out) {
   local.AttachChat(scenario);
   const std::string host = "127.0.0.1";
   const int32_t port = local.Port();
-  ChatUiFolder folder;
+  RunFolder folder("chat-ui");
   const fs::path data = options.data.empty() ? folder.Path() / "data" : fs::path(options.data);
   fs::create_directories(data);
   Engine::Application::SetPersistentDataPath(fs::absolute(data).string());
@@ -298,12 +264,11 @@ int32_t RunChatUiCommand(const ChatUiOptions& options, CommandOutput& out) {
   };
   const fs::path templates = fs::path(TOLVANE_TESTDATA) / "chat" / "ui";
   for (const auto& entry : fs::directory_iterator(templates))
-    if (entry.path().extension() == ".json")
-      ChatUiServe(folder.Path() / "res", "Prefabs/UI/Chat/" + entry.path().stem().string(),
-                  ComposeChatTemplate(templates, entry.path().stem().string()));
+    if (entry.path().extension() == ".json" && entry.path().stem() != "ChatUiScene")
+      ServeChatScreenTemplate(folder.Path() / "res", "Prefabs/UI/Chat", entry.path().stem().string());
   ResourceManager::SetLocalFolder(folder.Path() / "res");
   InstallUIAssetLoaderAdapter();
-  Engine::BuildObjects(runtime, Engine::ParseSceneDescription(ChatUiSceneText()));
+  Engine::BuildObjects(runtime, Engine::ParseSceneDescription(ChatScreensSceneText()));
   Engine::Handle<Engine::SceneObject> uiRoot = runtime.FindObject("UIRoot");
   UIManager* manager = uiRoot->AddComponent<UIManager>().Get();
   runtime.Step(kChatUiFrame);

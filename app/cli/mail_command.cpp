@@ -113,29 +113,6 @@ gamepb::NewMailS2C PushOf(const nlohmann::json& mails) {
   return push;
 }
 
-// A fresh folder for the run's chat store and preferences, removed after.
-class RunFolder {
- public:
-  RunFolder() {
-    const auto base = std::filesystem::temp_directory_path();
-    for (int attempt = 0; attempt < 100; ++attempt) {
-      const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-      mPath = base / fmt::format("tolvane-mail-{}-{}", stamp, attempt);
-      if (std::filesystem::create_directory(mPath)) return;
-    }
-    throw std::runtime_error("mails: no temp folder could be made");
-  }
-  ~RunFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(mPath, ignored);
-  }
-  RunFolder(const RunFolder&) = delete;
-  RunFolder& operator=(const RunFolder&) = delete;
-  const std::filesystem::path& Path() const { return mPath; }
-
- private:
-  std::filesystem::path mPath;
-};
 
 nlohmann::json CategoriesJson(PlayerMails& mails, std::vector<std::string>& lines, const std::string& title) {
   nlohmann::json out = nlohmann::json::object();
@@ -208,7 +185,7 @@ int32_t RunMailCommand(const MailCommandOptions& options, CommandOutput& out) {
   loopback.OnRequest(LoopbackGameServer::IdOf(gamepb::ReceiveAwardReq()), gamepb::ReceiveAwardRep());
   loopback.OnRequest(LoopbackGameServer::IdOf(gamepb::DeleteMailReq()), gamepb::DeleteMailRep());
 
-  RunFolder dir;
+  RunFolder dir("mail");
   Engine::Application::SetPersistentDataPath(dir.Path().string());
   Platform::Device::InstallPreferences(Platform::Device::NewFilePreferences(dir.Path() / "prefs.json"));
   DemoLoomScope loom;

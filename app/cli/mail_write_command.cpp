@@ -126,29 +126,6 @@ class WriteMailHooks {
   WriteMailHooks& operator=(const WriteMailHooks&) = delete;
 };
 
-// A fresh folder for the run's chat store and preferences, removed after.
-class WriteRunFolder {
- public:
-  WriteRunFolder() {
-    const auto base = std::filesystem::temp_directory_path();
-    for (int attempt = 0; attempt < 100; ++attempt) {
-      const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-      mPath = base / fmt::format("tolvane-mail-write-{}-{}", stamp, attempt);
-      if (std::filesystem::create_directory(mPath)) return;
-    }
-    throw std::runtime_error("mail write: no temp folder could be made");
-  }
-  ~WriteRunFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(mPath, ignored);
-  }
-  WriteRunFolder(const WriteRunFolder&) = delete;
-  WriteRunFolder& operator=(const WriteRunFolder&) = delete;
-  const std::filesystem::path& Path() const { return mPath; }
-
- private:
-  std::filesystem::path mPath;
-};
 
 // What the server saw, written on its reader thread.
 struct WriteServerLog {
@@ -198,23 +175,6 @@ class WriteCensorScope {
   std::shared_ptr<Resource::ILocalTables> mOldTables;
 };
 
-// Serves the template `name` of testdata/chat/ui as the bundle at
-// "Prefabs/UI/Mail/<name>" under `folder`.
-void WriteServeTemplate(const fs::path& folder, const std::string& name) {
-  const fs::path templates = fs::path(TOLVANE_TESTDATA) / "chat" / "ui";
-  const fs::path file = folder / ("Prefabs/UI/Mail/" + name + ".asset");
-  fs::create_directories(file.parent_path());
-  const std::vector<uint8_t> bundle =
-      Platform::Assets::BundleBuilder().AddTemplate(name, ComposeChatTemplate(templates, name)).Build();
-  std::ofstream(file, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bundle.data()), static_cast<std::streamsize>(bundle.size()));
-}
-
-std::string WriteSceneText() {
-  std::ifstream in(fs::path(TOLVANE_TESTDATA) / "chat/ui/ChatUiScene.json", std::ios::binary);
-  if (!in) throw std::runtime_error("mail write: cannot read testdata/chat/ui/ChatUiScene.json");
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // Types `text` into `input` as the keyboard does and ends the editing.
 void WriteType(Engine::InputField& input, const std::string& text) {
@@ -312,7 +272,7 @@ int32_t RunMailWriteCommand(const MailWriteOptions& options, CommandOutput& out)
         return std::vector<std::string>{ReplyFrame(rep)};
       });
 
-  WriteRunFolder dir;
+  RunFolder dir("mail-write");
   Engine::Application::SetPersistentDataPath(dir.Path().string());
   Platform::Device::InstallPreferences(Platform::Device::NewFilePreferences(dir.Path() / "prefs.json"));
   Engine::Screen::SetSize(1080, 1920);
@@ -354,10 +314,10 @@ int32_t RunMailWriteCommand(const MailWriteOptions& options, CommandOutput& out)
     row->UIAnimationIn = -1;
     row->UIAnimationOut = -1;
   };
-  for (const char* name : {"UI_WriteMail", "MailReceiverItem"}) WriteServeTemplate(dir.Path() / "res", name);
+  for (const char* name : {"UI_WriteMail", "MailReceiverItem"}) ServeChatScreenTemplate(dir.Path() / "res", "Prefabs/UI/Mail", name);
   ResourceManager::SetLocalFolder(dir.Path() / "res");
   InstallUIAssetLoaderAdapter();
-  Engine::BuildObjects(runtime, Engine::ParseSceneDescription(WriteSceneText()));
+  Engine::BuildObjects(runtime, Engine::ParseSceneDescription(ChatScreensSceneText()));
   UIManager* manager = runtime.FindObject("UIRoot")->AddComponent<UIManager>().Get();
   runtime.Step(kWriteFrame);
 
