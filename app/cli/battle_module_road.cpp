@@ -8,6 +8,7 @@
 
 #include "app/cli/battle_run.h"
 #include "battle_flow/battle_main.h"
+#include "battle_flow/data/battle_editor_mgr.h"
 #include "battle_flow/game_module_battle.h"
 #include "battle_flow/game_module_battle_load.h"
 #include "battle_rules/scenes/debug_log.h"
@@ -60,6 +61,10 @@ BattleModuleRoad::~BattleModuleRoad() {
   mHost.reset();
   if (mModules) mRuntime.DestroyImmediate(mModules.Get());
   GameModuleMgr::ClearModuleCreators();
+  // The load made the game's data manager, whose XML hook and resource
+  // loader would otherwise go on serving every later template load in the
+  // process from this battle data.
+  BattleEditorMgr::Release();
 }
 
 void BattleModuleRoad::Frame() {
@@ -78,7 +83,11 @@ bool BattleModuleRoad::FramesUntil(const std::function<bool()>& done) {
   return true;
 }
 
-BattleCommandScope::BattleCommandScope(const std::filesystem::path& folder) : mResources(folder) {
+BattleCommandScope::BattleCommandScope(const std::filesystem::path& folder)
+    : mResources(folder),
+      mSavedFactory(CommonAI::Zone::TemplateManager::InstalledFactory()),
+      mSavedFactorySuccess(GameModuleBattle::SetFactorySuccess),
+      mSavedDebugLog(HalvoCommon::DebugLog::Enable) {
   RegisterBattleTypes();
   // The game's zone factory, as the application frame installs it before
   // the modules load.
@@ -89,7 +98,13 @@ BattleCommandScope::BattleCommandScope(const std::filesystem::path& folder) : mR
   HalvoCommon::DebugLog::Enable = false;
 }
 
-BattleCommandScope::~BattleCommandScope() { HalvoCommon::DebugLog::Enable = true; }
+// The factory goes back too: templates read after the command are read
+// with the factory that was there before it, not the game's.
+BattleCommandScope::~BattleCommandScope() {
+  HalvoCommon::DebugLog::Enable = mSavedDebugLog;
+  GameModuleBattle::SetFactorySuccess = mSavedFactorySuccess;
+  CommonAI::Zone::TemplateManager::PutBackFactory(mSavedFactory);
+}
 
 std::vector<std::string> ErrorLines::Lines() const {
   std::vector<std::string> lines;

@@ -19,6 +19,9 @@
 #include "platform/engine/engine_object.h"
 
 class BattleMain;
+namespace CommonAI::Zone::Instance {
+class InstanceZoneFactory;
+}
 class GameModuleBattle;
 namespace Platform::Engine {
 class Runtime;
@@ -32,7 +35,7 @@ std::filesystem::path BattleDataFolder(const std::string& data);
 
 // The battle module on the given engine: created by the module manager,
 // loaded to its end, then entered. Throws std::runtime_error when the
-// data does not load.
+// data does not load. Its end drops the loaded data and its hooks.
 class BattleModuleRoad {
  public:
   explicit BattleModuleRoad(Platform::Engine::Runtime& runtime);
@@ -70,6 +73,9 @@ class BattleCommandScope {
 
  private:
   MapResourceScope mResources;
+  std::shared_ptr<CommonAI::Zone::Instance::InstanceZoneFactory> mSavedFactory;
+  bool mSavedFactorySuccess = false;
+  bool mSavedDebugLog = true;
 };
 
 // The error lines the engine log took while it lived.

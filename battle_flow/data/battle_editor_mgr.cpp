@@ -120,8 +120,14 @@ void BattleEditorMgr::Create(Action action) {
 
 BattleEditorMgr* BattleEditorMgr::Self() noexcept { return gSelf.load(); }
 
-void BattleEditorMgr::ResetForTests() {
+void BattleEditorMgr::Release() {
+  const bool owned = Owned() != nullptr;
   Owned().reset();
+  if (owned) HalvoCommon::DebugLog::SetOnPrint(nullptr);
+}
+
+void BattleEditorMgr::ResetForTests() {
+  Release();
   AllUnitsBaseScale.clear();
   OnceLoadCount = 25;
   loadedFinishAction = nullptr;

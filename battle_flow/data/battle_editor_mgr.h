@@ -109,8 +109,11 @@ class BattleEditorMgr : public HalvoCommon::ClientEditorMgr {
   BattleResLoad& ResLoad() noexcept { return *mResLoad; }
   const std::shared_ptr<BattleResLoad>& ResLoadRef() const noexcept { return mResLoad; }
 
-  // Drops the instance, the process-wide tables and hooks, and puts the
-  // default Resource loader and log sink back.
+  // Drops the instance Create made, which takes its XML hook and Resource
+  // loader off the process, and puts the default battle log sink back. A
+  // later Create makes and loads a fresh one.
+  static void Release();
+  // Release, and the process-wide tables and hooks back to their defaults.
   static void ResetForTests();
 
  private:

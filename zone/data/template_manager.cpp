@@ -55,6 +55,11 @@ Instance::InstanceZoneFactory& TemplateManager::Factory() {
   return *Settings().factory;
 }
 
+Ref<Instance::InstanceZoneFactory> TemplateManager::InstalledFactory() {
+  std::lock_guard<std::mutex> g(Settings().lock);
+  return Settings().factory;
+}
+
 namespace {
 
 void InstallFactory(Ref<Instance::InstanceZoneFactory> factory) {
@@ -81,6 +86,10 @@ void TemplateManager::setFactory(Ref<Instance::InstanceZoneFactory> factory) {
   const auto modules = CommonLang::TypeRegistry::Global().Modules();
   MessageCodec().RegistAssembly(modules);
   InitFieldMaps();
+}
+
+void TemplateManager::PutBackFactory(Ref<Instance::InstanceZoneFactory> factory) {
+  InstallFactory(std::move(factory));
 }
 
 CommonLang::CoRoutine TemplateManager::SetFactoryAsync(Ref<Instance::InstanceZoneFactory> factory) {

@@ -65,6 +65,11 @@ class TemplateManager : public CommonLang::Object {
   static bool IsEditor();
   static void IsEditor(bool value);
   static Instance::InstanceZoneFactory& Factory();
+  // The installed factory itself, for a caller that puts it back later.
+  static Ref<Instance::InstanceZoneFactory> InstalledFactory();
+  // Installs a factory taken from InstalledFactory again; its message
+  // classes and the field maps were made when it was first installed.
+  static void PutBackFactory(Ref<Instance::InstanceZoneFactory> factory);
   static Formula::IFormula& Formula();
   static CommonLang::MessageFactoryGenerator& MessageCodec();
 
