@@ -37,6 +37,7 @@
 #include "battle_view/unit_de.h"
 #include "battle_view/view_host_components.h"
 #include "config/config_main.h"
+#include "config/config_tools_hook_lua_types.h"
 #include "config/constant_config.h"
 #include "config/lang_text.h"
 #include "frame/lua_env_manager.h"
@@ -161,6 +162,9 @@ class ShowWorld {
     UIManager::TEST_Reset();
     ConfigMain::constant = savedConstant;
     AudioManager::SetSoundResHandler = nullptr;
+    // The setup script's form rows hook dies with this script state: a later
+    // form shown in the process must not call into the closed state.
+    ForgetConfigToolsScriptHooks();
     Platform::Device::InstallPreferences(savedPreferences);
     Engine::Screen::Reset();
     MapResource::TEST_Reset();

@@ -160,11 +160,16 @@ void UIManager::OnDestroy() {
   cachedScreenSizeDelta.reset();
   StopAllRoutines();
   // The pass, the instance and the measured canvas are this manager's own:
-  // a later manager starts its pass and binds its own layers.
+  // a later manager starts its pass and binds its own layers. So is what it
+  // published of its screen (camera, tablet viewport, safe area, bottom
+  // layer): without a manager the utilities read the defaults again, and a
+  // map camera made before the next manager does not take this one's
+  // viewport.
   if (instance.Get() == this || instance.InstanceId() == GetInstanceID()) {
     StopKey(std::string(kUpdateKey));
     instance = nullptr;
     CanvasSize = {0, 0};
+    UIManagerPort::Reset();
   }
 }
 

@@ -26,7 +26,7 @@
 // as high as wide is a tablet: the UI camera draws a centred 1080 x 1920
 // frame with side bars. The figures are measured once (creation; start or
 // the first ScreenFitter) and published through the statics below and
-// UIManagerPort.
+// UIManagerPort, until the manager goes (the defaults then).
 //
 // Failures are logged and the caller carries on: a key without a record, a
 // template that cannot be loaded, a missing layer or object does nothing

@@ -65,6 +65,23 @@ TEST(UIManagerScreenTest, TallScreensArePhonesAndOthersRunTheUIInACentredFrame) 
   }
 }
 
+// What the manager published of a tablet screen goes with it: a camera
+// made after it draws the whole screen again.
+TEST(UIManagerScreenTest, AGoneManagerLeavesThePhoneDefaultsBehind) {
+  WorldSettings settings;
+  settings.screenWidth = 1920;
+  settings.screenHeight = 1080;
+  UIManagerWorld w(settings);
+  ASSERT_TRUE(UIManagerPort::isTablet);
+  ASSERT_NE(UIManagerPort::cameraViewRect, (Rect{0, 0, 1, 1}));
+  w.runtime.DestroyImmediate(w.manager);
+  w.manager = nullptr;
+  EXPECT_FALSE(UIManagerPort::isTablet);
+  EXPECT_EQ(UIManagerPort::cameraViewRect, (Rect{0, 0, 1, 1}));
+  EXPECT_FALSE(UIManagerPort::uiCamera);
+  EXPECT_FALSE(UIManagerPort::BottomLayer);
+}
+
 TEST(UIManagerScreenTest, TabletSideBarsAreSizedFromTheBuiltInSprite) {
   CommonLang::testing::TempDir builtins;
   UiTesting::WriteTabletSprite(builtins.Path());
