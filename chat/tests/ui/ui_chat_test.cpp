@@ -225,8 +225,12 @@ TEST_F(UIChatTest, CloseShowsTheMapCallsBackAndClosesTheForm) {
   Settle();
   EXPECT_EQ(closed, 1);
   EXPECT_FALSE(ChatForm());
-  // The button's notice and the window's own on its way out.
-  EXPECT_EQ(windowEvents, std::vector<std::string>{"ShowCurrentMap"});
+  // The button's notice and the window's own on its way out: one when the
+  // form goes before the queue is served (the second covers the first),
+  // two when a pass of the queue falls between them; nothing else.
+  ASSERT_FALSE(windowEvents.empty());
+  EXPECT_LE(windowEvents.size(), 2u);
+  for (const std::string& event : windowEvents) EXPECT_EQ(event, "ShowCurrentMap");
   EXPECT_EQ(hiding(), 0);
   // The tag is gone with the window.
   GameEventManager::CallEvent("IMReceivedNewMessage", false, nullptr);
