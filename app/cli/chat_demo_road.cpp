@@ -17,7 +17,11 @@
 #include "account/server_records.h"
 #include "app/cli/chat_scenario_server.h"
 #include "base/lang/list.h"
+#include "chat/ui/chat_ui_registration.h"
 #include "chat/ui/chat_ui_templates.h"
+#include "config/config_params.h"
+#include "config/config_tools.h"
+#include "config/lang_text.h"
 #include "config/config_main.h"
 #include "config/constant_config.h"
 #include "game_utils/ports/config_tools_hooks.h"
@@ -25,8 +29,16 @@
 #include "net/re_login_stand_in.h"
 #include "platform/assets/bundle_container.h"
 #include "platform/engine/runtime.h"
+#include "platform/engine/scene_description.h"
+#include "platform/engine/scene_object.h"
+#include "platform/engine/screen.h"
+#include "platform/scroller/scroller.h"
 #include "protocol/gamepb/player_base_info.pb.h"
+#include "resources/resource_manager.h"
+#include "resources/ui_asset_loader_adapter.h"
 #include "tolvane_paths.h"
+#include "ui/manager/ui_manager.h"
+#include "ui/ui_lua_types.h"
 
 namespace tolvane {
 
@@ -63,6 +75,41 @@ void ServeChatScreenTemplate(const std::filesystem::path& res, const std::string
       Platform::Assets::BundleBuilder().AddTemplate(name, ComposeChatTemplate(templates, name)).Build();
   std::ofstream(file, std::ios::binary)
       .write(reinterpret_cast<const char*>(bundle.data()), static_cast<std::streamsize>(bundle.size()));
+}
+
+ChatScreensScope::ChatScreensScope(Platform::Engine::Runtime& runtime, const std::filesystem::path& res,
+                                   std::string formKey, std::string formPath, const std::string& assetFolder,
+                                   const std::vector<std::string>& names) {
+  Platform::Engine::Screen::SetSize(1080, 1920);
+  UIManager::TEST_Reset();
+  ResourceManager::TEST_Reset();
+  Platform::Engine::ComponentRegistry& registry = runtime.Registry();
+  registry.RegisterOnce<LangText>();
+  if (registry.Find("Scroller") == nullptr) Platform::Scroller::RegisterScrollerComponents(registry);
+  RegisterUiComponents(registry);
+  RegisterChatUiComponents(registry);
+  ConfigTools::SetUIResourceParam = [formKey = std::move(formKey), formPath = std::move(formPath)](
+                                        Str uiName, Ref<UIResourceConfigParam> row) {
+    if (uiName.view() != formKey) return;
+    row->UIName = uiName;
+    row->UIType = 1;
+    row->UIPath = Str(formPath);
+    row->UIAnimationIn = -1;
+    row->UIAnimationOut = -1;
+  };
+  for (const std::string& name : names) ServeChatScreenTemplate(res, assetFolder, name);
+  ResourceManager::SetLocalFolder(res);
+  InstallUIAssetLoaderAdapter();
+  Platform::Engine::BuildObjects(runtime, Platform::Engine::ParseSceneDescription(ChatScreensSceneText()));
+  mManager = runtime.FindObject("UIRoot")->AddComponent<UIManager>().Get();
+}
+
+ChatScreensScope::~ChatScreensScope() {
+  ConfigTools::SetUIResourceParam = nullptr;
+  UninstallUIAssetLoaderAdapter();
+  UIManager::TEST_Reset();
+  ResourceManager::TEST_Reset();
+  Platform::Engine::Screen::Reset();
 }
 
 bool StepRuntimeUntil(Platform::Engine::Runtime& runtime, const std::function<bool()>& done,

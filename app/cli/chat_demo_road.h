@@ -11,10 +11,12 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace Platform::Engine {
 class Runtime;
 }
+class UIManager;
 
 namespace tolvane {
 
@@ -42,6 +44,25 @@ std::string ChatScreensSceneText();
 // testdata/chat/ui, as the local asset `<res>/<assetFolder>/<name>.asset`.
 void ServeChatScreenTemplate(const std::filesystem::path& res, const std::string& assetFolder,
                              const std::string& name);
+
+// The form manager over the chat screens' scene on `runtime`: the UI and
+// chat screen components registered, one form row (`formKey` at
+// `formPath`, no animation), the chat screens' templates `names` served as
+// "<res>/<assetFolder>/<name>" local assets, on a 1080 x 1920 screen.
+// What it sets process-wide is put back when it goes; make it after the
+// runtime, so it goes first.
+class ChatScreensScope {
+ public:
+  ChatScreensScope(Platform::Engine::Runtime& runtime, const std::filesystem::path& res, std::string formKey,
+                   std::string formPath, const std::string& assetFolder, const std::vector<std::string>& names);
+  ~ChatScreensScope();
+  ChatScreensScope(const ChatScreensScope&) = delete;
+  ChatScreensScope& operator=(const ChatScreensScope&) = delete;
+  UIManager* Manager() const noexcept { return mManager; }
+
+ private:
+  UIManager* mManager = nullptr;
+};
 
 // Steps `runtime` in frames of 1/32 s until `done` holds; false when it
 // does not within `bound`.

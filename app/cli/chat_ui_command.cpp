@@ -28,7 +28,6 @@
 #include "chat/client/game_im_chat.h"
 #include "chat/client/open_channel.h"
 #include "chat/ui/chat_child_path.h"
-#include "chat/ui/chat_ui_registration.h"
 #include "chat/ui/chat_ui_templates.h"
 #include "chat/ui/panel_chat_message.h"
 #include "chat/ui/ui_chat.h"
@@ -36,7 +35,7 @@
 #include "config/config_params.h"
 #include "config/config_tools.h"
 #include "config/constant_config.h"
-#include "config/lang_text.h"
+#include "frame/game_event_manager.h"
 #include "im/core/im_event_manager.h"
 #include "im/core/im_sdk_center.h"
 #include "im/core/im_user_entity.h"
@@ -49,17 +48,12 @@
 #include "platform/engine/render/selectable.h"
 #include "platform/engine/render/text.h"
 #include "platform/engine/runtime.h"
-#include "platform/engine/scene_description.h"
 #include "platform/engine/scene_object.h"
-#include "platform/engine/screen.h"
 #include "platform/snapshot/widget_snapshot.h"
 #include "protocol/gamepb/player_base_info.pb.h"
 #include "protocol/impb/chat.pb.h"
-#include "resources/resource_manager.h"
-#include "resources/ui_asset_loader_adapter.h"
 #include "tolvane_paths.h"
 #include "ui/manager/ui_manager.h"
-#include "ui/ui_lua_types.h"
 
 namespace tolvane {
 namespace {
@@ -215,12 +209,7 @@ struct ChatUiRestore {
     GameEventManager::UnRegistByTag(kChatUiTag);
     IMSDKCenter::Destroy();
     IMSDKCenter::RegistIMEvent(nullptr);
-    ConfigTools::SetUIResourceParam = nullptr;
     ConfigTools::GetLanguageValue = nullptr;
-    UninstallUIAssetLoaderAdapter();
-    UIManager::TEST_Reset();
-    ResourceManager::TEST_Reset();
-    Engine::Screen::Reset();
   }
 };
 
@@ -237,9 +226,6 @@ int32_t RunChatUiCommand(const ChatUiOptions& options, CommandOutput& out) {
   const fs::path data = options.data.empty() ? folder.Path() / "data" : fs::path(options.data);
   fs::create_directories(data);
   Engine::Application::SetPersistentDataPath(fs::absolute(data).string());
-  Engine::Screen::SetSize(1080, 1920);
-  UIManager::TEST_Reset();
-  ResourceManager::TEST_Reset();
 
   DemoLoomScope loom;
   Engine::Runtime runtime;
@@ -248,29 +234,16 @@ int32_t RunChatUiCommand(const ChatUiOptions& options, CommandOutput& out) {
   ChatUiRun run(runtime, options, out);
   out.Json()["server"] = fmt::format("{}:{}", host, port);
 
-  // The screens: components, the form row, the composed templates.
-  Engine::ComponentRegistry& registry = runtime.Registry();
-  registry.RegisterOnce<LangText>();
-  RegisterUiComponents(registry);
-  RegisterChatUiComponents(registry);
-  GameIMChat::RegisterType(registry);
-  ConfigTools::SetUIResourceParam = [](Str uiName, Ref<UIResourceConfigParam> row) {
-    if (uiName != UI_Chat::kFormKey) return;
-    row->UIName = uiName;
-    row->UIType = 1;
-    row->UIPath = Str("Prefabs/UI/Chat/UI_Chat");
-    row->UIAnimationIn = -1;
-    row->UIAnimationOut = -1;
-  };
-  const fs::path templates = fs::path(TOLVANE_TESTDATA) / "chat" / "ui";
-  for (const auto& entry : fs::directory_iterator(templates))
+  // The screens: the form row of the window and every composed template.
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(fs::path(TOLVANE_TESTDATA) / "chat" / "ui"))
     if (entry.path().extension() == ".json" && entry.path().stem() != "ChatUiScene")
-      ServeChatScreenTemplate(folder.Path() / "res", "Prefabs/UI/Chat", entry.path().stem().string());
-  ResourceManager::SetLocalFolder(folder.Path() / "res");
-  InstallUIAssetLoaderAdapter();
-  Engine::BuildObjects(runtime, Engine::ParseSceneDescription(ChatScreensSceneText()));
+      names.push_back(entry.path().stem().string());
+  const ChatScreensScope screens(runtime, folder.Path() / "res", UI_Chat::kFormKey, "Prefabs/UI/Chat/UI_Chat",
+                                 "Prefabs/UI/Chat", names);
+  GameIMChat::RegisterType(runtime.Registry());
+  UIManager* manager = screens.Manager();
   Engine::Handle<Engine::SceneObject> uiRoot = runtime.FindObject("UIRoot");
-  UIManager* manager = uiRoot->AddComponent<UIManager>().Get();
   runtime.Step(kChatUiFrame);
 
   // Enter the game and log into chat through the chat client.

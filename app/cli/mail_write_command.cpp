@@ -27,14 +27,12 @@
 #include "chat/mail/player_mails_port_impl.h"
 #include "chat/mail/write_mail.h"
 #include "chat/mail/write_mail_panel.h"
-#include "chat/ui/chat_ui_registration.h"
 #include "chat/ui/chat_ui_templates.h"
 #include "config/censore_word_tools.h"
 #include "config/config_main.h"
 #include "config/config_params.h"
 #include "config/config_tools.h"
 #include "config/constant_config.h"
-#include "config/lang_text.h"
 #include "config/local_tables.h"
 #include "frame/ports/builtin_resources.h"
 #include "frame/ports/float_text_port.h"
@@ -48,21 +46,15 @@
 #include "platform/engine/render/selectable.h"
 #include "platform/engine/resource_root.h"
 #include "platform/engine/runtime.h"
-#include "platform/engine/scene_description.h"
 #include "platform/engine/scene_object.h"
-#include "platform/engine/screen.h"
-#include "platform/scroller/scroller.h"
 #include "protocol/gamepb/limit_pack_mail.pb.h"
 #include "protocol/gamepb/error_code.pb.h"
 #include "resources/ports/local_tables_port.h"
 #include "resources/res_main.h"
-#include "resources/resource_manager.h"
-#include "resources/ui_asset_loader_adapter.h"
 #include "tolvane_paths.h"
 #include "ui/manager/ui_manager.h"
 #include "ui/manager/ui_tools.h"
 #include "ui/ports/ui_screen_ports.h"
-#include "ui/ui_lua_types.h"
 
 namespace tolvane {
 namespace {
@@ -275,9 +267,6 @@ int32_t RunMailWriteCommand(const MailWriteOptions& options, CommandOutput& out)
   RunFolder dir("mail-write");
   Engine::Application::SetPersistentDataPath(dir.Path().string());
   Platform::Device::InstallPreferences(Platform::Device::NewFilePreferences(dir.Path() / "prefs.json"));
-  Engine::Screen::SetSize(1080, 1920);
-  UIManager::TEST_Reset();
-  ResourceManager::TEST_Reset();
   DemoLoomScope loom;
   Engine::Runtime runtime;
   auto tips = std::make_shared<WriteTipLog>();
@@ -287,11 +276,6 @@ int32_t RunMailWriteCommand(const MailWriteOptions& options, CommandOutput& out)
       FloatText::Reset();
       DataMain::playerMails = nullptr;
       IMSDKCenter::Destroy();
-      ConfigTools::SetUIResourceParam = nullptr;
-      UninstallUIAssetLoaderAdapter();
-      UIManager::TEST_Reset();
-      ResourceManager::TEST_Reset();
-      Engine::Screen::Reset();
       Platform::Device::InstallPreferences(nullptr);
       TimeHelper::ClearServerTime();
     }
@@ -301,24 +285,9 @@ int32_t RunMailWriteCommand(const MailWriteOptions& options, CommandOutput& out)
 
   // The form manager over the UI layers, and the screen's form row and
   // templates as the game's resources would hold them.
-  Engine::ComponentRegistry& registry = runtime.Registry();
-  registry.RegisterOnce<LangText>();
-  if (registry.Find("Scroller") == nullptr) Platform::Scroller::RegisterScrollerComponents(registry);
-  RegisterUiComponents(registry);
-  RegisterChatUiComponents(registry);
-  ConfigTools::SetUIResourceParam = [](Str uiName, Ref<UIResourceConfigParam> row) {
-    if (uiName != WriteMailPanel::kFormKey) return;
-    row->UIName = uiName;
-    row->UIType = 1;
-    row->UIPath = Str(kWriteMailPath);
-    row->UIAnimationIn = -1;
-    row->UIAnimationOut = -1;
-  };
-  for (const char* name : {"UI_WriteMail", "MailReceiverItem"}) ServeChatScreenTemplate(dir.Path() / "res", "Prefabs/UI/Mail", name);
-  ResourceManager::SetLocalFolder(dir.Path() / "res");
-  InstallUIAssetLoaderAdapter();
-  Engine::BuildObjects(runtime, Engine::ParseSceneDescription(ChatScreensSceneText()));
-  UIManager* manager = runtime.FindObject("UIRoot")->AddComponent<UIManager>().Get();
+  const ChatScreensScope screens(runtime, dir.Path() / "res", WriteMailPanel::kFormKey, kWriteMailPath,
+                                 "Prefabs/UI/Mail", {"UI_WriteMail", "MailReceiverItem"});
+  UIManager* manager = screens.Manager();
   runtime.Step(kWriteFrame);
 
   if (const std::string failed =
