@@ -8,7 +8,6 @@
 // should stay small (target: the client road within 1.25 times the core's).
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -17,16 +16,15 @@
 #include <system_error>
 
 #include "base/lang/object.h"
+#include "bench/chat_bench_store.h"
 #include "chat/client/chat_channels.h"
 #include "chat/client/game_im_chat.h"
 #include "frame/frame_components.h"
 #include "frame/game_event_manager.h"
 #include "im/core/chat_client_hooks.h"
 #include "im/core/file_tools.h"
-#include "im/core/im_channel_entity.h"
 #include "im/core/im_event_manager.h"
 #include "im/core/im_sdk_center.h"
-#include "im/core/im_user_entity.h"
 #include "im/core/message_ctrl.h"
 #include "im/store/db_manager.h"
 #include "platform/engine/runtime.h"
@@ -37,22 +35,12 @@
 namespace {
 
 namespace fs = std::filesystem;
-using CommonLang::New;
 using CommonLang::Ref;
 
 constexpr int64_t kSelf = 42;
 constexpr int kBurst = 200;
 constexpr const char* kWorld = "app_3_country";
 constexpr const char* kContent = "{\"content\":\"a message of the usual length, some forty chars\"}";
-
-fs::path BenchFolder(const char* name) {
-  const fs::path folder =
-      fs::temp_directory_path() / ("tolvane-chat-client-bench-" + std::to_string(::getpid())) / name;
-  std::error_code ignored;
-  fs::remove_all(folder, ignored);
-  fs::create_directories(folder);
-  return folder;
-}
 
 impb::IMReceiveMessageS2C Push(int64_t n) {
   impb::IMReceiveMessageS2C push;
@@ -72,16 +60,7 @@ impb::IMReceiveMessageS2C Push(int64_t n) {
 class BurstScope {
  public:
   explicit BurstScope(bool client) {
-    Platform::Engine::Application::SetPersistentDataPath(BenchFolder(client ? "client" : "core").string());
-    IMSDKCenter::ThreadStartsForTests(false);
-    auto user = New<IMUserEntity>();
-    user->IMUserID = kSelf;
-    IMSDKCenter::Instance().InitIMUser(user);
-    auto session = New<IMChannelEntity>();
-    session->channelId = kWorld;
-    session->channelType = 1;
-    session->addMember(kSelf);
-    DBManager::GetInstance()->SaveIMSession(session);
+    ChatBench::OpenStore(ChatBench::Folder("chat-client-bench", client ? "client" : "core"), kSelf, kWorld);
     if (!client) {
       IMEventManager::GetInstance().RegistIMEvent([](const Ref<EventBase>&) {});
       return;
@@ -101,9 +80,7 @@ class BurstScope {
     runtime.reset();
     GameIMChat::ResetForTests();
     ChatClientHooks::ResetForTests();
-    IMEventManager::GetInstance().ResetForTests();
-    IMSDKCenter::Destroy();
-    FileTools::Clear();
+    ChatBench::CloseStore();
   }
 
   // One burst: the pushes through the core road, the chat thread's pass

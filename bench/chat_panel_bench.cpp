@@ -5,7 +5,6 @@
 // 2 times the read (the ratio of the two Store/Panel times).
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -15,6 +14,7 @@
 
 #include "base/lang/list.h"
 #include "base/lang/object.h"
+#include "bench/chat_bench_store.h"
 #include "chat/client/chat_channels.h"
 #include "chat/client/game_im_chat.h"
 #include "chat/client/open_channel.h"
@@ -30,7 +30,6 @@
 #include "im/core/im_channel_entity.h"
 #include "im/core/im_event_manager.h"
 #include "im/core/im_sdk_center.h"
-#include "im/core/im_user_entity.h"
 #include "im/core/message.h"
 #include "im/store/db_manager.h"
 #include "platform/engine/runtime.h"
@@ -51,30 +50,13 @@ constexpr int64_t kSelf = 42;
 constexpr int kMessages = 2000;
 constexpr const char* kWorld = "app_3_country";
 
-fs::path PanelBenchFolder() {
-  const fs::path folder = fs::temp_directory_path() / ("tolvane-chat-panel-bench-" + std::to_string(::getpid()));
-  std::error_code ignored;
-  fs::remove_all(folder, ignored);
-  fs::create_directories(folder);
-  return folder;
-}
-
 // The store of chat user 42 with a world channel of kMessages messages,
 // and an engine with a started GameIMChat that has the channel open and
 // the message panel built from its template.
 class PanelScope {
  public:
-  PanelScope() : folder(PanelBenchFolder()) {
-    Platform::Engine::Application::SetPersistentDataPath(folder.string());
-    IMSDKCenter::ThreadStartsForTests(false);
-    auto user = New<IMUserEntity>();
-    user->IMUserID = kSelf;
-    IMSDKCenter::Instance().InitIMUser(user);
-    auto session = New<IMChannelEntity>();
-    session->channelId = kWorld;
-    session->channelType = 1;
-    session->addMember(kSelf);
-    DBManager::GetInstance()->SaveIMSession(session);
+  PanelScope() : folder(ChatBench::Folder("chat-panel-bench", "panel")) {
+    ChatBench::OpenStore(folder, kSelf, kWorld);
     auto list = New<CommonLang::List<Ref<Message>>>();
     for (int i = 0; i < kMessages; ++i) {
       auto m = New<Message>();
@@ -119,11 +101,9 @@ class PanelScope {
     runtime.reset();
     GameIMChat::ResetForTests();
     ChatClientHooks::ResetForTests();
-    IMEventManager::GetInstance().ResetForTests();
-    IMSDKCenter::Destroy();
-    FileTools::Clear();
+    ChatBench::CloseStore();
     std::error_code ignored;
-    fs::remove_all(folder, ignored);
+    fs::remove_all(folder.parent_path(), ignored);
   }
 
   fs::path folder;

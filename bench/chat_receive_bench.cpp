@@ -11,7 +11,6 @@
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -19,11 +18,10 @@
 #include <system_error>
 
 #include "base/lang/object.h"
+#include "bench/chat_bench_store.h"
 #include "im/core/file_tools.h"
-#include "im/core/im_channel_entity.h"
 #include "im/core/im_event_manager.h"
 #include "im/core/im_sdk_center.h"
-#include "im/core/im_user_entity.h"
 #include "im/core/message.h"
 #include "im/core/message_ctrl.h"
 #include "im/core/uuid.h"
@@ -42,15 +40,6 @@ constexpr int64_t kSelf = 42;
 constexpr const char* kSession = "country_3";
 constexpr const char* kContent = "{\"content\":\"a message of the usual length, some forty chars\"}";
 
-fs::path BenchFolder(const char* name) {
-  const fs::path folder =
-      fs::temp_directory_path() / ("tolvane-chat-receive-bench-" + std::to_string(::getpid())) / name;
-  std::error_code ignored;
-  fs::remove_all(folder, ignored);
-  fs::create_directories(folder);
-  return folder;
-}
-
 Ref<Message> Received(int64_t n) {
   auto m = New<Message>();
   m->messageId = "recv-" + std::to_string(n);
@@ -67,23 +56,10 @@ Ref<Message> Received(int64_t n) {
 class RoadScope {
  public:
   RoadScope() {
-    Platform::Engine::Application::SetPersistentDataPath(BenchFolder("road").string());
-    IMSDKCenter::ThreadStartsForTests(false);
-    auto user = New<IMUserEntity>();
-    user->IMUserID = kSelf;
-    IMSDKCenter::Instance().InitIMUser(user);
+    ChatBench::OpenStore(ChatBench::Folder("chat-receive-bench", "road"), kSelf, kSession);
     store = DBManager::GetInstance();
-    auto session = New<IMChannelEntity>();
-    session->channelId = kSession;
-    session->channelType = 1;
-    session->addMember(kSelf);
-    store->SaveIMSession(session);
   }
-  ~RoadScope() {
-    IMEventManager::GetInstance().ResetForTests();
-    IMSDKCenter::Destroy();
-    FileTools::Clear();
-  }
+  ~RoadScope() { ChatBench::CloseStore(); }
   Ref<DBManager> store;
 };
 
@@ -102,7 +78,7 @@ BENCHMARK(Road_ReceiveMessage)->UseRealTime();
 class RawScope {
  public:
   RawScope() {
-    sqlite3_open((BenchFolder("raw") / "IMDataBase").string().c_str(), &db);
+    sqlite3_open((ChatBench::Folder("chat-receive-bench", "raw") / "IMDataBase").string().c_str(), &db);
     sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
     sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
     sqlite3_exec(db, std::string(DBIMMessage::CREATE_TABLE).c_str(), nullptr, nullptr, nullptr);

@@ -15,6 +15,7 @@
 
 #include "base/lang/list.h"
 #include "base/lang/object.h"
+#include "bench/chat_bench_store.h"
 #include "im/core/file_tools.h"
 #include "im/core/message.h"
 #include "im/store/db_manager.h"
@@ -37,15 +38,6 @@ const char* const kCreate =
 const char* const kIndex = "CREATE INDEX IF NOT EXISTS DBMessage_Session_Time ON DBMessage(_SessionID,_Time)";
 const char* const kInsert = "INSERT OR REPLACE INTO DBMessage VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?)";
 
-// A folder of its own under the system's temporary folder, on disk.
-fs::path BenchFolder(const char* name) {
-  const fs::path folder = fs::temp_directory_path() / ("tolvane-chat-bench-" + std::to_string(::getpid())) / name;
-  std::error_code ignored;
-  fs::remove_all(folder, ignored);
-  fs::create_directories(folder);
-  return folder;
-}
-
 Ref<Message> BenchMessage(int64_t n, const char* session) {
   auto m = New<Message>();
   m->messageId = "bench-" + std::to_string(n);
@@ -61,7 +53,7 @@ Ref<Message> BenchMessage(int64_t n, const char* session) {
 class StoreScope {
  public:
   explicit StoreScope(const char* name) {
-    Platform::Engine::Application::SetPersistentDataPath(BenchFolder(name).string());
+    Platform::Engine::Application::SetPersistentDataPath(ChatBench::Folder("chat-bench", name).string());
     FileTools::InitlizedUserFilePath(42);
     store = DBManager::GetInstance();
     store->CreateDB();
@@ -77,7 +69,7 @@ class StoreScope {
 class RawScope {
  public:
   explicit RawScope(const char* name) {
-    sqlite3_open((BenchFolder(name) / "IMDataBase").string().c_str(), &db);
+    sqlite3_open((ChatBench::Folder("chat-bench", name) / "IMDataBase").string().c_str(), &db);
     sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
     sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
     sqlite3_exec(db, kCreate, nullptr, nullptr, nullptr);
