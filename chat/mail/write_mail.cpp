@@ -143,12 +143,7 @@ void WriteMail::UpdateItem(MailReceiverItem* item, const MailReceiverEntry* entr
 void WriteMail::RefreshScroller(bool keepPos) {
   showNameDelegate.SetElements(selectNames);
   if (!scroller) return;
-  float factor = 0;
-  if (keepPos) {
-    const float size = scroller->ScrollSize();
-    factor = size > 0 ? scroller->GetScrollPosition() / size : 0;
-  }
-  scroller->ReloadData(factor);
+  scroller->ReloadData(keepPos ? scroller->GetNormalizedScrollPosition() : 0);
 }
 
 void WriteMail::SetNameState() {

@@ -14,8 +14,7 @@ Platform::Engine::Transform* FindPath(Platform::Engine::Transform& root, std::st
 }
 
 void ReloadKeepingPosition(Platform::Scroller::Scroller& scroller) {
-  const float size = scroller.ScrollSize();
-  scroller.ReloadData(size > 0 ? scroller.GetScrollPosition() / size : 0.0f);
+  scroller.ReloadData(scroller.GetNormalizedScrollPosition());
 }
 
 void WindowSelectChannelAction(UI_Chat* window) {

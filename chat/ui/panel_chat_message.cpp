@@ -367,10 +367,9 @@ void Panel_ChatMessage::Remeasure() {
   Platform::Scroller::Scroller* scroller = MessageScroller();
   if (scroller == nullptr) return;
   const float position = scroller->GetScrollPosition();
-  const float size = scroller->ScrollSize();
   // Reloaded near where it was, so only the cells around the position are
   // filled; then put back exactly, as far as the new sizes allow.
-  scroller->ReloadData(size > 0 ? position / size : 0);
+  scroller->ReloadData(scroller->GetNormalizedScrollPosition());
   scroller->SetScrollPosition(position);
 }
 
