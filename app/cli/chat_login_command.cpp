@@ -48,6 +48,7 @@
 #include "platform/engine/runtime.h"
 #include "platform/engine/screen.h"
 #include "protocol/gamepb/user_enter_game.pb.h"
+#include "tolvane_paths.h"
 
 namespace tolvane {
 namespace {
@@ -172,8 +173,7 @@ std::pair<std::string, int32_t> ParseServer(const std::string& text) {
 
 class ChatRoad {
  public:
-  ChatRoad(Engine::Runtime& runtime, ServerMain& server, const ChatScenarioServer& scenario)
-      : mRuntime(runtime), mServer(server), mScenario(scenario) {}
+  ChatRoad(Engine::Runtime& runtime, ServerMain& server) : mRuntime(runtime), mServer(server) {}
 
   // Steps frames until `done` holds; false after the bound.
   bool StepUntil(const std::function<bool()>& done) {
@@ -257,7 +257,6 @@ class ChatRoad {
 
   Engine::Runtime& mRuntime;
   ServerMain& mServer;
-  const ChatScenarioServer& mScenario;
   std::mutex mLock;
   std::vector<Ref<EventBase>> mEvents;
   size_t mTaken = 0;
@@ -459,7 +458,7 @@ void RunRoad(const ChatLoginOptions& options, ChatLoginResult& r) {
   ReadyLoginEngine(runtime);
   ServerMain* server = ServerMain::Instance();
   if (server == nullptr) throw std::runtime_error("the engine has no game connection");
-  ChatRoad road(runtime, *server, *scenario);
+  ChatRoad road(runtime, *server);
   // Quit as the application does, before the engine goes: the chat thread
   // stops (it delivers to the road), the store closes.
   struct ChatQuit {

@@ -40,6 +40,7 @@
 #include "platform/engine/runtime.h"
 #include "platform/engine/screen.h"
 #include "protocol/gamepb/limit_pack_mail.pb.h"
+#include "tolvane_paths.h"
 
 namespace tolvane {
 namespace {
