@@ -107,15 +107,16 @@ void MapObject::BindScriptFunctions() {
   std::array<Platform::Lua::LuaRef, kScriptFunctionNames.size()> found;
   for (size_t i = 0; i < kScriptFunctionNames.size(); ++i)
     found[i] = script->GetFunc(kScriptFunctionNames[i]);
+  // Each caller guards its own call and logs it under its own name.
   const auto plain = [&found](size_t i) -> ScriptCall {
     if (!found[i].IsValid()) return {};
-    return Platform::Lua::Delegate<void()>::FromLua(
-        found[i], std::string("'") + kScriptFunctionNames[i] + "'");
+    return Platform::Lua::Delegate<void()>::FromLua(found[i], std::string("'") + kScriptFunctionNames[i] + "'",
+                                                   Platform::Lua::ScriptErrors::Propagate);
   };
   const auto withMap = [&found](size_t i) -> ScriptCallWithMap {
     if (!found[i].IsValid()) return {};
     return Platform::Lua::Delegate<void(MapObject*)>::FromLua(
-        found[i], std::string("'") + kScriptFunctionNames[i] + "'");
+        found[i], std::string("'") + kScriptFunctionNames[i] + "'", Platform::Lua::ScriptErrors::Propagate);
   };
   luaLoadFunc = withMap(0);
   luaDisposeFunc = plain(1);

@@ -35,8 +35,11 @@ struct Platform::Lua::Marshal<MessageBridge::RepCallback> {
   static MessageBridge::RepCallback Read(lua_State* L, int idx, const ArgContext& ctx) {
     if (lua_isnoneornil(L, idx)) return {};
     if (lua_type(L, idx) != LUA_TFUNCTION) ThrowBadValue(ctx, ExpectedText(L, idx, "function"));
+    // The bridge has its own rule for a failing handler: logged and dropped.
     return MessageBridge::RepCallback(
-        Delegate<bool(const MessageBridge::MessagePtr&)>::FromStack(L, idx), lua_topointer(L, idx));
+        Delegate<bool(const MessageBridge::MessagePtr&)>::FromStack(L, idx, "'ServerMain' reply handler",
+                                                                    Platform::Lua::ScriptErrors::Propagate),
+        lua_topointer(L, idx));
   }
   static int Match(lua_State* L, int idx) {
     if (lua_isnil(L, idx)) return 1;

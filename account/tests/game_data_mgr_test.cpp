@@ -15,6 +15,7 @@
 #include "account/game_data_mgr.h"
 #include "base/lang/str.h"
 #include "base/tests/support/temp_dir.h"
+#include "platform/engine/engine_log.h"
 #include "frame/frame_components.h"
 #include "frame/lua_env_manager.h"
 #include "frame/lua_script.h"
@@ -85,8 +86,13 @@ TEST_F(GameDataMgrTest, ReadsAFieldAsTextOrNumberOnceStarted) {
   double real = 0;
   mgr->TryGetValue("PlayerData", "FAccountID", real);
   EXPECT_EQ(real, 10086.0);
-  EXPECT_THROW(mgr->TryGetValue("PlayerData", "FAccountID", plain), Platform::Lua::LuaError)
-      << "a number is no text";
+  {
+    const Platform::Engine::LogCapture log;
+    mgr->TryGetValue("PlayerData", "FAccountID", plain);
+    EXPECT_EQ(plain, "") << "a number is no text: logged, and the type's default";
+    ASSERT_EQ(log.Entries().size(), 1u);
+    EXPECT_NE(log.Entries()[0].text.find("'TryGetValue'"), std::string::npos) << log.Entries()[0].text;
+  }
 
   mgr->TryGetValue("HomeData", "FLevel", text);
   EXPECT_TRUE(text.IsNull()) << "a missing field reads nil";

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/lang/exceptions.h"
+#include "platform/engine/engine_log.h"
 #include "game_utils/fun.h"
 #include "game_utils/game_utils_lua_types.h"
 #include "game_utils/loom.h"
@@ -128,9 +129,16 @@ TEST(GameUtilsLuaTypesTest, PlayerDataHooksInstalledByAScriptAnswerNativeReads) 
   EXPECT_EQ(DataTools::PlayerPower(), 9000);
   EXPECT_EQ(DataTools::GetItemCount(21), 42);
   EXPECT_EQ(w.Eval("return Game.DataCenter.ConfigTools.GetVipLv() + Game.DataCenter.DataTools.PlayerLv()"), "38");
-  // A hook answering no number is the caller's error, not a zero level.
+  // A hook answering no number is the script's error: logged, and the
+  // level reads as no level.
   w.state.DoString("Game.DataCenter.DataTools.SetPlayerLv(function() return 'high' end)", "utils");
-  EXPECT_THROW(DataTools::PlayerLv(), Platform::Lua::LuaError);
+  {
+    const Platform::Engine::LogCapture log;
+    EXPECT_EQ(DataTools::PlayerLv(), 0);
+    ASSERT_EQ(log.Entries().size(), 1u);
+    EXPECT_EQ(log.Entries()[0].type, Platform::Engine::LogType::Error);
+    EXPECT_NE(log.Entries()[0].text.find("integer expected, got string"), std::string::npos);
+  }
   w.state.DoString(
       "local DC = Game.DataCenter\n"
       "DC.ConfigTools.GetVipLv = nil; DC.DataTools.SetPlayerLv(nil)\n"

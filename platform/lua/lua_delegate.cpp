@@ -3,6 +3,8 @@
 #include <new>
 #include <set>
 
+#include "platform/engine/engine_log.h"
+
 namespace Platform::Lua::detail {
 
 namespace {
@@ -98,6 +100,15 @@ bool ScriptFunction::PushInto(lua_State* L) const {
   return MoveOnto(mRef->Push(), L);
 }
 
+bool ScriptFunction::ScriptRunning() const {
+  const auto guard = Lock();
+  if (!mRef->IsValid()) return false;
+  lua_State* L = mRef->Push();
+  lua_pop(L, 1);
+  lua_Debug frame;
+  return lua_getstack(L, 0, &frame) != 0;
+}
+
 bool ScriptFunction::Is(lua_State* L, int idx) const {
   idx = lua_absindex(L, idx);
   if (!PushInto(L)) return false;
@@ -106,9 +117,9 @@ bool ScriptFunction::Is(lua_State* L, int idx) const {
   return same;
 }
 
-ScriptFunction KeepFunction(lua_State* L, int idx, std::string name) {
+ScriptFunction KeepFunction(lua_State* L, int idx, std::string name, ScriptErrors errors) {
   if (lua_type(L, idx) != LUA_TFUNCTION) throw LuaError(ExpectedText(L, idx, "function"));
-  return ScriptFunction(std::make_shared<LuaRef>(KeepValue(L, idx)), std::move(name));
+  return ScriptFunction(std::make_shared<LuaRef>(KeepValue(L, idx)), std::move(name), errors);
 }
 
 LuaRef KeepFunctionRef(const LuaRef& fn) {
@@ -128,8 +139,13 @@ LuaRef KeepFunctionRef(const LuaRef& fn) {
   return LuaRef::Pop(core);
 }
 
-ScriptFunction KeepFunction(const LuaRef& fn, std::string name) {
-  return ScriptFunction(std::make_shared<LuaRef>(KeepFunctionRef(fn)), std::move(name));
+ScriptFunction KeepFunction(const LuaRef& fn, std::string name, ScriptErrors errors) {
+  return ScriptFunction(std::make_shared<LuaRef>(KeepFunctionRef(fn)), std::move(name), errors);
+}
+
+void ReportScriptError(const std::string& name, const LuaError& error) {
+  Platform::Engine::EngineLog::Write(Platform::Engine::LogType::Error, name + " failed: " + error.what(),
+                                     error.Traceback());
 }
 
 }  // namespace Platform::Lua::detail

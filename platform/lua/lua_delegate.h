@@ -5,9 +5,24 @@
 // Delegate<R(Args...)>::FromLua turns a script function into a
 // std::function of that signature: a call pushes the arguments through
 // the marshaller, runs the function in a protected call and reads its
-// result as an R (a result that does not fit throws LuaError). Once the
-// state is closed, a call throws LuaError instead of touching it. Copies
-// share the one reference; the last to go releases it.
+// result as an R. Copies share the one reference; the last to go
+// releases it.
+//
+// A script's failure inside such a call (an error it raises, a result
+// that does not fit R, a call after its state closed) is by default the
+// script's own trouble, not the native caller's: it is written to the
+// engine log at error level with the script's stack, and the call returns
+// R's failure value (R{}: false, 0, empty, null), as an unset hook would
+// answer. Where a script of the same state runs below the native caller
+// (a script called native code that called back), the error goes on to
+// that script instead, as a Lua error would; it is reported where it
+// leaves the outermost script. A caller that has its own rule for a
+// failing handler (the reply bridge drops it) asks for
+// ScriptErrors::Propagate and always gets the LuaError.
+//
+// The std::function holding a script call may be replaced by the very
+// script it calls (a hook clearing itself); the call keeps what it needs
+// on its own stack, so that is safe.
 //
 // The other way, a std::function (or any bound callable) reaches scripts
 // as a function whose arguments are read by the marshaller; a native
@@ -33,6 +48,12 @@
 #include "platform/lua/lua_marshal.h"
 
 namespace Platform::Lua {
+
+// What a failing script function does to its native caller.
+enum class ScriptErrors {
+  Report,     // logged with the script's stack; the call returns R{}
+  Propagate,  // the caller gets the LuaError
+};
 
 namespace detail {
 
@@ -151,7 +172,8 @@ void PushOwnedOverloads(lua_State* L, OverloadSet set);
 // A script function kept for native callers.
 class ScriptFunction {
  public:
-  ScriptFunction(std::shared_ptr<LuaRef> ref, std::string name) : mRef(std::move(ref)), mName(std::move(name)) {}
+  ScriptFunction(std::shared_ptr<LuaRef> ref, std::string name, ScriptErrors errors = ScriptErrors::Report)
+      : mRef(std::move(ref)), mName(std::move(name)), mErrors(errors) {}
   // Pushes the function; throws LuaError when its state is closed.
   lua_State* Push() const { return mRef->Push(); }
   // Holds the call lock of its state (LuaRef::Lock) for a push and a call.
@@ -165,16 +187,24 @@ class ScriptFunction {
   // True iff the value at `idx` of L is this function.
   bool Is(lua_State* L, int idx) const;
   const std::string& Name() const noexcept { return mName; }
+  ScriptErrors Errors() const noexcept { return mErrors; }
+  // True while a script of this function's state runs on its main thread
+  // (native code called from a script); false once the state is closed.
+  bool ScriptRunning() const;
 
  private:
   std::shared_ptr<LuaRef> mRef;
   std::string mName;
+  ScriptErrors mErrors;
 };
 
 // Keeps the function at `idx` of L (the main thread or a coroutine);
 // throws LuaError when it is no function.
-ScriptFunction KeepFunction(lua_State* L, int idx, std::string name);
-ScriptFunction KeepFunction(const LuaRef& fn, std::string name);
+ScriptFunction KeepFunction(lua_State* L, int idx, std::string name, ScriptErrors errors = ScriptErrors::Report);
+ScriptFunction KeepFunction(const LuaRef& fn, std::string name, ScriptErrors errors = ScriptErrors::Report);
+// Writes a failed script call to the engine log (error level, the
+// script's stack as the entry's trace).
+void ReportScriptError(const std::string& name, const LuaError& error);
 // A second reference to the function `fn` holds; throws LuaError when it
 // is no function or its state is closed.
 LuaRef KeepFunctionRef(const LuaRef& fn);
@@ -188,6 +218,19 @@ struct ScriptCall<R(A...)> {
   ScriptFunction fn;
 
   R operator()(A... args) const {
+    // A copy: the script may replace the std::function that holds *this.
+    const ScriptFunction f = fn;
+    if (f.Errors() == ScriptErrors::Propagate) return Run(f, args...);
+    try {
+      return Run(f, args...);
+    } catch (const LuaError& e) {
+      if (f.ScriptRunning()) throw;
+      ReportScriptError(f.Name(), e);
+      if constexpr (!std::is_void_v<R>) return R{};
+    }
+  }
+
+  static R Run(const ScriptFunction& fn, const A&... args) {
     const auto guard = fn.Lock();
     lua_State* L = fn.Push();
     const int base = lua_gettop(L) - 1;
@@ -224,11 +267,13 @@ struct Delegate<R(A...)> {
   // A std::function calling `fn`; `name` names it in errors ("'OnFocus'
   // handler"). Throws LuaError when `fn` is no function or its state is
   // closed.
-  static Function FromLua(const LuaRef& fn, std::string name = "a script function") {
-    return Function(detail::ScriptCall<R(A...)>{detail::KeepFunction(fn, std::move(name))});
+  static Function FromLua(const LuaRef& fn, std::string name = "a script function",
+                          ScriptErrors errors = ScriptErrors::Report) {
+    return Function(detail::ScriptCall<R(A...)>{detail::KeepFunction(fn, std::move(name), errors)});
   }
-  static Function FromStack(lua_State* L, int idx, std::string name = "a script function") {
-    return Function(detail::ScriptCall<R(A...)>{detail::KeepFunction(L, idx, std::move(name))});
+  static Function FromStack(lua_State* L, int idx, std::string name = "a script function",
+                            ScriptErrors errors = ScriptErrors::Report) {
+    return Function(detail::ScriptCall<R(A...)>{detail::KeepFunction(L, idx, std::move(name), errors)});
   }
   // The script function behind `f`, or null when it wraps none.
   static const detail::ScriptFunction* ScriptOf(const Function& f) {

@@ -473,7 +473,7 @@ TEST(EngineTweenTest, ScriptsControlATweenTheyAreGiven) {
   b.Steps(8);
   EXPECT_FALSE(failing->IsActive());
   ASSERT_EQ(log.Entries().size(), 1u);
-  EXPECT_EQ(log.Entries()[0].type, LogType::Exception);
+  EXPECT_EQ(log.Entries()[0].type, LogType::Error);
   EXPECT_NE(log.Entries()[0].text.find("from the script"), std::string::npos);
 }
 

@@ -11,6 +11,7 @@
 
 #include "base/lang/exceptions.h"
 #include "base/lang/list.h"
+#include "platform/engine/engine_log.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/scene_object.h"
 #include "platform/lua/lua_class_binder.h"
@@ -401,16 +402,36 @@ TEST_F(BindCoreTest, DelegatesRoundTrip) {
   EXPECT_TRUE(Eval<bool>("g == g and type(g) == 'function'"));
   EXPECT_FALSE(sameFn(Step())) << "an empty function travels as nil";
 
-  // A result that does not fit, and an error of the script.
-  auto text = Eval<std::function<int32_t()>>("function() return 'x' end");
-  try {
-    text();
-    FAIL() << "no error";
-  } catch (const LuaError& e) {
-    EXPECT_EQ(e.Message(), "bad result of a script function (integer expected, got string)");
+  // A result that does not fit, and an error of the script: logged with
+  // the script's stack, and the caller gets the failure value; a caller
+  // with its own rule for failures asks for the error instead.
+  {
+    const Platform::Engine::LogCapture log;
+    auto text = Eval<std::function<int32_t()>>("function() return 'x' end");
+    EXPECT_EQ(text(), 0);
+    auto failing = Eval<std::function<void()>>("function() error('inside') end");
+    failing();
+    const auto entries = log.Entries();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].type, Platform::Engine::LogType::Error);
+    EXPECT_EQ(entries[0].text,
+              "a script function failed: bad result of a script function (integer expected, got string)");
+    EXPECT_EQ(entries[1].type, Platform::Engine::LogType::Error);
+    EXPECT_NE(entries[1].text.find("inside"), std::string::npos) << entries[1].text;
+    EXPECT_NE(entries[1].stackTrace.find("stack traceback"), std::string::npos) << entries[1].stackTrace;
   }
-  auto failing = Eval<std::function<void()>>("function() error('inside', 0) end");
-  EXPECT_THROW(failing(), LuaError);
+  {
+    const Platform::Engine::LogCapture log;
+    auto text = Delegate<int32_t()>::FromLua(Eval<LuaRef>("function() return 'x' end"), "'Probe.Count'",
+                                             ScriptErrors::Propagate);
+    try {
+      text();
+      FAIL() << "no error";
+    } catch (const LuaError& e) {
+      EXPECT_EQ(e.Message(), "bad result of 'Probe.Count' (integer expected, got string)");
+    }
+    EXPECT_TRUE(log.Entries().empty());
+  }
 
   // Nested: a script calls native code that calls a script function back;
   // the inner error reaches the outer script's pcall.
@@ -488,13 +509,18 @@ TEST_F(BindCoreTest, StaleReferencesRaiseAfterClose) {
   mState.Close();
   EXPECT_FALSE(env.IsValid());
   EXPECT_THROW(env.Push(), LuaError);
-  try {
-    fn(1);
-    FAIL() << "no error";
-  } catch (const LuaError& e) {
-    EXPECT_EQ(e.Message(), "the script state of this reference is closed");
+  {
+    const Platform::Engine::LogCapture log;
+    EXPECT_EQ(fn(1), 0) << "a closed script answers the failure value";
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0], "Error: a script function failed: the script state of this reference is closed");
   }
-  EXPECT_THROW(probe->SetLevel(1), LuaError);
+  {
+    const Platform::Engine::LogCapture log;
+    probe->SetLevel(1);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_NE(log.Lines()[0].find("the script state of this reference is closed"), std::string::npos);
+  }
   EXPECT_THROW(Delegate<void()>::FromLua(env), LuaError);
 }
 
@@ -633,7 +659,8 @@ TEST_F(BindCoreTest, ForeignAndStaleReferencesRaise) {
     EXPECT_FALSE(Eval<bool>("ok"));
     EXPECT_NE(Eval<std::string>("e").find(c.error), std::string::npos) << Eval<std::string>("e");
   }
-  auto take = Delegate<void(const LuaRef&)>::FromLua(Eval<LuaRef>("function(x) end"));
+  auto take = Delegate<void(const LuaRef&)>::FromLua(Eval<LuaRef>("function(x) end"), "'take'",
+                                                     ScriptErrors::Propagate);
   EXPECT_THROW(take(*foreign), LuaError);
   EXPECT_THROW(take(*stale), LuaError);
   EXPECT_EQ(lua_gettop(mState.Raw()), LuaState::kBaseStackHeight);
