@@ -38,6 +38,7 @@
 #include "app/cli/map_show_command.h"
 #include "app/cli/map_route_command.h"
 #include "app/cli/lua_command.h"
+#include "app/cli/lua_reach_command.h"
 #include "app/cli/net_command.h"
 #include "app/cli/path_command.h"
 #include "app/cli/proto_command.h"
@@ -286,6 +287,7 @@ int main(int argc, char** argv) {
   luaRun->add_option("script", luaRunOptions.script, "Module path under LuaScripts/, dots or slashes between folders (e.g. UI/Demo)")->required();
   luaRun->add_option("--frames", luaRunOptions.frames, "Frames of 1/32 s before the destroy (default 5)");
   luaRun->add_option("--res", luaResources, "Resource folder holding LuaScripts/ (default testdata/app/res)");
+  auto* luaReach = lua->add_subcommand("reach", "Print what the client's scripts may reach, read from the registry they are bound with: the listed types bound, by namespace; the listed callback types a script function can stand in for, by owner class; the black list; whatever is pending");
   auto* start = app.add_subcommand("start", "Start the client headless: settings, consent gate, the version update, the first load with the script entry and the config tables, then the login panel; print each happening with its frame, then what the scenario does");
   tolvane::StartDemoOptions startOptions;
   std::string startScenario = "start";
@@ -510,6 +512,8 @@ int main(int argc, char** argv) {
       tolvane::RunClockCommand(clockOptions, out);
     } else if (frame->parsed()) {
       failures = tolvane::RunFrameCommand(frameOptions, out);
+    } else if (luaReach->parsed()) {
+      failures = tolvane::RunLuaReachCommand(out);
     } else if (luaRun->parsed()) {
       luaRunOptions.resources = luaResources;
       failures = tolvane::RunLuaCommand(luaRunOptions, out);

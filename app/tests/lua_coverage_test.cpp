@@ -17,13 +17,12 @@
 #include <string_view>
 #include <vector>
 
+#include "app/lua_reach.h"
 #include "app/lua_types.h"
 #include "base/binding/type_registry.h"
 #include "battle_play/client_editor_mgr.h"
 #include "battle_rules/battle_rules_types.h"
 #include "config/config_main.h"
-#include "config/config_tools_hook_lua_types.h"
-#include "config/data_tools_lua_types.h"
 #include "frame/corouine_task.h"
 #include "frame/coroutine_mgr.h"
 #include "frame/game_notification.h"
@@ -36,6 +35,7 @@
 #include "game_utils/un_change_size_infinity_scroll.h"
 #include "net/message_bridge.h"
 #include "net/net_helper.h"
+#include "platform/engine/engine_log.h"
 #include "platform/engine/runtime.h"
 #include "platform/lua/app_lua_state.h"
 #include "resources/res_main.h"
@@ -87,30 +87,26 @@ std::string LuaCoverageEval(AppLuaState& state, const std::string& expression) {
   return state.ToText(state.DoString("return " + expression, "coverage").at(0));
 }
 
-TEST(LuaCoverageTest, ListedTypesReportAsBoundOrPendingAsTheGoldenReportSays) {
+// The reports are the registry's, written out: a binding added or lost
+// shows as a diff, and nothing listed may stay pending.
+TEST(LuaCoverageTest, EveryListedTypeAndHookTypeIsBound) {
   const LuaTypeRegistry registry = LuaCoverageRegistry();
-  const LuaCoverageReport report =
-      LuaGenConfig::CoverageReport([&](const LuaGenType& type) { return registry.Has(type.FullName()); });
-  EXPECT_EQ(report.Text(), LuaCoverageGolden("lua_coverage.txt", report.Text()))
+  const LuaReach reach = ReadLuaReach(registry);
+  EXPECT_EQ(reach.TypeReport(), LuaCoverageGolden("lua_coverage.txt", reach.TypeReport()))
       << "update testdata/app/lua_coverage.txt when a binding is added";
+  EXPECT_EQ(reach.HookReport(), LuaCoverageGolden("lua_hook_coverage.txt", reach.HookReport()))
+      << "update testdata/app/lua_hook_coverage.txt when a hook type is added";
+  EXPECT_EQ(reach.types.size(), 260u);
+  EXPECT_EQ(reach.hooks.size(), 433u);
+  EXPECT_EQ(reach.hookOwners.size(), 73u);
+  for (const auto* entries : {&reach.types, &reach.hooks})
+    for (const LuaReachEntry& e : *entries) EXPECT_TRUE(e.bound) << "pending: " << e.name;
 }
 
-TEST(LuaCoverageTest, HookTypesReportAsBoundOrPendingAsTheGoldenReportSays) {
+TEST(LuaCoverageTest, HookTypesOfListedOwnersCarryTheListsNames) {
   const LuaTypeRegistry registry = LuaCoverageRegistry();
-  std::string text;
-  int32_t bound = 0;
   std::set<std::string> listed;
-  const auto own = LuaGenConfig::CorvelCallLua().OwnCallbacks;
-  for (const LuaHookType& hook : own) {
-    const std::string name = hook.FullName();
-    listed.insert(name);
-    const bool isBound = registry.HasHook(name);
-    bound += isBound ? 1 : 0;
-    text += (isBound ? "bound " : "pending ") + name + "\n";
-  }
-  text += std::to_string(bound) + " of " + std::to_string(own.size()) + " bound\n";
-  EXPECT_EQ(text, LuaCoverageGolden("lua_hook_coverage.txt", text))
-      << "update testdata/app/lua_hook_coverage.txt when a hook type is added";
+  for (const LuaHookType& hook : LuaGenConfig::CorvelCallLua().OwnCallbacks) listed.insert(hook.FullName());
   // A hook of a listed type must carry the list's name; the hooks of a
   // class the list does not name (the stage data's) cannot be checked so.
   std::set<std::string> listedTypes;
@@ -323,33 +319,6 @@ TEST(LuaCoverageTest, EachBoundHookTypeTurnsAScriptFunctionIntoItsNativeCallback
                                                           fn.at(0))("Stage", CommonLang::Str());
     EXPECT_EQ(w.Eval("Asked"), "Hero-Hero-?-Stage-");
   }
-  // Every bound hook type is one of the thirty-three above, one of the
-  // data centre's ten, one of the UI layer's eleven (the form manager's
-  // three, the one-shot animator's finish, the sound handler and the UI
-  // tools' six), one of ConfigTools' catalogue or one of DataTools'
-  // slots, which their own tests drive.
-  // ConfigToolsHooks' three are both. The recycling list's script
-  // delegate adds its three, the guide finger its five and the gesture
-  // trigger its field adapters. The map adds twelve, which the map tests
-  // drive: the map module's five, the map frame's five, the custom frame
-  // task's and the stage logic's custom-event hook. The map view adds
-  // fourteen, which its tests drive: the map object's two handlers, the
-  // unit view's two, its walk's three, the drop item's four and the unit
-  // title's three. The visited home scene adds its four, which the home
-  // tests drive; the older home view its twenty-one, the visited home view
-  // its five. The stage battle effects add their two class hooks and the
-  // stage data its thirteen (eleven pushes, the battle report and the
-  // reward callback), the stage map and its view their fourteen and
-  // sixteen, which the stage tests drive. The battle view adds its four
-  // listeners and the fly words their three, which the battle view tests
-  // drive. The chat facade adds its error-code hook, which the chat tests
-  // drive, and the mail records the mail config hook the scripts install.
-  // The chat screens add the message row's view hook, the message panel's
-  // row-size hook and the brief strip's text hook, which their tests drive.
-  size_t catalogue = 0;
-  for (const ConfigToolsHookInfo& hook : ConfigToolsHookCatalogue()) catalogue += hook.lua ? 1 : 0;
-  EXPECT_EQ(w.registry.HookNames().size(), 33u - 3u + 10u + 11u + 3u + 5u + 12u + 14u + 4u + 26u + 2u + 13u + 14u + 16u + 7u + 1u + 1u + 3u + kLuaFunctionFieldAdapters.size() +
-                                               catalogue + DataToolsScriptSlotCount());
 }
 
 TEST(LuaCoverageTest, ScriptFunctionsPassedToBoundMembersDriveTheNativeSide) {
@@ -388,6 +357,124 @@ TEST(LuaCoverageTest, ScriptFunctionsPassedToBoundMembersDriveTheNativeSide) {
   w.Step(3);
   EXPECT_EQ(w.Eval("Seen"), "012");
   EXPECT_EQ(w.Eval("Task.RunIndex"), "3");
+}
+
+// Each kind of member a wrapper gives scripts, on listed types: a
+// constructor with overloads, a method picked by arity and by the kind of
+// its argument, a field, a property read and written, an enum value, a
+// static and a static field. A member a type does not have is an error
+// naming the type and the member, never a silent nil.
+TEST(LuaCoverageTest, ScriptsReachEachKindOfMember) {
+  LuaCoverageWorld w;
+  w.object->SetName("Camp");
+  w.state.SetField(w.state.Globals(), "Camp",
+                   [&](lua_State* L) { Platform::Lua::Push(L, w.object.Get()); });
+  struct Case {
+    const char* kind;
+    const char* expression;
+    const char* value;
+  };
+  const Case cases[] = {
+      {"constructor", "CVector3.New(1, 2, 3).z", "3.0"},
+      {"constructor overload", "CVector3.New(1, 2).z", "0.0"},
+      {"method by arity", "(function() local v = CVector3.New(); v:Set(4, 5, 6); return v.y end)()", "5.0"},
+      {"method by argument kind",
+       "(function() local v = CVector3.New(); v:Set(CVector3.New(7, 8, 9)); return v.z end)()", "9.0"},
+      {"static by arity", "CommonLang.CMath.cycNum(7, 5)", "2"},
+      {"field written", "(function() local s = HalvoCommon.SkillLevel.New(); s.skillLv = 4; return s.skillLv end)()",
+       "4"},
+      {"property read", "Camp.name", "Camp"},
+      {"property written", "(function() Camp.name = 'Keep'; return Camp.name end)()", "Keep"},
+      {"enum value", "HalvoCommon.TargetCamp.Enemy", "3"},
+      {"nested enum", "Game.App.GameApp.EnumAppState.Reloading", "4"},
+      {"static", "CVector3.GetDistance(0, 0, 3, 4)", "5.0"},
+      {"static field", "TimeHelper.OneMinuteMS", "60000"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(w.Eval(c.expression), c.value) << c.kind << ": " << c.expression;
+
+  const struct {
+    const char* chunk;
+    const char* error;
+  } missing[] = {
+      {"return CVector3.New().w", "'CVector3' has no member 'w'"},
+      {"return CVector3.NoSuchStatic", "'CVector3' has no static member 'NoSuchStatic'"},
+      {"Camp.noSuchProperty = 1", "'GameObject' has no property 'noSuchProperty'"},
+      {"Camp.activeSelf = false", "'GameObject' has no settable property 'activeSelf'"},
+  };
+  for (const auto& m : missing) {
+    try {
+      w.state.DoString(m.chunk, "coverage");
+      ADD_FAILURE() << "no error: " << m.chunk;
+    } catch (const Platform::Lua::LuaError& e) {
+      EXPECT_NE(std::string(e.what()).find(m.error), std::string::npos) << e.what();
+    }
+  }
+}
+
+// A script hook that fails is the script's trouble: logged at error level
+// with its stack, and the native caller carries on with the failure value
+// (what an unset hook answers). Clearing a hook, also from inside its own
+// call, gives the native default back.
+TEST(LuaCoverageTest, AFailingScriptHookIsLoggedAndAnswersTheFailureValue) {
+  LuaCoverageWorld w;
+  using Platform::Engine::LogCapture;
+  using Platform::Engine::LogType;
+  struct Case {
+    const char* name;
+    const char* hook;   // installs Game.DataCenter.ConfigTools.GetLanguageValue
+    const char* logged;  // in the one error entry
+    bool raised;         // the script raised it, so its stack is logged
+  };
+  const Case cases[] = {
+      {"error in the function", "function(id) error('no table for ' .. id) end", "no table for 7", true},
+      {"wrong result type", "function(id) return { id } end", "string expected, got table", false},
+      {"error raised with a table", "function(id) error({ code = id }) end", "table", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    w.state.DoString(std::string("Game.DataCenter.ConfigTools.GetLanguageValue = ") + c.hook, "coverage");
+    const LogCapture log;
+    EXPECT_TRUE(ConfigToolsHooks::GetLanguageValue(7).IsNull()) << "the failure value";
+    const auto entries = log.Entries();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].type, LogType::Error);
+    EXPECT_NE(entries[0].text.find(c.logged), std::string::npos) << entries[0].text;
+    if (c.raised) {
+      EXPECT_NE(entries[0].stackTrace.find("stack traceback"), std::string::npos) << entries[0].stackTrace;
+    }
+  }
+
+  // Cleared while it is being called: this call answers, the next is the
+  // native default.
+  w.state.DoString(
+      "Game.DataCenter.ConfigTools.GetLanguageValue = function(id)\n"
+      "  Game.DataCenter.ConfigTools.GetLanguageValue = nil\n"
+      "  collectgarbage()\n"
+      "  return 'last ' .. id\n"
+      "end",
+      "coverage");
+  {
+    const LogCapture log;
+    EXPECT_EQ(ConfigToolsHooks::GetLanguageValue(7), "last 7");
+    EXPECT_TRUE(ConfigToolsHooks::GetLanguageValue(8).IsNull());
+    EXPECT_TRUE(log.Entries().empty());
+  }
+  EXPECT_EQ(w.Eval("Game.DataCenter.ConfigTools.GetLanguageValue"), "nil");
+
+  // A void hook: the repeated task's runs go on past the one that fails.
+  w.state.DoString(
+      "Seen = ''\n"
+      "Task = CorouineTask.CreateTask('failing', 3, 0, function(i)\n"
+      "  Seen = Seen .. i\n"
+      "  if i == 1 then error('run one broke') end\n"
+      "end)\n"
+      "Task:Start()",
+      "coverage");
+  const LogCapture log;
+  w.Step(3);
+  EXPECT_EQ(w.Eval("Seen"), "012");
+  ASSERT_EQ(log.Entries().size(), 1u);
+  EXPECT_NE(log.Entries()[0].text.find("run one broke"), std::string::npos) << log.Entries()[0].text;
 }
 
 }  // namespace
