@@ -30,6 +30,7 @@
 #include "game_utils/scene_helpers_lua_types.h"
 #include "game_utils/scroll_list_lua_types.h"
 #include "home/scene_home_map.h"
+#include "home/map_atmosphere_order_lua_types.h"
 #include "home/player_home_map_lua_types.h"
 #include "home/view/home_base_unit_obj.h"
 #include "home/view/home_map_object_lua_types.h"
@@ -106,6 +107,7 @@ void RegisterClientLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   RegisterSceneOtherHomeMapLuaTypes(registry);
   RegisterSceneHomeMapLuaTypes(registry);
   RegisterPlayerHomeMapLuaTypes(registry);
+  RegisterMapAtmosphereOrderLuaTypes(registry);
   RegisterMapHomeConstructionRangeLuaTypes(registry);
   RegisterHomeMapObjectLuaTypes(registry);
   RegisterHomeUILuaTypes(registry);

@@ -120,6 +120,17 @@ class PlayerHomeMap final : public GameBaseMap,
   // gives it; null when it does not load. The composition root installs
   // it (the view is its own layer); without one the controller has no view.
   using ViewLoader = std::function<ViewRef(PlayerHomeMap& map)>;
+  // The script hooks' types, under the names scripts know them by.
+  using OpenAtmosphereDelegate = std::function<void()>;
+  using GuideCheckClickHandler = std::function<bool(IChoiceMapItem* item, int32_t clickGrid)>;
+  using GuideCheckDragHandler = std::function<bool(float x, float y)>;
+  using GuideClickTreasureChestHandler = std::function<bool(int32_t clickGrid)>;
+  using GuideConstructionBuildingHandler =
+      std::function<bool(int32_t upgradeCid, int32_t mapGrid, CreateCallback callback)>;
+  using GuideCheckBuildingFuncMenuHandler = std::function<bool(int64_t buildingUid, FunctionEnum func)>;
+  using GuideCheckFuncUIOpendedHandler = std::function<void(FunctionEnum func)>;
+  using GuideCheckFuncUIClosedHandler = std::function<void(FunctionEnum func)>;
+  using GuideCheckSelectBuildingCloseMenuHandler = std::function<bool(int64_t buildingUid)>;
 
   static constexpr std::string_view PrefabPath = "Prefabs/Map/PlayerHomeMap";
   static constexpr std::array<float, 4> LayerSize{1.0f, 1.6f, 2.3f, 4.0f};
@@ -365,7 +376,7 @@ class PlayerHomeMap final : public GameBaseMap,
   // ==== end of map events ====
 
   // ---- hooks ----
-  std::function<void()> Delegate_OpenAtmosphere;
+  OpenAtmosphereDelegate Delegate_OpenAtmosphere;
   // View hooks (the view fills them when bound; scripts may set them).
   std::function<void(const std::shared_ptr<HomeBuildingDE>& building, Action finishCallback)>
       OnAppendBuildingEvent;
@@ -393,13 +404,17 @@ class PlayerHomeMap final : public GameBaseMap,
   std::function<void()> OnRemoveAllFishingSpotEvent;
   std::function<void(int32_t layer)> OnCameraLayerChanged;
   // Guide hooks; an unset hook lets the action go on.
-  std::function<bool(IChoiceMapItem* item, int32_t clickGrid)> OnGuideCheckClick;
-  std::function<bool(int32_t clickGrid)> OnGuideClickTreasureChest;
-  std::function<bool(int32_t upgradeCid, int32_t mapGrid, CreateCallback callback)>
-      OnGuideConstructionBuilding;
-  std::function<bool(float x, float y)> OnGuideCheckDrag;
-  std::function<void(FunctionEnum func)> OnGuideCheckFuncUIOpened;
-  std::function<void(FunctionEnum func)> OnGuideCheckFuncUIClosed;
+  GuideCheckClickHandler OnGuideCheckClick;
+  GuideClickTreasureChestHandler OnGuideClickTreasureChest;
+  GuideConstructionBuildingHandler OnGuideConstructionBuilding;
+  GuideCheckDragHandler OnGuideCheckDrag;
+  GuideCheckFuncUIOpendedHandler OnGuideCheckFuncUIOpened;
+  GuideCheckFuncUIClosedHandler OnGuideCheckFuncUIClosed;
+  // Held for the tutorial scripts (whether a building's function menu may
+  // be used, whether selecting may close a building's menu); the home
+  // never asks them itself.
+  GuideCheckBuildingFuncMenuHandler OnGuideCheckBuildingFuncMenu;
+  GuideCheckSelectBuildingCloseMenuHandler OnGuideCheckSelectBuildingCloseMenu;
 
   // Tutorial blocks set by the script layer.
   bool GuideBlockTouch = false;

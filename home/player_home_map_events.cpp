@@ -14,7 +14,7 @@ namespace {
 
 template <class Hook, class... Args>
 void CtlEvtInvoke(const Hook& hook, Args&&... args) {
-  if (hook) hook(std::forward<Args>(args)...);
+  if (Hook copy = hook) copy(std::forward<Args>(args)...);  // a script may replace it mid-call
 }
 
 template <class E>
@@ -36,7 +36,7 @@ void PlayerHomeMap::DoMapEvent(const std::shared_ptr<BaseMapEvent>& baseMapEvent
   } else if (auto* e = CtlEvtAs<E::RequestCreateBuildingEvent>(baseMapEvent)) {
     // Only the tutorial places buildings through this request; its answer
     // is not needed here.
-    if (OnGuideConstructionBuilding) (void)OnGuideConstructionBuilding(e->upgradeCid, e->gridIndex, e->callback);
+    if (auto hook = OnGuideConstructionBuilding) (void)hook(e->upgradeCid, e->gridIndex, e->callback);
   } else if (auto* e = CtlEvtAs<E::RequestChangeBuildingPosEvent>(baseMapEvent)) {
     RequestBuildingMovePos(e->homeBuildingDE, e->buildingPos, nullptr);
   } else if (auto* e = CtlEvtAs<E::CreateBuildingRewardElementEvent>(baseMapEvent)) {

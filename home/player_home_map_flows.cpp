@@ -338,7 +338,7 @@ void PlayerHomeMap::ReportProgress(int32_t progress, const ProgressAction& actio
 void PlayerHomeMap::StartEnterServerHomeMap(Action finishAction,
                                             ProgressAction enterProgressAction) {
   isLocal = false;
-  if (Delegate_OpenAtmosphere) Delegate_OpenAtmosphere();
+  if (auto hook = Delegate_OpenAtmosphere) hook();
   ConfigTools::SetHomelandHandlerPlayerHomeMap(weak_from_this().lock());
   StartKeyedFlow(kEnterServerKey,
                  EnterServerMap(std::move(finishAction), std::move(enterProgressAction)));

@@ -10,9 +10,31 @@
 #include "frame/lua_env_manager.h"
 #include "home/home_building_de.h"
 #include "home/player_home_map.h"
+#include "map_view/i_choice_map_item.h"
 #include "platform/lua/lua_class_binder.h"
 #include "platform/lua/lua_delegate.h"
 #include "platform/lua/lua_type_registry.h"
+
+// A tappable map item reaches scripts as the engine object it is (a
+// building view, a worker view ...), showing that view's members.
+template <>
+struct Platform::Lua::Marshal<IChoiceMapItem*> {
+  static void Push(lua_State* L, IChoiceMapItem* item) {
+    Marshal<Platform::Engine::EngineObject*>::Push(L, dynamic_cast<Platform::Engine::EngineObject*>(item));
+  }
+  static IChoiceMapItem* Read(lua_State* L, int idx, const ArgContext& ctx) {
+    Platform::Engine::EngineObject* object = Marshal<Platform::Engine::EngineObject*>::Read(L, idx, ctx);
+    if (object == nullptr) return nullptr;
+    auto* item = dynamic_cast<IChoiceMapItem*>(object);
+    if (item == nullptr) ThrowBadValue(ctx, ExpectedText(L, idx, "map item"));
+    return item;
+  }
+  static int Match(lua_State* L, int idx) {
+    if (lua_isnil(L, idx)) return 1;
+    const detail::ObjectBox* box = detail::ToObjectBox(L, idx);
+    return box != nullptr && dynamic_cast<IChoiceMapItem*>(box->handle.Get()) != nullptr ? 2 : 0;
+  }
+};
 
 namespace {
 
@@ -57,11 +79,14 @@ void CtlLuaEachHook(Fn&& fn) {
   fn("OnRemoveFishingSpotEvent", &M::OnRemoveFishingSpotEvent);
   fn("OnRemoveAllFishingSpotEvent", &M::OnRemoveAllFishingSpotEvent);
   fn("OnCameraLayerChanged", &M::OnCameraLayerChanged);
+  fn("OnGuideCheckClick", &M::OnGuideCheckClick);
   fn("OnGuideClickTreasureChest", &M::OnGuideClickTreasureChest);
   fn("OnGuideCheckDrag", &M::OnGuideCheckDrag);
   fn("OnGuideConstructionBuilding", &M::OnGuideConstructionBuilding);
   fn("OnGuideCheckFuncUIOpened", &M::OnGuideCheckFuncUIOpened);
   fn("OnGuideCheckFuncUIClosed", &M::OnGuideCheckFuncUIClosed);
+  fn("OnGuideCheckBuildingFuncMenu", &M::OnGuideCheckBuildingFuncMenu);
+  fn("OnGuideCheckSelectBuildingCloseMenu", &M::OnGuideCheckSelectBuildingCloseMenu);
 }
 
 void CtlLuaForgetScriptHooks() {
@@ -135,4 +160,17 @@ ClassBinder<CtlLuaMap> CtlLuaMapBinder() {
 void RegisterPlayerHomeMapLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   [[maybe_unused]] static const int64_t clearToken = LuaEnvManager::AddClearOnReplace(&CtlLuaForgetScriptHooks);
   registry.AddBinder("Game.GameMap.Home.PlayerHomeMap", &CtlLuaMapBinder);
+  using M = CtlLuaMap;
+  const auto hook = [&registry]<class F>(const char* name) {
+    registry.AddHook<F>(std::string("Game.GameMap.Home.PlayerHomeMap::") + name);
+  };
+  hook.operator()<M::OpenAtmosphereDelegate>("OpenAtmosphereDelegate");
+  hook.operator()<M::GuideCheckClickHandler>("GuideCheckClickHandler");
+  hook.operator()<M::GuideCheckDragHandler>("GuideCheckDragHandler");
+  hook.operator()<M::GuideClickTreasureChestHandler>("GuideClickTreasureChestHandler");
+  hook.operator()<M::GuideConstructionBuildingHandler>("GuideConstructionBuildingHandler");
+  hook.operator()<M::GuideCheckBuildingFuncMenuHandler>("GuideCheckBuildingFuncMenuHandler");
+  hook.operator()<M::GuideCheckFuncUIOpendedHandler>("GuideCheckFuncUIOpendedHandler");
+  hook.operator()<M::GuideCheckFuncUIClosedHandler>("GuideCheckFuncUIClosedHandler");
+  hook.operator()<M::GuideCheckSelectBuildingCloseMenuHandler>("GuideCheckSelectBuildingCloseMenuHandler");
 }

@@ -121,13 +121,13 @@ void PlayerHomeMap::ReleaseS2CListener() {
 }
 
 void PlayerHomeMap::OnFuncUIOpened(FunctionTagertEnum funcTarget, FunctionEnum func) {
-  if (funcTarget == FunctionTagertEnum::FTag_Home && OnGuideCheckFuncUIOpened)
-    OnGuideCheckFuncUIOpened(func);
+  if (funcTarget != FunctionTagertEnum::FTag_Home) return;
+  if (auto hook = OnGuideCheckFuncUIOpened) hook(func);
 }
 
 void PlayerHomeMap::OnFuncUIClosed(FunctionTagertEnum funcTarget, FunctionEnum func) {
-  if (funcTarget == FunctionTagertEnum::FTag_Home && OnGuideCheckFuncUIClosed)
-    OnGuideCheckFuncUIClosed(func);
+  if (funcTarget != FunctionTagertEnum::FTag_Home) return;
+  if (auto hook = OnGuideCheckFuncUIClosed) hook(func);
 }
 
 // ---- Pushes.

@@ -138,7 +138,7 @@ void ConstructionMenu::Hide() {
 
 void ConstructionMenu::CancelConstruction(bool isConstruction) {
   if (homeMapObject == nullptr || homeMapObject->IsHostDestroyed()) return;
-  if (const auto& hook = homeMapObject->Delegate_CancelBuild()) hook(isConstruction);
+  if (auto hook = homeMapObject->Delegate_CancelBuild()) hook(isConstruction);
   PlayerHome* home = homeMapObject->GetPlayerHome();
   if (home == nullptr && homeBuildingDE != nullptr) home = &homeBuildingDE->GetPlayerHome();
   if (home != nullptr)

@@ -71,6 +71,7 @@ class ConstructionMenu final : public LifecycleComp {
   Platform::Engine::Handle<Platform::Engine::Button> btn_Confirm;
   Platform::Engine::Handle<Platform::Engine::Image> img_ConfirmIcon;
   Platform::Engine::Handle<LangText> text_BuildingCount;
-  float tempPosX = 0;
-  float tempPosY = 0;
+  // Scratch for a configured position; nothing reads it yet.
+  [[maybe_unused]] float tempPosX = 0;
+  [[maybe_unused]] float tempPosY = 0;
 };

@@ -287,7 +287,7 @@ void HomeUnitObjMoveRouteComp::OnUpdate(float deltaTime) {
     comp->MoveComplete(point);
     return;
   }
-  if (checkStopHandler && checkStopHandler(comp->CurPos())) {
+  if (const CheckStopHandler check = checkStopHandler; check && check(comp->CurPos())) {
     checkStopHandler = nullptr;
     comp->StopMove();
     return;

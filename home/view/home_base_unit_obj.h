@@ -217,5 +217,8 @@ class HomeUnitObjMoveRouteComp : public Platform::Engine::Behaviour {
 void RegisterHomeUnitViewComponents(Platform::Engine::ComponentRegistry& registry);
 
 // The unit views as scripts reach them ("Game.GameMap.Home.HomeBaseUnitObj",
-// "Game.GameMap.Home.HomeUnitObjPosComp", "Game.GameMap.Home.HomeWorkUnitObj").
+// "Game.GameMap.Home.HomeUnitObjPosComp",
+// "Game.GameMap.Home.HomeUnitObjMoveRouteComp",
+// "Game.GameMap.Home.HomeWorkUnitObj", "Game.GameMap.Home.AtmosphereUnitObj"),
+// and the route's check-stop hook type.
 void RegisterHomeUnitViewLuaTypes(Platform::Lua::LuaTypeRegistry& registry);

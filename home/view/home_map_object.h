@@ -64,6 +64,32 @@ class HomeMapObject final : public MapObject,
   using GridList = std::vector<int32_t>;
   using ObjectHandle = IHomeBuildingHost::ObjectHandle;
 
+  // The script hooks' types, under the names scripts know them by.
+  using SetBuildingSkinParamHandler =
+      std::function<void(int32_t buildingUpgradeCfgId, const std::shared_ptr<BuildingAvatarParam>& param)>;
+  using BuildingLvUpSuccessHandler = std::function<void(int64_t buildingUid, int32_t upgradeCfgId)>;
+  using CreateDefaultBonfireEffectCompHandler = std::function<IClientEffectComp*(Platform::Engine::Transform* parent)>;
+  using CreateBonfireEffectCompHandler =
+      std::function<IClientEffectComp*(int32_t lampType, Platform::Engine::Transform* parent)>;
+  using CheckBuildingCostEnougthHandler = std::function<bool(int32_t buildingUpgradeCid)>;
+  using CancelBuildHandler = std::function<void(bool isConstruction)>;
+  using CreateFishingSpotEffectHandler = std::function<IClientEffectComp*(HomeFishingSpotObj* spot)>;
+  using CreateFishingSpotWorkerHandler = std::function<IClientEffectComp*(HomeFishingSpotObj* spot)>;
+  using CameraMoveToFishingSpotHandler = std::function<IClientEffectComp*()>;
+  using CameraLayerChangedDelegate = std::function<void()>;
+  using VisibleBuildingInfoUIDelegate = std::function<void()>;
+  using VisibleBuildingMenusUIDelegate = std::function<void()>;
+  using VisibleBuildingLongPressUIDelegate = std::function<void(bool isVisible, HomeBuildingObj* buildingObj)>;
+  using VisibleRewardEvtBubbleUIDelegate =
+      std::function<void(bool isVisible, const std::shared_ptr<RewardEvtOrder>& order, HomeWorkUnitObj* view)>;
+  using VisibleTravelMerchantBubbleUIDelegate =
+      std::function<void(bool isVisible, const std::shared_ptr<TravelMerchantOrder>& order, HomeWorkUnitObj* view)>;
+  using OnShowConstructionBuildingHandler = std::function<void(int32_t buildingUpgradeCid)>;
+  using AppendRealBuildingDelegate = std::function<void(HomeBuildingObj* buildingObj)>;
+  using PushSelectBuildingDelegate = std::function<void(HomeBuildingObj* buildingObj)>;
+  using ShowBuildingRewardElementDelegate =
+      std::function<void(HomeBuildingObj* buildingObj, int32_t type, int32_t itemCid, int32_t itemNum)>;
+
   static constexpr const char* kSelectedLayerChild = "SelectedLayer";
   static constexpr const char* kUILayerChild = "UILayer";
 
@@ -432,35 +458,32 @@ class HomeMapObject final : public MapObject,
 
   // Delegate_CancelBuild: while set, a form other than the edit form
   // finishing its show cancels the build.
-  const std::function<void(bool)>& Delegate_CancelBuild() const override { return delegateCancelBuild; }
-  void Delegate_CancelBuild(std::function<void(bool isConstruction)> value);
+  const CancelBuildHandler& Delegate_CancelBuild() const override { return delegateCancelBuild; }
+  void Delegate_CancelBuild(CancelBuildHandler value);
   // The handler registered with the UI manager while Delegate_CancelBuild
   // is set.
   void OnShowFormFinished();
 
   // Script hooks; an unset hook is skipped.
-  std::function<void(int32_t buildingUpgradeCfgId, const std::shared_ptr<BuildingAvatarParam>& param)>
-      HandlerSetBuildingSkinParam;
-  std::function<void(int64_t buildingUid, int32_t upgradeCfgId)> HandlerBuildingLvUpSuccess;
-  std::function<IClientEffectComp*(Platform::Engine::Transform* parent)> Delegate_CreateDefaultBonfireEffectComp;
-  std::function<IClientEffectComp*(int32_t lampType, Platform::Engine::Transform* parent)>
-      Delegate_CreateBonfireEffectComp;
-  std::function<bool(int32_t buildingUpgradeCid)> Delegate_CheckBuildingCostEnougth;
-  std::function<void()> Delegate_CameraLayerChanged;
-  std::function<void()> Delegate_VisibleBuildingInfoUI;
-  std::function<void()> Delegate_VisibleBuildingMenusUI;
-  std::function<void(bool isVisible, HomeBuildingObj* buildingObj)> Delegate_VisibleBuildingLongPressUI;
-  std::function<void(int32_t buildingUpgradeCid)> Delegate_ShowConstructionBuilding;
-  std::function<void(HomeBuildingObj* buildingObj)> Delegate_AppendRealBuilding;
-  std::function<void(HomeBuildingObj* buildingObj)> Delegate_PushSelectBuilding;
-  std::function<void(HomeBuildingObj* buildingObj, int32_t type, int32_t itemCid, int32_t itemNum)>
-      Delegate_ShowBuildingRewardElement;
-  std::function<IClientEffectComp*(HomeFishingSpotObj* spot)> Delegate_CreateFishingSpotEffect;
-  std::function<IClientEffectComp*(HomeFishingSpotObj* spot)> Delegate_CreateFishingSpotWorker;
-  std::function<void(bool isVisible, const std::shared_ptr<RewardEvtOrder>& order, HomeWorkUnitObj* view)>
-      Delegate_VisibleRewardEvtBubbleUI;
-  std::function<void(bool isVisible, const std::shared_ptr<TravelMerchantOrder>& order, HomeWorkUnitObj* view)>
-      Delegate_VisibleTravelMerchantBubbleUI;
+  SetBuildingSkinParamHandler HandlerSetBuildingSkinParam;
+  BuildingLvUpSuccessHandler HandlerBuildingLvUpSuccess;
+  CreateDefaultBonfireEffectCompHandler Delegate_CreateDefaultBonfireEffectComp;
+  CreateBonfireEffectCompHandler Delegate_CreateBonfireEffectComp;
+  CheckBuildingCostEnougthHandler Delegate_CheckBuildingCostEnougth;
+  CameraLayerChangedDelegate Delegate_CameraLayerChanged;
+  VisibleBuildingInfoUIDelegate Delegate_VisibleBuildingInfoUI;
+  VisibleBuildingMenusUIDelegate Delegate_VisibleBuildingMenusUI;
+  VisibleBuildingLongPressUIDelegate Delegate_VisibleBuildingLongPressUI;
+  OnShowConstructionBuildingHandler Delegate_ShowConstructionBuilding;
+  AppendRealBuildingDelegate Delegate_AppendRealBuilding;
+  PushSelectBuildingDelegate Delegate_PushSelectBuilding;
+  ShowBuildingRewardElementDelegate Delegate_ShowBuildingRewardElement;
+  CreateFishingSpotEffectHandler Delegate_CreateFishingSpotEffect;
+  CreateFishingSpotWorkerHandler Delegate_CreateFishingSpotWorker;
+  // Held for the scripts; the view never calls it.
+  CameraMoveToFishingSpotHandler Delegate_CameraMoveToFishingSpot;
+  VisibleRewardEvtBubbleUIDelegate Delegate_VisibleRewardEvtBubbleUI;
+  VisibleTravelMerchantBubbleUIDelegate Delegate_VisibleTravelMerchantBubbleUI;
 
   float workerUnitObjAlpha = 1;
   Platform::Engine::Transform* UILayer = nullptr;
@@ -526,7 +549,7 @@ class HomeMapObject final : public MapObject,
   // Effects the view played, by their object, to give back.
   std::map<const Platform::Engine::SceneObject*, EffectCompHandle> playedEffects;
   Platform::Engine::Handle<HomeMapRenderer> homeMapRenderer;
-  std::function<void(bool)> delegateCancelBuild;
+  CancelBuildHandler delegateCancelBuild;
   float cameraOrthoSize = 0;
   Platform::Engine::TweenHandle shipTween;
   std::unique_ptr<HomeMapChoiceBuildingInfo> choiceBuildingInfo;

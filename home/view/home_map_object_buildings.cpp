@@ -531,13 +531,13 @@ void HomeMapObject::OnShowBuildingRewardElement(int64_t buildingUid, int32_t typ
     const float delay = static_cast<float>(RandomRange(500, 1000)) / 1000.0f;
     UIAnimationTools::OnTweenToDelayed(delay, [self, target, itemCid, itemNum] {
       HomeMapObject* map = self.Get();
-      if (map != nullptr && map->Delegate_ShowBuildingRewardElement)
-        map->Delegate_ShowBuildingRewardElement(target.Get(), 1, itemCid, itemNum);
+      if (map == nullptr) return;
+      if (auto hook = map->Delegate_ShowBuildingRewardElement) hook(target.Get(), 1, itemCid, itemNum);
     });
     return;
   }
-  if ((type == 2 || type == 3) && Delegate_ShowBuildingRewardElement)
-    Delegate_ShowBuildingRewardElement(view, type, itemCid, itemNum);
+  if (type == 2 || type == 3)
+    if (auto hook = Delegate_ShowBuildingRewardElement) hook(view, type, itemCid, itemNum);
 }
 
 // ---- the building views' host ----
@@ -547,7 +547,7 @@ int32_t HomeMapObject::CameraLayer() const {
 }
 
 void HomeMapObject::SetBuildingSkinParam(int32_t upgradeCfgId, const std::shared_ptr<BuildingAvatarParam>& param) {
-  if (HandlerSetBuildingSkinParam) HandlerSetBuildingSkinParam(upgradeCfgId, param);
+  if (auto hook = HandlerSetBuildingSkinParam) hook(upgradeCfgId, param);
 }
 
 void HomeMapObject::AddOrUpdateStaticLight(int64_t id, float x, float y, float r, int32_t type) {

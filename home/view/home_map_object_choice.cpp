@@ -76,12 +76,12 @@ IChoiceMapItem* HomeMapObject::GetChoiceMapItem(int32_t /*col*/, int32_t /*row*/
 void HomeMapObject::ClickChoiceMapItem(IChoiceMapItem* item, int32_t gridIndex, Action viewCallback) {
   if (isMoveToFisherman) return;
   PlayerHomeMap* map = playerHomeMap;
-  if (map != nullptr && map->OnGuideClickTreasureChest) {
-    map->OnGuideClickTreasureChest(gridIndex);
+  if (auto chest = map != nullptr ? map->OnGuideClickTreasureChest : nullptr) {
+    chest(gridIndex);
     return;
   }
-  if (map != nullptr && map->OnGuideCheckClick) {
-    if (!map->OnGuideCheckClick(item, gridIndex) || item == nullptr) return;
+  if (auto guide = map != nullptr ? map->OnGuideCheckClick : nullptr) {
+    if (!guide(item, gridIndex) || item == nullptr) return;
     if (item->ItemType() != ChoiceMapItemType::HomeBuilding) return;
     ChoiceBuildingInfo().Choice(dynamic_cast<HomeBuildingObj*>(item), nullptr, nullptr);
     return;
@@ -121,7 +121,7 @@ void HomeMapObject::OnSelectBuilding(const std::shared_ptr<HomeBuildingDE>& buil
   view->CancelDrag();
   view->ShowBack();
   ChoiceBuildingInfo().Choice(view, nullptr, nullptr);
-  if (delegateCancelBuild) delegateCancelBuild(false);
+  if (auto hook = delegateCancelBuild) hook(false);
   if (OpenTypeOf(*building) != 2) {
     ShowBuildingInfoMenus(building->InstanceId(), true, false, std::move(viewCallback));
     view->PlaySelectAniEffect();
@@ -197,7 +197,7 @@ void HomeMapObject::OnCancelDragBuilding(const std::shared_ptr<HomeBuildingDE>& 
     HomeBuildingObj* view = GetHomeBuildingObj(building->InstanceId());
     if (view == nullptr || !HasFunction(*building)) return;
     view->CancelDrag();
-    if (Delegate_PushSelectBuilding) Delegate_PushSelectBuilding(view);
+    if (auto hook = Delegate_PushSelectBuilding) hook(view);
     ShowMapEffectBuildingUnselect(building->InstanceId());
   }
   HideSelectedArrows();
@@ -224,6 +224,6 @@ void HomeMapObject::OnPushSelectBuilding(const std::shared_ptr<HomeBuildingDE>& 
   HideBuildingInfoMenus(building->InstanceId(), false, false);
   HideSelectedArrows();
   VisibleBuildingOccupyArea(false, nullptr);
-  if (Delegate_PushSelectBuilding) Delegate_PushSelectBuilding(view);
+  if (auto hook = Delegate_PushSelectBuilding) hook(view);
   if (ReleasesWorkers(*building)) OnOperateWorkerByBuildingUid(building->InstanceId(), kUnitOperateCancelSelect);
 }

@@ -185,7 +185,7 @@ void HomeMapObject::FindAllRecommendGridByCameraCenter(int32_t areaType, GridLis
 
 // ---- script hooks ----
 
-void HomeMapObject::Delegate_CancelBuild(std::function<void(bool isConstruction)> value) {
+void HomeMapObject::Delegate_CancelBuild(CancelBuildHandler value) {
   delegateCancelBuild = std::move(value);
   UIManager* ui = UIManager::Existing();
   if (ui == nullptr) return;
@@ -200,37 +200,37 @@ void HomeMapObject::Delegate_CancelBuild(std::function<void(bool isConstruction)
 }
 
 void HomeMapObject::OnShowFormFinished() {
-  if (delegateCancelBuild) delegateCancelBuild(false);
+  if (auto hook = delegateCancelBuild) hook(false);
 }
 
 void HomeMapObject::CancelBuilding(bool isConstruction) {
-  if (delegateCancelBuild) delegateCancelBuild(isConstruction);
+  if (auto hook = delegateCancelBuild) hook(isConstruction);
 }
 
 void HomeMapObject::OnCameraLayerChanged() {
-  if (Delegate_CameraLayerChanged) Delegate_CameraLayerChanged();
+  if (auto hook = Delegate_CameraLayerChanged) hook();
 }
 
 void HomeMapObject::OnVisibleBuildingInfoUI() {
-  if (Delegate_VisibleBuildingInfoUI) Delegate_VisibleBuildingInfoUI();
+  if (auto hook = Delegate_VisibleBuildingInfoUI) hook();
 }
 
 void HomeMapObject::OnVisibleBuildingMenusUI() {
-  if (Delegate_VisibleBuildingMenusUI) Delegate_VisibleBuildingMenusUI();
+  if (auto hook = Delegate_VisibleBuildingMenusUI) hook();
 }
 
 void HomeMapObject::OnVisibleBuildingLongPressUI(bool isVisible, HomeBuildingObj* buildingObj) {
-  if (Delegate_VisibleBuildingLongPressUI) Delegate_VisibleBuildingLongPressUI(isVisible, buildingObj);
+  if (auto hook = Delegate_VisibleBuildingLongPressUI) hook(isVisible, buildingObj);
 }
 
 void HomeMapObject::OnShowConstructionBuilding(int32_t buildingUpgradeCid) {
-  if (Delegate_ShowConstructionBuilding) Delegate_ShowConstructionBuilding(buildingUpgradeCid);
+  if (auto hook = Delegate_ShowConstructionBuilding) hook(buildingUpgradeCid);
 }
 
 void HomeMapObject::OnAppendRealBuilding(HomeBuildingObj* buildingObj) {
-  if (Delegate_AppendRealBuilding) Delegate_AppendRealBuilding(buildingObj);
+  if (auto hook = Delegate_AppendRealBuilding) hook(buildingObj);
 }
 
 void HomeMapObject::OnPushSelectBuilding(HomeBuildingObj* buildingObj) {
-  if (Delegate_PushSelectBuilding) Delegate_PushSelectBuilding(buildingObj);
+  if (auto hook = Delegate_PushSelectBuilding) hook(buildingObj);
 }

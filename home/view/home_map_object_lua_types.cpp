@@ -36,7 +36,7 @@ Platform::Lua::ClassBinder<HomeMapObject> HmoLuaBinder() {
       .Field("Delegate_ShowBuildingRewardElement", &M::Delegate_ShowBuildingRewardElement)
       .Property(
           "Delegate_CancelBuild", [](const M& m) { return m.Delegate_CancelBuild(); },
-          [](M& m, std::function<void(bool)> hook) { m.Delegate_CancelBuild(std::move(hook)); })
+          [](M& m, M::CancelBuildHandler hook) { m.Delegate_CancelBuild(std::move(hook)); })
       .Property(
           "IsMoveToFisherman", [](const M& m) { return m.IsMoveToFisherman(); },
           [](M& m, bool moving) { m.IsMoveToFisherman(moving); })
@@ -44,6 +44,7 @@ Platform::Lua::ClassBinder<HomeMapObject> HmoLuaBinder() {
       .Field("Delegate_CreateFishingSpotWorker", &M::Delegate_CreateFishingSpotWorker)
       .Field("Delegate_CreateDefaultBonfireEffectComp", &M::Delegate_CreateDefaultBonfireEffectComp)
       .Field("Delegate_CreateBonfireEffectComp", &M::Delegate_CreateBonfireEffectComp)
+      .Field("Delegate_CameraMoveToFishingSpot", &M::Delegate_CameraMoveToFishingSpot)
       .Property("HomeUI", [](const M& m) { return m.HomeUIRef(); })
       .Field("workerUnitObjAlpha", &M::workerUnitObjAlpha)
       .Property("CameraOrthoSize", [](const M& m) { return m.CameraOrthoSize(); })
@@ -186,5 +187,28 @@ Platform::Lua::ClassBinder<HomeMapObject> HmoLuaBinder() {
 }  // namespace
 
 void RegisterHomeMapObjectLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
+  using M = HomeMapObject;
   registry.AddBinder("Game.GameMap.Home.HomeMapObject", &HmoLuaBinder);
+  const auto hook = [&registry]<class F>(const char* name) {
+    registry.AddHook<F>(std::string("Game.GameMap.Home.HomeMapObject::") + name);
+  };
+  hook.operator()<M::ShowBuildingRewardElementDelegate>("ShowBuildingRewardElementDelegate");
+  hook.operator()<M::SetBuildingSkinParamHandler>("SetBuildingSkinParamHandler");
+  hook.operator()<M::BuildingLvUpSuccessHandler>("BuildingLvUpSuccessHandler");
+  hook.operator()<M::CreateDefaultBonfireEffectCompHandler>("CreateDefaultBonfireEffectCompHandler");
+  hook.operator()<M::CreateBonfireEffectCompHandler>("CreateBonfireEffectCompHandler");
+  hook.operator()<M::CheckBuildingCostEnougthHandler>("CheckBuildingCostEnougthHandler");
+  hook.operator()<M::CancelBuildHandler>("CancelBuildHandler");
+  hook.operator()<M::CreateFishingSpotEffectHandler>("CreateFishingSpotEffectHandler");
+  hook.operator()<M::CreateFishingSpotWorkerHandler>("CreateFishingSpotWorkerHandler");
+  hook.operator()<M::CameraMoveToFishingSpotHandler>("CameraMoveToFishingSpotHandler");
+  hook.operator()<M::CameraLayerChangedDelegate>("CameraLayerChangedDelegate");
+  hook.operator()<M::VisibleBuildingInfoUIDelegate>("VisibleBuildingInfoUIDelegate");
+  hook.operator()<M::VisibleBuildingMenusUIDelegate>("VisibleBuildingMenusUIDelegate");
+  hook.operator()<M::VisibleBuildingLongPressUIDelegate>("VisibleBuildingLongPressUIDelegate");
+  hook.operator()<M::VisibleRewardEvtBubbleUIDelegate>("VisibleRewardEvtBubbleUIDelegate");
+  hook.operator()<M::VisibleTravelMerchantBubbleUIDelegate>("VisibleTravelMerchantBubbleUIDelegate");
+  hook.operator()<M::OnShowConstructionBuildingHandler>("OnShowConstructionBuildingHandler");
+  hook.operator()<M::AppendRealBuildingDelegate>("AppendRealBuildingDelegate");
+  hook.operator()<M::PushSelectBuildingDelegate>("PushSelectBuildingDelegate");
 }

@@ -109,19 +109,21 @@ Platform::Engine::Transform* HomeMapObject::SortingNode() {
 Platform::Engine::Camera* HomeMapObject::MapCamera() { return MapMain::MapCamera.Get(); }
 
 void HomeMapObject::CreateFishingSpotEffect(HomeFishingSpotObj& spot) {
-  if (Delegate_CreateFishingSpotEffect) spot.AppendEffect(Delegate_CreateFishingSpotEffect(&spot));
+  if (auto hook = Delegate_CreateFishingSpotEffect) spot.AppendEffect(hook(&spot));
 }
 
 void HomeMapObject::CreateFishingSpotWorker(HomeFishingSpotObj& spot) {
-  if (Delegate_CreateFishingSpotWorker) spot.AppendEffect(Delegate_CreateFishingSpotWorker(&spot));
+  if (auto hook = Delegate_CreateFishingSpotWorker) spot.AppendEffect(hook(&spot));
 }
 
 IClientEffectComp* HomeMapObject::CreateDefaultBonfireEffectComp(Platform::Engine::Transform* parent) {
-  return Delegate_CreateDefaultBonfireEffectComp ? Delegate_CreateDefaultBonfireEffectComp(parent) : nullptr;
+  auto hook = Delegate_CreateDefaultBonfireEffectComp;
+  return hook ? hook(parent) : nullptr;
 }
 
 IClientEffectComp* HomeMapObject::CreateBonfireEffectComp(int32_t lampType, Platform::Engine::Transform* parent) {
-  return Delegate_CreateBonfireEffectComp ? Delegate_CreateBonfireEffectComp(lampType, parent) : nullptr;
+  auto hook = Delegate_CreateBonfireEffectComp;
+  return hook ? hook(lampType, parent) : nullptr;
 }
 
 // The fishing screen's camera move: no touch gets through meanwhile.

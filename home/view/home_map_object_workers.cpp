@@ -131,12 +131,11 @@ void HomeMapObject::InitializeWorkUnitObj(int64_t workerUid) {
   if (worker == nullptr || worker->OrderComp() == nullptr || worker->OrderComp()->WorkerOrder() == nullptr) return;
   switch (HmwTypeOf(*worker)) {
     case WorkerType::RewardEvent:
-      if (Delegate_VisibleRewardEvtBubbleUI)
-        Delegate_VisibleRewardEvtBubbleUI(true, worker->CurrentOrder<RewardEvtOrder>(), view);
+      if (auto hook = Delegate_VisibleRewardEvtBubbleUI) hook(true, worker->CurrentOrder<RewardEvtOrder>(), view);
       break;
     case WorkerType::TravelMerchant:
-      if (Delegate_VisibleTravelMerchantBubbleUI)
-        Delegate_VisibleTravelMerchantBubbleUI(true, worker->CurrentOrder<TravelMerchantOrder>(), view);
+      if (auto hook = Delegate_VisibleTravelMerchantBubbleUI)
+        hook(true, worker->CurrentOrder<TravelMerchantOrder>(), view);
       ShowTravelMerchantBuildingEffect();
       break;
     case WorkerType::Production: {
@@ -162,13 +161,13 @@ void HomeMapObject::DisposeWorkUnitObj(int64_t workerUid) {
   if (worker == nullptr) return;
   switch (HmwTypeOf(*worker)) {
     case WorkerType::TravelMerchant:
-      if (Delegate_VisibleTravelMerchantBubbleUI)
-        Delegate_VisibleTravelMerchantBubbleUI(false, worker->CurrentOrder<TravelMerchantOrder>(), nullptr);
+      if (auto hook = Delegate_VisibleTravelMerchantBubbleUI)
+        hook(false, worker->CurrentOrder<TravelMerchantOrder>(), nullptr);
       HideTravelMerchantBuildingEffect();
       break;
     case WorkerType::RewardEvent:
-      if (const auto order = worker->CurrentOrder<RewardEvtOrder>(); order != nullptr && Delegate_VisibleRewardEvtBubbleUI)
-        Delegate_VisibleRewardEvtBubbleUI(false, order, nullptr);
+      if (const auto order = worker->CurrentOrder<RewardEvtOrder>(); order != nullptr)
+        if (auto hook = Delegate_VisibleRewardEvtBubbleUI) hook(false, order, nullptr);
       break;
     default:
       break;
@@ -298,7 +297,7 @@ void HomeMapObject::ClickHomeWorkerObj(HomeWorkUnitObj* view) {
 
 void HomeMapObject::OnVisibleRewardEvtBubbleUI(bool isVisible, const std::shared_ptr<RewardEvtOrder>& order,
                                                HomeWorkUnitObj* view) {
-  if (Delegate_VisibleRewardEvtBubbleUI) Delegate_VisibleRewardEvtBubbleUI(isVisible, order, view);
+  if (auto hook = Delegate_VisibleRewardEvtBubbleUI) hook(isVisible, order, view);
 }
 
 void HomeMapObject::OnHideRewardEvtBubble(const std::shared_ptr<RewardEvtOrder>& order) {
@@ -323,7 +322,7 @@ void HomeMapObject::ChangeAnimation(const std::string& skinName,
 
 void HomeMapObject::OnVisibleTravelMerchantBubbleUI(bool isVisible, const std::shared_ptr<TravelMerchantOrder>& order,
                                                     HomeWorkUnitObj* view) {
-  if (Delegate_VisibleTravelMerchantBubbleUI) Delegate_VisibleTravelMerchantBubbleUI(isVisible, order, view);
+  if (auto hook = Delegate_VisibleTravelMerchantBubbleUI) hook(isVisible, order, view);
   if (isVisible)
     ShowTravelMerchantBuildingEffect();
   else

@@ -172,7 +172,7 @@ bool HomeMapTouch::DragTouch(float dragPosX, float dragPosY, float /*totalDragDi
 
 void HomeMapTouch::OnDrag(float dragPosX, float dragPosY) {
   if (!map.IsMyHome()) return;
-  if (map.OnGuideCheckDrag && !map.OnGuideCheckDrag(dragPosX, dragPosY)) return;
+  if (auto guide = map.OnGuideCheckDrag; guide && !guide(dragPosX, dragPosY)) return;
   if (isTouchLongPress) {
     if (touchChoiceMapItem == nullptr || touchChoiceMapItem->ItemType() != ChoiceMapItemType::HomeBuilding) return;
   } else if (!ChoiceStatus() && !IsConstruction()) {

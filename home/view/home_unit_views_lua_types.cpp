@@ -45,6 +45,21 @@ Platform::Lua::ClassBinder<HomeUnitObjPosComp> HuvPosCompBinder() {
   return b;
 }
 
+Platform::Lua::ClassBinder<HomeUnitObjMoveRouteComp> HuvMoveRouteCompBinder() {
+  using R = HomeUnitObjMoveRouteComp;
+  Platform::Lua::ClassBinder<R> b("HomeUnitObjMoveRouteComp");
+  b.Base(Platform::Lua::EngineBehaviourBinder())
+      .Property("IsDestroy", [](const R& r) { return r.IsDestroy(); })
+      .Method(
+          "RegistCheckStopHandler", [](R& r, R::CheckStopHandler handler) { r.RegistCheckStopHandler(std::move(handler)); },
+          {"handler"})
+      .Method("SetRoute", &R::SetRoute, {"moveRoute", "moveSpeed"})
+      .Method("OnUpdate", &R::OnUpdate, {"deltaTime"})
+      .Method("Stop", &R::Stop)
+      .Method("Complete", &R::Complete);
+  return b;
+}
+
 Platform::Lua::ClassBinder<HomeWorkUnitObj> HuvWorkUnitBinder() {
   using W = HomeWorkUnitObj;
   Platform::Lua::ClassBinder<W> b("HomeWorkUnitObj");
@@ -71,6 +86,7 @@ Platform::Lua::ClassBinder<AtmosphereUnitObj> HuvAtmosphereUnitBinder() {
           "IsMoveable", [](const A& a) { return a.IsMoveable(); }, [](A& a, bool v) { a.IsMoveable(v); })
       .Property("IsDestroy", [](const A& a) { return a.IsDestroy(); })
       .Property("LogicPoint", [](A& a) { return a.LogicPoint(); })
+      .Property("RouteComp", [](A& a) { return a.RouteComp(); })
       .Method("SetMapLocation", &A::SetMapLocation, {"mapLocation"})
       .Method("SetLogicLocation", &A::SetLogicLocation, {"logicLocation"})
       .Method(
@@ -81,7 +97,7 @@ Platform::Lua::ClassBinder<AtmosphereUnitObj> HuvAtmosphereUnitBinder() {
           {"routes", "moveSpeed", "completeCallback"})
       .Method(
           "RegistCheckStopHandler",
-          [](A& a, std::function<bool(Platform::Engine::Vector3)> handler) { a.RegistCheckStopHandler(std::move(handler)); },
+          [](A& a, HomeUnitObjMoveRouteComp::CheckStopHandler handler) { a.RegistCheckStopHandler(std::move(handler)); },
           {"handler"})
       .Method(
           "PlayAct",
@@ -99,6 +115,8 @@ Platform::Lua::ClassBinder<AtmosphereUnitObj> HuvAtmosphereUnitBinder() {
 void RegisterHomeUnitViewLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   registry.AddBinder("Game.GameMap.Home.HomeBaseUnitObj", &HuvBaseUnitBinder);
   registry.AddBinder("Game.GameMap.Home.HomeUnitObjPosComp", &HuvPosCompBinder);
+  registry.AddBinder("Game.GameMap.Home.HomeUnitObjMoveRouteComp", &HuvMoveRouteCompBinder);
   registry.AddBinder("Game.GameMap.Home.HomeWorkUnitObj", &HuvWorkUnitBinder);
   registry.AddBinder("Game.GameMap.Home.AtmosphereUnitObj", &HuvAtmosphereUnitBinder);
+  registry.AddHook<HomeUnitObjMoveRouteComp::CheckStopHandler>("Game.GameMap.Home.HomeUnitObjMoveRouteComp::CheckStopHandler");
 }

@@ -193,8 +193,11 @@ Platform::Engine::Routine MapHomeConstructionRange::CreateMeshObjBuildingConstru
     MeshObjBuildingConstruction = object->AddComponent<MeshObjBuildingConstructionRange>();
     MeshObjBuildingConstructionRange& range = *MeshObjBuildingConstruction.Get();
     range.SetMapObject(this);
-    range.HandlerSetMeshVexPos = [this](std::array<Vector3, 4>& vexPos, int32_t cols, int32_t rows) {
-      SetBuildingConstructionVexPos(vexPos, cols, rows);
+    range.HandlerSetMeshVexPos = [this](const std::shared_ptr<std::vector<Vector3>>& vexPos, int32_t cols,
+                                        int32_t rows) {
+      std::array<Vector3, 4> corners{};
+      SetBuildingConstructionVexPos(corners, cols, rows);
+      vexPos->assign(corners.begin(), corners.end());
     };
     range.HandlerGetRangePosY = [this](int32_t col, int32_t row, int32_t size) {
       return GetBuildingConstructionRangePosY(col, row, size);
@@ -314,10 +317,12 @@ void SizeMeshTex::Create(const MapBasicData* /*basicData*/, int32_t cols, int32_
   texture2D->SetPixels(colors);
   texture2D->Apply();
 
-  std::array<Vector3, 4> corners{};
-  if (meshObj != nullptr && meshObj->HandlerSetMeshVexPos) meshObj->HandlerSetMeshVexPos(corners, meshCols, meshRows);
+  // Four corners, even when a script's hook resized the list.
+  auto corners = std::make_shared<std::vector<Vector3>>(4, Vector3{});
+  if (auto hook = meshObj != nullptr ? meshObj->HandlerSetMeshVexPos : nullptr) hook(corners, meshCols, meshRows);
+  corners->resize(4, Vector3{});
   mesh = std::make_shared<Platform::Engine::Mesh>();
-  mesh->SetVertices({corners.begin(), corners.end()});
+  mesh->SetVertices(*corners);
   mesh->SetTriangles({0, 1, 2, 0, 2, 3});
   mesh->RecalculateBounds();
   mesh->RecalculateNormals();
@@ -330,10 +335,13 @@ void SizeMeshTex::Set(int32_t terrainType, int32_t buildingSub, int32_t rbCol, i
   startRow = rbRow - Rows - 2;
   finalCol = startCol + meshCols;
   finalRow = startRow + meshRows;
+  // Copies: a script may replace either hook while the grid asks it.
+  const MeshObjBuildingConstructionRange::IsInBuildingAreaHandler inAreaOf = meshObj->HandlerIsInBuildingArea;
+  const MeshObjBuildingConstructionRange::CanConstructionHandler canOf = meshObj->HandlerCanConstruction;
   for (int32_t r = startRow; r < finalRow; ++r)
     for (int32_t c = startCol; c < finalCol; ++c) {
-      const bool inArea = meshObj->HandlerIsInBuildingArea(c, r);
-      const bool can = meshObj->HandlerCanConstruction(terrainType, buildingSub, c, r);
+      const bool inArea = inAreaOf && inAreaOf(c, r);
+      const bool can = canOf && canOf(terrainType, buildingSub, c, r);
       CellValue& value = allValues[static_cast<size_t>(r - startRow) * static_cast<size_t>(meshCols) +
                                    static_cast<size_t>(c - startCol)];
       if (value.Set(inArea, can)) SetCellColor(c - startCol, r - startRow, inArea, can);
@@ -405,7 +413,8 @@ void MeshObjBuildingConstructionRange::SetBuildingInfo(int32_t type, int32_t sub
 
 void MeshObjBuildingConstructionRange::SetPos(int32_t rbCol, int32_t rbRow, float x, float /*y*/) {
   if (curMeshTex == nullptr) return;
-  const float posY = HandlerGetRangePosY ? HandlerGetRangePosY(rbCol, rbRow, curMeshTex->Rows + 2) : 0;
+  const GetRangePosYHandler posYOf = HandlerGetRangePosY;
+  const float posY = posYOf ? posYOf(rbCol, rbRow, curMeshTex->Rows + 2) : 0;
   transPos = {x, posY, -50};
   GetTransform().SetPosition(transPos);
   curMeshTex->Set(terrainType, buildingSub, rbCol, rbRow);
@@ -467,7 +476,9 @@ Platform::Lua::ClassBinder<MeshObjBuildingConstructionRange> RngLuaPlacementBind
       .Method("Cancel", &B::Cancel)
       .Method("SetSorting", &B::SetSorting, {"layerName", "order"})
       .Field("HandlerCanConstruction", &B::HandlerCanConstruction)
-      .Field("HandlerIsInBuildingArea", &B::HandlerIsInBuildingArea);
+      .Field("HandlerIsInBuildingArea", &B::HandlerIsInBuildingArea)
+      .Field("HandlerSetMeshVexPos", &B::HandlerSetMeshVexPos)
+      .Field("HandlerGetRangePosY", &B::HandlerGetRangePosY);
   return b;
 }
 
@@ -475,5 +486,14 @@ Platform::Lua::ClassBinder<MeshObjBuildingConstructionRange> RngLuaPlacementBind
 
 void RegisterMapHomeConstructionRangeLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   registry.AddBinder("Game.Map.MeshObjMapConstructionRange", &RngLuaMapOverlayBinder);
-  registry.AddBinder("Game.Map.MeshObjBuildingConstructionRange", &RngLuaPlacementBinder);
+  registry.Add("Game.GameMap.MeshObjBuildingConstructionRange", [](Platform::Lua::LuaTypeTarget& target) {
+    target.Bind(RngLuaPlacementBinder());
+    target.Alias("Game.Map.MeshObjBuildingConstructionRange");
+  });
+  using B = MeshObjBuildingConstructionRange;
+  const char* owner = "Game.GameMap.MeshObjBuildingConstructionRange::";
+  registry.AddHook<B::SetMeshVexPosHandler>(std::string(owner) + "SetMeshVexPosHandler");
+  registry.AddHook<B::GetRangePosYHandler>(std::string(owner) + "GetRangePosYHandler");
+  registry.AddHook<B::CanConstructionHandler>(std::string(owner) + "CanConstructionHandler");
+  registry.AddHook<B::IsInBuildingAreaHandler>(std::string(owner) + "IsInBuildingAreaHandler");
 }

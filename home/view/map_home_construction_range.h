@@ -260,7 +260,7 @@ class MeshObjBuildingConstructionRange final : public Platform::Engine::Behaviou
   // Follows the footprint whose right-bottom logic cell is (rbCol,
   // rbRow): the mesh goes to (x, HandlerGetRangePosY(rbCol, rbRow, Rows +
   // 2), -50) (`y` is not used), and the grid is repainted. Nothing while
-  // idle. REQUIRES: the two placement hooks are set.
+  // idle.
   void SetPos(int32_t rbCol, int32_t rbRow, float x, float y);
   void Show();
   // Hides the grid and goes idle.
@@ -273,10 +273,22 @@ class MeshObjBuildingConstructionRange final : public Platform::Engine::Behaviou
   Platform::Engine::MeshRenderer* MeshRenderer();
   Platform::Engine::MeshFilter* MeshFilter();
 
-  std::function<bool(int32_t areaType, int32_t buildingSub, int32_t col, int32_t row)> HandlerCanConstruction;
-  std::function<bool(int32_t col, int32_t row)> HandlerIsInBuildingArea;
-  std::function<void(std::array<Vector3, 4>& vexPos, int32_t meshCols, int32_t meshRows)> HandlerSetMeshVexPos;
-  std::function<float(int32_t logicCol, int32_t logicRow, int32_t size)> HandlerGetRangePosY;
+  // May the logic cell be built on; unset reads as no.
+  using CanConstructionHandler = std::function<bool(int32_t areaType, int32_t buildingSub, int32_t col, int32_t row)>;
+  // Is the logic cell inside the building's footprint; unset reads as no.
+  using IsInBuildingAreaHandler = std::function<bool(int32_t col, int32_t row)>;
+  // Fills the four corners (left, top, right, bottom) of a footprint
+  // texture's quad: `vexPos` holds four zero vectors on the call and is
+  // read back after it (a list scripts write through). Unset leaves them 0.
+  using SetMeshVexPosHandler =
+      std::function<void(const std::shared_ptr<std::vector<Vector3>>& vexPos, int32_t meshCols, int32_t meshRows)>;
+  // y of the grid for the footprint; unset reads as 0.
+  using GetRangePosYHandler = std::function<float(int32_t logicCol, int32_t logicRow, int32_t size)>;
+
+  CanConstructionHandler HandlerCanConstruction;
+  IsInBuildingAreaHandler HandlerIsInBuildingArea;
+  SetMeshVexPosHandler HandlerSetMeshVexPos;
+  GetRangePosYHandler HandlerGetRangePosY;
 
   const std::map<int32_t, std::unique_ptr<SizeMeshTex>>& AllSizeMeshTexs() const noexcept {
     return allSizeMeshTexs;
@@ -303,6 +315,7 @@ class MeshObjBuildingConstructionRange final : public Platform::Engine::Behaviou
 };
 
 // Scripts reach the overlays as "Game.Map.MeshObjMapConstructionRange" and
-// "Game.Map.MeshObjBuildingConstructionRange": the operations that change,
-// show and move them, and the two placement hooks.
+// "Game.GameMap.MeshObjBuildingConstructionRange" (also at its older path
+// Game.Map.MeshObjBuildingConstructionRange): the operations that change,
+// show and move them, and the grid's four hooks.
 void RegisterMapHomeConstructionRangeLuaTypes(Platform::Lua::LuaTypeRegistry& registry);
