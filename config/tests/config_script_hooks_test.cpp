@@ -109,6 +109,13 @@ TEST_F(ConfigScriptHooksTest, EachOwnersHookInstalledFromLuaServesItsNativeCalle
          EXPECT_EQ(calls, 1);
        },
        "spriteFor", "77"},
+      {"ConfigTools::IsCurrencyItem",
+       "Game.DataCenter.ConfigTools.IsCurrencyItem = function(itemId) askedItem = itemId; return itemId == 1994 end",
+       [] {
+         EXPECT_FALSE(ConfigTools::IsCurrencyItem(7));
+         EXPECT_TRUE(ConfigTools::IsCurrencyItem(1994));
+       },
+       "askedItem", "1994"},
       {"DataTools::PlayerInfo",
        "Game.DataCenter.DataTools.SetPlayerInfo(function() infoAsked = true; "
        "return gamepb.UserInfo({nick = 'Ann', level = 12}) end)",
