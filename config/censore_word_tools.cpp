@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/lang/list.h"
 #include "base/lang/object.h"
@@ -50,6 +51,8 @@ void CensoreWordTools::FormatCensorWord(const CommonLang::Str& text, const Censo
 }
 
 bool CensoreWordTools::CharMatch(std::u16string_view chars, int32_t startIndex, int32_t findIndex) {
-  if (OnCharMatch) return OnCharMatch(chars, startIndex, findIndex);
+  // A copy: the hook may replace itself.
+  if (const DelegateCharMatch hook = OnCharMatch)
+    return hook(std::vector<uint16_t>(chars.begin(), chars.end()), startIndex, findIndex);
   return findIndex - startIndex < 3;
 }

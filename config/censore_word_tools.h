@@ -13,22 +13,26 @@
 #include <cstdint>
 #include <functional>
 #include <string_view>
+#include <vector>
 
 #include "base/lang/str.h"
 #include "config/censore_char.h"
 
 class CensoreWordTools {
  public:
-  // (characters of the text, index of the previous matched letter, index of
-  // the candidate letter) -> whether the candidate may follow.
-  using DelegateCharMatch = std::function<bool(std::u16string_view chars, int32_t startIndex, int32_t findIndex)>;
+  // (the text's 16-bit characters, index of the previous matched letter,
+  // index of the candidate letter; indexes from 0) -> whether the candidate
+  // may follow. Scripts get the characters as a list of integers.
+  using DelegateCharMatch =
+      std::function<bool(const std::vector<uint16_t>& chars, int32_t startIndex, int32_t findIndex)>;
   using CensorCallback = std::function<void(const CommonLang::Str& text)>;
 
   CensoreWordTools() = delete;
 
   // The first letters of all words.
   static inline CensoreChar::SubCharMap allConsoreChars;
-  // Replaces the distance rule when set; nothing installs it.
+  // Replaces the distance rule when set; nothing native installs it
+  // (scripts may: CensoreWordTools.OnCharMatch).
   static inline DelegateCharMatch OnCharMatch;
 
   // Adds every word of the local censored-word table, in table order; an

@@ -6,7 +6,11 @@
 // read (the installed function, nil while unset) and assign (a function
 // installs, nil uninstalls), and its delegate is a hook type
 // "Game.DataCenter.ConfigTools::<delegate>". The three hooks the lower
-// layers declare are bound there; the rest are added here.
+// layers declare are bound there; the rest are added here. Hooks that
+// carry unit views, formations or stage scenes take script functions in
+// their script form (config_tools_script_form.h); the hook type's own
+// adapter keeps the native signature. The hooks whose types belong to the
+// home and the stage map are bound by the client's registration.
 
 #include <span>
 

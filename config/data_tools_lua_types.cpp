@@ -7,6 +7,7 @@
 #include "frame/lua_env_manager.h"
 #include "game_utils/hook_slot_lua.h"
 #include "game_utils/ports/data_tools.h"
+#include "net/lua_pb_marshal.h"
 #include "platform/lua/lua_class_binder.h"
 #include "platform/lua/lua_delegate.h"
 #include "platform/lua/lua_type_registry.h"
@@ -44,17 +45,24 @@ void DtLuaEachSlot(F&& each) {
 size_t DataToolsScriptSlotCount() {
   size_t count = 0;
   DtLuaEachSlot([&count](const char*, auto&) { ++count; });
-  return count;
+  return count + 2;  // the main-info lookup and the player info
 }
 
 void ForgetDataToolsScriptHooks() {
   DtLuaEachSlot([](const char*, auto& slot) { DtLuaForget(slot); });
+  DtLuaForget(D::GetGameUserMainInfo);
+  if (Platform::Lua::Delegate<std::shared_ptr<const gamepb::UserInfo>()>::ScriptOf(D::GetPlayerInfoHandler()) != nullptr)
+    D::SetPlayerInfo(nullptr);
 }
 
 void RegisterDataToolsLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   [[maybe_unused]] static const int64_t clearToken = LuaEnvManager::AddClearOnReplace(&ForgetDataToolsScriptHooks);
   registry.AddExtension<DataTools>([](Platform::Lua::ClassBinder<DataTools>& b) {
     DtLuaEachSlot([&b](const char* name, auto& slot) { GameUtils::HookSlotProperty(b, name, slot); });
+    // The player info and the main-info lookup carry the player's server
+    // messages, which cross as message views.
+    GameUtils::HookSlotProperty(b, "GetGameUserMainInfo", D::GetGameUserMainInfo);
+    b.Static("SetPlayerInfo", &D::SetPlayerInfo, {"hook"}).Static("PlayerInfo", &D::PlayerInfo);
   });
   const char* prefix = "Game.DataCenter.DataTools::";
   const auto hook = [&]<class F>(const char* name) { registry.AddHook<F>(std::string(prefix) + name); };
@@ -72,4 +80,6 @@ void RegisterDataToolsLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   hook.operator()<D::DelegateGetBattleClinetKey>("DelegateGetBattleClinetKey");
   hook.operator()<D::DelegateFinishBattleInBackgound>("DelegateFinishBattleInBackgound");
   hook.operator()<D::DelegateFinishBattleInForeground>("DelegateFinishBattleInForeground");
+  hook.operator()<D::DelegatePlayerInfo>("DelegatePlayerInfo");
+  hook.operator()<D::DelegateGetGameUserMainInfo>("DelegateGetGameUserMainInfo");
 }

@@ -4,8 +4,9 @@
 // Game.DataCenter.DataTools that scripts read (the installed function, nil
 // while unset) and assign (a function installs, nil uninstalls), with its
 // delegate as the hook type "Game.DataCenter.DataTools::<delegate>".
-// GetGameUserMainInfo is not offered: it answers a server message that
-// scripts cannot build.
+// GetGameUserMainInfo and the player-info hook (installed with
+// SetPlayerInfo) answer server messages, which scripts hold as message
+// views (gamepb.UserInfo() makes one).
 
 #include <cstddef>
 
@@ -13,7 +14,7 @@ namespace Platform::Lua {
 class LuaTypeRegistry;
 }
 
-// The slots scripts see, one hook type each.
+// The hooks scripts install here, one hook type each.
 size_t DataToolsScriptSlotCount();
 
 // REQUIRES: the registry binds DataTools (RegisterGameUtilsLuaTypes).

@@ -13,52 +13,18 @@
 // hold it weakly, so an answer that comes after the bridge is gone does
 // nothing.
 //
+// The operations are ISDKInterface's.
+//
 // Threading: main thread only.
 
 #include <cstdint>
-#include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <utility>
-#include <vector>
 
-namespace gamepb {
-class UserInfo;
-}
-class GameApp;
+#include "frame/sdk_interface.h"
 
-// The current SDK account: user id, user name and access token.
-struct SdkAccountInfo {
-  std::string sdkAccountId;
-  std::string sdkAccountName;
-  std::string sdkAccountToken;
-};
-
-// Extra login data of the current account, copied from the SDK's user
-// record.
-struct SdkExpandInfo {
-  std::string plat;
-  std::string channelToken;
-  std::string extendParams;
-  std::string isFristLogin;
-  std::string serverMessage;
-  std::string accessCode;
-};
-
-struct ClientPayInfo {
-  int64_t serverOrderId = 0;
-  std::string sdkOrderId;
-  int32_t goodsConfigId = 0;
-  std::string errorMsg;
-};
-
-// The script layer's values of a payment or a game point, as texts.
-using SdkValues = std::vector<std::string>;
-// The values of a keyed data point.
-using SdkPointData = std::map<std::string, std::string>;
-
-class BaseGameSdk : public std::enable_shared_from_this<BaseGameSdk> {
+class BaseGameSdk : public std::enable_shared_from_this<BaseGameSdk>, public ISDKInterface {
  public:
   static constexpr int32_t PointType_Create = 1;
   static constexpr int32_t PointType_EnterGame = 2;
@@ -75,16 +41,10 @@ class BaseGameSdk : public std::enable_shared_from_this<BaseGameSdk> {
   static constexpr int32_t Pay_Faild = 2;
   static constexpr int32_t Pay_Cancel = 3;
 
-  using CheckRealNameCallback = std::function<void(bool)>;
-  using InitCallback = std::function<void(bool)>;
-  using LoginCallback = std::function<void(bool, std::shared_ptr<SdkAccountInfo>)>;
-  using LogoutCallback = std::function<void(bool)>;
-  using PayCallback = std::function<void(int32_t, std::shared_ptr<ClientPayInfo>)>;
-
   // The bridge without SDK.
   static std::shared_ptr<BaseGameSdk> Create();
 
-  virtual ~BaseGameSdk() = default;
+  ~BaseGameSdk() override = default;
   BaseGameSdk(const BaseGameSdk&) = delete;
   BaseGameSdk& operator=(const BaseGameSdk&) = delete;
 
@@ -98,53 +58,53 @@ class BaseGameSdk : public std::enable_shared_from_this<BaseGameSdk> {
   // The pending test payment.
   PayCallback onPayCallback;
 
-  virtual int32_t ChannelType() { return 1; }
-  virtual std::shared_ptr<SdkAccountInfo> GetSdkAccountInfo() { return mSdkAccountInfo; }
-  virtual void SetSdkAccountInfo(std::shared_ptr<SdkAccountInfo> info) {
+  int32_t ChannelType() override { return 1; }
+  std::shared_ptr<SdkAccountInfo> GetSdkAccountInfo() override { return mSdkAccountInfo; }
+  void SetSdkAccountInfo(std::shared_ptr<SdkAccountInfo> info) override {
     mSdkAccountInfo = std::move(info);
   }
-  virtual std::shared_ptr<SdkExpandInfo> GetSdkExpandInfo() { return mSdkExpandInfo; }
-  virtual void SetSdkExpandInfo(std::shared_ptr<SdkExpandInfo> info) {
+  std::shared_ptr<SdkExpandInfo> GetSdkExpandInfo() override { return mSdkExpandInfo; }
+  void SetSdkExpandInfo(std::shared_ptr<SdkExpandInfo> info) override {
     mSdkExpandInfo = std::move(info);
   }
-  virtual std::string SdkName() { return "Marlosk"; }
-  virtual std::string SdkUserID() { return sdkUserId; }
-  virtual int32_t UserAge() { return 18; }
-  virtual bool IsRealName() { return true; }
-  virtual bool UseInputAccount() { return true; }
+  std::string SdkName() override { return "Marlosk"; }
+  std::string SdkUserID() override { return sdkUserId; }
+  int32_t UserAge() override { return 18; }
+  bool IsRealName() override { return true; }
+  bool UseInputAccount() override { return true; }
   // Stores `callback`, then answers true through OnCheckRealNameResult.
-  virtual void OnCheckRealName(CheckRealNameCallback callback);
-  virtual void OnCheckRealNameResult(bool result);
+  void OnCheckRealName(CheckRealNameCallback callback) override;
+  void OnCheckRealNameResult(bool result) override;
   // Marks the bridge initialised and sets the price type to "CNY".
-  virtual void Initlized(GameApp* app);
-  virtual void OnExit() {}
+  void Initlized(GameApp* app) override;
+  void OnExit() override {}
   // Answers true at once.
-  virtual void OnSDKInit(InitCallback callback);
-  virtual void OnSDKInitResult(bool result);
-  virtual void OnGameEnable() {}
-  virtual void OnGameDisable() {}
+  void OnSDKInit(InitCallback callback) override;
+  void OnSDKInitResult(bool result) override;
+  void OnGameEnable() override {}
+  void OnGameDisable() override {}
   // Clears the account and answers (true, none) at once.
-  virtual void OnSdkLogin(LoginCallback callback);
-  virtual void OnSdkLoginResult(bool result, std::shared_ptr<SdkAccountInfo> info);
-  virtual bool NeedRealUser() { return false; }
-  virtual void OnSdkLogout(LogoutCallback callback);
+  void OnSdkLogin(LoginCallback callback) override;
+  void OnSdkLoginResult(bool result, std::shared_ptr<SdkAccountInfo> info) override;
+  bool NeedRealUser() override { return false; }
+  void OnSdkLogout(LogoutCallback callback) override;
   // On success: onLogoutCallback(true) and the connection state CONNECT_STOP.
-  virtual void OnSdkLogoutResult(bool result);
-  virtual void OnSwitchSdkAccount() {}
+  void OnSdkLogoutResult(bool result) override;
+  void OnSwitchSdkAccount() override {}
   // The test payment: values[0] the server order id, values[1] the goods
   // config id. Answers Pay_Faild when the developer setting is off, the
   // values do not hold both ids, or the request cannot be sent; a new
   // payment answers a pending one Pay_Faild first.
-  virtual void OnSdkPay(std::shared_ptr<const gamepb::UserInfo> userInfo, PayCallback callback,
-                        const SdkValues& values);
+  void OnSdkPay(std::shared_ptr<const gamepb::UserInfo> userInfo, PayCallback callback,
+                const SdkValues& values) override;
   // Hands the result to the pending payment and clears it; nothing when
   // none is pending.
-  virtual void OnSdkPayResult(int32_t result, std::shared_ptr<ClientPayInfo> info);
+  void OnSdkPayResult(int32_t result, std::shared_ptr<ClientPayInfo> info) override;
   // Hands Pay_Cancel to the pending payment and leaves it pending.
-  virtual void OnSdkPayCancel(std::shared_ptr<ClientPayInfo> info);
-  virtual void OnShare(const SdkValues&) {}
-  virtual void OnGamePoint(int32_t, const SdkValues&) {}
-  virtual void OnGameDataPoint(const std::string&, const SdkPointData&) {}
+  void OnSdkPayCancel(std::shared_ptr<ClientPayInfo> info) override;
+  void OnShare(const SdkValues&) override {}
+  void OnGamePoint(int32_t, const SdkValues&) override {}
+  void OnGameDataPoint(const std::string&, const SdkPointData&) override {}
 
   int32_t ChannelToGamePb() { return ChannelType(); }
   int32_t ChannelToLoginPb() { return ChannelType(); }

@@ -282,7 +282,15 @@ ClassBinder<LuaCor> FrameLuaCorBinder() {
       .Method("AppendLuaFunc", &LuaCor::AppendLuaFunc, {"func"})
       .Method("Start", &LuaCor::Start)
       .Method("Dispose", &LuaCor::Dispose)
-      .Property("Key", &LuaCor::Key);
+      .Property("Key", &LuaCor::Key)
+      .Property("Enumerator", [](const LuaCor& cor) { return cor.Enumerator(); });
+  return b;
+}
+
+// The step list of a LuaCor (its Enumerator once the first step is in).
+ClassBinder<LuaIEnumerator> FrameLuaIEnumeratorBinder() {
+  ClassBinder<LuaIEnumerator> b("LuaIEnumerator");
+  b.Method("AppendLuaFunc", &LuaIEnumerator::AppendLuaFunc, {"func"}).Property("Count", &LuaIEnumerator::Count);
   return b;
 }
 
@@ -498,13 +506,52 @@ ClassBinder<ClientPayInfo> FrameClientPayInfoBinder() {
   return b;
 }
 
-// Left out: Initlized (it takes the root, which scripts do not hold) and
-// OnSdkPay (it takes the player's server message, which scripts cannot
-// build; they pay through the root's SdkPay).
+// The bridge's operations. Left out: OnSdkPay (it takes the player's
+// server message; scripts pay through the root's SdkPay).
+ClassBinder<ISDKInterface> FrameISDKInterfaceBinder() {
+  using I = ISDKInterface;
+  ClassBinder<I> b("ISDKInterface");
+  b.Method("ChannelType", &I::ChannelType)
+      .Method("GetSdkAccountInfo", &I::GetSdkAccountInfo)
+      .Method("SetSdkAccountInfo", &I::SetSdkAccountInfo, {"info"})
+      .Method("GetSdkExpandInfo", &I::GetSdkExpandInfo)
+      .Method("SetSdkExpandInfo", &I::SetSdkExpandInfo, {"info"})
+      .Method("SdkName", &I::SdkName)
+      .Method("SdkUserID", &I::SdkUserID)
+      .Method("UserAge", &I::UserAge)
+      .Method("IsRealName", &I::IsRealName)
+      .Method("UseInputAccount", &I::UseInputAccount)
+      .Method("OnCheckRealName", &I::OnCheckRealName, {"callback"})
+      .Method("OnCheckRealNameResult", &I::OnCheckRealNameResult, {"result"})
+      .Method("Initlized", &I::Initlized, {"app"})
+      .Method("OnExit", &I::OnExit)
+      .Method("OnSDKInit", &I::OnSDKInit, {"callback"})
+      .Method("OnSDKInitResult", &I::OnSDKInitResult, {"result"})
+      .Method("OnGameEnable", &I::OnGameEnable)
+      .Method("OnGameDisable", &I::OnGameDisable)
+      .Method("OnSdkLogin", &I::OnSdkLogin, {"callback"})
+      .Method("OnSdkLoginResult", &I::OnSdkLoginResult, {"result", "info"})
+      .Method("NeedRealUser", &I::NeedRealUser)
+      .Method("OnSdkLogout", &I::OnSdkLogout, {"callback"})
+      .Method("OnSdkLogoutResult", &I::OnSdkLogoutResult, {"result"})
+      .Method("OnSwitchSdkAccount", &I::OnSwitchSdkAccount)
+      .Method("OnSdkPayResult", &I::OnSdkPayResult, {"result", "info"})
+      .Method("OnSdkPayCancel", &I::OnSdkPayCancel, {"info"})
+      .Method("OnShare", &I::OnShare, {"values"})
+      .Method("OnGamePoint", &I::OnGamePoint, {"type", "values"})
+      .Method("OnGameDataPoint",
+              [](I& sdk, const std::string& key, const std::shared_ptr<SdkPointData>& data) {
+                sdk.OnGameDataPoint(key, data != nullptr ? *data : SdkPointData{});
+              },
+              {"key", "data"});
+  return b;
+}
+
 ClassBinder<BaseGameSdk> FrameBaseGameSdkBinder() {
   using B = BaseGameSdk;
   ClassBinder<B> b("BaseGameSdk");
-  b.Static("Create", &B::Create)
+  b.Base(FrameISDKInterfaceBinder())
+      .Static("Create", &B::Create)
       .Constant("PointType_Create", B::PointType_Create)
       .Constant("PointType_EnterGame", B::PointType_EnterGame)
       .Constant("PointType_ActorLvUp", B::PointType_ActorLvUp)
@@ -526,38 +573,6 @@ ClassBinder<BaseGameSdk> FrameBaseGameSdkBinder() {
       .Field("onLoginCallback", &B::onLoginCallback)
       .Field("onLogoutCallback", &B::onLogoutCallback)
       .Field("onPayCallback", &B::onPayCallback)
-      .Method("ChannelType", &B::ChannelType)
-      .Method("GetSdkAccountInfo", &B::GetSdkAccountInfo)
-      .Method("SetSdkAccountInfo", &B::SetSdkAccountInfo, {"info"})
-      .Method("GetSdkExpandInfo", &B::GetSdkExpandInfo)
-      .Method("SetSdkExpandInfo", &B::SetSdkExpandInfo, {"info"})
-      .Method("SdkName", &B::SdkName)
-      .Method("SdkUserID", &B::SdkUserID)
-      .Method("UserAge", &B::UserAge)
-      .Method("IsRealName", &B::IsRealName)
-      .Method("UseInputAccount", &B::UseInputAccount)
-      .Method("OnCheckRealName", &B::OnCheckRealName, {"callback"})
-      .Method("OnCheckRealNameResult", &B::OnCheckRealNameResult, {"result"})
-      .Method("OnExit", &B::OnExit)
-      .Method("OnSDKInit", &B::OnSDKInit, {"callback"})
-      .Method("OnSDKInitResult", &B::OnSDKInitResult, {"result"})
-      .Method("OnGameEnable", &B::OnGameEnable)
-      .Method("OnGameDisable", &B::OnGameDisable)
-      .Method("OnSdkLogin", &B::OnSdkLogin, {"callback"})
-      .Method("OnSdkLoginResult", &B::OnSdkLoginResult, {"result", "info"})
-      .Method("NeedRealUser", &B::NeedRealUser)
-      .Method("OnSdkLogout", &B::OnSdkLogout, {"callback"})
-      .Method("OnSdkLogoutResult", &B::OnSdkLogoutResult, {"result"})
-      .Method("OnSwitchSdkAccount", &B::OnSwitchSdkAccount)
-      .Method("OnSdkPayResult", &B::OnSdkPayResult, {"result", "info"})
-      .Method("OnSdkPayCancel", &B::OnSdkPayCancel, {"info"})
-      .Method("OnShare", &B::OnShare, {"values"})
-      .Method("OnGamePoint", &B::OnGamePoint, {"type", "values"})
-      .Method("OnGameDataPoint",
-              [](B& sdk, const std::string& key, const std::shared_ptr<SdkPointData>& data) {
-                sdk.OnGameDataPoint(key, data != nullptr ? *data : SdkPointData{});
-              },
-              {"key", "data"})
       .Method("ChannelToGamePb", &B::ChannelToGamePb)
       .Method("ChannelToLoginPb", &B::ChannelToLoginPb)
       .Method("IsInitlized", &B::IsInitlized)
@@ -604,6 +619,7 @@ void RegisterFrameLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   registry.AddBinder("LuaScriptPool", &FrameLuaScriptPoolBinder);
   registry.AddBinder("LifecycleObjPool", &FrameLifecycleObjPoolBinder);
   registry.AddBinder("LuaCor", &FrameLuaCorBinder);
+  registry.AddBinder("LuaIEnumerator", &FrameLuaIEnumeratorBinder);
   registry.AddBinder("CorouineTask", &FrameCorouineTaskBinder);
   registry.AddBinder("GameSetting", &FrameGameSettingBinder);
   registry.AddBinder("PlatformManager", &FramePlatformManagerBinder);
@@ -618,10 +634,12 @@ void RegisterFrameLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   registry.AddBinder("Game.App.SdkAccountInfo", &FrameSdkAccountInfoBinder);
   registry.AddBinder("Game.App.SdkExpandInfo", &FrameSdkExpandInfoBinder);
   registry.AddBinder("Game.App.ClientPayInfo", &FrameClientPayInfoBinder);
+  registry.AddBinder("Game.App.ISDKInterface", &FrameISDKInterfaceBinder);
   registry.AddBinder("Game.App.BaseGameSdk", &FrameBaseGameSdkBinder);
   registry.AddBinder("IGameDataPoint", &FrameIGameDataPointBinder);
 
   registry.AddHook<LuaCor::HandlerLuaCorFunc>("LuaCor::HandlerLuaCorFunc");
+  registry.AddHook<LuaCor::HandlerLuaEnumerator>("LuaCor::HandlerLuaEnumerator");
   registry.AddHook<CorouineTask::TaskInvokeHandler>("CorouineTask::TaskInvokeHandler");
   registry.AddHook<GameNotification::HandlerSendAllGameNotification>(
       "Game.GameNotification::HandlerSendAllGameNotification");

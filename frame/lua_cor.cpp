@@ -34,7 +34,7 @@ Platform::Engine::Routine LuaCor::Run(LuaCor* cor, [[maybe_unused]] std::shared_
   cor->Dispose();
 }
 
-void LuaIEnumerator::AppendLuaFunc(LuaCor::HandlerLuaCorFunc func) {
+void LuaIEnumerator::AppendLuaFunc(LuaCor::HandlerLuaEnumerator func) {
   if (!func) throw CommonLang::ArgumentNullException("func");
   allFuncs.push_back(std::move(func));
 }
@@ -48,7 +48,7 @@ Platform::Engine::Routine LuaIEnumerator::Run(
   size_t index = 0;
   while (index < steps->allFuncs.size()) {  // counted anew: appended functions run too
     // A copy: the step may append to the list it is called from.
-    const LuaCor::HandlerLuaCorFunc step = steps->allFuncs[index];
+    const LuaCor::HandlerLuaEnumerator step = steps->allFuncs[index];
     if (step())
       ++index;
     else

@@ -26,6 +26,9 @@ class LuaCor : public std::enable_shared_from_this<LuaCor> {
  public:
   // Returns true when its step is done.
   using HandlerLuaCorFunc = std::function<bool()>;
+  // A step as the list holds it (LuaIEnumerator::AppendLuaFunc): the same
+  // answer, true when done.
+  using HandlerLuaEnumerator = std::function<bool()>;
 
   explicit LuaCor(std::string key);
 
@@ -58,7 +61,7 @@ class LuaIEnumerator : public std::enable_shared_from_this<LuaIEnumerator> {
   LuaIEnumerator() = default;
 
   // Throws CommonLang::ArgumentNullException for an empty function.
-  void AppendLuaFunc(LuaCor::HandlerLuaCorFunc func);
+  void AppendLuaFunc(LuaCor::HandlerLuaEnumerator func);
   // Returns a routine that runs the functions from the first, each until
   // it is done, then empties the list.
   Platform::Engine::Routine Update();
@@ -71,5 +74,5 @@ class LuaIEnumerator : public std::enable_shared_from_this<LuaIEnumerator> {
   static Platform::Engine::Routine Run(LuaIEnumerator* steps,
                                        [[maybe_unused]] std::shared_ptr<LuaIEnumerator> keep);
 
-  std::vector<LuaCor::HandlerLuaCorFunc> allFuncs;
+  std::vector<LuaCor::HandlerLuaEnumerator> allFuncs;
 };

@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "game_utils/fun.h"
+#include "net/engine_network.h"
 #include "net/game_frame.h"
 #include "net/message_bridge.h"
 #include "net/net_stream.h"
@@ -296,6 +297,9 @@ void ClientSocket::Fail(std::exception_ptr failure) {
       if (hooks.showConnectErrorFloat) hooks.showConnectErrorFloat();
       MessageBridge::SendNetStateChanged(NetStateEnum::CONNECT_LOST);
       Fun::OutputLog(2, std::string(" NetError ") + NetStateName(NetStateEnum::CONNECT_LOST));
+    } else if (connected) {
+      // No state for the server's own end, but the connection is gone.
+      Engine::Network::Post(Engine::Network::Notice::Disconnected);
     }
     return;
   }
@@ -322,6 +326,7 @@ void ClientSocket::Fail(std::exception_ptr failure) {
 }
 
 void ClientSocket::Report(bool success, int code) {
+  if (!success) Engine::Network::Post(Engine::Network::Notice::ConnectFailed);
   ConnectionCallback callback;
   {
     const std::lock_guard guard(lock);

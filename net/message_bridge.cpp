@@ -11,6 +11,7 @@
 #include "base/pools/list_object_pool.h"
 #include "game_utils/fun.h"
 #include "game_utils/time_helper.h"
+#include "net/engine_network.h"
 #include "net/game_frame.h"
 #include "platform/engine/runtime.h"
 #include "protocol/pb_registry.h"
@@ -94,6 +95,8 @@ void MessageBridge::SetNetStateChanged(std::function<void(NetStateEnum)> receive
 }
 
 void MessageBridge::SendNetStateChanged(NetStateEnum state) {
+  if (state == NetStateEnum::CONNECT_SUCCESS) Engine::Network::Post(Engine::Network::Notice::Connected);
+  if (state == NetStateEnum::CONNECT_LOST) Engine::Network::Post(Engine::Network::Notice::Disconnected);
   std::function<void(NetStateEnum)> receiver;
   {
     const std::lock_guard guard(BridgeStateLock());

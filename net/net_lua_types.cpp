@@ -7,8 +7,10 @@
 #include <utility>
 
 #include "base/lang/exceptions.h"
+#include "frame/lua_env_manager.h"
 #include "game_utils/hook_slot_lua.h"
 #include "game_utils/ports/config_tools_hooks.h"
+#include "net/engine_network.h"
 #include "net/error_code_logs.h"
 #include "net/lua_pb_view.h"
 #include "net/platform_type_tools.h"
@@ -16,6 +18,7 @@
 #include "net/server_main_lua_types.h"
 #include "net/server_msg.h"
 #include "platform/lua/lua_class_binder.h"
+#include "platform/lua/lua_delegate.h"
 #include "platform/lua/lua_type_registry.h"
 
 namespace {
@@ -107,9 +110,26 @@ ClassBinder<PlatformTypeTools> NetLuaPlatformTypeToolsBinder() {
   return b;
 }
 
+ClassBinder<::Engine::Network> NetLuaNetworkBinder() {
+  using N = ::Engine::Network;
+  ClassBinder<N> b("Network");
+  GameUtils::HookSlotProperty(b, "OnConnected", N::OnConnected);
+  GameUtils::HookSlotProperty(b, "OnDisconnected", N::OnDisconnected);
+  GameUtils::HookSlotProperty(b, "OnConnectFailed", N::OnConnectFailed);
+  return b;
+}
+
+// The connection notices' delegates of a replaced script state go with it.
+void NetLuaForgetScriptHooks() {
+  using N = ::Engine::Network;
+  for (GameUtils::HookSlot<std::function<void()>>* slot : {&N::OnConnected, &N::OnDisconnected, &N::OnConnectFailed})
+    if (Platform::Lua::Delegate<void()>::ScriptOf(slot->Get()) != nullptr) *slot = nullptr;
+}
+
 }  // namespace
 
 void RegisterNetLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
+  [[maybe_unused]] static const int64_t clearToken = LuaEnvManager::AddClearOnReplace(&NetLuaForgetScriptHooks);
   for (std::string_view ns : LuaPbView::kNamespaces) {
     registry.Add(std::string(ns), [ns](Platform::Lua::LuaTypeTarget& target) {
       target.Put(ns, [ns](lua_State* L) { LuaPbView::PushNamespace(L, ns); });
@@ -132,4 +152,8 @@ void RegisterNetLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   });
   registry.AddHook<ConfigToolsHooks::DelegateGetErrorCodeLanguage>(
       "Game.DataCenter.ConfigTools::DelegateGetErrorCodeLanguage");
+  registry.AddBinder("Engine.Network", &NetLuaNetworkBinder);
+  registry.AddHook<::Engine::Network::OnConnectedDelegate>("Engine.Network::OnConnectedDelegate");
+  registry.AddHook<::Engine::Network::OnDisconnectedDelegate>("Engine.Network::OnDisconnectedDelegate");
+  registry.AddHook<::Engine::Network::OnConnectFailedDelegate>("Engine.Network::OnConnectFailedDelegate");
 }

@@ -8,6 +8,7 @@
 #include "frame/coroutine_mgr.h"
 #include "game_utils/fun.h"
 #include "net/client_socket.h"
+#include "net/engine_network.h"
 #include "net/net_helper.h"
 #include "net/server_main_http.h"
 #include "platform/engine/component_registry.h"
@@ -72,6 +73,7 @@ void ServerMain::Update() {
   game->Update();
   im->Update();
   Http::invokeRepProto();
+  Engine::Network::Dispatch();
 }
 
 void ServerMain::OnDestroy() {

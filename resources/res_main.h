@@ -249,6 +249,8 @@ class ResMain final : public Platform::Engine::Behaviour, public ILoadingTask {
   static void RemoveChangeLanguageListener(int64_t token);
   // Forgets every change-language listener (the boot component's end).
   static void ClearChangeLanguageListeners();
+  // Forgets the listeners `match` accepts (a replaced script state's).
+  static void RemoveChangeLanguageListeners(const std::function<bool(const ChangeLanguageHandler&)>& match);
   // "CN", "CN-HK" or "EN"; the empty text for any other value.
   std::string ParseSuffix(LanguageType type) const;
   // The property LanguageType: the current language. Setting it stores the

@@ -61,6 +61,10 @@ void ResMain::RemoveChangeLanguageListener(int64_t token) {
 
 void ResMain::ClearChangeLanguageListeners() { TheResLangListeners().handlers.clear(); }
 
+void ResMain::RemoveChangeLanguageListeners(const std::function<bool(const ChangeLanguageHandler&)>& match) {
+  std::erase_if(TheResLangListeners().handlers, [&match](const auto& entry) { return match(entry.second); });
+}
+
 std::string ResMain::ParseSuffix(LanguageType type) const {
   switch (type) {
     case LanguageType::CN: return "CN";

@@ -29,6 +29,9 @@ void ResMainLuaForgetScriptHooks() {
   ResMain::GetSpritePathHandler spritePath = ResMain::GetHandlerGetSpritePath();
   if (Platform::Lua::Delegate<std::string(const std::string&)>::ScriptOf(spritePath) != nullptr)
     ResMain::SetHandlerGetSpritePath(nullptr);
+  ResMain::RemoveChangeLanguageListeners([](const ResMain::ChangeLanguageHandler& handler) {
+    return Platform::Lua::Delegate<void()>::ScriptOf(handler) != nullptr;
+  });
 }
 
 void ResMainLuaNothing(ResMain&) {}
@@ -128,4 +131,7 @@ void RegisterResMainLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   [[maybe_unused]] static const int64_t clearToken = LuaEnvManager::AddClearOnReplace(&ResMainLuaForgetScriptHooks);
   // Scripts find the class as Resource.ResMain.
   registry.AddBinder("Game.Resource.ResMain", "Resource", &ResMainLuaBinder);
+  registry.AddHook<ResMain::ChangeLanguageHandler>("Game.Resource.ResMain::ChangeLanguageHandler");
+  registry.AddHook<ResMain::LoadConfigSuccessHandler>("Game.Resource.ResMain::LoadConfigSuccessHandler");
+  registry.AddHook<ResMain::GetSpritePathHandler>("Game.Resource.ResMain::GetSpritePathHandler");
 }

@@ -293,9 +293,11 @@ void MailLuaForgetScriptHooks() {
 }
 
 void AddEnum(Platform::Lua::LuaTypeRegistry& registry, const char* fullName, const char* name,
-             void (*push)(lua_State*)) {
-  registry.Add(fullName,
-               [name, push](Platform::Lua::LuaTypeTarget& target) { target.Put(name, push); });
+             void (*push)(lua_State*), const char* alias = nullptr) {
+  registry.Add(fullName, [name, push, alias](Platform::Lua::LuaTypeTarget& target) {
+    target.Put(name, push);
+    if (alias != nullptr) target.Alias(alias);
+  });
 }
 
 }  // namespace
@@ -311,14 +313,19 @@ void RegisterChatMailRecordLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   AddEnum(registry, "Game.DataCenter.MailBigTagEnum", "MailBigTagEnum", &PushMailBigTagEnum);
   AddEnum(registry, "Game.DataCenter.MailSmallTagEnum", "MailSmallTagEnum", &PushMailSmallTagEnum);
   AddEnum(registry, "Game.DataCenter.MailTypeEnum", "MailTypeEnum", &PushMailTypeEnum);
-  AddEnum(registry, "Game.DataCenter.WriteMailTypeEnum", "WriteMailTypeEnum",
-          &PushWriteMailTypeEnum);
+  // The list names these without a namespace; scripts also find them in
+  // Game.DataCenter, where they stood first.
+  AddEnum(registry, "WriteMailTypeEnum", "WriteMailTypeEnum", &PushWriteMailTypeEnum,
+          "Game.DataCenter.WriteMailTypeEnum");
   registry.AddBinder("Game.DataCenter.ContactPerson", &MailContactPersonBinder);
   registry.AddBinder("Game.DataCenter.MailAward", &MailAwardBinder);
   registry.AddBinder("Game.DataCenter.MailBody", &MailBodyBinder);
   registry.AddBinder("Game.DataCenter.MailTextBody", &MailTextBodyBinder);
   registry.AddBinder("Game.DataCenter.MailCollectBody", &MailCollectBodyBinder);
-  registry.AddBinder("Game.DataCenter.ClientMail", &ClientMailBinder);
+  registry.Add("ClientMail", [](Platform::Lua::LuaTypeTarget& target) {
+    target.Bind(ClientMailBinder());
+    target.Alias("Game.DataCenter.ClientMail");
+  });
   registry.AddBinder("Game.DataCenter.PlayerMailRecord", &PlayerMailRecordBinder);
   registry.AddBinder("Game.DataCenter.MailConfigParam", &MailConfigParamBinder);
   registry.AddBinder("Game.DataCenter.MailTitleData", &MailTitleDataBinder);

@@ -181,5 +181,10 @@ ClassBinder<PlayerMails> PmLuaPlayerMailsBinder() {
 }  // namespace
 
 void RegisterChatMailModelLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
-  registry.AddBinder("Game.DataCenter.PlayerMails", &PmLuaPlayerMailsBinder);
+  // Listed without a namespace; Game.DataCenter.PlayerMails stays for the
+  // scripts that use it.
+  registry.Add("PlayerMails", [](Platform::Lua::LuaTypeTarget& target) {
+    target.Bind(PmLuaPlayerMailsBinder());
+    target.Alias("Game.DataCenter.PlayerMails");
+  });
 }

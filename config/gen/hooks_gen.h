@@ -19,6 +19,9 @@
 //   script binding ("callbackType", true when absent) and every type it
 //   names is "lua" in the table: a static property <name> of Game.DataCenter.ConfigTools and the
 //   hook type "Game.DataCenter.ConfigTools::<delegate>";
+// - a type with a "script" spelling crosses to scripts in that form
+//   (config/config_tools_script_form.h): its hooks' properties hold script
+//   functions of the signature written with it;
 // - generated file-private names start with `kCfgHook`.
 // A schema folder without hooks.json (a check's fixture) has no hooks.
 
@@ -52,6 +55,7 @@ struct HookType {
   std::vector<std::string> declare;  // forward declarations
   std::string header;                // included by the slots header
   std::string complete;              // included by the binding
+  std::string script;                // C++ spelling of the script form; empty: cpp
   bool lua = false;
 };
 
@@ -132,6 +136,7 @@ inline HookSchema ReadHooks(const std::string& schemaDir) {
     type.ns = HooksText(t, "namespace", where, false);
     type.header = HooksText(t, "header", where, false);
     type.complete = HooksText(t, "complete", where, false);
+    type.script = HooksText(t, "script", where, false);
     if (!type.header.empty()) HooksCheckHeader(where, type.header);
     if (!type.complete.empty()) HooksCheckHeader(where, type.complete);
     if (t.contains("declare")) {
@@ -211,6 +216,25 @@ inline std::string HookFunctionType(const HookSchema& s, const Hook& h, bool nam
   return out + ")>";
 }
 
+// True when a type of the hook crosses to scripts in a form of its own.
+inline bool HookHasScriptForm(const HookSchema& s, const Hook& h) {
+  if (!s.typeByName.at(h.result)->script.empty()) return true;
+  for (const HookParam& p : h.params)
+    if (!s.typeByName.at(p.type)->script.empty()) return true;
+  return false;
+}
+
+// R(A, ...) of the hook's script form.
+inline std::string HookScriptSignature(const HookSchema& s, const Hook& h) {
+  const auto form = [&](const std::string& type) {
+    const HookType* t = s.typeByName.at(type);
+    return t->script.empty() ? t->cpp : t->script;
+  };
+  std::string out = form(h.result) + "(";
+  for (std::size_t i = 0; i < h.params.size(); ++i) out += (i > 0 ? ", " : "") + form(h.params[i].type);
+  return out + ")";
+}
+
 // "(int cid, ChatLookConfigParam row) → nothing", as the schema writes it.
 inline std::string HookSignatureText(const Hook& h) {
   std::string out = "(";
@@ -279,6 +303,7 @@ inline std::string HookLuaSource(const HookSchema& s) {
                                    "platform/lua/lua_type_registry.h"};
   for (const Hook& h : s.hooks) {
     if (!HookIsLuaReady(s, h)) continue;
+    if (HookHasScriptForm(s, h)) headers.insert("config/config_tools_script_form.h");
     if (const std::string& c = s.typeByName.at(h.result)->complete; !c.empty()) headers.insert(c);
     for (const HookParam& p : h.params)
       if (const std::string& c = s.typeByName.at(p.type)->complete; !c.empty()) headers.insert(c);
@@ -299,17 +324,27 @@ inline std::string HookLuaSource(const HookSchema& s) {
          "void RegisterConfigToolsHookLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {\n"
          "  registry.AddExtension<ConfigToolsHooks>([]([[maybe_unused]] Platform::Lua::ClassBinder<ConfigToolsHooks>& b) {\n"
          "    using S = ConfigToolsHookSlots;\n";
-  for (const Hook& h : s.hooks)
-    if (h.definedIn.empty() && HookIsLuaReady(s, h))
+  for (const Hook& h : s.hooks) {
+    if (!h.definedIn.empty() || !HookIsLuaReady(s, h)) continue;
+    if (HookHasScriptForm(s, h))
+      out << "    ConfigToolsScriptFormProperty<" << HookScriptSignature(s, h) << ">(b, \"" << h.name << "\", S::" << h.name
+          << ");\n";
+    else
       out << "    GameUtils::HookSlotProperty(b, \"" << h.name << "\", S::" << h.name << ");\n";
+  }
   out << "  });\n";
   for (const Hook& h : s.hooks)
     if (h.definedIn.empty() && HookIsLuaReady(s, h))
       out << "  registry.AddHook<ConfigToolsHookSlots::" << h.delegate << ">(\"Game.DataCenter.ConfigTools::" << h.delegate
           << "\");\n";
   out << "}\n\nvoid ForgetConfigToolsScriptHooks() {\n";
-  for (const Hook& h : s.hooks)
-    if (HookIsLuaReady(s, h)) out << "  CfgHookForgetScript(ConfigToolsHookSlots::" << h.name << ");\n";
+  for (const Hook& h : s.hooks) {
+    if (!HookIsLuaReady(s, h)) continue;
+    if (HookHasScriptForm(s, h))
+      out << "  ConfigToolsForgetScriptForm<" << HookScriptSignature(s, h) << ">(ConfigToolsHookSlots::" << h.name << ");\n";
+    else
+      out << "  CfgHookForgetScript(ConfigToolsHookSlots::" << h.name << ");\n";
+  }
   out << "}\n";
   return out.str();
 }

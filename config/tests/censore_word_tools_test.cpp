@@ -98,7 +98,7 @@ TEST_F(CensorTest, EmptyTextsCallNothingAndBeforeTheTrieNothingIsMasked) {
 TEST_F(CensorTest, AnInstalledPredicateReplacesTheDistanceRule) {
   Words({"ab"});
   std::vector<std::pair<int32_t, int32_t>> asked;
-  CensoreWordTools::OnCharMatch = [&asked](std::u16string_view, int32_t start, int32_t find) {
+  CensoreWordTools::OnCharMatch = [&asked](const std::vector<uint16_t>&, int32_t start, int32_t find) {
     asked.emplace_back(start, find);
     return find - start == 4;
   };

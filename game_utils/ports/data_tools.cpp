@@ -64,6 +64,8 @@ int32_t DataTools::GetItemCount(int32_t itemConfigId) {
 
 bool DataTools::HasPlayerInfo() { return static_cast<bool>(ThePlayerInfoHook()); }
 
+DataTools::PlayerInfoHandler DataTools::GetPlayerInfoHandler() { return ThePlayerInfoHook().Get(); }
+
 void DataTools::SetPlayerInfo(PlayerInfoHandler hook) { ThePlayerInfoHook() = std::move(hook); }
 void DataTools::SetPlayerLv(PlayerValueHandler hook) { ThePlayerLvHook() = std::move(hook); }
 void DataTools::SetPlayerPower(PlayerValueHandler hook) {

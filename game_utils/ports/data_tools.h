@@ -88,6 +88,8 @@ class DataTools {
   static int32_t GetItemCount(int32_t itemConfigId);
 
   static bool HasPlayerInfo();
+  // The installed player-info hook; empty while none is.
+  static PlayerInfoHandler GetPlayerInfoHandler();
 
   // The installed open-state hook; empty while none is (the function
   // unlock then counts every function as closed).

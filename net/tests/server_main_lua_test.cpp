@@ -22,6 +22,7 @@
 #include "frame/ports/lua_asset_loader.h"
 #include "frame/ports/net_neighbour_port.h"
 #include "game_utils/loom.h"
+#include "net/engine_network.h"
 #include "net/net_error.h"
 #include "net/net_helper.h"
 #include "net/net_lua_types.h"
@@ -176,6 +177,44 @@ TEST_F(ServerMainLuaTest, TheOpenedLoginFormHearsWhetherToLogInByItself) {
             "refresh truerefresh false");
   NetNeighbourPort::Reset();
   LuaScript::SetLuaEnvManager(nullptr);
+}
+
+TEST_F(ServerMainLuaTest, TheConnectionNoticesReachTheScriptsDelegatesOnTheFrameInTheirOrder) {
+  Run(R"(
+Notices = {}
+Engine.Network.OnConnected = function(...) Notices[#Notices + 1] = 'connected ' .. select('#', ...) end
+Engine.Network.OnDisconnected = function() Notices[#Notices + 1] = 'disconnected' end
+Engine.Network.OnConnectFailed = function() Notices[#Notices + 1] = 'failed' end
+)");
+  struct Row {
+    const char* notice;
+    std::function<void()> drive;  // the game connection's native path
+    const char* expected;         // the scripts' record once the frame has run
+  };
+  const std::vector<Row> rows = {
+      {"OnConnected", [&] { server->NewGameClient("127.0.0.1", loopback.Port(), [](bool, int) {}); },
+       "connected 0"},
+      {"OnDisconnected", [&] { ASSERT_TRUE(loopback.Fin()); }, "connected 0,disconnected"},
+      {"OnConnectFailed",
+       [&] { server->NewGameClient("127.0.0.1", LoopbackGameServer::RefusedPort(), [](bool, int) {}); },
+       "connected 0,disconnected,failed"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.notice);
+    row.drive();
+    EXPECT_TRUE(StepUntil([&] { return Eval("table.concat(Notices, ',')") == row.expected; }))
+        << Eval("table.concat(Notices, ',')");
+  }
+  // Nothing is called off the frame: a notice waits for ServerMain's update.
+  ::Engine::Network::Post(::Engine::Network::Notice::ConnectFailed);
+  EXPECT_EQ(::Engine::Network::Queued(), 1u);
+  EXPECT_EQ(Eval("#Notices"), "3");
+  runtime->Step(kFacadeLuaFrame);
+  EXPECT_EQ(Eval("#Notices"), "4");
+  // Nil restores the default: nothing is queued or called.
+  Run("Engine.Network.OnConnected = nil; Engine.Network.OnDisconnected = nil; Engine.Network.OnConnectFailed = nil");
+  ::Engine::Network::Post(::Engine::Network::Notice::Connected);
+  EXPECT_EQ(::Engine::Network::Queued(), 0u);
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "frame/ports/builtin_resources.h"
 #include "frame/ports/config_port.h"
 #include "frame/ports/lua_asset_loader.h"
+#include "game_utils/fun.h"
 #include "platform/device/preferences.h"
 #include "platform/engine/resource_root.h"
 #include "platform/engine/runtime.h"
@@ -519,6 +520,49 @@ TEST(ResMainBootTest, ScriptsReachTheBootThroughResourceResMain) {
   world.boot->OnConfigLoadSuccess();
   EXPECT_EQ(eval("notices"), "1");
   ResMain::RegistLoadConfigSuccessHandler(nullptr);
+}
+
+TEST(ResMainBootTest, TheBootsScriptHooksInstalledFromLuaServeTheirNativeCallers) {
+  BootWorld world(false);
+  world.Step();
+  Platform::Lua::LuaTypeRegistry registry;
+  Platform::Lua::RegisterEngineLuaTypes(registry);
+  RegisterResourcesLuaTypes(registry);
+  Platform::Lua::AppLuaState state([](const std::string&) { return std::nullopt; });
+  registry.RegisterAll(state.State());
+  const auto eval = [&state](const std::string& expression) {
+    return state.ToText(state.DoString("return " + expression, "boot").at(0));
+  };
+  struct Row {
+    const char* hook;
+    const char* install;
+    std::function<void()> drive;  // the native caller, checking what it got back
+    const char* expression;       // what the script saw
+    const char* expected;
+  };
+  const std::vector<Row> rows = {
+      {"LoadConfigSuccessHandler", "Resource.ResMain.RegistLoadConfigSuccessHandler(function() loaded = (loaded or 0) + 1 end)",
+       [&world] { world.boot->OnConfigLoadSuccess(); }, "loaded", "1"},
+      {"ChangeLanguageHandler",
+       "Resource.ResMain.AddChangeLanguageListener(function() language = Resource.ResMain.LanguageSuffix end)",
+       [] { ResMain::Instance().SetLanguageType(Resource::LanguageType::CN_HK); }, "language", "CN-HK"},
+      {"GetSpritePathHandler",
+       "Resource.ResMain.HandlerGetSpritePath = function(key) askedKey = key; return 'Image/Art/' .. key end",
+       [] { EXPECT_EQ(Fun::GetSpritePath("Hero_7"), "Image/Art/Hero_7"); }, "askedKey", "Hero_7"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.hook);
+    state.DoString(row.install, "boot");
+    row.drive();
+    EXPECT_EQ(eval(row.expression), row.expected);
+  }
+  // A replaced script state takes them along.
+  std::unique_ptr<LuaEnvManager> next;
+  LuaEnvManager::Replace(next);
+  EXPECT_FALSE(ResMain::loadConfigSuccessHandler);
+  EXPECT_FALSE(ResMain::GetHandlerGetSpritePath());
+  ResMain::Instance().SetLanguageType(Resource::LanguageType::CN);
+  EXPECT_EQ(eval("language"), "CN-HK") << "the script's listener is gone";
 }
 
 }  // namespace

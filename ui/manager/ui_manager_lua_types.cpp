@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "config/config_params.h"
+#include "frame/lua_env_manager.h"
 #include "frame/ports/ui_base.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/component_registry.h"
@@ -15,6 +16,7 @@
 #include "platform/engine/render/graphic.h"
 #include "platform/lua/base_lua_types.h"
 #include "platform/lua/lua_class_binder.h"
+#include "platform/lua/lua_delegate.h"
 #include "platform/lua/lua_state.h"
 #include "platform/lua/lua_type_registry.h"
 #include "ui/manager/ui_manager.h"
@@ -331,9 +333,16 @@ ClassBinder<UIManager> UIManagerLuaBinder() {
   return b;
 }
 
+// The manager's class-wide hooks that a replaced script state set go with it.
+void UIManagerLuaForgetScriptHooks() {
+  Platform::Lua::ForgetScriptHook(M::OnConfigLoadSuccess);
+  Platform::Lua::ForgetScriptHook(M::LoginRenderBindRawImg);
+}
+
 }  // namespace
 
 void RegisterUiManagerLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
+  [[maybe_unused]] static const int64_t clearToken = LuaEnvManager::AddClearOnReplace(&UIManagerLuaForgetScriptHooks);
   registry.AddBinder("Game.UI.UIManager", &UIManagerLuaBinder);
   registry.AddBinder("Game.UI.FuncUIStateListener", &UIManagerLuaListenerBinder);
   registry.AddBinder("Game.UI.UIManager::BeiSaiErFlyToTask", &UIManagerLuaFlyTaskBinder);
@@ -344,6 +353,7 @@ void RegisterUiManagerLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   registry.AddHook<FuncUIStateListener::OnFuncUIClosedHandler>("Game.UI.FuncUIStateListener::OnFuncUIClosedHandler");
   registry.AddHook<UIManager::ShowFormMainAnimationHandleDelegate>(
       "Game.UI.UIManager::ShowFormMainAnimationHandleDelegate");
+  registry.AddHook<UIManager::DelegateLoginRenderBindRawImg>("Game.UI.UIManager::DelegateLoginRenderBindRawImg");
 }
 
 void RegisterUiManagerComponents(Platform::Engine::ComponentRegistry& registry) {

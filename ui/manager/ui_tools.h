@@ -73,6 +73,9 @@ class UITools {
   using DelegateGetTravelMerchantAvatarCfgId = std::function<int32_t()>;
   using DelegateGetTravelMerchantFinishTime = std::function<int64_t()>;
   using DelegateGetStageAdventureEventVisible = std::function<bool()>;
+  // The script layer shows the reward of the choice `choiceIndex` of the
+  // stage event `stageEventCfgId`. Scripts only.
+  using StageEventChoiceReward = std::function<void(int32_t stageEventCfgId, int32_t choiceIndex)>;
 
   static inline GameUtils::HookSlot<DelegateShowFormByFunction> ShowFormByFunc;
   static inline GameUtils::HookSlot<DelegageShowUpgradePanel> ShowUpgradePanel;
@@ -80,6 +83,7 @@ class UITools {
   static inline GameUtils::HookSlot<DelegateGetTravelMerchantAvatarCfgId> GetTravelMerchantAvatarCfgId;
   static inline GameUtils::HookSlot<DelegateGetTravelMerchantFinishTime> GetTravelMerchantFinishTime;
   static inline GameUtils::HookSlot<DelegateGetStageAdventureEventVisible> GetStageAdventureEventVisible;
+  static inline GameUtils::HookSlot<StageEventChoiceReward> ShowStageEventChoiceReward;
 
   // --- function gotos ---
   static void OnShowFormByFunc(int32_t function, Action callback);

@@ -6,9 +6,11 @@
 
 #include "account/reward_data.h"
 #include "frame/all_to_oneself_tasks.h"
+#include "frame/lua_env_manager.h"
 #include "game_utils/hook_slot_lua.h"
 #include "platform/engine/transform.h"
 #include "platform/lua/lua_class_binder.h"
+#include "platform/lua/lua_delegate.h"
 #include "platform/lua/lua_type_registry.h"
 #include "ui/manager/ui_manager.h"
 #include "ui/manager/ui_tools.h"
@@ -79,12 +81,30 @@ ClassBinder<UITools> UiToolsBinder() {
   GameUtils::HookSlotProperty(b, "GetTravelMerchantAvatarCfgId", T::GetTravelMerchantAvatarCfgId);
   GameUtils::HookSlotProperty(b, "GetTravelMerchantFinishTime", T::GetTravelMerchantFinishTime);
   GameUtils::HookSlotProperty(b, "GetStageAdventureEventVisible", T::GetStageAdventureEventVisible);
+  GameUtils::HookSlotProperty(b, "ShowStageEventChoiceReward", T::ShowStageEventChoiceReward);
   return b;
+}
+
+template <class R, class... A>
+void UiToolsLuaForget(GameUtils::HookSlot<std::function<R(A...)>>& slot) {
+  if (Platform::Lua::Delegate<R(A...)>::ScriptOf(slot.Get()) != nullptr) slot = nullptr;
+}
+
+// The hooks a replaced script state installed go with it.
+void UiToolsLuaForgetScriptHooks() {
+  UiToolsLuaForget(T::ShowFormByFunc);
+  UiToolsLuaForget(T::ShowUpgradePanel);
+  UiToolsLuaForget(T::CheckTravelMerchantCome);
+  UiToolsLuaForget(T::GetTravelMerchantAvatarCfgId);
+  UiToolsLuaForget(T::GetTravelMerchantFinishTime);
+  UiToolsLuaForget(T::GetStageAdventureEventVisible);
+  UiToolsLuaForget(T::ShowStageEventChoiceReward);
 }
 
 }  // namespace
 
 void RegisterUiToolsLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
+  [[maybe_unused]] static const int64_t clearToken = LuaEnvManager::AddClearOnReplace(&UiToolsLuaForgetScriptHooks);
   registry.AddExtension<UIManager>([](ClassBinder<UIManager>& b) {
     b.Static("ToMainUI", &UIManager::ToMainUI, {"callback"});
   });
@@ -97,4 +117,5 @@ void RegisterUiToolsLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   registry.AddHook<T::DelegateGetTravelMerchantFinishTime>("Game.UI.UITools::DelegateGetTravelMerchantFinishTime");
   registry.AddHook<T::DelegateGetStageAdventureEventVisible>(
       "Game.UI.UITools::DelegateGetStageAdventureEventVisible");
+  registry.AddHook<T::StageEventChoiceReward>("Game.UI.UITools::StageEventChoiceReward");
 }

@@ -92,7 +92,9 @@ void PanelUploading::Show(const std::string& /*sprite*/, bool showNotice) {
     const Handle<PanelUploading> self = Platform::Engine::HandleOf(this);
     manager->InitLoginRenderer(std::string(kRenderTag), [self](UIManager::TransformHandle) {
       PanelUploading* p = self.Get();
-      if (p != nullptr && UIManager::LoginRenderBindRawImg) UIManager::LoginRenderBindRawImg(p->loginRawImg);
+      // A copy: the hook may replace itself.
+      if (const UIManager::DelegateLoginRenderBindRawImg bind = UIManager::LoginRenderBindRawImg; p != nullptr && bind)
+        bind(p->loginRawImg);
     });
   }
   if (loginRawImg) loginRawImg->GetSceneObject().GetTransform().SetLocalScale({1, 1, 1});

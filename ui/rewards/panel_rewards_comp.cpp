@@ -54,5 +54,6 @@ void Panel_RewardsComp::ShowRewards(RewardData::RewardList rewards, std::functio
 
 void Panel_RewardsComp::RefreshRewards(RewardData::RewardList rewards) {
   showRewards = std::move(rewards);
-  if (refreshRewardsHandler) refreshRewardsHandler(showRewards);
+  // A copy: the hook may replace itself.
+  if (const RefreshRewardsHandler handler = refreshRewardsHandler) handler(showRewards);
 }

@@ -88,10 +88,16 @@ ClassBinder<Item_UIEffectFly> RewardsEffectFlyItemBinder() {
 }
 
 ClassBinder<UIRewardItemFlyEffectComp> RewardsDropFlightBinder() {
-  ClassBinder<UIRewardItemFlyEffectComp> b("UIRewardItemFlyEffectComp");
+  using F = UIRewardItemFlyEffectComp;
+  ClassBinder<F> b("UIRewardItemFlyEffectComp");
   b.Base(Platform::Lua::EngineBehaviourBinder())
-      .Static("PlayUIRewardItemFlyEffectCompLua", &UIRewardItemFlyEffectComp::PlayUIRewardItemFlyEffectCompLua,
-              {"quality", "targetTrans", "x", "y", "z", "useTargetTransAni", "checkShowAction"});
+      .Static("PlayUIRewardItemFlyEffectComp", &F::PlayUIRewardItemFlyEffectComp,
+              {"quality", "targetTrans", "x", "y", "z", "useTargetTransAni", "mapObject"})
+      .Static("PlayUIRewardItemFlyEffectCompLua", &F::PlayUIRewardItemFlyEffectCompLua,
+              {"quality", "targetTrans", "x", "y", "z", "useTargetTransAni", "checkShowAction"})
+      .Field("CheckRewardShow", &F::CheckRewardShow)
+      .Field("quality", &F::quality)
+      .Field("IsActive", &F::IsActive);
   return b;
 }
 
@@ -128,4 +134,7 @@ void RegisterUiRewardsLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   registry.AddBinder("Item_UIEffectFly", &RewardsEffectFlyItemBinder);
   registry.AddBinder("Game.UI.UIRewardItemFlyEffectComp", &RewardsDropFlightBinder);
   registry.AddBinder("Panel_RewardsComp", &RewardsPanelBinder);
+  registry.AddHook<UIRewardItemFlyEffectComp::DelegateCheckRewardShow>(
+      "Game.UI.UIRewardItemFlyEffectComp::DelegateCheckRewardShow");
+  registry.AddHook<Panel_RewardsComp::RefreshRewardsHandler>("Panel_RewardsComp::RefreshRewardsHandler");
 }

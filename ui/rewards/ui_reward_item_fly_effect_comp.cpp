@@ -50,10 +50,10 @@ UIRewardItemFlyEffectComp::Self UIRewardItemFlyEffectComp::LoadModule() {
 
 void UIRewardItemFlyEffectComp::PlayUIRewardItemFlyEffectComp(int32_t quality, TransformHandle targetTrans, float x,
                                                               float y, float z, bool useTargetTransAni,
-                                                              StageMapObject* mapObject) {
+                                                              Platform::Engine::Behaviour* mapObject) {
   Self flight = Get(quality);
   if (UIRewardItemFlyEffectComp* f = flight.Get()) {
-    f->mapObject = mapObject;
+    f->mapObject = Platform::Engine::HandleOf(mapObject);
     f->Play(std::move(targetTrans), x, y, z, useTargetTransAni);
   }
 }
@@ -208,7 +208,7 @@ void UIRewardItemFlyEffectComp::ResetEffectComp() {
   quality = 0;
   waitTime = 0;
   totalLifeTime = 0;
-  mapObject = nullptr;
+  mapObject = {};
   beiSaiErTask = nullptr;
   GetTransform().SetParent(RewardMapPort::UIRoot());
 }
@@ -263,7 +263,8 @@ void UIRewardItemFlyEffectComp::Update() {
       if (beiSaiErTask == nullptr) Stop();
     }
   } else {
-    if (CheckRewardShow && CheckRewardShow()) {
+    // A copy: the check may replace itself.
+    if (const DelegateCheckRewardShow check = CheckRewardShow; check && check()) {
       Stop();
       return;
     }

@@ -24,8 +24,6 @@
 #include "platform/engine/engine_object.h"
 #include "ui/manager/ui_manager.h"
 
-class StageMapObject;
-
 namespace Platform::Engine {
 class Transform;
 }
@@ -47,8 +45,10 @@ class UIRewardItemFlyEffectComp : public Platform::Engine::Behaviour {
 
   static void InitlizeEffectPath();
   static Self LoadModule();
+  // `mapObject`: the stage map's object that started the flight (a
+  // StageMapObject, held as its component); only kept.
   static void PlayUIRewardItemFlyEffectComp(int32_t quality, TransformHandle targetTrans, float x, float y, float z,
-                                            bool useTargetTransAni, StageMapObject* mapObject);
+                                            bool useTargetTransAni, Platform::Engine::Behaviour* mapObject);
   static void PlayUIRewardItemFlyEffectCompLua(int32_t quality, TransformHandle targetTrans, float x, float y,
                                                float z, bool useTargetTransAni,
                                                DelegateCheckRewardShow checkShowAction);
@@ -74,7 +74,7 @@ class UIRewardItemFlyEffectComp : public Platform::Engine::Behaviour {
   int32_t quality = 0;
   EffectCompHandle flyEffectComp;
   EffectCompHandle bongEffectComp;
-  StageMapObject* mapObject = nullptr;  // only kept
+  Platform::Engine::Handle<Platform::Engine::Behaviour> mapObject;  // only kept
   TransformHandle targetTrans;
   bool useTargetTransAni = false;
   UIManager::FlyTask beiSaiErTask;

@@ -87,5 +87,15 @@ P:Release()
   EXPECT_EQ(Eval("P:GetShowMail(false).Count"), "0");
 }
 
+TEST_F(PlayerMailsLuaTest, TheMailTypesStandWithoutANamespaceAndWhereScriptsFirstFoundThem) {
+  for (const char* name : {"PlayerMails", "ClientMail", "WriteMailTypeEnum"})
+    EXPECT_EQ(Eval(std::string(name) + " == D." + name), "true") << name;
+  EXPECT_EQ(Eval("WriteMailTypeEnum.Select"), "2");
+  EXPECT_EQ(Eval("PlayerMails.Current == P"), "true");
+  Run("local m = ClientMail.New(); m.title = 'Hi'; M = PlayerMails.CreateClientMail(7, 5, 1, 0, m:Encode())");
+  EXPECT_EQ(Eval("M.title"), "Hi");
+  EXPECT_EQ(Eval("M.id"), "7");
+}
+
 }  // namespace
 }  // namespace MailTesting
