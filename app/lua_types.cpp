@@ -65,7 +65,9 @@
 #include "platform/lua/engine_ui_raycast_lua_types.h"
 #include "platform/lua/lua_delegate.h"
 #include "platform/lua/lua_type_registry.h"
+#include "platform/lua/platform_lua_types.h"
 #include "platform/lua/scroller_lua_types.h"
+#include "resources/resource_manager.h"
 #include "resources/resources_lua_types.h"
 #include "stage/data/player_personal_stage_data_lua_types.h"
 #include "stage/fog/day_night_lua_types.h"
@@ -156,6 +158,7 @@ void RegisterClientLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   Platform::Lua::RegisterEngineTweenLuaTypes(registry);
   Platform::Lua::RegisterEngineUiRaycastLuaTypes(registry);
   Platform::Lua::RegisterScrollerLuaTypes(registry);
+  Platform::Lua::RegisterPlatformLuaTypes(registry, [] { return ResourceManager::GetBuiltinResources(); });
   Platform::Lua::RegisterZoneLuaTypes(registry);
   Platform::Lua::RegisterBattleLuaTypes(registry);
   Platform::Lua::RegisterBattleClientLuaTypes(registry, types);

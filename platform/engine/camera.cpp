@@ -150,6 +150,7 @@ void RegisterCameraComponents(ComponentRegistry& registry) {
                                                   "Engine.UI.ContentSizeFitter");
   registry.Register<ScrollRect, Behaviour>("ScrollRect", "Engine.UI.ScrollRect");
   registry.Register<GridLayoutGroup, Behaviour>("GridLayoutGroup", "Engine.UI.GridLayoutGroup");
+  registry.Register<HorizontalLayoutGroup, Behaviour>("HorizontalLayoutGroup", "Engine.UI.HorizontalLayoutGroup");
 }
 
 }  // namespace Platform::Engine

@@ -1,7 +1,7 @@
 #pragma once
 
 // Camera: a view of the scene from its object's transform, and Ray, a
-// half-line in world space. Headless: a camera draws nothing; it computes
+// half-line in world space (Ray2D, its kind on the screen plane). Headless: a camera draws nothing; it computes
 // where world points land on the screen and which rays a screen point
 // casts.
 //
@@ -47,6 +47,16 @@ struct Ray {
 
   // Returns the point `distance` along the ray.
   Vector3 GetPoint(float distance) const noexcept;
+};
+
+struct Ray2D {
+  Vector2 origin;
+  Vector2 direction;  // unit length
+
+  // Returns the point `distance` along the ray.
+  Vector2 GetPoint(float distance) const noexcept {
+    return {origin.x + direction.x * distance, origin.y + direction.y * distance};
+  }
 };
 
 class Camera : public Behaviour {

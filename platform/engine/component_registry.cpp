@@ -5,8 +5,10 @@
 #include "base/lang/exceptions.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/component.h"
+#include "platform/engine/event_trigger.h"
 #include "platform/engine/rect_transform.h"
 #include "platform/engine/render/render_components.h"
+#include "platform/engine/scripted_behaviour.h"
 #include "platform/engine/transform.h"
 #include "platform/engine/ui_raycast.h"
 
@@ -91,6 +93,8 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
   RegisterRenderComponents(registry);
   RegisterCameraComponents(registry);
   RegisterUiRaycastComponents(registry);
+  RegisterScriptedBehaviourComponents(registry);
+  RegisterEventTriggerComponents(registry);
 }
 
 }  // namespace Platform::Engine

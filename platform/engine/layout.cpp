@@ -168,4 +168,20 @@ void GridLayoutGroup::CloneInto(Component& copy) const {
   static_cast<GridLayoutGroup&>(copy).mConstraintCount = mConstraintCount;
 }
 
+void HorizontalLayoutGroup::SetChildAlignment(int32_t alignment) {
+  if (alignment < 0 || alignment > 8)
+    throw CommonLang::ArgumentOutOfRangeException("childAlignment", "A child alignment is 0 to 8.");
+  mChildAlignment = alignment;
+}
+
+void HorizontalLayoutGroup::CloneInto(Component& copy) const {
+  auto& other = static_cast<HorizontalLayoutGroup&>(copy);
+  other.mSpacing = mSpacing;
+  other.mChildAlignment = mChildAlignment;
+  other.mForceExpandWidth = mForceExpandWidth;
+  other.mForceExpandHeight = mForceExpandHeight;
+  other.mControlWidth = mControlWidth;
+  other.mControlHeight = mControlHeight;
+}
+
 }  // namespace Platform::Engine

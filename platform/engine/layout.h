@@ -16,8 +16,9 @@
 // SetLayoutHorizontal/SetLayoutVertical is called, or for a whole subtree
 // through LayoutUtility::ForceRebuildLayoutImmediate.
 //
-// GridLayoutGroup records how many columns (or rows) its grid keeps; it
-// places nothing here.
+// GridLayoutGroup records how many columns (or rows) its grid keeps, and
+// HorizontalLayoutGroup how its row of children is spaced, aligned and
+// sized; they place nothing here.
 //
 // Threading: main thread only.
 
@@ -150,6 +151,36 @@ class GridLayoutGroup final : public Behaviour, public IDescribedComponent {
 
  private:
   int32_t mConstraintCount = 2;
+};
+
+// Defaults: spacing 0, children at the upper left (a TextAnchor value),
+// forced to expand on both axes, their sizes not controlled.
+class HorizontalLayoutGroup final : public Behaviour {
+ public:
+  float GetSpacing() const noexcept { return mSpacing; }
+  void SetSpacing(float spacing) noexcept { mSpacing = spacing; }
+  int32_t GetChildAlignment() const noexcept { return mChildAlignment; }
+  // Throws CommonLang::ArgumentOutOfRangeException outside 0 to 8.
+  void SetChildAlignment(int32_t alignment);
+  bool GetChildForceExpandWidth() const noexcept { return mForceExpandWidth; }
+  void SetChildForceExpandWidth(bool expand) noexcept { mForceExpandWidth = expand; }
+  bool GetChildForceExpandHeight() const noexcept { return mForceExpandHeight; }
+  void SetChildForceExpandHeight(bool expand) noexcept { mForceExpandHeight = expand; }
+  bool GetChildControlWidth() const noexcept { return mControlWidth; }
+  void SetChildControlWidth(bool control) noexcept { mControlWidth = control; }
+  bool GetChildControlHeight() const noexcept { return mControlHeight; }
+  void SetChildControlHeight(bool control) noexcept { mControlHeight = control; }
+
+ protected:
+  void CloneInto(Component& copy) const override;
+
+ private:
+  float mSpacing = 0;
+  int32_t mChildAlignment = 0;
+  bool mForceExpandWidth = true;
+  bool mForceExpandHeight = true;
+  bool mControlWidth = false;
+  bool mControlHeight = false;
 };
 
 }  // namespace Platform::Engine

@@ -347,17 +347,17 @@ ClassBinder<Engine::ScrollRect> CameraScrollRectBinder() {
 void RegisterEngineCameraLuaTypes(LuaTypeRegistry& registry) {
   registry.AddBinder("engine: 2D vector", "", &CameraVector2Binder);
   registry.AddBinder("engine: rectangle", "", &CameraRectBinder);
-  registry.AddBinder("engine: ray", "", &CameraRayBinder);
-  registry.AddBinder("engine: ray cast hit", "", &CameraRaycastHitBinder);
+  registry.AddBinder("engine: 3D ray", "", &CameraRayBinder);
+  registry.AddBinder("engine: ray-cast hit", "", &CameraRaycastHitBinder);
   registry.AddBinder("engine: collider", "", &CameraColliderBinder);
   registry.AddBinder("engine: camera", "", &CameraCameraBinder);
-  registry.AddBinder("engine: physics", "", &CameraPhysicsBinder);
+  registry.AddBinder("engine: physics queries", "", &CameraPhysicsBinder);
   registry.AddBinder("engine: touch", "", &CameraTouchBinder);
   registry.AddBinder("engine: touch phase", "", &CameraTouchPhaseBinder);
   registry.AddBinder("engine: key code", "", &CameraKeyCodeBinder);
   registry.AddBinder("engine: input", "", &CameraInputBinder);
   registry.AddBinder("engine: application", "", &CameraApplicationBinder);
-  registry.AddBinder("engine: rect transform", "", &CameraRectTransformBinder);
+  registry.AddBinder("engine: UI rectangle transform", "", &CameraRectTransformBinder);
   registry.AddBinder("engine: rect utility", "", &CameraRectUtilityBinder);
   registry.AddBinder("engine: layout element", "", &CameraLayoutElementBinder);
   registry.AddBinder("engine: content size fitter", "", &CameraContentSizeFitterBinder);

@@ -299,35 +299,12 @@ ClassBinder<Engine::Selectable> RenderSelectableBinder() {
   return b;
 }
 
-// A control's event: script functions as listeners; Invoke with the
-// event's arguments.
-template <class E, class... A>
-ClassBinder<E> RenderUiEventBinder(const char* name, std::vector<std::string> invokeParams) {
-  ClassBinder<E> b(name);
-  b.Method("AddListener",
-           [](E& e, std::function<void(std::decay_t<A>...)> f) {
-             e.AddListener([f = std::move(f)](A... args) { f(args...); });
-           },
-           {"call"})
-      .Method("RemoveAllListeners", [](E& e) { e.RemoveAllListeners(); })
-      .Method("Invoke", [](const E& e, std::decay_t<A>... args) { e.Invoke(args...); },
-              std::move(invokeParams));
-  return b;
-}
-
-// An event handed to scripts shares its control's memory, so a script
-// keeping it can never reach a freed one.
-template <class C, class E>
-std::shared_ptr<E> RenderEventOf(C& control, E& event) {
-  return std::shared_ptr<E>(control.shared_from_this(), &event);
-}
-
 ClassBinder<Engine::Button> RenderButtonBinder() {
   using Engine::Button;
   using Engine::ButtonClickedEvent;
   ClassBinder<Button> b("Button");
   b.Base(RenderSelectableBinder()).Property("onClick", [](Button& button) {
-    return RenderEventOf(button, button.OnClick());
+    return EngineEventOf(button, button.OnClick());
   });
   return b;
 }
@@ -339,7 +316,7 @@ ClassBinder<Engine::Toggle> RenderToggleBinder() {
   b.Base(RenderSelectableBinder())
       .Property("isOn", &Toggle::GetIsOn, &Toggle::SetIsOn)
       .Method("SetIsOnWithoutNotify", &Toggle::SetIsOnWithoutNotify, {"value"})
-      .Property("onValueChanged", [](Toggle& toggle) { return RenderEventOf(toggle, toggle.OnValueChanged()); });
+      .Property("onValueChanged", [](Toggle& toggle) { return EngineEventOf(toggle, toggle.OnValueChanged()); });
   return b;
 }
 
@@ -355,8 +332,8 @@ ClassBinder<Engine::InputField> RenderInputFieldBinder() {
       .Method("ActivateInputField", &InputField::ActivateInputField)
       .Method("DeactivateInputField", &InputField::DeactivateInputField)
       .Method("MoveTextEnd", [](InputField& i, bool) { i.MoveTextEnd(); }, {"shift"})
-      .Property("onValueChanged", [](InputField& i) { return RenderEventOf(i, i.OnValueChanged()); })
-      .Property("onEndEdit", [](InputField& i) { return RenderEventOf(i, i.OnEndEdit()); });
+      .Property("onValueChanged", [](InputField& i) { return EngineEventOf(i, i.OnValueChanged()); })
+      .Property("onEndEdit", [](InputField& i) { return EngineEventOf(i, i.OnEndEdit()); });
   return b;
 }
 
@@ -400,6 +377,10 @@ ClassBinder<RenderClipboardFacade> RenderClipboardBinder() {
 
 }  // namespace
 
+ClassBinder<Engine::Renderer> EngineRendererBinder() { return RenderRendererBinder(); }
+ClassBinder<Engine::Graphic> EngineGraphicBinder() { return RenderGraphicBinder(); }
+ClassBinder<Engine::Selectable> EngineSelectableBinder() { return RenderSelectableBinder(); }
+
 void RegisterEngineRenderLuaTypes(LuaTypeRegistry& registry) {
   registry.AddBinder("engine: colour", "", &RenderColorBinder);
   registry.AddBinder("engine: 4D vector", "", &RenderVector4Binder);
@@ -423,15 +404,15 @@ void RegisterEngineRenderLuaTypes(LuaTypeRegistry& registry) {
   registry.AddBinder("engine: selectable", "", &RenderSelectableBinder);
   registry.AddBinder("engine: button", "", &RenderButtonBinder);
   registry.AddBinder("engine: button click event", "Button", [] {
-    return RenderUiEventBinder<Engine::ButtonClickedEvent>("ButtonClickedEvent", {});
+    return EngineUiEventBinder<Engine::ButtonClickedEvent>("ButtonClickedEvent", {});
   });
   registry.AddBinder("engine: toggle", "", &RenderToggleBinder);
   registry.AddBinder("engine: toggle event", "Toggle", [] {
-    return RenderUiEventBinder<Engine::ToggleEvent, bool>("ToggleEvent", {"arg0"});
+    return EngineUiEventBinder<Engine::ToggleEvent, bool>("ToggleEvent", {"arg0"});
   });
   registry.AddBinder("engine: input field", "", &RenderInputFieldBinder);
   registry.AddBinder("engine: input field event", "InputField", [] {
-    return RenderUiEventBinder<Engine::InputFieldEvent, const std::string&>("InputFieldEvent", {"arg0"});
+    return EngineUiEventBinder<Engine::InputFieldEvent, const std::string&>("InputFieldEvent", {"arg0"});
   });
   registry.AddBinder("engine: animator", "", &RenderAnimatorBinder);
   registry.AddBinder("engine: render texture", "", &RenderTextureBinder);

@@ -3,7 +3,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include "platform/engine/placement.h"
 #include "platform/engine/tween.h"
 #include "platform/lua/lua_class_binder.h"
 #include "platform/lua/lua_type_registry.h"
@@ -104,10 +108,50 @@ ClassBinder<Engine::Tween> EngineTweenBinder() {
   return b;
 }
 
+// The library's static entry point: tweens of values a script reads and
+// writes through a getter and a setter, and the kill of a target's tweens.
+struct EngineTweensFacade {};
+
+ClassBinder<EngineTweensFacade> EngineTweensBinder() {
+  using Engine::Color;
+  using Engine::EngineObject;
+  using Engine::Tweens;
+  using Engine::Vector2;
+  using Engine::Vector3;
+  const std::vector<std::string> to = {"getter", "setter", "endValue", "duration"};
+  ClassBinder<EngineTweensFacade> b("Tweens");
+  b.Static("To",
+           [](std::function<float()> get, std::function<void(float)> set, float end, float duration) {
+             return Tweens::To(std::move(get), std::move(set), end, duration);
+           },
+           to)
+      .Static("To",
+              [](std::function<Vector2()> get, std::function<void(Vector2)> set, Vector2 end, float duration) {
+                return Tweens::To(std::move(get), std::move(set), end, duration);
+              },
+              to)
+      .Static("To",
+              [](std::function<Vector3()> get, std::function<void(Vector3)> set, Vector3 end, float duration) {
+                return Tweens::To(std::move(get), std::move(set), end, duration);
+              },
+              to)
+      .Static("To",
+              [](std::function<Color()> get, std::function<void(Color)> set, Color end, float duration) {
+                return Tweens::To(std::move(get), std::move(set), end, duration);
+              },
+              to)
+      .Static("Kill", [](const EngineObject& target) { return Tweens::Kill(target); }, {"target"})
+      .Static("Kill", [](const EngineObject& target, bool complete) { return Tweens::Kill(target, complete); },
+              {"target", "complete"})
+      .StaticProperty("ActiveCount", &Tweens::ActiveCount);
+  return b;
+}
+
 }  // namespace
 
 void RegisterEngineTweenLuaTypes(LuaTypeRegistry& registry) {
   registry.AddBinder("package: tween", "", &EngineTweenBinder);
+  registry.AddBinder("package: tween entry point", "", &EngineTweensBinder);
 }
 
 }  // namespace Platform::Lua

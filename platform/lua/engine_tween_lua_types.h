@@ -12,6 +12,10 @@
 //
 // The set-up members return the tween, so they chain. A script error in
 // one of its functions is logged and kills that tween only.
+//
+// "Tweens", the library's entry point: Tweens.To(getter, setter, end,
+// duration) for a number, Vector2, Vector3 or Color; Tweens.Kill(target[,
+// complete]) for every tween of an engine object; Tweens.ActiveCount.
 
 namespace Platform::Lua {
 

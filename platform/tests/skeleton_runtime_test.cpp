@@ -82,7 +82,7 @@ TEST_F(SkeletonRuntimeTest, PosesBonesFromTheTimelineAtTheDataScale) {
   EXPECT_NEAR(arm->worldY, 50, 1e-4f);
   EXPECT_EQ(animation->MeshRefreshCount(), 0);  // the pose alone leaves the mesh
   animation->RefreshMesh();
-  EXPECT_EQ(animation->GetSceneObject().GetComponent<MeshFilter>()->GetMesh()->vertices.size(), 4u);
+  EXPECT_EQ(animation->GetSceneObject().GetComponent<Platform::Skeleton::MeshFilter>()->GetMesh()->vertices.size(), 4u);
 }
 
 TEST_F(SkeletonRuntimeTest, AsyncCreationAnswersInALaterFrame) {

@@ -28,10 +28,23 @@
 
 namespace Platform::Engine {
 
-// An axis-aligned box.
+// An axis-aligned box, edges included.
 struct Bounds {
   Vector3 min;
   Vector3 max;
+
+  // The box of `size` around `center`; a negative size turns inside out
+  // as given (nothing is checked).
+  static Bounds FromCenterSize(const Vector3& center, const Vector3& size) noexcept;
+  Vector3 Center() const noexcept;
+  Vector3 Size() const noexcept;
+  // Half the size.
+  Vector3 Extents() const noexcept;
+  bool Contains(const Vector3& point) const noexcept;
+  // True iff the two boxes share a point.
+  bool Intersects(const Bounds& other) const noexcept;
+  // Grows the box to take in `point`.
+  void Encapsulate(const Vector3& point) noexcept;
 
   friend bool operator==(const Bounds&, const Bounds&) = default;
 };

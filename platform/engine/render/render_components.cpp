@@ -5,7 +5,9 @@
 #include "platform/engine/render/animator.h"
 #include "platform/engine/render/canvas.h"
 #include "platform/engine/render/canvas_group.h"
+#include "platform/engine/render/dropdown.h"
 #include "platform/engine/render/graphic.h"
+#include "platform/engine/render/light.h"
 #include "platform/engine/render/mesh.h"
 #include "platform/engine/render/particle_system.h"
 #include "platform/engine/render/renderer.h"
@@ -20,6 +22,7 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
   registry.Register<SpriteRenderer, Renderer>("SpriteRenderer", "Engine.SpriteRenderer");
   registry.Register<MeshRenderer, Renderer>("MeshRenderer", "Engine.MeshRenderer");
   registry.Register<MeshFilter, Component>("MeshFilter", "Engine.MeshFilter");
+  registry.Register<SkinnedMeshRenderer, Renderer>("SkinnedMeshRenderer", "Engine.SkinnedMeshRenderer");
   registry.Register<ParticleSystemRenderer, Renderer>("ParticleSystemRenderer",
                                                       "Engine.ParticleSystemRenderer");
   registry.Register<ParticleSystem, Component>("ParticleSystem", "Engine.ParticleSystem");
@@ -36,8 +39,10 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
   registry.Register<ToggleGroup, Behaviour>("ToggleGroup", "Engine.ToggleGroup");
   registry.Register<Slider, Selectable>("Slider", "Engine.Slider");
   registry.Register<InputField, Selectable>("InputField", "Engine.InputField");
+  registry.Register<Dropdown, Selectable>("Dropdown", "Engine.Dropdown");
   registry.Register<Animator, Behaviour>("Animator", "Engine.Animator");
   registry.Register<AudioSource, Behaviour>("AudioSource", "Engine.AudioSource");
+  registry.Register<Light, Behaviour>("Light", "Engine.Light");
 }
 
 }  // namespace Platform::Engine

@@ -67,4 +67,9 @@ void SpriteRenderer::CloneInto(Component& copy) const {
   other.mFlipY = mFlipY;
 }
 
+void SkinnedMeshRenderer::CloneInto(Component& copy) const {
+  Renderer::CloneInto(copy);
+  static_cast<SkinnedMeshRenderer&>(copy).mUpdateWhenOffscreen = mUpdateWhenOffscreen;
+}
+
 }  // namespace Platform::Engine

@@ -1,7 +1,8 @@
 #pragma once
 
 // Renderer: the component that draws an object with materials, and its
-// kinds (sprite, mesh, particle system). Only the state is kept.
+// kinds (sprite, mesh, skinned mesh, particle system). Only the state is
+// kept.
 //
 // Materials: `sharedMaterials` are the slots as assigned, usually assets
 // shared with other renderers. The first read of `materials` (and of
@@ -110,5 +111,19 @@ class SpriteRenderer final : public Renderer {
 class MeshRenderer final : public Renderer {};
 
 class ParticleSystemRenderer final : public Renderer {};
+
+// A mesh bent by bones; only the switch that keeps it updating while no
+// camera sees it is kept (false by default).
+class SkinnedMeshRenderer final : public Renderer {
+ public:
+  bool GetUpdateWhenOffscreen() const noexcept { return mUpdateWhenOffscreen; }
+  void SetUpdateWhenOffscreen(bool update) noexcept { mUpdateWhenOffscreen = update; }
+
+ protected:
+  void CloneInto(Component& copy) const override;
+
+ private:
+  bool mUpdateWhenOffscreen = false;
+};
 
 }  // namespace Platform::Engine

@@ -48,6 +48,18 @@ void UIMask::CloneInto(Component& copy) const {
   static_cast<UIMask&>(copy).mMainTexture = mMainTexture;
 }
 
+Rect UIMask::GetClipRect() const {
+  const auto* rect = dynamic_cast<const RectTransform*>(&GetTransform());
+  return rect != nullptr ? rect->GetRect() : Rect{};
+}
+
+void TrailRenderer::CloneInto(Component& copy) const {
+  Renderer::CloneInto(copy);
+  auto& other = static_cast<TrailRenderer&>(copy);
+  other.mTime = mTime;
+  other.mEmitting = mEmitting;
+}
+
 Vector4 SpriteUV::GetOuterUV(std::string_view sprite) {
   const auto& table = SpriteUVTable();
   const auto found = table.find(sprite);

@@ -1,8 +1,9 @@
 #pragma once
 
 // The UI mask package: a mask that hides what lies under it outside its
-// mask texture, and the material modifier that a masked object carries
-// so its materials take part. Headless: both only record their state.
+// mask texture (within its object's rectangle), and the material modifier
+// that a masked object carries so its materials take part. Headless: both
+// only record their state.
 //
 // Also the few render records the masks and effects read that the engine
 // keeps elsewhere: a particle system's trail renderer, and each sprite's
@@ -15,6 +16,7 @@
 #include <string_view>
 
 #include "platform/engine/component.h"
+#include "platform/engine/rect_transform.h"
 #include "platform/engine/render/renderer.h"
 #include "platform/engine/render/vector4.h"
 
@@ -32,6 +34,9 @@ class UIMask final : public Behaviour {
   // The texture whose alpha shapes the mask; null for none.
   const std::shared_ptr<Assets::Texture>& GetMainTexture() const noexcept { return mMainTexture; }
   void SetMainTexture(std::shared_ptr<Assets::Texture> texture) { mMainTexture = std::move(texture); }
+  // The rectangle it clips to: its object's RectTransform rectangle, zero
+  // on an object that is no UI object.
+  Rect GetClipRect() const;
 
  protected:
   void CloneInto(Component& copy) const override;
@@ -42,8 +47,27 @@ class UIMask final : public Behaviour {
 
 class UIMaskMaterialModifier final : public Behaviour {};
 
-// The trail drawn behind a particle system's particles, on its object.
-class TrailRenderer final : public Renderer {};
+// The trail drawn behind a particle system's particles, on its object: how
+// long a point of it lasts (5 s by default), whether it adds points (on by
+// default) and how often it was cleared.
+class TrailRenderer final : public Renderer {
+ public:
+  float GetTime() const noexcept { return mTime; }
+  void SetTime(float seconds) noexcept { mTime = seconds; }
+  bool GetEmitting() const noexcept { return mEmitting; }
+  void SetEmitting(bool emitting) noexcept { mEmitting = emitting; }
+  // Drops the points drawn so far; counted.
+  void Clear() noexcept { ++mClearCount; }
+  int32_t ClearCount() const noexcept { return mClearCount; }
+
+ protected:
+  void CloneInto(Component& copy) const override;
+
+ private:
+  float mTime = 5;
+  bool mEmitting = true;
+  int32_t mClearCount = 0;
+};
 
 class SpriteUV {
  public:
