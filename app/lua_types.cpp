@@ -12,6 +12,7 @@
 #include "battle_flow/data/battle_data_lua_types.h"
 #include "battle_flow/data/config_helper.h"
 #include "battle_flow/game_module_battle_lua_types.h"
+#include "battle_flow/halvo_common_lua_types.h"
 #include "battle_flow/verify/verify_lua_types.h"
 #include "battle_flow/battle_statistics_lua_types.h"
 #include "battle_flow/screens/battle_screens_lua_types.h"
@@ -114,6 +115,7 @@ void RegisterClientLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   RegisterMapHomeObjectLuaTypes(registry);
   RegisterBattleStatisticsLuaTypes(registry);
   RegisterBattleFlowLuaTypes(registry);
+  RegisterHalvoCommonLuaTypes(registry);
   RegisterDisplayWrappersLuaTypes(registry);
   RegisterBattleViewHostLuaTypes(registry);
   RegisterFlyWordsLuaTypes(registry);
