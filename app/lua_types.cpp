@@ -4,8 +4,10 @@
 #include <string_view>
 
 #include "account/account_lua_types.h"
+#include "account/client_battle_lua_types.h"
 #include "account/data_main_lua_types.h"
 #include "account/local_data_lua_types.h"
+#include "account/player_data_lua_types.h"
 #include "anim/anim_lua_types.h"
 #include "base/binding/type_registry.h"
 #include "battle_flow/battle_flow_lua_types.h"
@@ -98,6 +100,8 @@ void RegisterClientLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   RegisterAccountLuaTypes(registry);
   RegisterDataMainLuaTypes(registry);
   RegisterLocalDataLuaTypes(registry);
+  RegisterClientBattleLuaTypes(registry);
+  RegisterPlayerDataLuaTypes(registry);
   RegisterAnimLuaTypes(registry);
   RegisterUiLuaTypes(registry);
   RegisterMapLogicLuaTypes(registry);
