@@ -53,7 +53,7 @@ Platform::Lua::ClassBinder<M> GameModuleBattleLuaBinder() {
       .Static("GameBattleKey", &M::GameBattleKey, {"funcId"})
       .Static("CreateStageSceneArray", &M::CreateStageSceneArray, {"length"})
       .Static("CreateFormationArray", &M::CreateFormationArray, {"length"})
-      .Static("CreateEmptyActorProp", &M::CreateEmptyActorProp)
+      .Static("CreateEmptyActorProp", [] { return HalvoLuaOwned::Of(M::CreateEmptyActorProp()); })
       .Property("ModuleType", &M::ModuleType)
       .Property(
           "Enable", [](const M& m) { return m.Enable(); },

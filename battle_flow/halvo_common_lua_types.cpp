@@ -60,17 +60,20 @@ std::optional<std::vector<HalvoLuaHandle<T>>> HalvoLuaOptionalTable(const Ref<Co
   return HalvoLuaTable(list.get());
 }
 
-HalvoUnit& HalvoLuaUnit(const UnitHandle& unit) {
-  if (unit.ref == nullptr) throw CommonLang::ArgumentNullException("unit");
-  return *unit.ref;
+// The object of `handle`; nil is an error naming the member and the
+// argument.
+template <class T>
+T& HalvoLuaNeed(const HalvoLuaHandle<T>& handle, const char* member, const char* param) {
+  if (handle.ref == nullptr) throw CommonLang::ArgumentException(std::string(member) + ": " + param + " is nil");
+  return *handle.ref;
 }
 
 ClassBinder<HalvoActorPropClass> HalvoActorPropLuaBinder() {
   using P = HalvoActorProp;
   ClassBinder<HalvoActorPropClass> b("HalvoActorProp");
   b.Constant("FullName", std::string(CommonLang::TypeOf<P>().FullName()))
-      .Static("New", [] { return CommonLang::New<P>(); })
-      .Static("CreateSkillLevel", &P::CreateSkillLevel)
+      .Static("New", [] { return HalvoLuaOwned::Of(CommonLang::New<P>()); })
+      .Static("CreateSkillLevel", [] { return HalvoLuaOwned::Of(P::CreateSkillLevel()); })
       .StaticProperty(
           "GetActorProp", [] { return P::GetActorProp; },
           [](P::DelegateGetActorProp hook) { P::GetActorProp = std::move(hook); })
@@ -88,8 +91,8 @@ ClassBinder<HalvoBaseHateSystem> HateSystemLuaBinder() {
   ClassBinder<H> b("HalvoBaseHateSystem");
   // ---- membership ----
   b.Property("Unit", [](const H& h) { return UnitHandle::Of(h.Unit()); })
-      .Method("AddUnit", [](H& h, const UnitHandle& other) { h.AddUnit(HalvoLuaUnit(other)); }, {"other"})
-      .Method("RemoveUnit", [](H& h, const UnitHandle& other) { h.RemoveUnit(HalvoLuaUnit(other)); }, {"other"})
+      .Method("AddUnit", [](H& h, const UnitHandle& other) { h.AddUnit(HalvoLuaNeed(other, "HalvoBaseHateSystem.AddUnit", "other")); }, {"other"})
+      .Method("RemoveUnit", [](H& h, const UnitHandle& other) { h.RemoveUnit(HalvoLuaNeed(other, "HalvoBaseHateSystem.RemoveUnit", "other")); }, {"other"})
       .Method(
           "AddUnits",
           [](H& h, const std::vector<EngineUnitHandle>& units) {
@@ -104,7 +107,7 @@ ClassBinder<HalvoBaseHateSystem> HateSystemLuaBinder() {
       .Property("ScoffUnit", [](const H& h) { return UnitHandle::Of(h.ScoffUnit()); })
       .Method("AllAlliances", [](const H& h) { return HalvoLuaTable(h.AllAlliances().get()); })
       .Method("AllEnemys", [](const H& h) { return HalvoLuaTable(h.AllEnemys().get()); })
-      .Method("GetEnemyForce", [](const H& h, const UnitHandle& other) { return h.GetEnemyForce(HalvoLuaUnit(other)); },
+      .Method("GetEnemyForce", [](const H& h, const UnitHandle& other) { return h.GetEnemyForce(HalvoLuaNeed(other, "HalvoBaseHateSystem.GetEnemyForce", "other")); },
               {"other"});
   // ---- candidate lists ----
   b.Method("GetAllEnemys", [](H& h) { return HalvoLuaTable(h.GetAllEnemys().get()); })
@@ -121,7 +124,7 @@ ClassBinder<HalvoBaseHateSystem> HateSystemLuaBinder() {
           },
           {"tarCamp"});
   // ---- queries and random picks ----
-  b.Method("IsEnemy", [](const H& h, const UnitHandle& other) { return h.IsEnemy(HalvoLuaUnit(other)); }, {"other"})
+  b.Method("IsEnemy", [](const H& h, const UnitHandle& other) { return h.IsEnemy(HalvoLuaNeed(other, "HalvoBaseHateSystem.IsEnemy", "other")); }, {"other"})
       .Method("GetEnemyUnit", [](const H& h, uint32_t unitId) { return UnitHandle{h.GetEnemyUnit(unitId)}; },
               {"unitId"})
       .Method("AllEnemysCount", &H::AllEnemysCount)
@@ -186,22 +189,20 @@ ClassBinder<HalvoBaseHateSystem> HateSystemLuaBinder() {
       .Method(
           "CanAttackable",
           [](H& h, const EngineUnitHandle& target, CastTarget expectTarget) {
-            if (target.ref == nullptr) throw CommonLang::ArgumentNullException("target");
-            return h.CanAttackable(*target.ref, expectTarget);
+            return h.CanAttackable(HalvoLuaNeed(target, "HalvoBaseHateSystem.CanAttackable", "target"), expectTarget);
           },
           {"target", "expectTarget"})
       .Method(
           "GetSelectTarget",
           [](H& h, const SelectPropHandle& prop, Mode mode) {
-            if (prop.ref == nullptr) throw CommonLang::ArgumentNullException("selectProp");
-            return UnitHandle{h.GetSelectTarget(*prop.ref, mode)};
+            return UnitHandle{h.GetSelectTarget(HalvoLuaNeed(prop, "HalvoBaseHateSystem.GetSelectTarget", "selectProp"), mode)};
           },
           {"selectProp", "mode"})
       .Method(
           "CanAttackableBySkillSelectProp",
           [](H& h, const SelectPropHandle& prop) {
-            if (prop.ref == nullptr) throw CommonLang::ArgumentNullException("selectProp");
-            return h.CanAttackableBySkillSelectProp(*prop.ref);
+            return h.CanAttackableBySkillSelectProp(
+                HalvoLuaNeed(prop, "HalvoBaseHateSystem.CanAttackableBySkillSelectProp", "selectProp"));
           },
           {"selectProp"});
   return b;
@@ -223,15 +224,19 @@ ClassBinder<SceneBaseInfo> SceneBaseInfoLuaBinder() {
   ClassBinder<S> b("SceneBaseInfo");
   b.Static(
        "New",
-       [](const SceneHandle& scene) -> std::shared_ptr<S> { return std::make_shared<HalvoLuaSceneBaseInfo>(scene.ref); },
+       [](const SceneHandle& scene) -> std::shared_ptr<S> {
+         HalvoLuaNeed(scene, "SceneBaseInfo.New", "baseScene");
+         return std::make_shared<HalvoLuaSceneBaseInfo>(scene.ref);
+       },
        {"baseScene"})
       .Method(
           "Set",
           [](S& info, const SceneHandle& scene) {
             auto* own = dynamic_cast<HalvoLuaSceneBaseInfo*>(&info);
-            if (own == nullptr) throw CommonLang::InvalidOperationException("Only a scene script object made by New can be set.");
+            if (own == nullptr)
+              throw CommonLang::InvalidOperationException("Only a scene script object made by New can be set.");
+            own->Set(&HalvoLuaNeed(scene, "SceneBaseInfo.Set", "baseScene"));
             own->keep = scene.ref;
-            own->Set(scene.get());
           },
           {"baseScene"})
       .Method("Reset", &S::Reset)

@@ -9,14 +9,17 @@
 // script makes with New() is what a hook may return.
 //
 // HalvoLuaHandle<T> is such an object as a parameter or result of a bound
-// function. The hook signatures that name the types themselves (a
+// function, held by someone else (the zone, a caller); HalvoLuaOwned is a
+// new one that the script owns. The hook signatures that name the types themselves (a
 // property set, a skill level, a virtual unit by pointer) get the same
 // form through the marshallers below; include this header wherever a
 // binding takes or returns one of those types.
 
 #include <memory>
 #include <string>
+#include <utility>
 
+#include "base/binding/dyn.h"
 #include "base/binding/type_meta.h"
 #include "base/binding/type_of.h"
 #include "base/lang/object.h"
@@ -37,6 +40,22 @@ struct HalvoLuaHandle {
     const CommonLang::Ref<CommonLang::Object> shared = p->weak_from_this().lock();
     return {std::dynamic_pointer_cast<T>(shared)};
   }
+};
+
+// A new object for the script to own, made from the only reference to
+// it: a weak handle of it would be dead as soon as the call returns.
+struct HalvoLuaOwned {
+  CommonLang::Dyn value;
+
+  template <class T>
+  static HalvoLuaOwned Of(CommonLang::Ref<T> fresh) {
+    return {CommonLang::Dyn(std::static_pointer_cast<CommonLang::Object>(std::move(fresh)))};
+  }
+};
+
+template <>
+struct Platform::Lua::Marshal<HalvoLuaOwned> {
+  static void Push(lua_State* L, const HalvoLuaOwned& owned) { Platform::Lua::PushDyn(L, owned.value); }
 };
 
 template <class T>
