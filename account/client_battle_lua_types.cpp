@@ -46,7 +46,8 @@ template <class M>
 const M& CbLuaMessage(const MessagePtr& message, const char* what) {
   const auto* typed = dynamic_cast<const M*>(message.get());
   if (typed == nullptr)
-    throw CommonLang::ArgumentException(std::string(what) + " is not a " + M::descriptor()->full_name());
+    throw CommonLang::ArgumentException(std::string(what) + " is not a " +
+                                        M::descriptor()->full_name());
   return *typed;
 }
 
@@ -55,7 +56,8 @@ const M& CbLuaMessage(const MessagePtr& message, const char* what) {
 template <>
 struct Platform::Lua::Marshal<CbLuaValues> {
   static void Push(lua_State* L, const CbLuaValues& value) {
-    if (auto arena = std::dynamic_pointer_cast<JJCClientBattleValue>(value.values)) return Platform::Lua::Push(L, arena);
+    if (auto arena = std::dynamic_pointer_cast<JJCClientBattleValue>(value.values))
+      return Platform::Lua::Push(L, arena);
     if (auto stage = std::dynamic_pointer_cast<PlayerStageClientBattleValue>(value.values))
       return Platform::Lua::Push(L, stage);
     if (auto vice = std::dynamic_pointer_cast<VicePlayClientBattleValue>(value.values))
@@ -80,7 +82,8 @@ struct Platform::Lua::Marshal<CbLuaValues> {
 template <>
 struct Platform::Lua::Marshal<CbLuaReport> {
   static void Push(lua_State* L, const CbLuaReport& value) {
-    if (auto stage = std::dynamic_pointer_cast<PlayerStageReport>(value.report)) return Platform::Lua::Push(L, stage);
+    if (auto stage = std::dynamic_pointer_cast<PlayerStageReport>(value.report))
+      return Platform::Lua::Push(L, stage);
     Platform::Lua::Push(L, value.report);
   }
   static CbLuaReport Read(lua_State* L, int idx, const ArgContext& ctx) {
@@ -91,7 +94,8 @@ struct Platform::Lua::Marshal<CbLuaReport> {
 
 namespace {
 
-std::optional<std::vector<CbLuaReport>> CbLuaReports(const std::optional<GameBattleReport::ReportList>& list) {
+std::optional<std::vector<CbLuaReport>> CbLuaReports(
+    const std::optional<GameBattleReport::ReportList>& list) {
   if (!list) return std::nullopt;
   std::vector<CbLuaReport> out;
   for (const auto& report : *list) out.push_back({report});
@@ -102,7 +106,9 @@ std::optional<std::vector<CbLuaReport>> CbLuaReports(const std::optional<GameBat
 using CbLuaCondition = std::function<bool(const CbLuaReport& report)>;
 GameBattleReport::Condition CbLuaConditionOf(CbLuaCondition condition) {
   if (!condition) return nullptr;
-  return [condition = std::move(condition)](const BattleReportPtr& report) { return condition({report}); };
+  return [condition = std::move(condition)](const BattleReportPtr& report) {
+    return condition({report});
+  };
 }
 
 ClassBinder<GameRewardItem> CbLuaRewardItemBinder() {
@@ -173,18 +179,22 @@ ClassBinder<JJCClientBattleValue> CbLuaArenaBinder() {
       .Field("receivedResult", &V::receivedResult)
       .Field("leftInfo", &V::leftInfo)
       .Field("rightInfo", &V::rightInfo)
-      .Static(
-          "StartClientBattle",
-          [](int32_t funcId, bool addExp, int32_t point, int32_t rank, const Side& left, const Side& right,
-             bool isReplay) { return V::StartClientBattle(funcId, addExp, point, rank, left.get(), right.get(), isReplay); },
-          {"FuncID", "addExp", "point", "rank", "left", "right", "isReplay"})
+      .Static("StartClientBattle",
+              [](int32_t funcId, bool addExp, int32_t point, int32_t rank, const Side& left,
+                 const Side& right, bool isReplay) {
+                return V::StartClientBattle(funcId, addExp, point, rank, left.get(), right.get(),
+                                            isReplay);
+              },
+              {"FuncID", "addExp", "point", "rank", "left", "right", "isReplay"})
       .Property("ValuesType", &V::ValuesType)
       .Property("ReceiveResult", &V::ReceiveResult)
-      .Method(
-          "SetBeginValue",
-          [](V& v, const Side& left, const Side& right, bool isReplay) { v.SetBeginValue(left.get(), right.get(), isReplay); },
-          {"left", "right", "isReplay"})
-      .Method("SetEndValue", &V::SetEndValue, {"rank", "addPoint", "leftPoint", "rightPoint", "rightAddPoint"})
+      .Method("SetBeginValue",
+              [](V& v, const Side& left, const Side& right, bool isReplay) {
+                v.SetBeginValue(left.get(), right.get(), isReplay);
+              },
+              {"left", "right", "isReplay"})
+      .Method("SetEndValue", &V::SetEndValue,
+              {"rank", "addPoint", "leftPoint", "rightPoint", "rightAddPoint"})
       .Method("AppendResult", &V::AppendResult)
       .Method("AppendRewardItem", &V::AppendRewardItem, {"id", "num"});
   return b;
@@ -203,7 +213,8 @@ ClassBinder<PlayerStageClientBattleValue> CbLuaStageBinder() {
       .Field("receivedResult", &V::receivedResult)
       .Field("destiny", &V::destiny)
       .Field("overAddExp", &V::overAddExp)
-      .Static("StartBattle", &V::StartBattle, {"funcId", "teamUnitId", "targetUnitId", "addExp", "isLocalBattle"})
+      .Static("StartBattle", &V::StartBattle,
+              {"funcId", "teamUnitId", "targetUnitId", "addExp", "isLocalBattle"})
       .Static("StartBuildingBattle", &V::StartBuildingBattle,
               {"funcId", "teamUnitId", "targetUnitId", "buildingUnitId", "addExp", "isLocalBattle"})
       .Property("ValuesType", &V::ValuesType)
@@ -235,7 +246,8 @@ ClassBinder<VicePlayClientBattleValue> CbLuaViceBinder() {
       .Field("FinishWaveCount", &V::FinishWaveCount)
       .Field("leftInfo", &V::leftInfo)
       .Field("rightInfo", &V::rightInfo)
-      .Static("StartClientBattle", &V::StartClientBattle, {"FuncID", "addExp", "stageID", "isReplay", "battleMembers"})
+      .Static("StartClientBattle", &V::StartClientBattle,
+              {"FuncID", "addExp", "stageID", "isReplay", "battleMembers"})
       .Property("ValuesType", &V::ValuesType)
       .Property("ReceiveResult", &V::ReceiveResult)
       .Method("SetBeginValue", &V::SetBeginValue, {"isReplay", "stageID", "battleMembers"})
@@ -259,27 +271,32 @@ ClassBinder<ClientBattleCenter> CbLuaCenterBinder() {
       .Method("GetClientBattleInfoByUnitIdAndTargetId", &C::GetClientBattleInfoByUnitIdAndTargetId,
               {"kind", "unitId", "targetId"})
       .Method("GetRunningBattleByClientKey",
-              static_cast<C::Info (C::*)(const std::string&, int64_t) const>(&C::GetRunningBattleByClientKey),
+              static_cast<C::Info (C::*)(const std::string&, int64_t) const>(
+                  &C::GetRunningBattleByClientKey),
               {"kind", "clientKey"})
       .Method("GetRunningBattleByClientKey",
-              static_cast<C::Info (C::*)(int64_t) const>(&C::GetRunningBattleByClientKey), {"clientKey"})
+              static_cast<C::Info (C::*)(int64_t) const>(&C::GetRunningBattleByClientKey),
+              {"clientKey"})
       .Method("GetRuningBattleByVerifyId", &C::GetRuningBattleByVerifyId, {"verifyId"})
-      .Method("GetRunningBattle", &C::GetRunningBattle, {"kind", "funcId", "homeUnitId", "targetUnitId"})
+      .Method("GetRunningBattle", &C::GetRunningBattle,
+              {"kind", "funcId", "homeUnitId", "targetUnitId"})
       .Method("GetRuningBattleByBuildingID", &C::GetRuningBattleByBuildingID,
               {"kind", "funcId", "homeUnitId", "buildingId"})
-      .Method("GetRunningBattleByServerBattleId", &C::GetRunningBattleByServerBattleId, {"kind", "serverBattleId"})
-      .Method(
-          "GetRunningBattleValue",
-          [](const C& c, const std::string& kind, int32_t funcId, int64_t homeUnitId, int64_t targetUnitId) {
-            return CbLuaValues{c.GetRunningBattleValue<IClientBattleValues>(kind, funcId, homeUnitId, targetUnitId)};
-          },
-          {"kind", "funcId", "homeUnitId", "targetUnitId"})
-      .Method(
-          "GetRunningBattleValueByServerBattleId",
-          [](const C& c, const std::string& kind, int64_t serverBattleId) {
-            return CbLuaValues{c.GetRunningBattleValueByServerBattleId<IClientBattleValues>(kind, serverBattleId)};
-          },
-          {"kind", "serverBattleId"})
+      .Method("GetRunningBattleByServerBattleId", &C::GetRunningBattleByServerBattleId,
+              {"kind", "serverBattleId"})
+      .Method("GetRunningBattleValue",
+              [](const C& c, const std::string& kind, int32_t funcId, int64_t homeUnitId,
+                 int64_t targetUnitId) {
+                return CbLuaValues{c.GetRunningBattleValue<IClientBattleValues>(
+                    kind, funcId, homeUnitId, targetUnitId)};
+              },
+              {"kind", "funcId", "homeUnitId", "targetUnitId"})
+      .Method("GetRunningBattleValueByServerBattleId",
+              [](const C& c, const std::string& kind, int64_t serverBattleId) {
+                return CbLuaValues{c.GetRunningBattleValueByServerBattleId<IClientBattleValues>(
+                    kind, serverBattleId)};
+              },
+              {"kind", "serverBattleId"})
       .Method("ForEach", &C::ForEach, {"check"});
   return b;
 }
@@ -316,7 +333,10 @@ ClassBinder<BattleReport> CbLuaReportBinder() {
       .Property("HomeResult", &R::HomeResult)
       .Property("TargetResult", &R::TargetResult)
       .Method("ToString", &R::ToString)
-      .Method("EqualsReport", [](const R& r, const BattleReportPtr& other) { return other != nullptr && r.EqualsReport(*other); },
+      .Method("EqualsReport",
+              [](const R& r, const BattleReportPtr& other) {
+                return other != nullptr && r.EqualsReport(*other);
+              },
               {"other"});
   return b;
 }
@@ -327,14 +347,19 @@ ClassBinder<PlayerStageReport> CbLuaStageReportBinder() {
   b.Base(CbLuaReportBinder())
       .Field("stageId", &R::stageId)
       .Property("TeamID", &R::TeamID)
-      .Method("EqualsReport", [](const R& r, const BattleReportPtr& other) { return other != nullptr && r.EqualsReport(*other); },
+      .Method("EqualsReport",
+              [](const R& r, const BattleReportPtr& other) {
+                return other != nullptr && r.EqualsReport(*other);
+              },
               {"other"})
-      .Method("EqualsReport", static_cast<bool (R::*)(int64_t, int64_t, int32_t) const>(&R::EqualsReport),
+      .Method("EqualsReport",
+              static_cast<bool (R::*)(int64_t, int64_t, int32_t) const>(&R::EqualsReport),
               {"homeUnitID", "targetUnitID", "stageID"})
       .Method("EqualsReportByStageID", &R::EqualsReportByStageID, {"teamID", "stageID"})
       .Method("EqualsReportByUnitID", &R::EqualsReportByUnitID, {"teamID", "targetUnitID"})
-      .Static("CreateByClientData", &R::CreateByClientData,
-              {"battleId", "sceneTemplateId", "startTime", "resultType", "homeUnitId", "stageUnitId"});
+      .Static(
+          "CreateByClientData", &R::CreateByClientData,
+          {"battleId", "sceneTemplateId", "startTime", "resultType", "homeUnitId", "stageUnitId"});
   return b;
 }
 
@@ -344,14 +369,15 @@ ClassBinder<GameBattleReport> CbLuaGameBattleReportBinder() {
   using StageCallback = G::StageReportCallback;
   ClassBinder<G> b("GameBattleReport");
   b.Field("battleReportServerUrl", &G::battleReportServerUrl)
-      .Method(
-          "RequestBattleReportByBattleId",
-          [](G& g, int32_t funcEnum, int64_t battleId, ReportCallback callback) {
-            g.RequestBattleReportByBattleId(funcEnum, battleId, [callback = std::move(callback)](const BattleReportPtr& report) {
-              if (callback) callback({report});
-            });
-          },
-          {"funcEnum", "battleId", "callback"})
+      .Method("RequestBattleReportByBattleId",
+              [](G& g, int32_t funcEnum, int64_t battleId, ReportCallback callback) {
+                g.RequestBattleReportByBattleId(
+                    funcEnum, battleId,
+                    [callback = std::move(callback)](const BattleReportPtr& report) {
+                      if (callback) callback({report});
+                    });
+              },
+              {"funcEnum", "battleId", "callback"})
       .Method("RequestStageBattleReportByStageId",
               [](G& g, int64_t homeUnitId, int32_t stageId, StageCallback callback) {
                 g.RequestStageBattleReportByStageId(homeUnitId, stageId, std::move(callback));
@@ -362,62 +388,75 @@ ClassBinder<GameBattleReport> CbLuaGameBattleReportBinder() {
                 g.RequestStageBattleReportByUnitId(homeUnitId, targetUnitId, std::move(callback));
               },
               {"homeUnitId", "targetUnitId", "callback"})
-      .Method("RequestStageMapNotReceivedBattleReports", &G::RequestStageMapNotReceivedBattleReports)
-      .Method(
-          "AppendBattleRepore",
-          [](G& g, int32_t funcId, const CbLuaReport& report) { return CbLuaReport{g.AppendBattleRepore(funcId, report.report)}; },
-          {"funcId", "report"})
-      .Method(
-          "AppendBattleReport",
-          [](G& g, int32_t funcId, const MessagePtr& data, const MessagePtr& statistics) {
-            return CbLuaReport{g.AppendBattleReport(funcId, CbLuaMessage<battlereportpb::BattleData>(data, "data"),
-                                                    CbLuaMessage<battlereportpb::BattleData2>(statistics, "statistics"))};
-          },
-          {"funcId", "data", "statistics"})
-      .Method("Get", [](const G& g, int32_t funcId, int64_t battleId) { return CbLuaReport{g.Get(funcId, battleId)}; },
+      .Method("RequestStageMapNotReceivedBattleReports",
+              &G::RequestStageMapNotReceivedBattleReports)
+      .Method("AppendBattleRepore",
+              [](G& g, int32_t funcId, const CbLuaReport& report) {
+                return CbLuaReport{g.AppendBattleRepore(funcId, report.report)};
+              },
+              {"funcId", "report"})
+      .Method("AppendBattleReport",
+              [](G& g, int32_t funcId, const MessagePtr& data, const MessagePtr& statistics) {
+                return CbLuaReport{g.AppendBattleReport(
+                    funcId, CbLuaMessage<battlereportpb::BattleData>(data, "data"),
+                    CbLuaMessage<battlereportpb::BattleData2>(statistics, "statistics"))};
+              },
+              {"funcId", "data", "statistics"})
+      .Method("Get",
+              [](const G& g, int32_t funcId, int64_t battleId) {
+                return CbLuaReport{g.Get(funcId, battleId)};
+              },
               {"funcId", "battleId"})
-      .Method("GetStageReportByStageId", &G::GetStageReportByStageId, {"funcId", "homeUnitId", "stageCfgId"})
-      .Method("GetStageReportByUnitId", &G::GetStageReportByUnitId, {"funcId", "homeUnitId", "targetUnitId"})
-      .Method(
-          "GetHomeNearstBattle",
-          [](const G& g, int32_t funcId, int64_t unitId) { return CbLuaReport{g.GetHomeNearstBattle(funcId, unitId)}; },
-          {"funcId", "unitId"})
-      .Method(
-          "GetTargetNearstBattle",
-          [](const G& g, int32_t funcId, int64_t targetId) { return CbLuaReport{g.GetTargetNearstBattle(funcId, targetId)}; },
-          {"funcId", "targetId"})
+      .Method("GetStageReportByStageId", &G::GetStageReportByStageId,
+              {"funcId", "homeUnitId", "stageCfgId"})
+      .Method("GetStageReportByUnitId", &G::GetStageReportByUnitId,
+              {"funcId", "homeUnitId", "targetUnitId"})
+      .Method("GetHomeNearstBattle",
+              [](const G& g, int32_t funcId, int64_t unitId) {
+                return CbLuaReport{g.GetHomeNearstBattle(funcId, unitId)};
+              },
+              {"funcId", "unitId"})
+      .Method("GetTargetNearstBattle",
+              [](const G& g, int32_t funcId, int64_t targetId) {
+                return CbLuaReport{g.GetTargetNearstBattle(funcId, targetId)};
+              },
+              {"funcId", "targetId"})
       .Method("RemoveBattleReport", &G::RemoveBattleReport, {"funcId", "battleId"})
       .Method("RemoveUnitAllBattleReport", &G::RemoveUnitAllBattleReport, {"funcId", "unitId"})
-      .Method("RemoveTargetAllBattleReport", &G::RemoveTargetAllBattleReport, {"funcId", "targetId"})
-      .Method(
-          "GetUnitAllReports",
-          [](const G& g, int32_t funcId, int64_t unitId) { return CbLuaReports(g.GetUnitAllReports(funcId, unitId)); },
-          {"funcId", "unitId"})
-      .Method(
-          "ForEach",
-          [](const G& g, int32_t funcId, CbLuaCondition condition) {
-            return CbLuaReport{g.ForEach(funcId, CbLuaConditionOf(std::move(condition)))};
-          },
-          {"funcId", "condition"})
-      .Method(
-          "ForEachAll",
-          [](const G& g, CbLuaCondition condition) { return CbLuaReport{g.ForEachAll(CbLuaConditionOf(std::move(condition)))}; },
-          {"condition"})
-      .Static(
-          "ReportFactoryCreate",
-          [](int32_t funcEnum, const MessagePtr& data, const MessagePtr& statistics) {
-            return CbLuaReport{G::ReportFactoryCreate(funcEnum, CbLuaMessage<battlereportpb::BattleData>(data, "data"),
-                                                      CbLuaMessage<battlereportpb::BattleData2>(statistics, "statistics"))};
-          },
-          {"funcEnum", "data", "statistics"})
+      .Method("RemoveTargetAllBattleReport", &G::RemoveTargetAllBattleReport,
+              {"funcId", "targetId"})
+      .Method("GetUnitAllReports",
+              [](const G& g, int32_t funcId, int64_t unitId) {
+                return CbLuaReports(g.GetUnitAllReports(funcId, unitId));
+              },
+              {"funcId", "unitId"})
+      .Method("ForEach",
+              [](const G& g, int32_t funcId, CbLuaCondition condition) {
+                return CbLuaReport{g.ForEach(funcId, CbLuaConditionOf(std::move(condition)))};
+              },
+              {"funcId", "condition"})
+      .Method("ForEachAll",
+              [](const G& g, CbLuaCondition condition) {
+                return CbLuaReport{g.ForEachAll(CbLuaConditionOf(std::move(condition)))};
+              },
+              {"condition"})
+      .Static("ReportFactoryCreate",
+              [](int32_t funcEnum, const MessagePtr& data, const MessagePtr& statistics) {
+                return CbLuaReport{G::ReportFactoryCreate(
+                    funcEnum, CbLuaMessage<battlereportpb::BattleData>(data, "data"),
+                    CbLuaMessage<battlereportpb::BattleData2>(statistics, "statistics"))};
+              },
+              {"funcEnum", "data", "statistics"})
       .Method("GetPlayerAuthenticate",
-              [](G& g) -> MessagePtr { return std::make_shared<battlereportpb::Authenticate>(g.GetPlayerAuthenticate()); })
-      .Static(
-          "PlayerAuthenticateToString",
-          [](const MessagePtr& auth) {
-            return G::PlayerAuthenticateToString(CbLuaMessage<battlereportpb::Authenticate>(auth, "auth"));
-          },
-          {"auth"})
+              [](G& g) -> MessagePtr {
+                return std::make_shared<battlereportpb::Authenticate>(g.GetPlayerAuthenticate());
+              })
+      .Static("PlayerAuthenticateToString",
+              [](const MessagePtr& auth) {
+                return G::PlayerAuthenticateToString(
+                    CbLuaMessage<battlereportpb::Authenticate>(auth, "auth"));
+              },
+              {"auth"})
       .Method("GetBattleReportUrl", &G::GetBattleReportUrl);
   return b;
 }
@@ -438,8 +477,9 @@ void RegisterClientBattleLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   registry.AddBinder("Game.DataCenter.CombatTeam", &CbLuaTeamBinder);
   // The data centre cannot name these types; their holders are bound here.
   registry.AddExtension<DataMain>([](ClassBinder<DataMain>& b) {
-    b.StaticProperty("ClientBattles", [] { return DataMain::ClientBattles; })
-        .StaticProperty("gameBattleReport", [] { return DataMain::gameBattleReport; });
+    b.StaticProperty("ClientBattles", [] {
+       return DataMain::ClientBattles;
+     }).StaticProperty("gameBattleReport", [] { return DataMain::gameBattleReport; });
   });
   registry.AddHook<ClientBattleCenter::DelegateCheckBattleInfo>(
       "Game.DataCenter.ClientBattleCenter::DelegateCheckBattleInfo");

@@ -37,7 +37,8 @@ template <class M>
 M& PdLuaMessage(const MessagePtr& message, const char* what) {
   auto* typed = dynamic_cast<M*>(message.get());
   if (typed == nullptr)
-    throw CommonLang::ArgumentException(std::string(what) + " is not a " + M::descriptor()->full_name());
+    throw CommonLang::ArgumentException(std::string(what) + " is not a " +
+                                        M::descriptor()->full_name());
   return *typed;
 }
 
@@ -63,7 +64,8 @@ struct Platform::Lua::Marshal<PdLuaMessages<M>> {
     for (lua_Integer i = 1; i <= count; ++i) {
       lua_geti(L, idx, i);
       try {
-        items.push_back(static_cast<const M&>(LuaPbView::CheckMessage(L, -1, M::descriptor()->full_name(), ctx)));
+        items.push_back(static_cast<const M&>(
+            LuaPbView::CheckMessage(L, -1, M::descriptor()->full_name(), ctx)));
       } catch (...) {
         lua_pop(L, 1);
         throw;
@@ -73,7 +75,9 @@ struct Platform::Lua::Marshal<PdLuaMessages<M>> {
     return {true, std::move(items)};
   }
   static int Match(lua_State* L, int idx) {
-    return lua_isnil(L, idx) || lua_type(L, idx) == LUA_TTABLE || lua_type(L, idx) == LUA_TUSERDATA ? 1 : 0;
+    return lua_isnil(L, idx) || lua_type(L, idx) == LUA_TTABLE || lua_type(L, idx) == LUA_TUSERDATA
+               ? 1
+               : 0;
   }
 };
 
@@ -101,10 +105,15 @@ ClassBinder<PlayerData> PdLuaPlayerDataBinder() {
       .StaticProperty("PlayerLevel", &P::PlayerLevel)
       .Method("GetTeamFormation", &P::GetTeamFormation, {"teamID"})
       .Method("SyncTeam", &P::SyncTeam, {"groups"})
-      .Method("ChangeTeam", [](P& p, const ArmyGroupView& group) { p.ChangeTeam(PdLuaGroup(group)); }, {"armyGroup"})
-      .Method("IsSameTeam", [](const P& p, const ArmyGroupView& group) { return p.IsSameTeam(PdLuaGroup(group)); },
-              {"teamGroup"})
-      .Static("CanClearExploreTeam", [](const ArmyGroupView& group) { return P::CanClearExploreTeam(PdLuaGroup(group)); },
+      .Method("ChangeTeam",
+              [](P& p, const ArmyGroupView& group) { p.ChangeTeam(PdLuaGroup(group)); },
+              {"armyGroup"})
+      .Method(
+          "IsSameTeam",
+          [](const P& p, const ArmyGroupView& group) { return p.IsSameTeam(PdLuaGroup(group)); },
+          {"teamGroup"})
+      .Static("CanClearExploreTeam",
+              [](const ArmyGroupView& group) { return P::CanClearExploreTeam(PdLuaGroup(group)); },
               {"group"})
       .Method("ReqCreateArmyGroup", &P::ReqCreateArmyGroup, {"group", "callback"})
       .Method("SendChangeGroup", &P::SendChangeGroup)
@@ -153,18 +162,18 @@ ClassBinder<PlayerEmbattleData> PdLuaEmbattleDataBinder() {
   using E = PlayerEmbattleData;
   ClassBinder<E> b("PlayerEmbattleData");
   b.Static("CreateEmbattleInfo", &E::CreateEmbattleInfo)
-      .Static(
-          "CreateEmptyHeros",
-          [](const std::shared_ptr<E::EmbattleInfo>& info) {
-            if (info == nullptr) throw CommonLang::ArgumentNullException("info");
-            E::CreateEmptyHeros(*info);
-          },
-          {"info"})
-      .Static(
-          "SaveBattleEmbattle",
-          [](int32_t teamID, const CommonLang::Ref<TeamMemberMap>& heroIdDic, std::function<void()> callback,
-             int64_t petUid) { E::SaveBattleEmbattle(teamID, heroIdDic.get(), std::move(callback), petUid); },
-          {"teamID", "heroIdDic", "callback", "petUid"});
+      .Static("CreateEmptyHeros",
+              [](const std::shared_ptr<E::EmbattleInfo>& info) {
+                if (info == nullptr) throw CommonLang::ArgumentNullException("info");
+                E::CreateEmptyHeros(*info);
+              },
+              {"info"})
+      .Static("SaveBattleEmbattle",
+              [](int32_t teamID, const CommonLang::Ref<TeamMemberMap>& heroIdDic,
+                 std::function<void()> callback, int64_t petUid) {
+                E::SaveBattleEmbattle(teamID, heroIdDic.get(), std::move(callback), petUid);
+              },
+              {"teamID", "heroIdDic", "callback", "petUid"});
   return b;
 }
 
@@ -174,40 +183,42 @@ ClassBinder<FormationCreateHelper> PdLuaFormationHelperBinder() {
   using Equips = PdLuaMessages<gamepb::EquipEffect>;
   using Buffs = PdLuaMessages<gamepb::BuffEffect>;
   ClassBinder<F> b("FormationCreateHelper");
-  b.Static(
-       "CreateFormationToBattle",
-       [](const MessagePtr& teamInfo, const CommonLang::Str& name, const CommonLang::Str& icon,
-          const CommonLang::Str& iconFrame, int32_t power) {
-         return F::CreateFormationToBattle(PdLuaMessage<gamepb::ArenaBattlePlayerData>(teamInfo, "teamInfo"), name, icon,
-                                           iconFrame, power);
-       },
-       {"teamInfo", "name", "icon", "iconFrame", "power"})
-      .Static(
-          "CreateUnitViewToBattle",
-          [](int32_t cfgID, int32_t level, int32_t starLevel, int32_t quality, int32_t index, const Skills& skills,
-             const Equips& equips, const Buffs& buffs, int32_t strong) {
-            const auto skillField = PdLuaRepeated(skills.items);
-            const auto equipField = PdLuaRepeated(equips.items);
-            const auto buffField = PdLuaRepeated(buffs.items);
-            return F::CreateUnitViewToBattle(cfgID, level, starLevel, quality, index, skillField,
-                                             equips.given ? &equipField : nullptr, buffs.given ? &buffField : nullptr,
-                                             strong);
-          },
-          {"cfgID", "level", "starLevel", "quality", "index", "skills", "equips", "buffs", "strong"})
-      .Static(
-          "CreatePetToFormation",
-          [](const MessagePtr& teamInfo, const F::FormationRef& teamFormation) {
-            F::CreatePetToFormation(PdLuaMessage<gamepb::ArenaBattlePlayerData>(teamInfo, "teamInfo"), teamFormation);
-          },
-          {"teamInfo", "teamFormation"})
+  b.Static("CreateFormationToBattle",
+           [](const MessagePtr& teamInfo, const CommonLang::Str& name, const CommonLang::Str& icon,
+              const CommonLang::Str& iconFrame, int32_t power) {
+             return F::CreateFormationToBattle(
+                 PdLuaMessage<gamepb::ArenaBattlePlayerData>(teamInfo, "teamInfo"), name, icon,
+                 iconFrame, power);
+           },
+           {"teamInfo", "name", "icon", "iconFrame", "power"})
+      .Static("CreateUnitViewToBattle",
+              [](int32_t cfgID, int32_t level, int32_t starLevel, int32_t quality, int32_t index,
+                 const Skills& skills, const Equips& equips, const Buffs& buffs, int32_t strong) {
+                const auto skillField = PdLuaRepeated(skills.items);
+                const auto equipField = PdLuaRepeated(equips.items);
+                const auto buffField = PdLuaRepeated(buffs.items);
+                return F::CreateUnitViewToBattle(cfgID, level, starLevel, quality, index,
+                                                 skillField, equips.given ? &equipField : nullptr,
+                                                 buffs.given ? &buffField : nullptr, strong);
+              },
+              {"cfgID", "level", "starLevel", "quality", "index", "skills", "equips", "buffs",
+               "strong"})
+      .Static("CreatePetToFormation",
+              [](const MessagePtr& teamInfo, const F::FormationRef& teamFormation) {
+                F::CreatePetToFormation(
+                    PdLuaMessage<gamepb::ArenaBattlePlayerData>(teamInfo, "teamInfo"),
+                    teamFormation);
+              },
+              {"teamInfo", "teamFormation"})
       .Static(
           "CreatePetUnitViewToBattle",
           [](int32_t petCid, int32_t level, int32_t star, const Skills& skills, int32_t strong) {
-            return F::CreatePetUnitViewToBattle(
-                petCid, level, star, PdLuaRepeated(skills.items), strong);
+            return F::CreatePetUnitViewToBattle(petCid, level, star, PdLuaRepeated(skills.items),
+                                                strong);
           },
           {"petCid", "level", "star", "skills", "strong"})
-      .Static("CreateFormationByString", [](const std::string& content) { return F::CreateFormationByString(content); },
+      .Static("CreateFormationByString",
+              [](const std::string& content) { return F::CreateFormationByString(content); },
               {"content"});
   return b;
 }
@@ -217,32 +228,30 @@ ClassBinder<VentureUserHelper> PdLuaVentureHelperBinder() {
   using User = gamepb::VentureUser;
   ClassBinder<V> b("VentureUserHelper");
   b.Static("CreateLocalVentureUser", []() -> MessagePtr { return V::CreateLocalVentureUser(); })
-      .Static(
-          "AppendLocalVentureUserPassedArea",
-          [](const MessagePtr& user, const std::vector<int32_t>& areaIdList) {
-            V::AppendLocalVentureUserPassedArea(PdLuaMessage<User>(user, "vUser"), areaIdList);
-          },
-          {"vUser", "areaIdList"})
-      .Static(
-          "SetLocalVentureUserVentureArea",
-          [](const MessagePtr& user, int32_t areaId, int32_t ventureStageLv, bool isUnlockAll,
-             const std::vector<int32_t>& unlockFogList) {
-            V::SetLocalVentureUserVentureArea(PdLuaMessage<User>(user, "ventureUser"), areaId, ventureStageLv,
-                                              isUnlockAll, unlockFogList);
-          },
-          {"ventureUser", "areaId", "ventureStageLv", "isUnlockAll", "unlockFogList"})
-      .Static(
-          "AppendLocalVentureUserArmy",
-          [](const MessagePtr& user, int64_t armyId, int32_t mapLocation) {
-            V::AppendLocalVentureUserArmy(PdLuaMessage<User>(user, "ventureUser"), armyId, mapLocation);
-          },
-          {"ventureUser", "armyId", "mapLocation"})
-      .Static(
-          "AppendLocalVentureUserExploreArmy",
-          [](const MessagePtr& user, int32_t mapLocation) {
-            V::AppendLocalVentureUserExploreArmy(PdLuaMessage<User>(user, "ventureUser"), mapLocation);
-          },
-          {"ventureUser", "mapLocation"})
+      .Static("AppendLocalVentureUserPassedArea",
+              [](const MessagePtr& user, const std::vector<int32_t>& areaIdList) {
+                V::AppendLocalVentureUserPassedArea(PdLuaMessage<User>(user, "vUser"), areaIdList);
+              },
+              {"vUser", "areaIdList"})
+      .Static("SetLocalVentureUserVentureArea",
+              [](const MessagePtr& user, int32_t areaId, int32_t ventureStageLv, bool isUnlockAll,
+                 const std::vector<int32_t>& unlockFogList) {
+                V::SetLocalVentureUserVentureArea(PdLuaMessage<User>(user, "ventureUser"), areaId,
+                                                  ventureStageLv, isUnlockAll, unlockFogList);
+              },
+              {"ventureUser", "areaId", "ventureStageLv", "isUnlockAll", "unlockFogList"})
+      .Static("AppendLocalVentureUserArmy",
+              [](const MessagePtr& user, int64_t armyId, int32_t mapLocation) {
+                V::AppendLocalVentureUserArmy(PdLuaMessage<User>(user, "ventureUser"), armyId,
+                                              mapLocation);
+              },
+              {"ventureUser", "armyId", "mapLocation"})
+      .Static("AppendLocalVentureUserExploreArmy",
+              [](const MessagePtr& user, int32_t mapLocation) {
+                V::AppendLocalVentureUserExploreArmy(PdLuaMessage<User>(user, "ventureUser"),
+                                                     mapLocation);
+              },
+              {"ventureUser", "mapLocation"})
       .Static(
           "AppendLocalVentureUserArmyGroup",
           [](const MessagePtr& user, int32_t armyId, const PdLuaMessages<gamepb::UnitInfo>& units) {
@@ -250,29 +259,34 @@ ClassBinder<VentureUserHelper> PdLuaVentureHelperBinder() {
                                                units.items);
           },
           {"ventureUser", "armyId", "units"})
-      .Static(
-          "CreateLocalVentureMonster",
-          [](int64_t unitId, int32_t pos, int32_t cfgId, int32_t vType, int32_t mType, int64_t endMS) -> MessagePtr {
-            return V::CreateLocalVentureMonster(unitId, pos, cfgId, vType, mType, endMS);
-          },
-          {"unitId", "pos", "cfgId", "vType", "mType", "endMS"})
+      .Static("CreateLocalVentureMonster",
+              [](int64_t unitId, int32_t pos, int32_t cfgId, int32_t vType, int32_t mType,
+                 int64_t endMS) -> MessagePtr {
+                return V::CreateLocalVentureMonster(unitId, pos, cfgId, vType, mType, endMS);
+              },
+              {"unitId", "pos", "cfgId", "vType", "mType", "endMS"})
       // A script's list of units or effect items is a table of views.
       .Static("CreateUnitInfoList", [] { return std::vector<MessagePtr>(); })
       .Static("CreateVentureEffectItemList", [] { return std::vector<MessagePtr>(); })
-      .Static("ToStr", [](const ArmyGroupView& group) { return V::ToStr(PdLuaGroup(group)); }, {"group"});
+      .Static("ToStr", [](const ArmyGroupView& group) { return V::ToStr(PdLuaGroup(group)); },
+              {"group"});
   return b;
 }
 
 void PdLuaForgetScriptHooks() {
-  if (const auto& data = DataMain::playerData) Platform::Lua::ForgetScriptHook(data->onLocalRequestDeploy);
+  if (const auto& data = DataMain::playerData)
+    Platform::Lua::ForgetScriptHook(data->onLocalRequestDeploy);
 }
 
 }  // namespace
 
 void RegisterPlayerDataLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
-  [[maybe_unused]] static const int64_t clearToken = LuaEnvManager::AddClearOnReplace(&PdLuaForgetScriptHooks);
+  [[maybe_unused]] static const int64_t clearToken =
+      LuaEnvManager::AddClearOnReplace(&PdLuaForgetScriptHooks);
   registry.AddBinder("PlayerData", &PdLuaPlayerDataBinder);
-  registry.Add("EmbattleType", [](Platform::Lua::LuaTypeTarget& target) { target.Put("EmbattleType", &PdLuaPushEmbattleTypes); });
+  registry.Add("EmbattleType", [](Platform::Lua::LuaTypeTarget& target) {
+    target.Put("EmbattleType", &PdLuaPushEmbattleTypes);
+  });
   registry.AddBinder("PlayerEmbattleData", &PdLuaEmbattleDataBinder);
   registry.AddBinder("PlayerEmbattleData::EmbattleInfo", &PdLuaEmbattleInfoBinder);
   registry.AddBinder("FormationCreateHelper", &PdLuaFormationHelperBinder);

@@ -55,7 +55,9 @@ struct HalvoLuaOwned {
 
 template <>
 struct Platform::Lua::Marshal<HalvoLuaOwned> {
-  static void Push(lua_State* L, const HalvoLuaOwned& owned) { Platform::Lua::PushDyn(L, owned.value); }
+  static void Push(lua_State* L, const HalvoLuaOwned& owned) {
+    Platform::Lua::PushDyn(L, owned.value);
+  }
 };
 
 template <class T>
@@ -69,7 +71,8 @@ struct HalvoLuaHandleMarshal {
     if (lua_isnoneornil(L, idx)) return nullptr;
     auto object = std::dynamic_pointer_cast<T>(Platform::Lua::ToObject(L, idx));
     if (object == nullptr)
-      Platform::Lua::ThrowBadValue(ctx, Platform::Lua::ExpectedText(L, idx, CommonLang::TypeOf<T>().FullName()));
+      Platform::Lua::ThrowBadValue(
+          ctx, Platform::Lua::ExpectedText(L, idx, CommonLang::TypeOf<T>().FullName()));
     return object;
   }
   static int Match(lua_State* L, int idx) {
@@ -80,7 +83,9 @@ struct HalvoLuaHandleMarshal {
 
 template <class T>
 struct Platform::Lua::Marshal<HalvoLuaHandle<T>> {
-  static void Push(lua_State* L, const HalvoLuaHandle<T>& value) { HalvoLuaHandleMarshal<T>::Push(L, value.ref); }
+  static void Push(lua_State* L, const HalvoLuaHandle<T>& value) {
+    HalvoLuaHandleMarshal<T>::Push(L, value.ref);
+  }
   static HalvoLuaHandle<T> Read(lua_State* L, int idx, const ArgContext& ctx) {
     return {HalvoLuaHandleMarshal<T>::Read(L, idx, ctx)};
   }
@@ -92,14 +97,16 @@ struct Platform::Lua::Marshal<CommonLang::Ref<HalvoCommon::HalvoActorProp>>
     : HalvoLuaHandleMarshal<HalvoCommon::HalvoActorProp> {};
 // The elements of a skill-level list (the list itself is a list proxy).
 template <>
-struct Platform::Lua::Marshal<CommonLang::Ref<HalvoCommon::SkillLevel>> : HalvoLuaHandleMarshal<HalvoCommon::SkillLevel> {
-};
+struct Platform::Lua::Marshal<CommonLang::Ref<HalvoCommon::SkillLevel>>
+    : HalvoLuaHandleMarshal<HalvoCommon::SkillLevel> {};
 
 // A virtual unit by pointer: nil <-> null.
 template <>
 struct Platform::Lua::Marshal<HalvoCommon::HalvoUnitVirtual*> {
   using Unit = HalvoCommon::HalvoUnitVirtual;
-  static void Push(lua_State* L, Unit* value) { HalvoLuaHandleMarshal<Unit>::Push(L, HalvoLuaHandle<Unit>::Of(value).ref); }
+  static void Push(lua_State* L, Unit* value) {
+    HalvoLuaHandleMarshal<Unit>::Push(L, HalvoLuaHandle<Unit>::Of(value).ref);
+  }
   static Unit* Read(lua_State* L, int idx, const ArgContext& ctx) {
     return HalvoLuaHandleMarshal<Unit>::Read(L, idx, ctx).get();
   }

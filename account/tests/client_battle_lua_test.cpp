@@ -32,9 +32,7 @@ class ClientBattleLuaTest : public ::testing::Test {
     RegisterPlayerDataLuaTypes(registry);
     registry.RegisterAll(state.State());
   }
-  ~ClientBattleLuaTest() override {
-    DataMain::gameBattleReport->allBattleReport.Clear();
-  }
+  ~ClientBattleLuaTest() override { DataMain::gameBattleReport->allBattleReport.Clear(); }
   std::string Run(const std::string& chunk) {
     const auto results = state.DoString(chunk, "client battles");
     return results.empty() ? std::string() : state.ToText(results[0]);

@@ -46,8 +46,9 @@ struct FlowHookWorld {
     Platform::Lua::RegisterBattleLuaTypes(registry);
     RegisterHalvoCommonLuaTypes(registry);
     registry.RegisterAll(lua.State());
-    lua.SetField(lua.Globals(), "control",
-                 [this](lua_State* L) { Platform::Lua::Marshal<BattleControl*>::Push(L, &control); });
+    lua.SetField(lua.Globals(), "control", [this](lua_State* L) {
+      Platform::Lua::Marshal<BattleControl*>::Push(L, &control);
+    });
     Run("heard = {} function mark(text) heard[#heard + 1] = text end");
   }
   ~FlowHookWorld() {
@@ -79,7 +80,9 @@ struct FlowHookCase {
   const char* native;
 };
 
-std::string FlowYesNo(bool b) { return b ? "yes" : "no"; }
+std::string FlowYesNo(bool b) {
+  return b ? "yes" : "no";
+}
 
 TEST(BattleFlowLuaHooksTest, ScriptHooksOfEachOwnerAreCalledByTheirNativePaths) {
   const FlowHookCase cases[] = {
@@ -94,7 +97,8 @@ TEST(BattleFlowLuaHooksTest, ScriptHooksOfEachOwnerAreCalledByTheirNativePaths) 
          return FlowYesNo(w.control.IsBattleStart);
        },
        "formation, entered 0, formation", "yes"},
-      {"BattleControl::OnBattleToGuardHandler", "control.HandlerBattleToGuard = function() mark('guard') end",
+      {"BattleControl::OnBattleToGuardHandler",
+       "control.HandlerBattleToGuard = function() mark('guard') end",
        [](FlowHookWorld& w) {
          w.control.GuardBattle();
          return std::string();
@@ -116,7 +120,8 @@ TEST(BattleFlowLuaHooksTest, ScriptHooksOfEachOwnerAreCalledByTheirNativePaths) 
          return FlowYesNo(w.control.isLocalPlay);
        },
        "into 1", "yes"},
-      {"BattleControl::OnBattleOverHandler", "control.HandlerBattleOver = function() mark('over') end",
+      {"BattleControl::OnBattleOverHandler",
+       "control.HandlerBattleOver = function() mark('over') end",
        [](FlowHookWorld& w) {
          w.control.OverBattle();
          return std::string();
@@ -132,7 +137,8 @@ TEST(BattleFlowLuaHooksTest, ScriptHooksOfEachOwnerAreCalledByTheirNativePaths) 
        },
        "cut-in, cut-in done", ""},
       {"BattleControl::OnInitlizedHandler, called once",
-       "control.HandlerOnInitlized = function() mark('initialised ' .. tostring(control.IsInitlized)) end",
+       "control.HandlerOnInitlized = function() mark('initialised ' .. "
+       "tostring(control.IsInitlized)) end",
        [](FlowHookWorld& w) {
          w.control.IsInitlized(true);
          w.control.IsInitlized(true);
@@ -148,12 +154,14 @@ TEST(BattleFlowLuaHooksTest, ScriptHooksOfEachOwnerAreCalledByTheirNativePaths) 
        },
        "quit true", "no"},
       {"BattleMain::HandlerShowEnterBattle",
-       "BattleMain.OnShowEnterBattleHandler = function(c) mark('enter ' .. c.BattleID .. ' ' .. c.FuncID) end",
+       "BattleMain.OnShowEnterBattleHandler = function(c) mark('enter ' .. c.BattleID .. ' ' .. "
+       "c.FuncID) end",
        [](FlowHookWorld& w) {
-         w.host.StartBattleAsync(3, 81, 99, nullptr, nullptr, nullptr, nullptr, nullptr, 0, true, 1.0f, false, "t",
-                                 false, nullptr, false, true, false);
-         w.host.StartBattleAsync(3, 82, 99, nullptr, nullptr, nullptr, nullptr, nullptr, 0, false, 1.0f, false, "t",
-                                 false, nullptr, false, true, false);  // not shown: not announced
+         w.host.StartBattleAsync(3, 81, 99, nullptr, nullptr, nullptr, nullptr, nullptr, 0, true,
+                                 1.0f, false, "t", false, nullptr, false, true, false);
+         w.host.StartBattleAsync(3, 82, 99, nullptr, nullptr, nullptr, nullptr, nullptr, 0, false,
+                                 1.0f, false, "t", false, nullptr, false, true,
+                                 false);  // not shown: not announced
          return std::to_string(w.host.StartedBattles().size());
        },
        "enter 81 3", "2"},
@@ -171,16 +179,21 @@ TEST(BattleFlowLuaHooksTest, ScriptHooksOfEachOwnerAreCalledByTheirNativePaths) 
        [](FlowHookWorld&) {
          GameModuleBattle module;
          const auto draw = module.GetBattleResult(4, nullptr, nullptr, false);
-         const auto left = module.GetBattleResult(5, nullptr, nullptr, true);  // TypeNone: the zone's result
-         return std::to_string(static_cast<int>(draw)) + " " + std::to_string(static_cast<int>(left));
+         const auto left =
+             module.GetBattleResult(5, nullptr, nullptr, true);  // TypeNone: the zone's result
+         return std::to_string(static_cast<int>(draw)) + " " +
+                std::to_string(static_cast<int>(left));
        },
        "decide 4, decide 5", "3 1"},
       {"Game.Battle.BattleEditorMgr::GetBattleFlyWordHandler",
        "BattleEditorMgr.GetBattleFlyWord = function(type) mark('word ' .. type) return 'Stun!' end",
-       [](FlowHookWorld&) { return BattleEditorMgr::ParseFlyWord(HalvoCommon::FlyWordType::Stun, 0).str(); },
+       [](FlowHookWorld&) {
+         return BattleEditorMgr::ParseFlyWord(HalvoCommon::FlyWordType::Stun, 0).str();
+       },
        "word 2", "Stun!"},
       {"ConfigHelper::AddBattleUnitViewProp",
-       "ConfigHelper.AddUnitViewProp = function(prop, attr, value) mark('attr ' .. attr .. '=' .. value) "
+       "ConfigHelper.AddUnitViewProp = function(prop, attr, value) mark('attr ' .. attr .. '=' .. "
+       "value) "
        "  prop.Atk = prop.Atk + value end",
        [](FlowHookWorld&) {
          auto prop = New<HalvoActorProp>();
@@ -192,14 +205,18 @@ TEST(BattleFlowLuaHooksTest, ScriptHooksOfEachOwnerAreCalledByTheirNativePaths) 
        "ConfigHelper.GetHeroProp = function(id, quality, level, star, strong) "
        "  mark(table.concat({id, quality, level, star, strong}, ' ')) "
        "  local p = HalvoCommon.HalvoActorProp.New() p.Atk = level * 10 return p end",
-       [](FlowHookWorld&) { return std::to_string(ConfigHelper::HeroProp(1001, 3, 40, 2, 10000)->Atk); },
+       [](FlowHookWorld&) {
+         return std::to_string(ConfigHelper::HeroProp(1001, 3, 40, 2, 10000)->Atk);
+       },
        "1001 3 40 2 10000", "400"},
       {"HalvoActorProp::DelegateGetActorProp and DelegateGetSummonerSkillLv through a summon",
        "HalvoCommon.HalvoActorProp.GetActorProp = function(id, quality, level, star, strong) "
-       "  mark('prop ' .. id .. ' ' .. strong) local p = HalvoCommon.HalvoActorProp.New() p.Def = 7 return p end "
+       "  mark('prop ' .. id .. ' ' .. strong) local p = HalvoCommon.HalvoActorProp.New() p.Def = "
+       "7 return p end "
        "HalvoCommon.HalvoActorProp.GetSummonerSkillLv = function(launcher, id, fromSkill, list) "
        "  mark('levels ' .. tostring(launcher) .. ' ' .. id .. ' ' .. fromSkill .. ' ' .. #list) "
-       "  local s = HalvoCommon.SkillLevel.New() s.skillID = fromSkill s.skillLv = 4 list:Add(s) return list end",
+       "  local s = HalvoCommon.SkillLevel.New() s.skillID = fromSkill s.skillLv = 4 list:Add(s) "
+       "return list end",
        [](FlowHookWorld&) {
          auto summoned = CommonAI::Zone::testing::UnitBuilder(2001).Build();
          CommonAI::Zone::SummonUnit summon(2001);
@@ -223,13 +240,15 @@ TEST(BattleFlowLuaHooksTest, ScriptHooksOfEachOwnerAreCalledByTheirNativePaths) 
 
 TEST(BattleFlowLuaHooksTest, NilUninstallsAHookAndTheNativeSideCarriesOn) {
   FlowHookWorld w;
-  w.Run("control.HandlerBattleToGuard = function() mark('guard') end "
-        "ConfigHelper.GetHeroProp = function() mark('prop') return nil end");
+  w.Run(
+      "control.HandlerBattleToGuard = function() mark('guard') end "
+      "ConfigHelper.GetHeroProp = function() mark('prop') return nil end");
   w.Run("control.HandlerBattleToGuard = nil ConfigHelper.GetHeroProp = nil");
   w.control.GuardBattle();
   EXPECT_NE(ConfigHelper::HeroProp(1, 0, 1, 0, 10000), nullptr);  // the default set
   EXPECT_EQ(w.Heard(), "");
-  EXPECT_EQ(w.Run("return tostring(control.HandlerBattleToGuard) .. ' ' .. tostring(ConfigHelper.GetHeroProp)"),
+  EXPECT_EQ(w.Run("return tostring(control.HandlerBattleToGuard) .. ' ' .. "
+                  "tostring(ConfigHelper.GetHeroProp)"),
             "nil nil");
 }
 

@@ -52,7 +52,8 @@ TEST_F(HalvoCommonLuaTypesTest, APropertySetMadeByAScriptIsOwnedByItAndKeepsWhat
     return P.FullName .. " " .. p.Atk .. " " .. s.skillID .. " " .. tostring(P.GetActorProp)
   )"),
             "HalvoCommon.HalvoActorProp 250 30101 nil");
-  Run("HalvoCommon.HalvoActorProp.GetActorProp = function(id) local p = HalvoCommon.HalvoActorProp.New() "
+  Run("HalvoCommon.HalvoActorProp.GetActorProp = function(id) local p = "
+      "HalvoCommon.HalvoActorProp.New() "
       "p.Lv = id return p end");
   ASSERT_TRUE(HalvoCommon::HalvoActorProp::GetActorProp);
   EXPECT_EQ(HalvoCommon::HalvoActorProp::GetActorProp(12, 0, 0, 0, 0)->Lv, 12);
