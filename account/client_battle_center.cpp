@@ -1,5 +1,7 @@
 #include "account/client_battle_center.h"
 
+#include <vector>
+
 #include "account/client_battle_values.h"
 
 namespace {
@@ -65,11 +67,11 @@ ClientBattleCenter::Info ClientBattleCenter::GetRunningBattleByClientKey(const s
 }
 
 ClientBattleCenter::Info ClientBattleCenter::GetRunningBattleByClientKey(int64_t clientKey) const {
-  return ForEach([&](const ClientBattleInfo& i) { return i.EqualsClientKey(clientKey); });
+  return FirstOfAll([&](const ClientBattleInfo& i) { return i.EqualsClientKey(clientKey); });
 }
 
 ClientBattleCenter::Info ClientBattleCenter::GetRuningBattleByVerifyId(int64_t verifyId) const {
-  return ForEach([&](const ClientBattleInfo& i) { return i.Equals(verifyId); });
+  return FirstOfAll([&](const ClientBattleInfo& i) { return i.Equals(verifyId); });
 }
 
 ClientBattleCenter::Info ClientBattleCenter::GetRunningBattle(const std::string& kind, int32_t funcId,
@@ -93,9 +95,21 @@ ClientBattleCenter::Info ClientBattleCenter::GetRunningBattleByServerBattleId(co
   return info != nullptr && !info->IsFinished() ? info : nullptr;
 }
 
-ClientBattleCenter::Info ClientBattleCenter::ForEach(const Check& check) const {
+ClientBattleCenter::Info ClientBattleCenter::FirstOfAll(const Check& check) const {
   for (const auto& [kind, list] : mAll)
     for (const Info& info : list)
       if (check(*info)) return info;
+  return nullptr;
+}
+
+ClientBattleCenter::Info ClientBattleCenter::ForEach(const DelegateCheckBattleInfo& check) const {
+  if (!check) return nullptr;
+  // The check may be a script's, which may append records or replace the
+  // check: walk a copy of both.
+  const DelegateCheckBattleInfo hold = check;
+  std::vector<Info> records;
+  for (const auto& [kind, list] : mAll) records.insert(records.end(), list.begin(), list.end());
+  for (const Info& info : records)
+    if (hold(info)) return info;
   return nullptr;
 }

@@ -25,6 +25,8 @@ class ClientBattleCenter {
   using Info = std::shared_ptr<ClientBattleInfo>;
   using Records = std::deque<Info>;
   using Check = std::function<bool(const ClientBattleInfo&)>;
+  // Whether `info` is the record looked for (scripts' ForEach).
+  using DelegateCheckBattleInfo = std::function<bool(const Info& info)>;
 
   // Adds `info` under its kind with clientKey = `clientKey`, unless the
   // kind already holds a record with that key (or `info` has no values).
@@ -65,8 +67,9 @@ class ClientBattleCenter {
     return ValuesOf<T>(GetRunningBattleByServerBattleId(kind, serverBattleId));
   }
 
-  // Over every kind and record, the first for which `check` holds.
-  Info ForEach(const Check& check) const;
+  // Over every kind and record, the first for which `check` holds; none
+  // while `check` is unset.
+  Info ForEach(const DelegateCheckBattleInfo& check) const;
 
   const KeyedList<std::string, Records>& allClientBattles() const noexcept { return mAll; }
 
@@ -79,6 +82,7 @@ class ClientBattleCenter {
   // of the kind already has that `field`.
   void Append(const Info& info, int64_t key, int64_t ClientBattleInfo::*field);
   Info First(const std::string& kind, const Check& check) const;
+  Info FirstOfAll(const Check& check) const;
 
   KeyedList<std::string, Records> mAll;
 };

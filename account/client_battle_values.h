@@ -26,6 +26,8 @@ class ClientBattleInfo;
 struct GameRewardItem {
   int32_t ID = 0;   // item id
   int32_t Num = 0;  // count
+
+  bool operator==(const GameRewardItem&) const = default;
 };
 
 struct BattlePlayerInfo {

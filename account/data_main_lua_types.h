@@ -8,8 +8,9 @@
 // "Game.DataCenter.DataTools::SetEnterGameRepToLuaHandler". Messages cross
 // as protocol views (net/lua_pb_view.h).
 //
-// Not offered yet: guideData, playerMails, playerData and ClientBattles,
-// whose types scripts cannot reach so far.
+// Not offered here: guideData and playerMails; playerData, ClientBattles
+// and gameBattleReport are added to DataMain by the bindings of their
+// types (player_data_lua_types.h, client_battle_lua_types.h).
 
 namespace Platform::Lua {
 class LuaTypeRegistry;

@@ -9,14 +9,17 @@
 #include <string_view>
 
 #include "account/account_lua_types.h"
+#include "account/client_battle_lua_types.h"
 #include "account/data_main_lua_types.h"
 #include "account/local_data_lua_types.h"
+#include "account/player_data_lua_types.h"
 #include "anim/anim_lua_types.h"
 #include "base/binding/type_registry.h"
 #include "battle_flow/battle_flow_lua_types.h"
 #include "battle_flow/data/battle_data_lua_types.h"
 #include "battle_flow/data/config_helper.h"
 #include "battle_flow/game_module_battle_lua_types.h"
+#include "battle_flow/halvo_common_lua_types.h"
 #include "battle_flow/verify/verify_lua_types.h"
 #include "battle_flow/battle_statistics_lua_types.h"
 #include "battle_flow/screens/battle_screens_lua_types.h"
@@ -178,6 +181,8 @@ void RegisterClientLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   RegisterAccountLuaTypes(registry);
   RegisterDataMainLuaTypes(registry);
   RegisterLocalDataLuaTypes(registry);
+  RegisterClientBattleLuaTypes(registry);
+  RegisterPlayerDataLuaTypes(registry);
   RegisterAnimLuaTypes(registry);
   RegisterUiLuaTypes(registry);
   RegisterMapLogicLuaTypes(registry);
@@ -196,6 +201,7 @@ void RegisterClientLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   RegisterMapHomeObjectLuaTypes(registry);
   RegisterBattleStatisticsLuaTypes(registry);
   RegisterBattleFlowLuaTypes(registry);
+  RegisterHalvoCommonLuaTypes(registry);
   RegisterDisplayWrappersLuaTypes(registry);
   RegisterBattleViewHostLuaTypes(registry);
   RegisterFlyWordsLuaTypes(registry);

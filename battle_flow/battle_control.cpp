@@ -320,12 +320,13 @@ void BattleControl::FailWave(int32_t) {
 
 void BattleControl::FormationBattle() {
   IsBattleStart = true;
-  if (HandlerBattleToFormation) HandlerBattleToFormation();
-  if (Progress == 0 && HandlerOnBattleEntered) HandlerOnBattleEntered();
+  if (auto hook = HandlerBattleToFormation) hook();
+  if (Progress != 0) return;
+  if (auto hook = HandlerOnBattleEntered) hook();
 }
 
 void BattleControl::GuardBattle() {
-  if (HandlerBattleToGuard) HandlerBattleToGuard();
+  if (auto hook = HandlerBattleToGuard) hook();
 }
 
 // The play's digest; a digest that cannot be made (a unit view without its
@@ -343,20 +344,20 @@ void BattleControl::GotoNextBattle() {
   const std::string md5 = BattlePlay != nullptr ? ReportMd5Of(*BattlePlay) : std::string();
   if (Progress >= 0 && static_cast<size_t>(Progress) < ReportMD5.size()) ReportMD5[static_cast<size_t>(Progress)] = md5;
   Fun::OutputLog(1, "BattleControl ReportMD5[" + std::to_string(Progress) + "] = " + md5);
-  if (HandlerBattleToGotoNext) HandlerBattleToGotoNext(Progress);
+  if (auto hook = HandlerBattleToGotoNext) hook(Progress);
 }
 
 void BattleControl::IntoNextBattle() {
   isLocalPlay = true;
-  if (HandlerBattleIntoNext) HandlerBattleIntoNext(Progress);
+  if (auto hook = HandlerBattleIntoNext) hook(Progress);
 }
 
 void BattleControl::OverBattle() {
-  if (HandlerBattleOver) HandlerBattleOver();
+  if (auto hook = HandlerBattleOver) hook();
 }
 
 void BattleControl::StartBattle() {
-  if (OnBattleStart) OnBattleStart();
+  if (auto hook = OnBattleStart) hook();
 }
 
 void BattleControl::InitFormation(const HalvoCommon::HalvoFormationEvent& evt) {
@@ -373,8 +374,8 @@ void BattleControl::FinishedBattle() {
   const auto play = BattlePlay;
   const std::string md5 = ReportMd5Of(*play);
   if (Progress >= 0 && static_cast<size_t>(Progress) < ReportMD5.size()) ReportMD5[static_cast<size_t>(Progress)] = md5;
-  if (GetBattleResult) {
-    ResultType = GetBattleResult(FuncID, play->GetOurRemainHp(), play->GetEnemyRemainHp(), play->GetResult());
+  if (auto decide = GetBattleResult) {
+    ResultType = decide(FuncID, play->GetOurRemainHp(), play->GetEnemyRemainHp(), play->GetResult());
     if (Result != nullptr) Result->isWin = ResultType == BattleResultType::TypeWin;
   }
   Fun::OutputLog(1, "FinishedBattle--------------BattleControl ReportMD5[" + std::to_string(Progress) + "] = " + md5 +
@@ -411,19 +412,19 @@ void BattleControl::CallFinished(BattleResultType result, const std::string& md5
 }
 
 void BattleControl::OnStartUnitFeature() {
-  if (HandlerStartUnitFeature) HandlerStartUnitFeature();
+  if (auto hook = HandlerStartUnitFeature) hook();
 }
 
 void BattleControl::OnFinishUnitFeature() {
-  if (HandlerFinishUnitFeature) HandlerFinishUnitFeature();
+  if (auto hook = HandlerFinishUnitFeature) hook();
 }
 
 void BattleControl::OnEnterRenderUnit(const std::shared_ptr<UnitDE>& unitDE) {
-  if (HandlerOnEnterRenderUnit) HandlerOnEnterRenderUnit(unitDE);
+  if (auto hook = HandlerOnEnterRenderUnit) hook(unitDE);
 }
 
 void BattleControl::OnEnterRenderSpell(const std::shared_ptr<SpellDE>& spellDE) {
-  if (HandlerOnEnterRenderSpell) HandlerOnEnterRenderSpell(spellDE);
+  if (auto hook = HandlerOnEnterRenderSpell) hook(spellDE);
 }
 
 std::shared_ptr<UnitDE> BattleControl::GetUnitDE(const Ref<CommonAIClient::ZoneUnit>& zoneUnit) {

@@ -68,6 +68,18 @@ class BattleControl {
   using OnEnterRenderSpellHandler = std::function<void(const std::shared_ptr<SpellDE>& spellDE)>;
   using Handler = std::function<void()>;
   using ProgressHandler = std::function<void(int32_t progress)>;
+  // The hooks through which the battle screens and the scripts follow the
+  // battle, each the type of its field below.
+  using OnBattleToFormationHandler = Handler;
+  using OnBattleToGuardHandler = Handler;
+  using OnBattleToGotoNextHandler = ProgressHandler;
+  using OnBattleToIntoNextHandler = ProgressHandler;
+  using OnBattleOverHandler = Handler;
+  using OnBattleEnteredHandler = Handler;
+  using OnInitlizedHandler = Handler;
+  using OnStartUnitFeatureHandler = Handler;
+  using OnFinishUnitFeatureHandler = Handler;
+  using OnBattleQuitHandler = Handler;
 
   static constexpr int32_t IntervalMS = 33;
   static constexpr float WaitUpdateTime = 0.033f;
@@ -163,16 +175,16 @@ class BattleControl {
   int64_t rSeed = 0;
   bool IsReplay = false;
   bool IsInBackGround = false;
-  Handler HandlerBattleToFormation;
-  Handler HandlerBattleToGuard;
-  ProgressHandler HandlerBattleToGotoNext;
-  ProgressHandler HandlerBattleIntoNext;
-  Handler HandlerBattleOver;
-  Handler HandlerOnBattleEntered;
-  Handler HandlerOnInitlized;
-  Handler HandlerBattleQuit;
-  Handler HandlerStartUnitFeature;
-  Handler HandlerFinishUnitFeature;
+  OnBattleToFormationHandler HandlerBattleToFormation;
+  OnBattleToGuardHandler HandlerBattleToGuard;
+  OnBattleToGotoNextHandler HandlerBattleToGotoNext;
+  OnBattleToIntoNextHandler HandlerBattleIntoNext;
+  OnBattleOverHandler HandlerBattleOver;
+  OnBattleEnteredHandler HandlerOnBattleEntered;
+  OnInitlizedHandler HandlerOnInitlized;
+  OnBattleQuitHandler HandlerBattleQuit;
+  OnStartUnitFeatureHandler HandlerStartUnitFeature;
+  OnFinishUnitFeatureHandler HandlerFinishUnitFeature;
   std::shared_ptr<::BattlePlay> BattlePlay;
   FormationRef LeftFormation;
   CommonLang::Ref<FormationList> RightFormations;

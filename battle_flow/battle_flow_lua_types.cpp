@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #include "anim/effects/client_effect_comp.h"
@@ -16,6 +17,7 @@
 #include "battle_flow/verify/client_report_battle_result.h"
 #include "battle_rules/scenes/formation.h"
 #include "battle_play/client_editor_mgr.h"
+#include "frame/lua_env_manager.h"
 #include "frame/lua_script.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/transform.h"
@@ -72,11 +74,49 @@ void ControlField(Platform::Lua::ClassBinder<ControlRef>& b, const std::string& 
       [member](ControlRef& r, V value) { r.Get().*member = std::move(value); });
 }
 
-// A static hook of the host, read and written by scripts.
-template <class V>
-void HostHook(Platform::Lua::ClassBinder<BattleMainScriptRef>& b, const std::string& name, V* hook) {
-  b.StaticProperty(
-      name, [hook]() { return *hook; }, [hook](V value) { *hook = std::move(value); });
+// Calls `each(name, member)` for every hook field of a control that
+// scripts set here (the views bind the two that take display wrappers).
+template <class F>
+void FlowLuaEachControlHook(F&& each) {
+  using C = BattleControl;
+  each("HandlerBattleToFormation", &C::HandlerBattleToFormation);
+  each("HandlerBattleToGuard", &C::HandlerBattleToGuard);
+  each("HandlerBattleToGotoNext", &C::HandlerBattleToGotoNext);
+  each("HandlerBattleIntoNext", &C::HandlerBattleIntoNext);
+  each("HandlerBattleOver", &C::HandlerBattleOver);
+  each("HandlerOnBattleEntered", &C::HandlerOnBattleEntered);
+  each("HandlerOnInitlized", &C::HandlerOnInitlized);
+  each("HandlerBattleQuit", &C::HandlerBattleQuit);
+  each("HandlerStartUnitFeature", &C::HandlerStartUnitFeature);
+  each("HandlerFinishUnitFeature", &C::HandlerFinishUnitFeature);
+  each("OnBattleStart", &C::OnBattleStart);
+  each("GetBattleResult", &C::GetBattleResult);
+}
+
+// Calls `each(name, hook)` for every static hook of the host.
+template <class F>
+void FlowLuaEachHostHook(F&& each) {
+  each("CreateLampEffectCompBySkillId", BattleMain::CreateLampEffectCompBySkillId);
+  each("BattleMainCreated", BattleMain::BattleMainCreated);
+  each("BattleStartedHandler", BattleMain::BattleStartedHandler);
+  each("OnClientBattleStartHandler", BattleMain::OnClientBattleStartHandler);
+  each("OnShowEnterBattleHandler", BattleMain::OnShowEnterBattleHandler);
+}
+
+// The host's hooks and those of the battles it knows drop the functions
+// of a script state that is replaced.
+void FlowLuaForgetScriptHooks() {
+  FlowLuaEachHostHook([](const char*, auto& hook) { Platform::Lua::ForgetScriptHook(hook); });
+  const BattleMain* host = BattleMain::Instance();
+  if (host == nullptr) return;
+  auto forget = [](BattleControl& control) {
+    FlowLuaEachControlHook([&control](const char*, auto member) { Platform::Lua::ForgetScriptHook(control.*member); });
+    Platform::Lua::ForgetScriptHook(control.OnBattleFinished);
+    Platform::Lua::ForgetScriptHook(control.HandlerOnEnterRenderUnit);
+    Platform::Lua::ForgetScriptHook(control.HandlerOnEnterRenderSpell);
+  };
+  for (BattleControl* control : host->AllBattles()) forget(*control);
+  for (const auto& control : host->StartedBattles()) forget(*control);
 }
 
 Platform::Lua::ClassBinder<BattleMainScriptRef> BattleMainLuaBinder() {
@@ -88,11 +128,11 @@ Platform::Lua::ClassBinder<BattleMainScriptRef> BattleMainLuaBinder() {
   b.StaticProperty("Instance", []() -> std::shared_ptr<R> {
     return BattleMain::Instance() != nullptr ? std::make_shared<R>() : nullptr;
   });
-  HostHook(b, "CreateLampEffectCompBySkillId", &BattleMain::CreateLampEffectCompBySkillId);
-  HostHook(b, "BattleMainCreated", &BattleMain::BattleMainCreated);
-  HostHook(b, "BattleStartedHandler", &BattleMain::BattleStartedHandler);
-  HostHook(b, "OnClientBattleStartHandler", &BattleMain::OnClientBattleStartHandler);
-  HostHook(b, "OnShowEnterBattleHandler", &BattleMain::OnShowEnterBattleHandler);
+  FlowLuaEachHostHook([&b](const char* name, auto& hook) {
+    using Hook = std::remove_reference_t<decltype(hook)>;
+    b.StaticProperty(
+        name, [&hook]() { return hook; }, [&hook](Hook value) { hook = std::move(value); });
+  });
   b.StaticField("SwitchEffectOpen", &BattleMain::SwitchEffectOpen)
       .StaticField("AspectScale", &BattleMain::AspectScale)
       .StaticField("Height", &BattleMain::Height)
@@ -190,18 +230,7 @@ Platform::Lua::ClassBinder<ControlRef> BattleControlLuaBinder() {
   using R = ControlRef;
   using C = BattleControl;
   Platform::Lua::ClassBinder<R> b("BattleControl");
-  ControlField(b, "HandlerBattleToFormation", &C::HandlerBattleToFormation);
-  ControlField(b, "HandlerBattleToGuard", &C::HandlerBattleToGuard);
-  ControlField(b, "HandlerBattleToGotoNext", &C::HandlerBattleToGotoNext);
-  ControlField(b, "HandlerBattleIntoNext", &C::HandlerBattleIntoNext);
-  ControlField(b, "HandlerBattleOver", &C::HandlerBattleOver);
-  ControlField(b, "HandlerOnBattleEntered", &C::HandlerOnBattleEntered);
-  ControlField(b, "HandlerOnInitlized", &C::HandlerOnInitlized);
-  ControlField(b, "HandlerBattleQuit", &C::HandlerBattleQuit);
-  ControlField(b, "HandlerStartUnitFeature", &C::HandlerStartUnitFeature);
-  ControlField(b, "HandlerFinishUnitFeature", &C::HandlerFinishUnitFeature);
-  ControlField(b, "OnBattleStart", &C::OnBattleStart);
-  ControlField(b, "GetBattleResult", &C::GetBattleResult);
+  FlowLuaEachControlHook([&b](const char* name, auto member) { ControlField(b, name, member); });
   ControlField(b, "IsReplay", &C::IsReplay);
   ControlField(b, "IsInBackGround", &C::IsInBackGround);
   ControlField(b, "IsOver", &C::IsOver);
@@ -297,8 +326,30 @@ Platform::Lua::ClassBinder<BattlePlay> BattlePlayLuaBinder() {
 }  // namespace
 
 void RegisterBattleFlowLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
+  [[maybe_unused]] static const int64_t clearToken = LuaEnvManager::AddClearOnReplace(&FlowLuaForgetScriptHooks);
   // Full names as the game names them; scripts reach them as globals.
   registry.AddBinder("Game.Battle.BattleMain", "", &BattleMainLuaBinder);
   registry.AddBinder("BattleControl", &BattleControlLuaBinder);
   registry.AddBinder("BattlePlay", &BattlePlayLuaBinder);
+  using C = BattleControl;
+  const std::string control = "Game.Battle.BattleControl::";
+  registry.AddHook<C::BattleFinished>(control + "BattleFinished");
+  registry.AddHook<C::OnBattleToFormationHandler>(control + "OnBattleToFormationHandler");
+  registry.AddHook<C::OnBattleToGuardHandler>(control + "OnBattleToGuardHandler");
+  registry.AddHook<C::OnBattleToGotoNextHandler>(control + "OnBattleToGotoNextHandler");
+  registry.AddHook<C::OnBattleToIntoNextHandler>(control + "OnBattleToIntoNextHandler");
+  registry.AddHook<C::OnBattleOverHandler>(control + "OnBattleOverHandler");
+  registry.AddHook<C::OnBattleEnteredHandler>(control + "OnBattleEnteredHandler");
+  registry.AddHook<C::OnInitlizedHandler>(control + "OnInitlizedHandler");
+  registry.AddHook<C::OnStartUnitFeatureHandler>(control + "OnStartUnitFeatureHandler");
+  registry.AddHook<C::OnFinishUnitFeatureHandler>(control + "OnFinishUnitFeatureHandler");
+  registry.AddHook<C::OnBattleQuitHandler>(control + "OnBattleQuitHandler");
+  using H = BattleMain;
+  const std::string host = "Game.Battle.BattleMain::";
+  registry.AddHook<H::ReportBattleFinish>(host + "ReportBattleFinish");
+  registry.AddHook<H::HandlerBattleStarted>(host + "HandlerBattleStarted");
+  registry.AddHook<H::HandlerCreateLampEffectCompBySkillId>(host + "HandlerCreateLampEffectCompBySkillId");
+  registry.AddHook<H::HandlerBattleMainCreated>(host + "HandlerBattleMainCreated");
+  registry.AddHook<H::HandlerOnClientBattleStart>(host + "HandlerOnClientBattleStart");
+  registry.AddHook<H::HandlerShowEnterBattle>(host + "HandlerShowEnterBattle");
 }

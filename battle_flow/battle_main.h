@@ -77,9 +77,14 @@ class BattleMain {
   using BattleObjectCallback = std::function<void(const std::shared_ptr<IBattleView>& view)>;
   // Makes the view of a scene type (1 normal, 2 map); null when it cannot.
   using BattleObjectFactory = std::function<std::shared_ptr<IBattleView>(int32_t sceneType)>;
-  using ClientBattleStartHandler = std::function<void(int32_t funcId, int64_t targetId, BattleControl* control)>;
-  using ShowEnterBattleHandler = std::function<void(BattleControl* control)>;
   using ReportBattleFinish = ::ReportBattleFinish;
+  // The script layer's hooks on the host, each the type of its static below.
+  using HandlerBattleStarted = std::function<void()>;
+  using HandlerCreateLampEffectCompBySkillId =
+      std::function<IClientEffectComp*(int32_t skillId, Platform::Engine::Transform* parent)>;
+  using HandlerBattleMainCreated = std::function<void()>;
+  using HandlerOnClientBattleStart = std::function<void(int32_t funcId, int64_t targetId, BattleControl* control)>;
+  using HandlerShowEnterBattle = std::function<void(BattleControl* control)>;
 
   BattleMain();
   ~BattleMain();
@@ -93,9 +98,10 @@ class BattleMain {
   static inline BattleObjectFactory CreateBattleObject;
   // Whether the battle camera is on.
   static inline bool BattleCamera = false;
-  static inline std::function<void()> BattleStartedHandler;
-  static inline ClientBattleStartHandler OnClientBattleStartHandler;
-  static inline ShowEnterBattleHandler OnShowEnterBattleHandler;
+  // Called once when a battle's fight begins, then cleared.
+  static inline HandlerBattleStarted BattleStartedHandler;
+  static inline HandlerOnClientBattleStart OnClientBattleStartHandler;
+  static inline HandlerShowEnterBattle OnShowEnterBattleHandler;
   // Shows or hides the battle camera (the flag and, once the scene is set
   // up, the camera component).
   static void SwitchBattleCamera(bool on);
@@ -125,9 +131,9 @@ class BattleMain {
   static inline std::function<void(AssetLoader&)> LoadAllSpriteAssets;
   static inline std::function<void(AssetLoader&)> CreateBattleEffectPool;
   // Installed by the script layer; the battle screen calls the first.
-  static inline std::function<IClientEffectComp*(int32_t skillId, Platform::Engine::Transform* parent)>
-      CreateLampEffectCompBySkillId;
-  static inline std::function<void()> BattleMainCreated;
+  static inline HandlerCreateLampEffectCompBySkillId CreateLampEffectCompBySkillId;
+  // Held for the script layer; nothing here calls it.
+  static inline HandlerBattleMainCreated BattleMainCreated;
 
   // ---- synchronous loads through the caller's loader ----
   static std::shared_ptr<Platform::Assets::Sprite> LoadSprite(AssetLoader& loader, std::string_view path);

@@ -290,7 +290,7 @@ void BattleMain::StartBattleAsync(int32_t funcId, int64_t battleId, int64_t rand
   auto* control = owned.get();
   mStarted.push_back(std::move(owned));
   control->IsReplay = isReplay;
-  if (showUI && OnShowEnterBattleHandler) OnShowEnterBattleHandler(control);
+  if (auto enter = showUI ? OnShowEnterBattleHandler : HandlerShowEnterBattle()) enter(control);
   auto routine = StartRoutine(control, left, right, scenes, std::move(getBattleResult), showUI, timeScale, showExitUI);
   if (mComp != nullptr) {
     mComp->StartRoutine(std::move(routine), "StartBattleAsync");
@@ -310,10 +310,10 @@ void BattleMain::ShowKnown(BattleControl* known, bool showUI, bool showExitUI) {
 void BattleMain::NotifyClientBattleStart(BattleControl* control, const Ref<HalvoCommon::Formation>& left,
                                          const Ref<BattleControl::FormationList>& right) {
   if (left == nullptr || left->RoleView == nullptr || left->RoleView->ID != DataMain::userID) return;
-  if (!OnClientBattleStartHandler || right == nullptr || right->Count() == 0) return;
+  const HandlerOnClientBattleStart started = OnClientBattleStartHandler;
+  if (!started || right == nullptr || right->Count() == 0) return;
   const auto& first = (*right)[0];
-  OnClientBattleStartHandler(control->FuncID, first != nullptr && first->RoleView != nullptr ? first->RoleView->ID : 0,
-                             control);
+  started(control->FuncID, first != nullptr && first->RoleView != nullptr ? first->RoleView->ID : 0, control);
 }
 
 BattleControl* BattleMain::StartBattle(int32_t funcID, int64_t teamID, int64_t randomSeed,

@@ -362,12 +362,10 @@ void BattlePlay::OnObjectEnter(CommonAIClient::ZoneLayer&, CommonAIClient::ZoneO
         }
         mBattleObject->OnUnitHpChanged(unit->Force(), index, unit->HP(), unit->MaxHP());
       }
-      if (mBattleControl != nullptr && mBattleControl->HandlerOnEnterRenderUnit)
-        mBattleControl->HandlerOnEnterRenderUnit(unitDE);
+      if (mBattleControl != nullptr) mBattleControl->OnEnterRenderUnit(unitDE);
     } else if (auto* spell = dynamic_cast<CommonAIClient::ZoneSpell*>(&obj)) {
       auto spellDE = mBattleObject->AppendRenderSpell(*spell);
-      if (mBattleControl != nullptr && mBattleControl->HandlerOnEnterRenderSpell)
-        mBattleControl->HandlerOnEnterRenderSpell(spellDE);
+      if (mBattleControl != nullptr) mBattleControl->OnEnterRenderSpell(spellDE);
     }
   });
 }
@@ -399,18 +397,18 @@ void BattlePlay::OnStage(const HalvoCommon::HalvoStageEvent& evt) {
   switch (state) {
     case StageState::Formate:
       Fun::OutputLog(3, std::string("StageState.Formate"));
-      if (mBattleControl->OnBattleStart) mBattleControl->OnBattleStart();
+      if (auto hook = mBattleControl->OnBattleStart) hook();
       mBattleControl->FormationBattle();
       break;
     case StageState::Guard:
       startCDMS = ServerTimeMS();
-      if (mBattleControl->HandlerBattleToGuard) mBattleControl->HandlerBattleToGuard();
+      if (auto hook = mBattleControl->HandlerBattleToGuard) hook();
       break;
     case StageState::GotoNext:
       mBattleControl->GotoNextBattle();
       break;
     case StageState::GameOver:
-      if (mBattleControl->HandlerBattleOver) mBattleControl->HandlerBattleOver();
+      if (auto hook = mBattleControl->HandlerBattleOver) hook();
       break;
     case StageState::IntoNext:
       mBattleControl->IntoNextBattle();
@@ -456,7 +454,7 @@ void BattlePlay::WaitFormate() {
     auto play = self.lock();
     if (play == nullptr) co_return;
     auto* control = play->mBattleControl;
-    if (control != nullptr && control->OnBattleStart) control->OnBattleStart();
+    if (auto start = control != nullptr ? control->OnBattleStart : BattleControl::Handler()) start();
     if (play->mABattle != nullptr) {
       play->mABattle->SendAction(CommonLang::New<HalvoCommon::HalvoAutoAction>(true, 0));
       play->mABattle->SendAction(CommonLang::New<HalvoCommon::HalvoAutoAction>(true, 1));

@@ -293,8 +293,8 @@ GameModuleBattle::BattleResultType GameModuleBattle::GetBattleResult(
 GameModuleBattle::BattleResultType GameModuleBattle::DecideBattleResult(
     int32_t funcId, const Ref<RemainHpMap>& homeRemainHp, const Ref<RemainHpMap>& targetRemainHp,
     bool battleResult) {
-  if (GetBattleResultFunc) {
-    const BattleResultType decided = GetBattleResultFunc(funcId, homeRemainHp, targetRemainHp);
+  if (auto decide = GetBattleResultFunc) {
+    const BattleResultType decided = decide(funcId, homeRemainHp, targetRemainHp);
     if (decided != BattleResultType::TypeNone) return decided;
   }
   return battleResult ? BattleResultType::TypeWin : BattleResultType::TypeLose;

@@ -1,5 +1,7 @@
 #include "battle_flow/game_module_battle_lua_types.h"
 
+#include <cstdint>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <utility>
@@ -10,7 +12,9 @@
 #include "battle_rules/rules/halvo_actor_prop.h"
 #include "battle_rules/scenes/formation.h"
 #include "frame/game_module_mgr.h"
+#include "frame/lua_env_manager.h"
 #include "platform/engine/camera.h"
+#include "battle_flow/halvo_lua_handle.h"
 #include "platform/lua/lua_class_binder.h"
 #include "platform/lua/lua_delegate.h"
 #include "platform/lua/lua_type_registry.h"
@@ -30,7 +34,6 @@ void ModuleHook(Platform::Lua::ClassBinder<M>& b, const std::string& name, V* ho
 }
 
 Platform::Lua::ClassBinder<M> GameModuleBattleLuaBinder() {
-  using Result = M::BattleResultType;
   using FormationRef = M::FormationRef;
   using FormationListRef = Ref<M::FormationList>;
   using StageRef = M::StageSceneRef;
@@ -47,14 +50,10 @@ Platform::Lua::ClassBinder<M> GameModuleBattleLuaBinder() {
   b.StaticProperty(
        "SetFactorySuccess", [] { return M::SetFactorySuccess.load(); },
        [](bool value) { M::SetFactorySuccess = value; })
-      .Enum<Result>("BattleResultType", {{"TypeNone", Result::TypeNone},
-                                         {"TypeWin", Result::TypeWin},
-                                         {"TypeLose", Result::TypeLose},
-                                         {"TypeDraw", Result::TypeDraw}})
       .Static("GameBattleKey", &M::GameBattleKey, {"funcId"})
       .Static("CreateStageSceneArray", &M::CreateStageSceneArray, {"length"})
       .Static("CreateFormationArray", &M::CreateFormationArray, {"length"})
-      .Static("CreateEmptyActorProp", &M::CreateEmptyActorProp)
+      .Static("CreateEmptyActorProp", [] { return HalvoLuaOwned::Of(M::CreateEmptyActorProp()); })
       .Property("ModuleType", &M::ModuleType)
       .Property(
           "Enable", [](const M& m) { return m.Enable(); },
@@ -127,8 +126,37 @@ Platform::Lua::ClassBinder<M> GameModuleBattleLuaBinder() {
   return b;
 }
 
+// GameModuleBattle.BattleResultType: the names of the results.
+void PushBattleResultTypes(lua_State* L) {
+  using Result = M::BattleResultType;
+  const std::pair<const char*, Result> members[] = {{"TypeNone", Result::TypeNone},
+                                                    {"TypeWin", Result::TypeWin},
+                                                    {"TypeLose", Result::TypeLose},
+                                                    {"TypeDraw", Result::TypeDraw}};
+  lua_createtable(L, 0, static_cast<int>(std::size(members)));
+  for (const auto& [name, value] : members) {
+    Platform::Lua::Push(L, value);
+    lua_setfield(L, -2, name);
+  }
+}
+
+void ModuleLuaForgetBattleHooks() {
+  Platform::Lua::ForgetScriptHook(M::GetBattleResultFunc);
+  Platform::Lua::ForgetScriptHook(M::GetSpellEffectTypeFunc);
+}
+
 }  // namespace
 
 void RegisterGameModuleBattleLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
-  registry.AddBinder("Game.Battle.GameModuleBattle", "", &GameModuleBattleLuaBinder);
+  [[maybe_unused]] static const int64_t clearToken = LuaEnvManager::AddClearOnReplace(&ModuleLuaForgetBattleHooks);
+  // Scripts know the module as a global; its full name is a path too, so
+  // the result kinds stand inside the class under theirs.
+  registry.Add("Game.Battle.GameModuleBattle", "", [](Platform::Lua::LuaTypeTarget& target) {
+    target.Bind(GameModuleBattleLuaBinder());
+    target.Alias("Game.Battle.GameModuleBattle");
+  });
+  registry.Add("Game.Battle.GameModuleBattle::BattleResultType",
+               [](Platform::Lua::LuaTypeTarget& target) { target.Put("BattleResultType", &PushBattleResultTypes); });
+  registry.AddHook<M::DelegateGetBattleResult>("Game.Battle.GameModuleBattle::DelegateGetBattleResult");
+  registry.AddHook<M::HandlerGetSpellEffectType>("Game.Battle.GameModuleBattle::HandlerGetSpellEffectType");
 }

@@ -102,8 +102,9 @@ std::shared_ptr<SpellEffectAnimation> SpellEffectAnimation::LoadSpellAnimation(A
                                                                                const std::string& fileName,
                                                                                Platform::Engine::Transform* parent,
                                                                                IBattleView* battleObject) {
-  if (!GameModuleBattle::GetSpellEffectTypeFunc) return nullptr;
-  const int32_t effectType = GameModuleBattle::GetSpellEffectTypeFunc(CommonLang::Str(fileName));
+  const auto effectTypeOf = GameModuleBattle::GetSpellEffectTypeFunc;
+  if (!effectTypeOf) return nullptr;
+  const int32_t effectType = effectTypeOf(CommonLang::Str(fileName));
   if (effectType == -1) return nullptr;
   ClientBattleEffectPool* pool = ClientBattleEffectPool::Instance();
   if (pool == nullptr) return nullptr;

@@ -80,7 +80,7 @@ TEST(ClientBattleCenterTest, LookupsFindTheFirstMatchOfTheirKind) {
       {"by building", center.GetRuningBattleByBuildingID(kCbtStage, 4, 10, 77), c},
       {"by key over all kinds", center.GetRunningBattleByClientKey(4), arena},
       {"unknown kind", center.GetRunningBattle("VicePlayClientBattleValue", 4, 10, 20), nullptr},
-      {"check over all", center.ForEach([](const ClientBattleInfo& i) { return i.funcId == 7; }), arena},
+      {"check over all", center.ForEach([](const ClientBattleCenter::Info& i) { return i->funcId == 7; }), arena},
   };
   for (const Case& k : cases) EXPECT_EQ(k.found, k.expected) << k.what;
 

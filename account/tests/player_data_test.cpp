@@ -6,11 +6,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "account/data_main.h"
+#include "account/data_main_lua_types.h"
+#include "account/player_data_lua_types.h"
 #include "account/player_data.h"
 #include "account/player_embattle_data.h"
 #include "account/player_team_data.h"
@@ -24,7 +27,10 @@
 #include "frame/game_all_to_oneself_manager.h"
 #include "frame/game_event_manager.h"
 #include "frame/ports/float_text_port.h"
+#include "net/net_lua_types.h"
 #include "net/tests/support/facade_test_world.h"
+#include "platform/lua/app_lua_state.h"
+#include "platform/lua/lua_type_registry.h"
 #include "protocol/gamepb/player_base_info.pb.h"
 #include "protocol/gamepb/user_enter_game.pb.h"
 #include "protocol/gamepb/venture_play.pb.h"
@@ -284,6 +290,29 @@ TEST_F(PlayerDataTest, ALocalHandlerAppliesTheChangeWithoutTheServer) {
     world.Step(4);
     EXPECT_EQ(DeploysSent(), 0u);
   }
+}
+
+// A script installs the local handler on DataMain.playerData; the change
+// asks it and applies locally on its yes, and the script clears it again.
+TEST_F(PlayerDataTest, AScriptsLocalHandlerAppliesTheChange) {
+  Platform::Lua::AppLuaState lua{[](const std::string&) { return std::optional<std::string>(); }};
+  Platform::Lua::LuaTypeRegistry registry;
+  RegisterNetLuaTypes(registry);
+  RegisterDataMainLuaTypes(registry);
+  RegisterPlayerDataLuaTypes(registry);
+  registry.RegisterAll(lua.State());
+  lua.DoString("asked = {} DataMain.playerData:RegistLocalRequestDeployHandler(function(teamId) "
+               "asked[#asked + 1] = teamId return true end)",
+               "deploy");
+  int called = 0;
+  data->ReqCreateArmyGroup(PdtGroup(5, {{2, 250}}, 5010), [&] { ++called; });
+  EXPECT_EQ(lua.ToText(lua.DoString("return table.concat(asked, ' ')", "deploy").at(0)), "5");
+  EXPECT_EQ(Members(5), "2=250 pet 5010");
+  EXPECT_EQ(called, 1);
+  world.Step(4);
+  EXPECT_EQ(DeploysSent(), 0u);
+  lua.DoString("DataMain.playerData:ClearLocalRequestDeployHandler()", "deploy");
+  EXPECT_FALSE(static_cast<bool>(data->onLocalRequestDeploy));
 }
 
 TEST_F(PlayerDataTest, TheLeaderSitsInTheSmallestSlotUpTo99) {

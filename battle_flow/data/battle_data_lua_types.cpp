@@ -9,6 +9,7 @@
 #include "base/lang/exceptions.h"
 #include "battle_flow/data/battle_editor_mgr.h"
 #include "battle_flow/data/battle_res_load.h"
+#include "frame/lua_env_manager.h"
 #include "platform/lua/lua_class_binder.h"
 #include "platform/lua/lua_delegate.h"
 #include "platform/lua/lua_type_registry.h"
@@ -37,7 +38,7 @@ struct ResLoadScriptRef {
 
 Platform::Lua::ClassBinder<EditorMgrScriptRef> EditorMgrLuaBinder() {
   using R = EditorMgrScriptRef;
-  using FlyWord = BattleEditorMgr::DelegateGetBattleFlyWord;
+  using FlyWord = BattleEditorMgr::GetBattleFlyWordHandler;
   Platform::Lua::ClassBinder<R> b("BattleEditorMgr");
   b.StaticField("OnceLoadCount", &BattleEditorMgr::OnceLoadCount)
       .StaticProperty(
@@ -97,9 +98,20 @@ Platform::Lua::ClassBinder<ResLoadScriptRef> ResLoadLuaBinder() {
   return b;
 }
 
+// The manager's hooks drop the functions of a script state that is
+// replaced.
+void EditorMgrLuaForgetScriptHooks() {
+  using FlyWord = BattleEditorMgr::GetBattleFlyWordHandler;
+  if (Platform::Lua::Delegate<CommonLang::Str(int32_t)>::ScriptOf(BattleEditorMgr::GetBattleFlyWord.Get()) != nullptr)
+    BattleEditorMgr::GetBattleFlyWord = FlyWord();
+  Platform::Lua::ForgetScriptHook(BattleEditorMgr::loadedFinishAction);
+}
+
 }  // namespace
 
 void RegisterBattleDataLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
+  [[maybe_unused]] static const int64_t clearToken = LuaEnvManager::AddClearOnReplace(&EditorMgrLuaForgetScriptHooks);
   registry.AddBinder("Game.Battle.BattleEditorMgr", "", &EditorMgrLuaBinder);
   registry.AddBinder("Game.Battle.BattleResLoad", "", &ResLoadLuaBinder);
+  registry.AddHook<BattleEditorMgr::GetBattleFlyWordHandler>("Game.Battle.BattleEditorMgr::GetBattleFlyWordHandler");
 }

@@ -40,7 +40,8 @@ enum class LogLevel : int32_t;
 class BattleEditorMgr : public HalvoCommon::ClientEditorMgr {
  public:
   using Action = std::function<void()>;
-  using DelegateGetBattleFlyWord = std::function<CommonLang::Str(int32_t)>;
+  // The display text of a fly-word type (its number).
+  using GetBattleFlyWordHandler = std::function<CommonLang::Str(int32_t flyWordType)>;
 
   // Templates loaded per frame by the step loaders.
   static inline int32_t OnceLoadCount = 25;
@@ -49,7 +50,7 @@ class BattleEditorMgr : public HalvoCommon::ClientEditorMgr {
   // Called at the end of Init.
   static inline Action loadedFinishAction;
   // The display text of a fly-word type (its number); set by the scripts.
-  static inline GameUtils::HookSlot<DelegateGetBattleFlyWord> GetBattleFlyWord;
+  static inline GameUtils::HookSlot<GetBattleFlyWordHandler> GetBattleFlyWord;
 
   BattleEditorMgr();
   ~BattleEditorMgr() override;

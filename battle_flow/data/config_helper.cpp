@@ -1,11 +1,14 @@
 #include "battle_flow/data/config_helper.h"
 
+#include <cstdint>
 #include <utility>
 
 #include "base/binding/convert.h"
 #include "base/binding/dyn.h"
 #include "base/binding/type_meta.h"
 #include "base/binding/type_of.h"
+#include "frame/lua_env_manager.h"
+#include "battle_flow/halvo_lua_handle.h"
 #include "platform/lua/lua_class_binder.h"
 #include "platform/lua/lua_delegate.h"
 #include "platform/lua/lua_type_registry.h"
@@ -15,7 +18,8 @@ using HalvoCommon::HalvoActorProp;
 
 namespace {
 
-Ref<HalvoActorProp> PropOrDefault(const HalvoActorProp::DelegateGetActorProp& hook,
+// The hook by value: a script may replace it while it runs.
+Ref<HalvoActorProp> PropOrDefault(const HalvoActorProp::DelegateGetActorProp hook,
                                   int32_t templateID, int32_t quality, int32_t level,
                                   int32_t starLevel, int32_t strongRate) {
   Ref<HalvoActorProp> prop =
@@ -36,7 +40,7 @@ Ref<HalvoActorProp> ConfigHelper::PetProp(int32_t templateID, int32_t quality, i
 }
 
 void ConfigHelper::AddProp(const Ref<HalvoActorProp>& actorProp, int32_t passAttr, int32_t value) {
-  if (AddUnitViewProp) AddUnitViewProp(actorProp, passAttr, value);
+  if (auto add = AddUnitViewProp) add(actorProp, passAttr, value);
 }
 
 int32_t ConfigHelper::StrToInt(const CommonLang::Str& value) {
@@ -68,8 +72,17 @@ Platform::Lua::ClassBinder<ConfigHelper> ConfigHelperLuaBinder() {
   return b;
 }
 
+void ConfigHelperLuaForgetScriptHooks() {
+  Platform::Lua::ForgetScriptHook(ConfigHelper::GetHeroProp);
+  Platform::Lua::ForgetScriptHook(ConfigHelper::GetPetProp);
+  Platform::Lua::ForgetScriptHook(ConfigHelper::AddUnitViewProp);
+}
+
 }  // namespace
 
 void RegisterConfigHelperLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
+  [[maybe_unused]] static const int64_t clearToken =
+      LuaEnvManager::AddClearOnReplace(&ConfigHelperLuaForgetScriptHooks);
   registry.AddBinder("Game.Battle.ConfigHelper", "", &ConfigHelperLuaBinder);
+  registry.AddHook<ConfigHelper::AddBattleUnitViewProp>("Game.Battle.ConfigHelper::AddBattleUnitViewProp");
 }

@@ -340,8 +340,9 @@ void UI_BattleMain::OnEnterRenderUnit(const std::shared_ptr<UnitDE>& unitDE) {
   }
   if (homeHasLampSkillUnitID != 0 || !BattleScreenWrapperPort::HasSkill(*unitDE, LampSkillId)) return;
   homeHasLampSkillUnitID = unit.id;
-  if (!BattleMain::CreateLampEffectCompBySkillId) return;
-  IClientEffectComp* effect = BattleMain::CreateLampEffectCompBySkillId(LampSkillId, lampParent.Get());
+  const BattleMain::HandlerCreateLampEffectCompBySkillId createLamp = BattleMain::CreateLampEffectCompBySkillId;
+  if (!createLamp) return;
+  IClientEffectComp* effect = createLamp(LampSkillId, lampParent.Get());
   if (effect == nullptr) return;
   lampEffectComp = effect;
   if (auto object = effect->Object()) {

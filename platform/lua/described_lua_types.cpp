@@ -66,14 +66,15 @@ const DescribedLuaType kZoneDescribedTypes[] = {
     {"CommonAI.Zone.Instance.InstanceUnit", &TypeOf<DescribedZone::Instance::InstanceUnit>},
 };
 
-// The rules' scenes are described in the rules' namespace.
+// The rules' scenes are described in the rules' namespace. The property
+// set's class is not here: with its class-wide hooks it is registered by
+// the battle flow, whose bindings can turn script functions into them.
 const DescribedLuaType kBattleDescribedTypes[] = {
     {"HalvoCommon.GameFormula", &TypeOf<DescribedHalvo::GameFormula>},
     {"HalvoCommon.HalvoBaseScene", &TypeOf<DescribedHalvo::HalvoBaseScene>},
     {"HalvoCommon.SceneBorder", &TypeOf<DescribedHalvo::SceneBorder>},
     {"HalvoCommon.HalvoUnit", &TypeOf<DescribedHalvo::HalvoUnit>},
     {"HalvoCommon.HalvoUnitVirtual", &TypeOf<DescribedHalvo::HalvoUnitVirtual>},
-    {"HalvoCommon.HalvoActorProp", &TypeOf<DescribedHalvo::HalvoActorProp>},
     {"HalvoCommon.HalvoAttackProp", &TypeOf<DescribedHalvo::HalvoAttackProp>},
     {"HalvoCommon.HalvoSkill", &TypeOf<DescribedHalvo::HalvoSkill>},
     {"HalvoCommon.HalvoSkillProp", &TypeOf<DescribedHalvo::HalvoSkillProp>},

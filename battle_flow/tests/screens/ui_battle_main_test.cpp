@@ -355,6 +355,26 @@ TEST_F(UIBattleMainTest, TheLampFollowsTheHomeLampUnitAndItsSpellInLampBattles) 
   EXPECT_FLOAT_EQ(display->lampSkillMask->GetFillAmount(), 0.0f);
 }
 
+// The lamp effect comes from the script's hook, asked once for the home
+// lamp unit with the lamp skill and the lamp group; none keeps it hidden.
+TEST_F(UIBattleMainTest, TheHomeLampUnitAsksTheScriptsLampEffectHook) {
+  auto control = MakeControl(UI_BattleMain::FuncLamp);
+  Handle<UI_BattleMain> display = Open(*control, false, false);
+  ASSERT_TRUE(display);
+  w.lua->DoString(R"(
+    Lamps = {}
+    BattleMain.CreateLampEffectCompBySkillId = function(skillId, parent)
+      Lamps[#Lamps + 1] = skillId .. " " .. tostring(parent ~= nil)
+      return nil
+    end
+  )");
+  FakeUnit visit{9, 1, true}, home{6, 0, true}, secondHome{7, 0, true};
+  for (FakeUnit* unit : {&visit, &home, &secondHome}) control->HandlerOnEnterRenderUnit(Wrapper<UnitDE>(*unit));
+  EXPECT_EQ(w.Eval("table.concat(Lamps, ', ')"), std::to_string(UI_BattleMain::LampSkillId) + " true");
+  EXPECT_EQ(display->homeHasLampSkillUnitID, 6u);
+  EXPECT_FALSE(display->lampTrans->GetSceneObject().ActiveSelf());
+}
+
 TEST_F(UIBattleMainTest, OutsideLampBattlesNoUnitBecomesTheLampUnit) {
   auto control = MakeControl(1);
   Handle<UI_BattleMain> display = Open(*control, false, false);

@@ -9,11 +9,19 @@
 #include "account/data_main.h"
 #include "battle_flow/battle_flow_lua_types.h"
 #include "battle_flow/battle_statistics_lua_types.h"
+#include "battle_flow/halvo_common_lua_types.h"
 #include "battle_view/tests/flow/support/battle_flow_fixture.h"
+#include "battle_play/halvo_battle_play.h"
+#include "battle_rules/rules/halvo_base_hate_system.h"
+#include "battle_rules/rules/halvo_hate_system.h"
+#include "battle_rules/rules/halvo_unit.h"
+#include "battle_rules/scenes/halvo_base_scene.h"
 #include "battle_rules/scenes/halvo_role_view.h"
 #include "battle_view/display_wrappers_lua_types.h"
 #include "battle_view/spell_de.h"
 #include "platform/lua/app_lua_state.h"
+#include "platform/lua/described_lua_types.h"
+#include "platform/lua/lua_object.h"
 #include "platform/lua/lua_marshal.h"
 #include "platform/lua/lua_type_registry.h"
 
@@ -32,9 +40,13 @@ class BattleFlowLuaTest : public BattleFlowFixture {
     RegisterBattleFlowLuaTypes(registry);
     RegisterBattleStatisticsLuaTypes(registry);
     RegisterDisplayWrappersLuaTypes(registry);
+    Platform::Lua::RegisterZoneLuaTypes(registry);
+    Platform::Lua::RegisterBattleLuaTypes(registry);
+    RegisterHalvoCommonLuaTypes(registry);
     registry.RegisterAll(lua.State());
   }
   void TearDown() override {
+    BattleMain::BattleStartedHandler = nullptr;
     BattleMain::OnShowEnterBattleHandler = nullptr;
     BattleMain::OnClientBattleStartHandler = nullptr;
     BattleMain::BattleStartedHandler = nullptr;
@@ -127,6 +139,71 @@ TEST_F(BattleFlowLuaTest, AScriptSeesEachUnitAndSpellEnterTheView) {
   control->HandlerOnEnterRenderSpell(spellDE);
   EXPECT_EQ(Run("return table.concat(spells, ' ')"), "3");
   EXPECT_EQ(Run("return tostring(BattleMain.Instance:GetBattle(78).HandlerOnEnterRenderUnit ~= nil)"), "true");
+}
+
+// A background battle of two waves in one zone: each wave's placing and
+// the fight's start (the host's one-shot hook) reach the script.
+TEST_F(BattleFlowLuaTest, AScriptHearsEachWavePlacedAndTheFightStartOnce) {
+  Finish finish;
+  auto& control = StartTwoWaves(47, finish);
+  PushGlobal<BattleControl*>(lua, "control", &control);
+  Run(R"(
+    marks = {}
+    local function mark(text) marks[#marks + 1] = text end
+    control.HandlerBattleToFormation = function() mark("placed " .. control.Progress) end
+    BattleMain.BattleStartedHandler = function() mark("fight " .. control.Progress) end
+  )");
+  ASSERT_TRUE(RunUntil([&] { return finish.calls > 0; }));
+  EXPECT_EQ(Run("return table.concat(marks, ', ')"), "placed 0, fight 0, placed 1");
+  EXPECT_EQ(Run("return tostring(BattleMain.BattleStartedHandler)"), "nil");
+}
+
+// The targeting of a unit of a running zone and a scene script object over
+// that zone, as scripts reach them.
+TEST_F(BattleFlowLuaTest, AScriptReachesAUnitsTargetingAndTheScenesScriptCalls) {
+  Finish finish;
+  Flow().waves = {{400, true}};
+  auto& control = Make(48, false, finish);
+  control.StartLocalBattle(Line({1, 2}), Enemies({Line({3})}), Stages({9001}));
+  HalvoCommon::HalvoBaseScene* scene = nullptr;
+  ASSERT_TRUE(RunUntil([&] {
+    const auto& play = control.BattlePlay != nullptr ? control.BattlePlay->HalvoBattlePlay() : nullptr;
+    scene = play != nullptr ? play->Scene() : nullptr;
+    return scene != nullptr && control.IsBattleStart;
+  }));
+  CommonLang::Ref<HalvoCommon::HalvoUnit> home;
+  const auto units = scene->GetAllUnits();
+  for (const auto& unit : *units) {
+    auto halvo = std::dynamic_pointer_cast<HalvoCommon::HalvoUnit>(unit);
+    if (halvo != nullptr && halvo->Force() == 0) home = halvo;
+  }
+  ASSERT_NE(home, nullptr);
+  // A targeting object of the unit's own, so the battle's is left alone.
+  CommonLang::Ref<HalvoCommon::HalvoBaseHateSystem> hate = New<HalvoCommon::HalvoHateSystem>(*home);
+  PushGlobal(lua, "hate", hate);
+  lua.SetField(lua.Globals(), "units", [&](lua_State* L) {
+    lua_createtable(L, 0, 0);
+    for (const auto& unit : *units) {
+      Platform::Lua::PushObject(L, unit);
+      lua_rawseti(L, -2, static_cast<lua_Integer>(lua_rawlen(L, -2)) + 1);
+    }
+  });
+  lua.SetField(lua.Globals(), "scene", [&](lua_State* L) {
+    Platform::Lua::PushObject(L, std::static_pointer_cast<CommonLang::Object>(scene->shared_from_this()));
+  });
+  EXPECT_EQ(Run(R"(
+    hate:AddUnits(units)
+    local enemies, allies = hate:AllEnemys(), hate:AllAlliances()
+    return table.concat({#enemies, #allies, tostring(hate:IsEnemy(enemies[1])), tostring(hate:IsEnemy(allies[1])),
+                         tostring(hate:GetEnemyUnit(enemies[1].ID) == enemies[1]), hate:GetEnemyForce(hate.Unit)}, " ")
+  )"),
+            "1 1 true false true 1");
+  EXPECT_EQ(Run(R"(
+    local info = HalvoCommon.SceneBaseInfo.New(scene)
+    return info.LuaName .. " " .. tostring(info.HasLuaFuncTimeUpdate) .. " " .. tostring(info:Lua_UnitJoin(nil, nil, 0))
+  )"),
+            "9001 false false");
+  control.StopBattle();
 }
 
 TEST_F(BattleFlowLuaTest, TheBattleScreenReachesTheScriptsLampHook) {

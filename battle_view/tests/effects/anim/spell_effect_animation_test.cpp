@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "battle_flow/game_module_battle_lua_types.h"
 #include "battle_view/battle_effect_res.h"
 #include "battle_view/spell_effect_line_animation.h"
 #include "battle_view/spell_effect_particel_animation.h"
@@ -19,6 +20,8 @@
 #include "platform/engine/engine_log.h"
 #include "platform/engine/render/animator.h"
 #include "platform/engine/render/renderer.h"
+#include "platform/lua/app_lua_state.h"
+#include "platform/lua/lua_type_registry.h"
 
 namespace EffectAnimTesting {
 namespace {
@@ -83,6 +86,29 @@ TEST_F(SpellEffectAnimationTest, TheHookPicksTheKind) {
     // A line becomes valid only with its link record.
     EXPECT_EQ(animation->IsValid, *c.kind != EffectAnimationTypeEnum::Line);
   }
+}
+
+// Scripts install the hook as GameModuleBattle.GetSpellEffectTypeFunc; the
+// loader asks it the effect file's kind and builds that kind.
+TEST_F(SpellEffectAnimationTest, AScriptsHookPicksTheKind) {
+  w.files.Particels("F_ps");
+  Platform::Lua::LuaTypeRegistry registry;
+  RegisterGameModuleBattleLuaTypes(registry);
+  Platform::Lua::AppLuaState lua{[](const std::string&) { return std::nullopt; }};
+  registry.RegisterAll(lua.State());
+  lua.DoString(R"(
+    asked = {}
+    GameModuleBattle.GetSpellEffectTypeFunc = function(fileName)
+      asked[#asked + 1] = fileName
+      return fileName == "F_ps" and 2 or -1
+    end
+  )",
+               "effect type hook");
+  const auto particels = w.Load("F_ps");
+  ASSERT_NE(particels, nullptr);
+  EXPECT_EQ(particels->Type(), EffectAnimationTypeEnum::Particels);
+  EXPECT_EQ(w.Load("F_none"), nullptr);
+  EXPECT_EQ(lua.ToText(lua.DoString("return table.concat(asked, ' ')", "effect type hook").at(0)), "F_ps F_none");
 }
 
 TEST_F(SpellEffectAnimationTest, WithoutHookOrPoolNothingLoads) {
