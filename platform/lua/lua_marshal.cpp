@@ -14,6 +14,8 @@ const char kMarshalCoreKey = 0;
 const char kObjectBoxMark = 0;
 const char kContainerBoxMark = 0;
 const char kUpcastsField = 0;
+// Set in the metatables class binders make, not in bare ones.
+const char kBoundField = 0;
 
 struct MarshalCoreBox {
   std::weak_ptr<LuaCore> core;
@@ -269,8 +271,20 @@ void NewObjectMeta(lua_State* L, const void* tag, const std::string& name, const
     lua_pushlightuserdata(L, const_cast<std::vector<Upcast>*>(upcasts));
     lua_rawsetp(L, -2, &kUpcastsField);
   }
+  lua_pushboolean(L, 1);
+  lua_rawsetp(L, -2, &kBoundField);
   lua_pushvalue(L, -1);
   lua_rawsetp(L, LUA_REGISTRYINDEX, tag);
+}
+
+bool IsBoundTag(lua_State* L, const void* tag) {
+  if (lua_rawgetp(L, LUA_REGISTRYINDEX, tag) != LUA_TTABLE) {
+    lua_pop(L, 1);
+    return false;
+  }
+  const bool bound = lua_rawgetp(L, -1, &kBoundField) == LUA_TBOOLEAN;
+  lua_pop(L, 2);
+  return bound;
 }
 
 void PushContainerBox(lua_State* L, const void* tag, ContainerBox box, void (*build)(lua_State*)) {

@@ -137,6 +137,25 @@ void PushObjectBox(lua_State* L, ObjectBox box);
 ObjectBox* ToObjectBox(lua_State* L, int idx);
 // The object of `box` as the type of `tag` (a base of its own), or null.
 void* UpcastBox(lua_State* L, int idx, const ObjectBox& box, const void* tag);
+// True when a class binder registered `tag` in L (not a bare metatable).
+bool IsBoundTag(lua_State* L, const void* tag);
+
+// Described objects (CommonLang::Object with a type description) whose
+// static type has no class binder in the state travel as the described
+// handles of lua_object.h, in both directions, so an object a script made
+// with New() and one a bound function handed out are one kind.
+template <class U>
+concept DescribedType = std::derived_from<U, CommonLang::Object> && !EngineType<U>;
+
+// The described object at `idx` as a U; null when the value is no
+// described handle of a U. `dead` is set for a handle whose object is gone.
+template <class U>
+CommonLang::Ref<U> DescribedAt(lua_State* L, int idx, bool* dead = nullptr) {
+  if (!IsNativeHandle(L, idx)) return nullptr;
+  CommonLang::Ref<CommonLang::Object> object = ToObject(L, idx);
+  if (object == nullptr && dead != nullptr) *dead = true;
+  return std::dynamic_pointer_cast<U>(std::move(object));
+}
 // The name `tag` is bound under in L, or "native object".
 std::string TypeName(lua_State* L, const void* tag);
 // Pushes a new metatable for objects of `tag` named `name`, replacing any
@@ -161,6 +180,13 @@ T* ReadObject(lua_State* L, int idx, const ArgContext& ctx, bool allowNil) {
     ThrowBadValue(ctx, ExpectedText(L, idx, TypeName(L, TagOf<U>())));
   }
   ObjectBox* box = ToObjectBox(L, idx);
+  if constexpr (DescribedType<U>) {
+    if (box == nullptr) {
+      bool dead = false;
+      if (U* p = DescribedAt<U>(L, idx, &dead).get()) return p;
+      if (dead) ThrowBadValue(ctx, "destroyed object");
+    }
+  }
   if (box == nullptr) ThrowBadValue(ctx, ExpectedText(L, idx, TypeName(L, TagOf<U>())));
   if constexpr (EngineType<U>) {
     Engine::EngineObject* object = box->handle.Get();
@@ -181,6 +207,9 @@ template <class T>
 int MatchObject(lua_State* L, int idx) {
   using U = std::remove_cv_t<T>;
   ObjectBox* box = ToObjectBox(L, idx);
+  if constexpr (DescribedType<U>) {
+    if (box == nullptr) return DescribedAt<U>(L, idx) != nullptr ? 2 : 0;
+  }
   if (box == nullptr) return 0;
   if constexpr (EngineType<U>) {
     return dynamic_cast<U*>(box->handle.Get()) != nullptr ? 2 : 0;
@@ -203,6 +232,12 @@ void PushShared(lua_State* L, const std::shared_ptr<T>& p) {
     const void* tag = type == typeid(U) ? TagOf<U>() : DynamicEngineTag(L, type, TagOf<U>());
     PushObjectBox(L, ObjectBox{tag, {}, Engine::Handle<Engine::EngineObject>(p), nullptr});
   } else {
+    if constexpr (DescribedType<U>) {
+      if (!IsBoundTag(L, TagOf<U>())) {
+        PushSharedObject(L, std::const_pointer_cast<U>(p), p.use_count() == 1);
+        return;
+      }
+    }
     auto owned = std::const_pointer_cast<U>(p);
     void* raw = owned.get();
     PushObjectBox(L, ObjectBox{TagOf<U>(), std::move(owned), {}, raw});
@@ -356,6 +391,9 @@ struct Marshal<std::shared_ptr<T>> {
     if (p == nullptr) return nullptr;
     if constexpr (EngineType<U>) {
       return std::shared_ptr<T>(p->shared_from_this(), p);
+    } else if constexpr (detail::DescribedType<U>) {
+      if (detail::ToObjectBox(L, idx) == nullptr) return detail::DescribedAt<U>(L, idx);
+      return std::shared_ptr<T>(detail::ToObjectBox(L, idx)->strong, p);
     } else {
       return std::shared_ptr<T>(detail::ToObjectBox(L, idx)->strong, p);
     }

@@ -498,6 +498,15 @@ void PushObject(lua_State* L, const Ref<Object>& obj) {
   lua_remove(L, -2);
 }
 
+void PushSharedObject(lua_State* L, const Ref<Object>& obj, bool onlyHolder) {
+  if (obj != nullptr && onlyHolder) {
+    if (!lua_checkstack(L, 3)) throw LuaError("script stack overflow");
+    PushNewHandle(L, Handle{obj, nullptr, &obj->GetTypeMeta(), obj, obj.get()});
+    return;
+  }
+  PushObject(L, obj);
+}
+
 void PushDyn(lua_State* L, const Dyn& value) {
   if (value.IsNull()) {
     lua_pushnil(L);

@@ -42,6 +42,11 @@ void InstallObjectBinding(lua_State* L);
 
 // Pushes a native handle; nil for null.
 void PushObject(lua_State* L, const CommonLang::Ref<CommonLang::Object>& obj);
+// Pushes a native handle that owns the object when the caller's reference
+// was its only holder (`onlyHolder`: a new object a bound function hands
+// out, whose weak handle would be dead at once), else a weak one as
+// PushObject.
+void PushSharedObject(lua_State* L, const CommonLang::Ref<CommonLang::Object>& obj, bool onlyHolder);
 // Pushes a dynamic value: nil, boolean, integer, number, string, or a
 // native handle.
 void PushDyn(lua_State* L, const CommonLang::Dyn& value);

@@ -17,6 +17,7 @@
 #include "platform/lua/lua_class_binder.h"
 #include "platform/lua/lua_delegate.h"
 #include "platform/lua/lua_marshal.h"
+#include "platform/tests/lua_test_kit.h"
 
 namespace Platform::Lua {
 namespace {
@@ -665,6 +666,33 @@ TEST_F(BindCoreTest, ForeignAndStaleReferencesRaise) {
   EXPECT_THROW(take(*stale), LuaError);
   EXPECT_EQ(lua_gettop(mState.Raw()), LuaState::kBaseStackHeight);
   EXPECT_EQ(lua_gettop(other.Raw()), LuaState::kBaseStackHeight);
+}
+
+// A described object whose type has no class binder is one kind of value
+// whichever way it reaches a script: a bound function's result shows its
+// described members, goes back into native code, and a new one the
+// function made is the script's to keep.
+TEST_F(BindCoreTest, DescribedObjectsWithoutABinderTravelAsDescribedHandles) {
+  using Testing::ScriptProbe;
+  auto held = CommonLang::New<ScriptProbe>();
+  held->Label = "held";
+  Set("Held", std::function<std::shared_ptr<ScriptProbe>()>([held] { return held; }));
+  Set("Fresh", std::function<std::shared_ptr<ScriptProbe>(std::string)>([](std::string label) {
+        auto p = CommonLang::New<ScriptProbe>();
+        p->Label = label;
+        return p;
+      }));
+  Set("LabelOf", std::function<std::string(std::shared_ptr<ScriptProbe>)>(
+                     [](const std::shared_ptr<ScriptProbe>& p) { return p ? p->Label.str() : "none"; }));
+  EXPECT_EQ(Eval<std::string>("Held().Label"), "held");
+  Run("fresh = Fresh('new')");
+  EXPECT_EQ(Eval<std::string>("fresh.Label"), "new") << "the script owns what nobody else holds";
+  Run("fresh.Count = 5");
+  EXPECT_EQ(Eval<std::string>("LabelOf(fresh) .. LabelOf(Held()) .. LabelOf(nil)"), "newheldnone");
+  EXPECT_TRUE(Eval<bool>("Held() == Held()"));
+  ExpectOutcome("LabelOf(5)", "native object expected");
+  held->Count = 3;
+  EXPECT_EQ(Eval<int32_t>("Held().Count"), 3) << "a held object is the native one, not a copy";
 }
 
 }  // namespace
