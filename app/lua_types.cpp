@@ -24,12 +24,15 @@
 #include "frame/frame_lua_types.h"
 #include "frame/game_module_lua_types.h"
 #include "frame/lua_gen_config.h"
+#include "game_utils/fun_enums_lua_types.h"
 #include "game_utils/fun_ui_lua_types.h"
 #include "game_utils/game_utils_lua_types.h"
 #include "game_utils/position_lua_types.h"
 #include "game_utils/scene_helpers_lua_types.h"
 #include "game_utils/scroll_list_lua_types.h"
 #include "home/scene_home_map.h"
+#include "home/player_home_data_lua_types.h"
+#include "home/player_home_lua_types.h"
 #include "home/player_home_map_lua_types.h"
 #include "home/view/home_base_unit_obj.h"
 #include "home/view/home_map_object_lua_types.h"
@@ -39,6 +42,7 @@
 #include "home/view/map_home_object.h"
 #include "home/scene_other_home_map_lua_types.h"
 #include "home/worker_action_lua_types.h"
+#include "home/worker_move_status_lua_types.h"
 #include "im/core/im_lua_types.h"
 #include "map/frame/map_frame_lua_types.h"
 #include "map/map_logic_lua_types.h"
@@ -83,6 +87,7 @@ void RegisterClientLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   Platform::Lua::RegisterBattleClientLuaTypes(registry, types);
   RegisterGameUtilsLuaTypes(registry);
   RegisterFunUiLuaTypes(registry);
+  RegisterFunEnumsLuaTypes(registry);
   RegisterPositionLuaTypes(registry);
   RegisterSceneHelperLuaTypes(registry);
   RegisterScrollListLuaTypes(registry);
@@ -103,9 +108,12 @@ void RegisterClientLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   RegisterMapFrameLuaTypes(registry);
   RegisterMapViewLuaTypes(registry);
   RegisterHomeWorkerActionLuaTypes(registry);
+  RegisterWorkerMoveStatusLuaTypes(registry);
+  RegisterPlayerHomeDataLuaTypes(registry);
   RegisterSceneOtherHomeMapLuaTypes(registry);
   RegisterSceneHomeMapLuaTypes(registry);
   RegisterPlayerHomeMapLuaTypes(registry);
+  RegisterPlayerHomeLuaTypes(registry);
   RegisterMapHomeConstructionRangeLuaTypes(registry);
   RegisterHomeMapObjectLuaTypes(registry);
   RegisterHomeUILuaTypes(registry);
