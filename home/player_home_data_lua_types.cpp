@@ -4,7 +4,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -28,8 +27,7 @@ ScriptHookOwners<PhdLua>& PhdLuaTouched() {
 
 // Every hook of a store scripts may set, so binding and forgetting name
 // the same list.
-template <class Fn>
-void PhdLuaEachLocalHook(Fn&& fn) {
+const auto PhdLuaEachLocalHook = [](auto&& fn) {
   using D = PhdLua;
   fn("OnLocalWorkerDispatch", &D::OnLocalWorkerDispatch);
   fn("OnLocalNewBuildingMerge", &D::OnLocalNewBuildingMerge);
@@ -38,7 +36,7 @@ void PhdLuaEachLocalHook(Fn&& fn) {
   fn("OnLocalGetProductTime", &D::OnLocalGetProductTime);
   fn("OnLocalWorkerMerge", &D::OnLocalWorkerMerge);
   fn("OnLocalUnlockArea", &D::OnLocalUnlockArea);
-}
+};
 
 template <class Fn>
 void PhdLuaEachStaticHook(Fn&& fn) {
@@ -98,15 +96,7 @@ ClassBinder<PhdLua> PhdLuaBinder() {
       .Method("RequestUnlockArea", &D::RequestUnlockArea, {"areaIndex", "callback"})
       .Method("LocalWorkerMoveTo", &D::LocalWorkerMoveTo,
               {"workerUid", "moveToMapLocation", "moveSpeed", "OnMoveStart", "OnMoveFinished"});
-  PhdLuaEachLocalHook([&b](const char* name, auto member) {
-    using Hook = std::remove_reference_t<decltype(std::declval<D&>().*member)>;
-    b.Property(
-        name, [member](const D& d) { return d.*member; },
-        [member](const std::shared_ptr<D>& d, Hook hook) {
-          PhdLuaTouched().Touch(d);
-          (*d).*member = std::move(hook);
-        });
-  });
+  BindScriptHooks(b, PhdLuaTouched(), PhdLuaEachLocalHook);
   return b;
 }
 
@@ -114,9 +104,7 @@ ClassBinder<PhdLua> PhdLuaBinder() {
 
 void ForgetPlayerHomeDataScriptHooks() {
   PhdLuaEachStaticHook([](const char*, auto* hook) { Platform::Lua::ForgetScriptHook(*hook); });
-  PhdLuaTouched().Drain([](PhdLua& data) {
-    PhdLuaEachLocalHook([&data](const char*, auto member) { Platform::Lua::ForgetScriptHook(data.*member); });
-  });
+  ForgetScriptHooks(PhdLuaTouched(), PhdLuaEachLocalHook);
 }
 
 void RegisterPlayerHomeDataLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <type_traits>
 #include <utility>
 
 #include "frame/lua_env_manager.h"
@@ -33,18 +32,15 @@ ScriptHookOwners<HomeConstructionComp>& PhLuaTouchedConstructions() {
   return constructions;
 }
 
-template <class Fn>
-void PhLuaEachSelectionHook(Fn&& fn) {
+const auto PhLuaEachSelectionHook = [](auto&& fn) {
   using C = HomeSelectedBuildingComp;
   fn("Delegate_ReloadBuildingList", &C::Delegate_ReloadBuildingList);
   fn("Delegate_CheckBuildingMaxNum", &C::Delegate_CheckBuildingMaxNum);
   fn("Delegate_CheckBuildingCostEnougth", &C::Delegate_CheckBuildingCostEnougth);
-}
+};
 
 void PhLuaForgetScriptHooks() {
-  PhLuaTouchedSelections().Drain([](HomeSelectedBuildingComp& selected) {
-    PhLuaEachSelectionHook([&selected](const char*, auto member) { Platform::Lua::ForgetScriptHook(selected.*member); });
-  });
+  ForgetScriptHooks(PhLuaTouchedSelections(), PhLuaEachSelectionHook);
   PhLuaTouchedConstructions().Drain([](HomeConstructionComp& construction) {
     using Check = HomeConstructionComp::BuildingDragConstructionCheckGridHandler;
     Check check = construction.CheckConstructionGridHandler();
@@ -91,15 +87,7 @@ ClassBinder<HomeSelectedBuildingComp> PhLuaSelectionBinder() {
       .Method("CheckConstrcutionBuilding", &C::CheckConstrcutionBuilding, {"homeBuildingDE"})
       .Method("RequestConstrcutionBuilding", &C::RequestConstrcutionBuilding, {"homeBuildingDE", "successCallback"})
       .Static("ShowWarning", &C::ShowWarning, {"lang"});
-  PhLuaEachSelectionHook([&b](const char* name, auto member) {
-    using Hook = std::remove_reference_t<decltype(std::declval<C&>().*member)>;
-    b.Property(
-        name, [member](const C& c) { return c.*member; },
-        [member](const std::shared_ptr<C>& c, Hook hook) {
-          PhLuaTouchedSelections().Touch(c);
-          (*c).*member = std::move(hook);
-        });
-  });
+  BindScriptHooks(b, PhLuaTouchedSelections(), PhLuaEachSelectionHook);
   return b;
 }
 

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <type_traits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,7 +13,6 @@
 #include "map/map_logic_events.h"
 #include "map/script_hook_owners.h"
 #include "platform/lua/lua_class_binder.h"
-#include "platform/lua/lua_delegate.h"
 #include "platform/lua/lua_type_registry.h"
 
 namespace {
@@ -27,8 +25,7 @@ ScriptHookOwners<SceneHomeMap>& ShmLuaTouched() {
 }
 
 // Every hook scripts may set, so binding and forgetting name the same list.
-template <class Fn>
-void ShmLuaEachHook(Fn&& fn) {
+const auto ShmLuaEachHook = [](auto&& fn) {
   using S = SceneHomeMap;
   fn("RecvB2MEventHandler", &S::RecvB2MEventHandler);
   fn("EnterServerMapHandler", &S::EnterServerMapHandler);
@@ -41,13 +38,9 @@ void ShmLuaEachHook(Fn&& fn) {
   fn("LoadMapHandler", &S::LoadMapHandler);
   fn("EnterServerMapStepHandler", &S::EnterServerMapStepHandler);
   fn("EnterMapFailHandler", &S::EnterMapFailHandler);
-}
+};
 
-void ShmLuaForgetScriptHooks() {
-  ShmLuaTouched().Drain([](SceneHomeMap& scene) {
-    ShmLuaEachHook([&scene](const char*, auto member) { Platform::Lua::ForgetScriptHook(scene.*member); });
-  });
-}
+void ShmLuaForgetScriptHooks() { ForgetScriptHooks(ShmLuaTouched(), ShmLuaEachHook); }
 
 ClassBinder<SceneHomeMap> ShmLuaBinder() {
   using S = SceneHomeMap;
@@ -83,15 +76,7 @@ ClassBinder<SceneHomeMap> ShmLuaBinder() {
       .Property("LastUpdateTime", &S::LastUpdateTime)
       .Property("IntervalTime", &S::IntervalTime)
       .Field("EnterWaitMaxFrames", &S::EnterWaitMaxFrames);
-  ShmLuaEachHook([&b](const char* name, auto member) {
-    using Hook = std::remove_reference_t<decltype(std::declval<S&>().*member)>;
-    b.Property(
-        name, [member](const S& s) { return s.*member; },
-        [member](S& s, Hook hook) {
-          ShmLuaTouched().Touch(s.weak_from_this().lock());
-          s.*member = std::move(hook);
-        });
-  });
+  BindScriptHooks(b, ShmLuaTouched(), ShmLuaEachHook);
   return b;
 }
 

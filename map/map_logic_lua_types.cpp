@@ -15,7 +15,6 @@
 #include "map/script_hook_owners.h"
 #include "map/stage_base_logic.h"
 #include "platform/lua/lua_class_binder.h"
-#include "platform/lua/lua_delegate.h"
 #include "platform/lua/lua_type_registry.h"
 
 namespace {
@@ -30,18 +29,13 @@ ScriptHookOwners<ExploreComp>& MapLogicLuaFogs() {
 
 // Every listener slot of the fog scripts may set, so binding and
 // forgetting name the same list.
-template <class Fn>
-void MapLogicLuaEachFogHook(Fn&& fn) {
+const auto MapLogicLuaEachFogHook = [](auto&& fn) {
   fn("exploreListHandler", &ExploreComp::exploreListHandler);
   fn("exploreHashSetHandler", &ExploreComp::exploreHashSetHandler);
   fn("exploreArrayHandler", &ExploreComp::exploreArrayHandler);
-}
+};
 
-void MapLogicLuaForgetScriptHooks() {
-  MapLogicLuaFogs().Drain([](ExploreComp& fog) {
-    MapLogicLuaEachFogHook([&fog](const char*, auto member) { Platform::Lua::ForgetScriptHook(fog.*member); });
-  });
-}
+void MapLogicLuaForgetScriptHooks() { ForgetScriptHooks(MapLogicLuaFogs(), MapLogicLuaEachFogHook); }
 
 ClassBinder<AMapBaseLogic> MapLogicLuaBaseBinder() {
   using L = AMapBaseLogic;
@@ -149,15 +143,7 @@ ClassBinder<ExploreComp> MapLogicLuaFogBinder() {
           {"set"})
       .Method("HideExploreGrids", &E::HideExploreGrids, {"list"})
       .Method("ClearAllExploreGrids", &E::ClearAllExploreGrids);
-  MapLogicLuaEachFogHook([&b](const char* name, auto member) {
-    using Hook = std::remove_reference_t<decltype(std::declval<E&>().*member)>;
-    b.Property(
-        name, [member](const E& e) { return e.*member; },
-        [member](const std::shared_ptr<E>& e, Hook hook) {
-          MapLogicLuaFogs().Touch(e);
-          (*e).*member = std::move(hook);
-        });
-  });
+  BindScriptHooks(b, MapLogicLuaFogs(), MapLogicLuaEachFogHook);
   return b;
 }
 
