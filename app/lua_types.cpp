@@ -35,6 +35,7 @@
 #include "frame/game_module_lua_types.h"
 #include "frame/lua_env_manager.h"
 #include "frame/lua_gen_config.h"
+#include "game_utils/fun_enums_lua_types.h"
 #include "game_utils/fun_ui_lua_types.h"
 #include "game_utils/game_utils_lua_types.h"
 #include "game_utils/hook_slot_lua.h"
@@ -44,6 +45,8 @@
 #include "home/scene_home_map.h"
 #include "home/map_atmosphere_order_lua_types.h"
 #include "home/player_home_map.h"
+#include "home/player_home_data_lua_types.h"
+#include "home/player_home_lua_types.h"
 #include "home/player_home_map_lua_types.h"
 #include "home/view/home_base_unit_obj.h"
 #include "home/view/home_map_object_lua_types.h"
@@ -55,6 +58,7 @@
 #include "home/worker_action_lua_types.h"
 #include "home/worker_action_set.h"
 #include "home/worker_actions.h"
+#include "home/worker_move_status_lua_types.h"
 #include "im/core/im_lua_types.h"
 #include "map/frame/map_frame_lua_types.h"
 #include "map/map_logic_lua_types.h"
@@ -167,6 +171,7 @@ void RegisterClientLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   Platform::Lua::RegisterBattleClientLuaTypes(registry, types);
   RegisterGameUtilsLuaTypes(registry);
   RegisterFunUiLuaTypes(registry);
+  RegisterFunEnumsLuaTypes(registry);
   RegisterPositionLuaTypes(registry);
   RegisterSceneHelperLuaTypes(registry);
   RegisterScrollListLuaTypes(registry);
@@ -189,10 +194,13 @@ void RegisterClientLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   RegisterMapFrameLuaTypes(registry);
   RegisterMapViewLuaTypes(registry);
   RegisterHomeWorkerActionLuaTypes(registry);
+  RegisterWorkerMoveStatusLuaTypes(registry);
+  RegisterPlayerHomeDataLuaTypes(registry);
   RegisterSceneOtherHomeMapLuaTypes(registry);
   RegisterSceneHomeMapLuaTypes(registry);
   RegisterPlayerHomeMapLuaTypes(registry);
   RegisterMapAtmosphereOrderLuaTypes(registry);
+  RegisterPlayerHomeLuaTypes(registry);
   RegisterMapHomeConstructionRangeLuaTypes(registry);
   RegisterHomeMapObjectLuaTypes(registry);
   RegisterHomeUILuaTypes(registry);

@@ -273,7 +273,7 @@ bool HomeConstructionComp::HasBuilding(int32_t col, int32_t row) const {
 bool HomeConstructionComp::GetBuildingArea(int32_t index) const { return buildingAreas->Item(index); }
 
 bool HomeConstructionComp::RefuseConstruction(int32_t areaType, int32_t col, int32_t row) const {
-  if (onCheckConstructionGrid) return onCheckConstructionGrid(col, row);
+  if (const BuildingDragConstructionCheckGridHandler check = onCheckConstructionGrid) return check(col, row);
   if (HasBuilding(col, row)) return true;  // also every cell outside the map
   const auto& data = mBaseMap->GetMapBasicData();
   if (data == nullptr) return true;

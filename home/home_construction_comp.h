@@ -132,6 +132,10 @@ class HomeConstructionComp : public MapComponent {
     onCheckConstructionGrid = std::move(handler);
   }
   void ClearBuildingDragConstructionCheckGridHandler() { onCheckConstructionGrid = nullptr; }
+  // The registered check; empty while none is.
+  const BuildingDragConstructionCheckGridHandler& CheckConstructionGridHandler() const noexcept {
+    return onCheckConstructionGrid;
+  }
 
  private:
   AreaDic* DicOfType(int32_t buildingType);

@@ -92,7 +92,7 @@ void HomeSelectedBuildingComp::CancelConstruction() {
 }
 
 void HomeSelectedBuildingComp::CancelConstructionBuildingOperate(bool /*isConstruction*/) {
-  if (Delegate_ReloadBuildingList) Delegate_ReloadBuildingList();
+  if (const ReloadBuildingListHandler reload = Delegate_ReloadBuildingList) reload();
   if (UIManager* ui = UIManager::Instance()) ui->CloseForm(std::string(kEditForm));
   CancelConstruction();
   playerHome->CancelConstructionBuilding();
@@ -100,9 +100,12 @@ void HomeSelectedBuildingComp::CancelConstructionBuildingOperate(bool /*isConstr
 
 bool HomeSelectedBuildingComp::CheckConstrcutionBuilding(const BuildingRef& homeBuildingDE) {
   int32_t failText = 0;
-  if (Delegate_CheckBuildingMaxNum && Delegate_CheckBuildingMaxNum(homeBuildingDE->BuildingBaseCid()))
+  // Copies: a check may replace the checks.
+  const CheckBuildingMaxNumHandler atMax = Delegate_CheckBuildingMaxNum;
+  const CheckBuildingCostEnougthHandler enough = Delegate_CheckBuildingCostEnougth;
+  if (atMax && atMax(homeBuildingDE->BuildingBaseCid()))
     failText = kTextMaxNum;
-  else if (Delegate_CheckBuildingCostEnougth && !Delegate_CheckBuildingCostEnougth(homeBuildingDE->BuildingUpgradeCid()))
+  else if (enough && !enough(homeBuildingDE->BuildingUpgradeCid()))
     failText = kTextCost;
   if (failText == 0) return true;
   CancelConstructionBuildingOperate(false);
@@ -172,5 +175,5 @@ void HomeSelectedBuildingComp::RequestConstrcutionBuilding(const BuildingRef& ho
   };
   mBaseMap->SendMapEvent(
       std::make_shared<Event>(upgradeCid, pivotCell, std::move(finish), mBaseMap->CurrentTimeMS()));
-  if (Delegate_ReloadBuildingList) Delegate_ReloadBuildingList();
+  if (const ReloadBuildingListHandler reload = Delegate_ReloadBuildingList) reload();
 }

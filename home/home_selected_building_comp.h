@@ -29,6 +29,9 @@ class HomeSelectedBuildingComp : public MapComponent {
   static constexpr int32_t kRewardType = 2;
   static constexpr int32_t kRewardItemCid = 1901;
   using BuildingRef = std::shared_ptr<HomeBuildingDE>;
+  using ReloadBuildingListHandler = std::function<void()>;
+  using CheckBuildingMaxNumHandler = std::function<bool(int32_t buildingBaseCid)>;
+  using CheckBuildingCostEnougthHandler = std::function<bool(int32_t buildingUpgradeCid)>;
 
   explicit HomeSelectedBuildingComp(BaseMap& map);
   ~HomeSelectedBuildingComp() override;
@@ -64,9 +67,11 @@ class HomeSelectedBuildingComp : public MapComponent {
   PlayerHome* playerHome = nullptr;
   BuildingRef selectBuildingDE;
   BuildingRef constructionBuildingDE;
-  std::function<void()> Delegate_ReloadBuildingList;
-  std::function<bool(int32_t buildingBaseCid)> Delegate_CheckBuildingMaxNum;
-  std::function<bool(int32_t buildingUpgradeCid)> Delegate_CheckBuildingCostEnougth;
+  ReloadBuildingListHandler Delegate_ReloadBuildingList;
+  // True: no more buildings of that base row may be built.
+  CheckBuildingMaxNumHandler Delegate_CheckBuildingMaxNum;
+  // False: the upgrade row's cost is not met.
+  CheckBuildingCostEnougthHandler Delegate_CheckBuildingCostEnougth;
 
  private:
   void SendSelect(const BuildingRef& building, int32_t status);

@@ -235,25 +235,32 @@ class PlayerHomeData {
   using ChestRewardAction =
       std::function<void(int64_t chestUid, const RewardData::RewardList& rewards)>;
 
+  using LocalWorkerDispatchHandler = std::function<std::shared_ptr<gamepb::HomeBuildingRewardInfo>(
+      int64_t workerUid, int64_t buildingUid, int32_t plantCfgId, int32_t consoleIndex)>;
+  using LocalNewBuildingMergeHandler = std::function<BuildingListRef(int64_t targetUid, int64_t dragUid)>;
+  using LocalCollectRewardHandler =
+      std::function<std::shared_ptr<gamepb::HomeBuildingOutputRewardRep>(int64_t buildingUid)>;
+  using LocalSetProductHandler = std::function<std::shared_ptr<gamepb::HomeBuilding>(int32_t plantCfgId)>;
+  using LocalGetProductTimeHandler = std::function<int32_t()>;
+  using LocalWorkerMergeHandler = std::function<WorkerRef(int64_t workerUid, int64_t targetWorkerUid)>;
+  using LocalUnlockAreaHandler = std::function<void(int32_t areaId)>;
+
   // Local hooks; none by default.
   std::function<BuildingRef(int32_t upgradeCfgID, int32_t position)> OnLocalCreateBuilding;
   std::function<BuildingRef(int64_t buildingUid, int32_t position)> OnLocalMoveBuilding;
-  std::function<BuildingListRef(int64_t targetUid, int64_t dragUid)> OnLocalNewBuildingMerge;
+  LocalNewBuildingMergeHandler OnLocalNewBuildingMerge;
   std::function<void(int64_t buildingUid)> OnLocalDelectBuilding;
-  std::function<std::shared_ptr<gamepb::HomeBuildingRewardInfo>(
-      int64_t workerUid, int64_t buildingUid, int32_t plantCfgId, int32_t consoleIndex)>
-      OnLocalWorkerDispatch;
-  std::function<std::shared_ptr<gamepb::HomeBuildingOutputRewardRep>(int64_t buildingUid)>
-      OnLocalCollectReward;
+  LocalWorkerDispatchHandler OnLocalWorkerDispatch;
+  LocalCollectRewardHandler OnLocalCollectReward;
   std::function<RewardInfoListRef(int64_t buildingUid, int32_t itemCfgId, int32_t itemNum,
                                   bool isAll)>
       OnLocalBuildingSpeedUp;
-  std::function<WorkerRef(int64_t workerUid, int64_t targetWorkerUid)> OnLocalWorkerMerge;
+  LocalWorkerMergeHandler OnLocalWorkerMerge;
   std::function<std::shared_ptr<std::vector<gamepb::HomeWorkerInfo>>()> OnLocalAllWorkerMerge;
-  std::function<void(int32_t areaId)> OnLocalUnlockArea;
+  LocalUnlockAreaHandler OnLocalUnlockArea;
   std::function<std::shared_ptr<EventRewardList>(int64_t eventId)> OnLocalReceiveRewardEvent;
-  std::function<std::shared_ptr<gamepb::HomeBuilding>(int32_t plantCfgId)> OnLocalSetProduct;
-  std::function<int32_t()> OnLocalGetProductTime;
+  LocalSetProductHandler OnLocalSetProduct;
+  LocalGetProductTimeHandler OnLocalGetProductTime;
 
   // ==== worker list reader (home_script_glue.cpp installs it) ====
   // The script data layer's reading of the worker list reply, shared by

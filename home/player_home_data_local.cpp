@@ -34,7 +34,7 @@ void PhlCall(const PlayerHomeData::Action& action) {
 }
 
 void PhlWorkerNumChange() {
-  if (PlayerHomeData::HomeWorkerNumChange) PlayerHomeData::HomeWorkerNumChange();
+  if (const auto changed = PlayerHomeData::HomeWorkerNumChange) changed();
 }
 
 // Stage buildings live outside the home; their listeners hear both ids.

@@ -197,7 +197,7 @@ void PlayerHomeData::ApplyWorkerReward(const gamepb::PlayerWorkerRewardS2C& m) {
       added = true;
     }
   }
-  if (added && HomeWorkerNumChange) HomeWorkerNumChange();
+  if (const DelegateHomeWorkerNumChange changed = HomeWorkerNumChange; added && changed) changed();
   if (OnPlayerWorkerReward) OnPlayerWorkerReward(m);
 }
 

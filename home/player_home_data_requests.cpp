@@ -205,11 +205,13 @@ void PlayerHomeData::RequestBuildingSetProduct(const EntityRef& building, int32_
                                                Action callback) {
   if (building == nullptr) return;
   if (isLocal) {
-    if (!OnLocalSetProduct) return PhrMissingHook("RequestBuildingSetProduct", "OnLocalSetProduct");
-    if (!OnLocalGetProductTime)
-      return PhrMissingHook("RequestBuildingSetProduct", "OnLocalGetProductTime");
-    const auto b = OnLocalSetProduct(homePlantationCid);
-    const int32_t productTime = OnLocalGetProductTime();
+    // Copies: a hook may replace the hooks.
+    const LocalSetProductHandler setProduct = OnLocalSetProduct;
+    const LocalGetProductTimeHandler getProductTime = OnLocalGetProductTime;
+    if (!setProduct) return PhrMissingHook("RequestBuildingSetProduct", "OnLocalSetProduct");
+    if (!getProductTime) return PhrMissingHook("RequestBuildingSetProduct", "OnLocalGetProductTime");
+    const auto b = setProduct(homePlantationCid);
+    const int32_t productTime = getProductTime();
     if (b == nullptr) return;
     BuildingSetProductSuccess(building, *b, productTime);
     PhrCall(callback);
@@ -253,9 +255,9 @@ void PlayerHomeData::BuildingSetProductSuccess(const EntityRef& building,
 void PlayerHomeData::RequestBuildingCollect(int64_t buildingUid, Action callback) {
   if (AudioManager* audio = AudioManager::Instance()) audio->Play("SFX_Btn_Click_Receive");
   if (isLocal) {
-    if (!OnLocalCollectReward)
-      return PhrMissingHook("RequestBuildingCollect", "OnLocalCollectReward");
-    const auto reply = OnLocalCollectReward(buildingUid);
+    const LocalCollectRewardHandler collectReward = OnLocalCollectReward;
+    if (!collectReward) return PhrMissingHook("RequestBuildingCollect", "OnLocalCollectReward");
+    const auto reply = collectReward(buildingUid);
     if (reply == nullptr) return;
     OnBuildingCollectSuccess(buildingUid, *reply, callback);
     return;
@@ -284,10 +286,10 @@ void PlayerHomeData::OnBuildingCollectSuccess(int64_t buildingUid,
     return;
   }
   if (r.foodlist().empty()) return;
-  if (KitchenCollectSuccessAction) {
+  if (const DelegateKitchenCollectSuccessAction collected = KitchenCollectSuccessAction) {
     const std::vector<gamepb::HomeKitchenCookingInfo> foods(r.foodlist().begin(),
                                                             r.foodlist().end());
-    KitchenCollectSuccessAction(foods);
+    collected(foods);
   }
   const gamepb::HomeKitchenCookingInfo& food = r.foodlist(0);
   const int64_t lastReceive = food.rewardtime();
@@ -381,8 +383,8 @@ void PlayerHomeData::OnBuildingRecycleSuccess(int64_t buildingUid, const Action&
         construction->SetBuilding(buildingUid, nullptr);
       }
     }
-    if (selected != nullptr && selected->Delegate_ReloadBuildingList)
-      selected->Delegate_ReloadBuildingList();
+    if (selected != nullptr)
+      if (const auto reload = selected->Delegate_ReloadBuildingList) reload();
   }
   PhrCall(callback);
 }
@@ -390,12 +392,13 @@ void PlayerHomeData::OnBuildingRecycleSuccess(int64_t buildingUid, const Action&
 void PlayerHomeData::RequestSynthesiseBuilding(int64_t targetUid, int64_t dragUid,
                                                BuildingListAction callBack) {
   if (isLocal) {
-    if (!OnLocalNewBuildingMerge) {
+    const LocalNewBuildingMergeHandler merge = OnLocalNewBuildingMerge;
+    if (!merge) {
       PhrMissingHook("RequestSynthesiseBuilding", "OnLocalNewBuildingMerge");
       if (callBack) callBack(nullptr);
       return;
     }
-    const BuildingListRef records = OnLocalNewBuildingMerge(targetUid, dragUid);
+    const BuildingListRef records = merge(targetUid, dragUid);
     OnBuildingMergeSuccess(targetUid, dragUid, records != nullptr ? *records : BuildingList{},
                            records != nullptr ? records : std::make_shared<BuildingList>(),
                            callBack);
@@ -454,12 +457,13 @@ void PlayerHomeData::OnBuildingMergeSuccessRemoveBuilding(int64_t targetUid, int
 
 void PlayerHomeData::RequestUnlockArea(int32_t areaIndex, BoolAction callback) {
   if (isLocal) {
-    if (!OnLocalUnlockArea) {
+    const LocalUnlockAreaHandler unlock = OnLocalUnlockArea;
+    if (!unlock) {
       PhrMissingHook("RequestUnlockArea", "OnLocalUnlockArea");
       if (callback) callback(false);
       return;
     }
-    OnLocalUnlockArea(areaIndex);
+    unlock(areaIndex);
     if (callback) callback(true);
     return;
   }

@@ -15,8 +15,6 @@
 #include "map_data/load_map_file.h"
 #include "map_data/map_value_res.h"
 #include "map_data/map_view_data.h"
-#include "platform/lua/lua_class_binder.h"
-#include "platform/lua/lua_type_registry.h"
 
 using Platform::Engine::NextFrame;
 using Platform::Engine::Routine;
@@ -55,7 +53,7 @@ Routine SceneHomeMapSteps::Enter(std::weak_ptr<SceneHomeMap> weak, bool local,
         // its bar at 100.
         Fun::LogErr("SceneHomeMap enter gave up after " + std::to_string(waited) +
                     " frames without SetSuccess");
-        if (self->EnterMapFailHandler) self->EnterMapFailHandler();
+        if (const auto failed = self->EnterMapFailHandler) failed();
         co_return;
       }
       ++waited;
@@ -79,7 +77,7 @@ Routine SceneHomeMapSteps::Outer(std::weak_ptr<SceneHomeMap> weak,
   }
   co_await NextFrame{};
   if (const auto self = weak.lock()) {
-    if (self->OuterMapHandler) self->OuterMapHandler();
+    if (const SceneHomeMap::HandlerOuterMap outer = self->OuterMapHandler) outer();
   } else {
     co_return;
   }
@@ -212,7 +210,7 @@ int32_t SceneHomeMap::RandomRange(int32_t min, int32_t max) {
 }
 
 void SceneHomeMap::RecvB2MEvent(const std::shared_ptr<MapB2MBaseEvent>& evt) {
-  if (RecvB2MEventHandler) RecvB2MEventHandler(evt);
+  if (const auto receive = RecvB2MEventHandler) receive(evt);
 }
 
 void SceneHomeMap::SendM2BEvent(std::shared_ptr<MapM2BBaseEvent> evt) {
@@ -220,15 +218,15 @@ void SceneHomeMap::SendM2BEvent(std::shared_ptr<MapM2BBaseEvent> evt) {
 }
 
 void SceneHomeMap::ToForeGround() {
-  if (HomeMapToForeGroundHandler) HomeMapToForeGroundHandler();
+  if (const HandlerHomeMapToForeGround hook = HomeMapToForeGroundHandler) hook();
 }
 
 void SceneHomeMap::ToBackGround() {
-  if (HomeMapToBackGroundHandler) HomeMapToBackGroundHandler();
+  if (const HandlerHomeMapToBackGround hook = HomeMapToBackGroundHandler) hook();
 }
 
 void SceneHomeMap::ConfigLoadSuccess() {
-  if (ConfigLoadedSuccessHandler) ConfigLoadedSuccessHandler();
+  if (const HandlerConfigLoadedSuccess hook = ConfigLoadedSuccessHandler) hook();
 }
 
 // ---- enter and leave ----
@@ -254,7 +252,7 @@ void SceneHomeMap::BeginEnter(bool local) {
                                                 MapConstructionAreaColors_self);
   baseLogic->EnterMap();
   enterProgress = 0;
-  const auto& hook = local ? EnterLocalMapHandler : EnterServerMapHandler;
+  const std::function<void()> hook = local ? EnterLocalMapHandler : EnterServerMapHandler;
   if (hook) hook();
 }
 
@@ -309,33 +307,4 @@ void SceneHomeMap::OuterMapClearAllFindRouteTask() {
   for (auto& task : allFindRouteTask)
     if (task != nullptr) UnitFindRouteTask::Put(std::move(task));
   allFindRouteTask.clear();
-}
-
-// ---- scripts ----
-
-namespace {
-
-Platform::Lua::ClassBinder<SceneHomeMap> SceneHomeMapLuaBinder() {
-  using S = SceneHomeMap;
-  Platform::Lua::ClassBinder<S> b("SceneHomeMap");
-  b.Method("SetSuccess", &S::SetSuccess)
-      .Method("RandomRange", &S::RandomRange, {"min", "max"})
-      .Property("IsLocal", [](S& self) { return self.IsLocal; })
-      .Property("EnterSuccess", [](S& self) { return self.EnterSuccess; })
-      .Property("EnterProgress", [](S& self) { return self.EnterProgress(); })
-      .Field("EnterServerMapHandler", &S::EnterServerMapHandler)
-      .Field("EnterLocalMapHandler", &S::EnterLocalMapHandler)
-      .Field("OuterMapHandler", &S::OuterMapHandler)
-      .Field("HomeMapToForeGroundHandler", &S::HomeMapToForeGroundHandler)
-      .Field("HomeMapToBackGroundHandler", &S::HomeMapToBackGroundHandler)
-      .Field("ConfigLoadedSuccessHandler", &S::ConfigLoadedSuccessHandler)
-      .Field("LoadMapHandler", &S::LoadMapHandler)
-      .Field("EnterMapFailHandler", &S::EnterMapFailHandler);
-  return b;
-}
-
-}  // namespace
-
-void RegisterSceneHomeMapLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
-  registry.AddBinder("Game.GameMap.SceneHomeMap", &SceneHomeMapLuaBinder);
 }

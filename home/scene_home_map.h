@@ -168,16 +168,29 @@ class SceneHomeMap final : public IHomeSceneMap,
   bool EnterSuccess = false;
   int32_t EnterWaitMaxFrames = kEnterWaitMaxFrames;
 
+  // The script layer's hooks; the scene calls them through copies, so one
+  // may replace itself.
+  using HandlerLoadMap = std::function<void()>;
+  using HandlerEnterServerMap = std::function<void()>;
+  using HandlerEnterLocalMap = std::function<void()>;
+  using HandlerOuterMap = std::function<void()>;
+  using HandlerEnterServerMapStep = std::function<bool()>;
+  using HandlerHomeMapToForeGround = std::function<void()>;
+  using HandlerHomeMapToBackGround = std::function<void()>;
+  using HandlerConfigLoadedSuccess = std::function<void()>;
+  using HandlerCanMoveablePoint = std::function<bool(int32_t logicPoint)>;
+
   std::function<void(const std::shared_ptr<MapB2MBaseEvent>&)> RecvB2MEventHandler;
-  std::function<void()> EnterServerMapHandler;
-  std::function<void()> EnterLocalMapHandler;
-  std::function<void()> OuterMapHandler;
-  std::function<void()> HomeMapToForeGroundHandler;
-  std::function<void()> HomeMapToBackGroundHandler;
-  std::function<void()> ConfigLoadedSuccessHandler;
-  std::function<bool(int32_t logicPoint)> CanMoveablePointHandler;
-  std::function<void()> LoadMapHandler;
-  std::function<bool()> EnterServerMapStepHandler;
+  HandlerEnterServerMap EnterServerMapHandler;
+  HandlerEnterLocalMap EnterLocalMapHandler;
+  HandlerOuterMap OuterMapHandler;
+  HandlerHomeMapToForeGround HomeMapToForeGroundHandler;
+  HandlerHomeMapToBackGround HomeMapToBackGroundHandler;
+  HandlerConfigLoadedSuccess ConfigLoadedSuccessHandler;
+  // Held for the script layer; the scene never calls these three.
+  HandlerCanMoveablePoint CanMoveablePointHandler;
+  HandlerLoadMap LoadMapHandler;
+  HandlerEnterServerMapStep EnterServerMapStepHandler;
   // Called when an enter routine gives up waiting for SetSuccess.
   std::function<void()> EnterMapFailHandler;
 
@@ -348,6 +361,10 @@ class SceneHomeMap final : public IHomeSceneMap,
   std::unordered_set<int32_t> IgnoralBlockLogicPoint;
 };
 
-// Scripts reach the scene as "Game.GameMap.SceneHomeMap": its hooks, the
-// enter flags and SetSuccess.
+// Scripts reach the scene as "Game.GameMap.SceneHomeMap" (also as
+// GameModuleMap's HomeMap): its hooks (a function installs, nil
+// uninstalls; hook types SceneHomeMap::HandlerLoadMap ...
+// HandlerCanMoveablePoint), the enter flags and progress, SetSuccess, the
+// enter, leave and show operations and the unit route requests. Script
+// hooks are dropped when the script state is replaced.
 void RegisterSceneHomeMapLuaTypes(Platform::Lua::LuaTypeRegistry& registry);

@@ -1,6 +1,7 @@
 #include "home/worker_action_lua_types.h"
 
 #include <memory>
+#include <string>
 
 #include "config/config_records.h"
 #include "home/home_worker_unit.h"
@@ -85,15 +86,25 @@ ClassBinder<ActionMapMoveTo> ActLuaMapMoveBinder() {
   return b;
 }
 
+// Each class under Game.GameMap.Home, and also under its older path
+// Game.GameMap, where scripts already find it.
+template <class Make>
+void ActLuaAdd(Platform::Lua::LuaTypeRegistry& registry, const std::string& name, Make make) {
+  registry.Add("Game.GameMap.Home." + name, [make, name](Platform::Lua::LuaTypeTarget& target) {
+    target.Bind(make());
+    target.Alias("Game.GameMap." + name);
+  });
+}
+
 }  // namespace
 
 void RegisterHomeWorkerActionLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
-  registry.AddBinder("Game.GameMap.WorkerActionSet", &ActLuaSetBinder);
-  registry.AddBinder("Game.GameMap.WorkerAction", &ActLuaBaseBinder);
-  registry.AddBinder("Game.GameMap.ActionIdle", &ActLuaIdleBinder);
-  registry.AddBinder("Game.GameMap.ActionPlayAct", &ActLuaPlayActBinder);
-  registry.AddBinder("Game.GameMap.ActionFaceTo", &ActLuaFaceToBinder);
-  registry.AddBinder("Game.GameMap.ActionInBuildingMoveTo", &ActLuaInBuildingMoveBinder);
-  registry.AddBinder("Game.GameMap.ActionTalk", &ActLuaTalkBinder);
-  registry.AddBinder("Game.GameMap.ActionMapMoveTo", &ActLuaMapMoveBinder);
+  ActLuaAdd(registry, "WorkerActionSet", &ActLuaSetBinder);
+  ActLuaAdd(registry, "WorkerAction", &ActLuaBaseBinder);
+  ActLuaAdd(registry, "ActionIdle", &ActLuaIdleBinder);
+  ActLuaAdd(registry, "ActionPlayAct", &ActLuaPlayActBinder);
+  ActLuaAdd(registry, "ActionFaceTo", &ActLuaFaceToBinder);
+  ActLuaAdd(registry, "ActionInBuildingMoveTo", &ActLuaInBuildingMoveBinder);
+  ActLuaAdd(registry, "ActionTalk", &ActLuaTalkBinder);
+  ActLuaAdd(registry, "ActionMapMoveTo", &ActLuaMapMoveBinder);
 }

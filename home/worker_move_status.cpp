@@ -78,7 +78,7 @@ void WorkerMoveStatus::StartMove(int64_t currentTimeMS) {
     nextLogicPoint = nextMoveIndex <= lastPointIndex ? routes[static_cast<size_t>(nextMoveIndex)] : -1;
   }
   currentLogicPoint = routes[static_cast<size_t>(currentMoveIndex)];
-  if (onMoveStart) onMoveStart(MapUnit().ID());
+  if (const OnMoveStartHandler handler = onMoveStart) handler(MapUnit().ID());
   if (nextLogicPoint < 0) return FinishMove();
   MoveStep((moveStep + 1) * moveSpeed);
 }

@@ -33,24 +33,25 @@ bool ExploreComp::IsExplore(std::span<const int32_t> grids) const noexcept {
 void ExploreComp::ViewSetExploreGrids(const std::vector<int32_t>& grids) {
   if (grids.empty()) return;
   for (const int32_t grid : grids) mExploreArray.SetItem(grid, true);
-  if (exploreListHandler) exploreListHandler(MapKind(), grids, ExploreStateEnum::Explore);
+  if (const ListHandler handler = exploreListHandler) handler(MapKind(), grids, ExploreStateEnum::Explore);
 }
 
 void ExploreComp::ViewSetExploreGridsByArray(std::span<const int32_t> grids) {
   if (grids.empty()) return;
   for (const int32_t grid : grids) mExploreArray.SetItem(grid, true);
-  if (exploreArrayHandler) exploreArrayHandler(MapKind(), grids, ExploreStateEnum::Explore);
+  if (const ArrayHandler handler = exploreArrayHandler)
+    handler(MapKind(), std::vector<int32_t>(grids.begin(), grids.end()), ExploreStateEnum::Explore);
 }
 
 void ExploreComp::ViewSetExloreGridsByHashSet(const std::unordered_set<int32_t>& grids) {
   for (const int32_t grid : grids) mExploreArray.SetItem(grid, true);
-  if (exploreHashSetHandler) exploreHashSetHandler(MapKind(), grids, ExploreStateEnum::Explore);
+  if (const HashSetHandler handler = exploreHashSetHandler) handler(MapKind(), grids, ExploreStateEnum::Explore);
 }
 
 void ExploreComp::HideExploreGrids(const std::vector<int32_t>& grids) {
   if (grids.empty()) return;
   for (const int32_t grid : grids) mExploreArray.SetItem(grid, false);
-  if (exploreListHandler) exploreListHandler(MapKind(), grids, ExploreStateEnum::UnExplore);
+  if (const ListHandler handler = exploreListHandler) handler(MapKind(), grids, ExploreStateEnum::UnExplore);
 }
 
 Routine ExploreComp::ExploreAreas(AreaGridsMap areas) {

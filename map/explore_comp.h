@@ -5,7 +5,9 @@
 // which cells changed. A cell outside the map reads as explored and
 // writes there do nothing.
 //
-// The listener slots are public: the view that shows the fog assigns them.
+// The listener slots are public: the view that shows the fog assigns
+// them, or a script does; they are called through copies, so a listener
+// may replace itself.
 // Main thread only.
 
 #include <cstdint>
@@ -30,10 +32,17 @@ enum class ExploreStateEnum : int32_t {
 class ExploreComp : public MapComponent {
  public:
   static constexpr std::string_view kTypeName = "ExploreComp";
-  using ListHandler = std::function<void(MapTypeEnum mapType, const std::vector<int32_t>& grids, ExploreStateEnum state)>;
-  using HashSetHandler =
+  // The view's listeners (script hooks among them). The array listener
+  // gets its cells as a vector, so a script can hold them.
+  using ViewExploreTiledsListHandler =
+      std::function<void(MapTypeEnum mapType, const std::vector<int32_t>& grids, ExploreStateEnum state)>;
+  using ViewExploreTiledsHashSetHandler =
       std::function<void(MapTypeEnum mapType, const std::unordered_set<int32_t>& grids, ExploreStateEnum state)>;
-  using ArrayHandler = std::function<void(MapTypeEnum mapType, std::span<const int32_t> grids, ExploreStateEnum state)>;
+  using ViewExploreTiledArrayHandler =
+      std::function<void(MapTypeEnum mapType, const std::vector<int32_t>& grids, ExploreStateEnum state)>;
+  using ListHandler = ViewExploreTiledsListHandler;
+  using HashSetHandler = ViewExploreTiledsHashSetHandler;
+  using ArrayHandler = ViewExploreTiledArrayHandler;
   // Area id -> the area's cells, in the order the areas are explored.
   using AreaGridsMap = MapOrderedMap<int32_t, std::vector<int32_t>>;
 

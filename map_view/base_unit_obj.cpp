@@ -491,11 +491,12 @@ void BaseUnitObj::OnCameraLayerChanged(int32_t layer) {
 void BaseUnitObj::PlayDeadEffect() {
   MapMain* frame = MapMain::Instance();
   ::MapObject* owner = MapObject();
-  if (frame == nullptr || !frame->LuaMapMainPlayEffect || owner == nullptr) return;
+  if (frame == nullptr || owner == nullptr) return;
+  const MapMain::MapMainPlayEffectHandler play = frame->LuaMapMainPlayEffect;
+  if (!play) return;
   Handle<Platform::Engine::Transform> parent;
   if (::MapSortingLayer* sorting = owner->MapSortingLayerComp()) parent = HandleOf(&sorting->GetTransform());
-  IClientEffectComp* effect =
-      frame->LuaMapMainPlayEffect(kDeathEffect, AnimationTypeEnum::Particels, parent, false);
+  IClientEffectComp* effect = play(kDeathEffect, AnimationTypeEnum::Particels, parent, false);
   if (effect == nullptr) return;
   effect->SetSortingOrder(kSortingLayer, kDeathEffectOrder);
   effect->SetPlayFinished([](const EffectCompHandle& comp) {

@@ -97,8 +97,8 @@ void BasicLayer::SetCurrentArea() {
 }
 
 void BasicLayer::SyncViewArea() {
-  if (currentArea.IsValid() && BasicLayerSyncViewHandler)
-    BasicLayerSyncViewHandler(currentArea, zoomLayer);
+  if (!currentArea.IsValid()) return;
+  if (const SyncViewHandler hook = BasicLayerSyncViewHandler) hook(currentArea, zoomLayer);
 }
 
 // ---- entering and leaving ----
@@ -355,7 +355,7 @@ void BasicLayer::OnCameraZooming() {
   if (const Camera* camera = MapCamera()) cameraHeight = camera->GetOrthographicSize();
   SyncZoomLayer();
   SetCurrentArea();
-  if (BasicLayerZoomingHandler) BasicLayerZoomingHandler(cameraHeight, CameraPaddingHeight());
+  if (const ZoomingHandler hook = BasicLayerZoomingHandler) hook(cameraHeight, CameraPaddingHeight());
 }
 
 void BasicLayer::OnCameraZoomed() {
@@ -433,14 +433,14 @@ bool BasicLayer::DragCamera(CVector2& lastCameraPos, float moveDirection, float 
   SetCurrentArea();
   if (!isDragState) {
     isDragState = true;
-    if (BasicLayerPlayerStartDragCameraHandler) BasicLayerPlayerStartDragCameraHandler();
+    if (const HandlerBasicLayerPlayerStartDragCamera hook = BasicLayerPlayerStartDragCameraHandler) hook();
   }
   return true;
 }
 
 void BasicLayer::OnCancelDragCamera() {
   isDragState = false;
-  if (BasicLayerPlayerCancelDragCameraHandler) BasicLayerPlayerCancelDragCameraHandler();
+  if (const HandlerBasicLayerPlayerCancelDragCamera hook = BasicLayerPlayerCancelDragCameraHandler) hook();
 }
 
 bool BasicLayer::LineMapGridIntersect(float ux, float uy, float tx, float ty, float& ox,

@@ -55,9 +55,13 @@ class BasicLayer final : public Platform::Engine::Behaviour {
   using Point = CommonLang::Geometry::Vector2;
   using Callback = std::function<void()>;
   using ObjectHandle = Platform::Engine::Handle<Platform::Engine::SceneObject>;
-  using SyncViewHandler = std::function<void(ViewArea& area, int32_t zoomLayer)>;
-  using ZoomingHandler = std::function<void(float cameraHeight, float paddingHeight)>;
-  using DragCameraHandler = std::function<void()>;
+  using HandlerBasicLayerSyncView = std::function<void(ViewArea& area, int32_t zoomLayer)>;
+  using HandlerBasicLayerZooming = std::function<void(float cameraHeight, float paddingHeight)>;
+  using HandlerBasicLayerPlayerStartDragCamera = std::function<void()>;
+  using HandlerBasicLayerPlayerCancelDragCamera = std::function<void()>;
+  using SyncViewHandler = HandlerBasicLayerSyncView;
+  using ZoomingHandler = HandlerBasicLayerZooming;
+  using DragCameraHandler = HandlerBasicLayerPlayerStartDragCamera;
 
   static constexpr const char* kCameraMoved = "OnCameraMoved";
   static constexpr const char* kCameraZoomed = "OnCameraZoomed";
@@ -73,8 +77,8 @@ class BasicLayer final : public Platform::Engine::Behaviour {
   std::shared_ptr<MapViewData> ViewData;
   SyncViewHandler BasicLayerSyncViewHandler;
   ZoomingHandler BasicLayerZoomingHandler;
-  DragCameraHandler BasicLayerPlayerStartDragCameraHandler;
-  DragCameraHandler BasicLayerPlayerCancelDragCameraHandler;
+  HandlerBasicLayerPlayerStartDragCamera BasicLayerPlayerStartDragCameraHandler;
+  HandlerBasicLayerPlayerCancelDragCamera BasicLayerPlayerCancelDragCameraHandler;
   bool IsBackGround = false;
   std::array<Point, 4> vixPos{};
   float MinAutoMoveDis = 0;

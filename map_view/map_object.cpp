@@ -535,21 +535,21 @@ MapEffectObject* MapObject::ChangeBindItemEffect(
 MapEffectObject* MapObject::ShowMapEffect(const std::shared_ptr<LaunchMapEffect>& launchEffect,
                                           const std::shared_ptr<IMapEffectItem>& itemObj) {
   MapMain* frame = MapMain::Instance();
-  if (frame == nullptr || !frame->LuaMapMainShowMapEffect) return nullptr;
-  return frame->LuaMapMainShowMapEffect(launchEffect, itemObj, ViewObject());
+  if (frame == nullptr) return nullptr;
+  const MapMain::MapMainShowMapEffectHandler show = frame->LuaMapMainShowMapEffect;
+  return show ? show(launchEffect, itemObj, ViewObject()) : nullptr;
 }
 
 void MapObject::OnVisibleWorkerMoodBubble(int64_t workerUid, bool isVisible,
                                           Platform::Engine::Handle<LifecycleComp> workerUnitObj,
                                           const std::string& resName, TransformHandle parentTrans) {
   if (isVisible && !workerUnitObj) return;
-  if (OnVisibleWorkerMoodBubbleDelegate)
-    OnVisibleWorkerMoodBubbleDelegate(workerUid, isVisible, std::move(workerUnitObj), resName,
-                                      std::move(parentTrans));
+  if (const VisibleWorkerMoodBubbleDelegate hook = OnVisibleWorkerMoodBubbleDelegate)
+    hook(workerUid, isVisible, std::move(workerUnitObj), resName, std::move(parentTrans));
 }
 
 void MapObject::OnChangeWorkerMood(int64_t workerUid, const std::string& moodPath) {
-  if (OnChangeWorkerMoodDelegate) OnChangeWorkerMoodDelegate(workerUid, moodPath);
+  if (const ChangeWorkerMoodDelegate hook = OnChangeWorkerMoodDelegate) hook(workerUid, moodPath);
 }
 
 MapEffectObject* MapObject::SceneEffect(int32_t instanceId) const {

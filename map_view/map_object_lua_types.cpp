@@ -4,12 +4,25 @@
 #include <string>
 
 #include "anim/effects/map_effect_object.h"
+#include "frame/lua_env_manager.h"
+#include "game_utils/lifecycle_comp.h"
 #include "map_view/map_basic_layer.h"
 #include "map_view/map_object.h"
 #include "platform/lua/base_lua_types.h"
 #include "platform/lua/lua_class_binder.h"
 #include "platform/lua/lua_delegate.h"
 #include "platform/lua/lua_type_registry.h"
+
+namespace {
+
+// The worker-mood delegates are class-wide: a script's are dropped when
+// its state is replaced.
+void MapObjectLuaForgetScriptHooks() {
+  Platform::Lua::ForgetScriptHook(MapObject::OnVisibleWorkerMoodBubbleDelegate);
+  Platform::Lua::ForgetScriptHook(MapObject::OnChangeWorkerMoodDelegate);
+}
+
+}  // namespace
 
 Platform::Lua::ClassBinder<MapObject> MapObjectLuaBinder() {
   using M = MapObject;
@@ -57,12 +70,20 @@ Platform::Lua::ClassBinder<MapObject> MapObjectLuaBinder() {
       .Method("PlayEffectInMap", &M::PlayEffectInMap,
               {"effectName", "particleName", "effectPos", "effectScale", "effectOrder", "save"})
       .Method("ResetMArea", &M::ResetMArea)
-      .Method("OnSyncMapViewArea", &M::OnSyncMapViewArea);
+      .Method("OnSyncMapViewArea", &M::OnSyncMapViewArea)
+      .StaticField("OnVisibleWorkerMoodBubbleDelegate", &M::OnVisibleWorkerMoodBubbleDelegate)
+      .StaticField("OnChangeWorkerMoodDelegate", &M::OnChangeWorkerMoodDelegate)
+      .Static("OnVisibleWorkerMoodBubble", &M::OnVisibleWorkerMoodBubble,
+              {"workerUid", "isVisible", "workerUnitObj", "resName", "parentTrans"})
+      .Static("OnChangeWorkerMood", &M::OnChangeWorkerMood, {"workerUid", "moodPath"});
   return b;
 }
 
 void RegisterMapObjectLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
+  [[maybe_unused]] static const int64_t clearToken = LuaEnvManager::AddClearOnReplace(&MapObjectLuaForgetScriptHooks);
   registry.AddBinder("Game.GameMap.MapObject", &MapObjectLuaBinder);
+  registry.AddHook<MapObject::VisibleWorkerMoodBubbleDelegate>("Game.GameMap.MapObject::VisibleWorkerMoodBubbleDelegate");
+  registry.AddHook<MapObject::ChangeWorkerMoodDelegate>("Game.GameMap.MapObject::ChangeWorkerMoodDelegate");
   registry.AddHook<MapObject::EnterMapSuccessHandler>("Game.GameMap.MapObject::EnterMapSuccessHandler");
   registry.AddHook<MapObject::ConfigLoadSuccessHandler>(
       "Game.GameMap.MapObject::ConfigLoadSuccessHandler");

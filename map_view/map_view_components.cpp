@@ -4,6 +4,7 @@
 #include "map/widgets/map_widgets_lua_types.h"
 #include "map_view/base_unit_obj.h"
 #include "map_view/basic_layer.h"
+#include "map_view/basic_layer_lua_types.h"
 #include "map_view/camera_bind_comp.h"
 #include "map_view/cell_node.h"
 #include "map_view/layer_mesh_prefab.h"
@@ -71,4 +72,5 @@ void RegisterMapViewLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   RegisterUnitViewLuaTypes(registry);
   RegisterMapViewUiLuaTypes(registry);
   RegisterMapWidgetsLuaTypes(registry);
+  RegisterBasicLayerLuaTypes(registry);
 }

@@ -11,6 +11,7 @@
 
 #include "frame/lua_env_manager.h"
 #include "map/map_logic_events.h"
+#include "map/script_hook_owners.h"
 #include "map_data/stage_route_results.h"
 #include "platform/lua/lua_class_binder.h"
 #include "platform/lua/lua_delegate.h"
@@ -26,8 +27,8 @@ using Cells = std::optional<std::vector<int32_t>>;
 
 // The models and views a script set a hook on: the only ones that can hold
 // script functions.
-std::vector<std::weak_ptr<SceneStageMap>>& SsmTouchedMaps() {
-  static std::vector<std::weak_ptr<SceneStageMap>> maps;
+ScriptHookOwners<SceneStageMap>& SsmTouchedMaps() {
+  static ScriptHookOwners<SceneStageMap> maps;
   return maps;
 }
 
@@ -36,13 +37,7 @@ std::vector<Platform::Engine::Handle<StageMapObject>>& SsmTouchedViews() {
   return views;
 }
 
-void SsmTouch(SceneStageMap& map) {
-  auto& maps = SsmTouchedMaps();
-  std::erase_if(maps, [](const std::weak_ptr<SceneStageMap>& weak) { return weak.expired(); });
-  for (const auto& weak : maps)
-    if (weak.lock().get() == &map) return;
-  maps.push_back(map.weak_from_this());
-}
+void SsmTouch(SceneStageMap& map) { SsmTouchedMaps().Touch(map.weak_from_this().lock()); }
 
 void SsmTouch(StageMapObject& view) {
   auto& views = SsmTouchedViews();
@@ -94,13 +89,12 @@ void SsmEachViewHook(Fn&& fn) {
 }
 
 void SsmForgetScriptHooks() {
-  for (const auto& weak : SsmTouchedMaps())
-    if (const auto map = weak.lock())
-      SsmEachMapHook([&map](const char*, auto member) { Platform::Lua::ForgetScriptHook((*map).*member); });
+  SsmTouchedMaps().Drain([](SceneStageMap& map) {
+    SsmEachMapHook([&map](const char*, auto member) { Platform::Lua::ForgetScriptHook(map.*member); });
+  });
   for (const auto& handle : SsmTouchedViews())
     if (StageMapObject* view = handle.Get())
       SsmEachViewHook([view](const char*, auto member) { Platform::Lua::ForgetScriptHook(view->*member); });
-  SsmTouchedMaps().clear();
   SsmTouchedViews().clear();
 }
 
@@ -349,6 +343,8 @@ void SsmAddHookTypes(Platform::Lua::LuaTypeRegistry& registry) {
   add("Game.GameMap.SceneStageMap::HandlerChapterAreaIsOpened", &S::ChapterAreaIsOpendHandler);
   registry.AddHook<SceneStageMap::HandlerFindRouteCallback>("Game.GameMap.SceneStageMap::HandlerFindRouteCallback");
   registry.AddHook<SceneStageMap::HandlerFindRouteResult>("Game.GameMap.SceneStageMap::HandlerFindRouteResult");
+  registry.AddHook<StageFindRouteTask_12::HandlerFindRouteResult_12>(
+      "Game.GameMap.StageFindRouteTask_12::HandlerFindRouteResult_12");
   add("Game.GameMap.StageMapObject::LoadMapSuccessHandler", &V::HandlerLoadMapSuccess);
   add("Game.GameMap.StageMapObject::EnterLocalMapSuccessHandler", &V::HandlerEnterLocalMapSuccess);
   add("Game.GameMap.StageMapObject::OuterMapHandler", &V::HandlerOuterMap);

@@ -337,10 +337,16 @@ void RegisterMapFrameLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
       "Game.GameMap.GameModuleMap::HandlerOnLoadedSuccessed");
   registry.AddHook<GameModuleMap::HandlerOnHomeMapObjectCreated>(
       "Game.GameMap.GameModuleMap::HandlerOnHomeMapObjectCreated");
+  registry.AddHook<GameModuleMap::HandlerOnStageMapObjectCreated>(
+      "Game.GameMap.GameModuleMap::HandlerOnStageMapObjectCreated");
+  registry.AddHook<GameModuleMap::HandlerOtherHomeMapObjectCreated>(
+      "Game.GameMap.GameModuleMap::HandlerOtherHomeMapObjectCreated");
   registry.AddHook<GameModuleMap::HandlerMapMainUpdate>(
       "Game.GameMap.GameModuleMap::HandlerMapMainUpdate");
   registry.AddHook<GameModuleMap::HandlerMapCameraEnabled>(
       "Game.GameMap.GameModuleMap::HandlerMapCameraEnabled");
+  registry.AddHook<MapMain::MapMainUpdateHandler>("Game.GameMap.MapMain::MapMainUpdateHandler");
+  registry.AddHook<MapMain::MapMainLateUpdateHandler>("Game.GameMap.MapMain::MapMainLateUpdateHandler");
   registry.AddHook<MapMain::MapMainDropRewardItemHandler>(
       "Game.GameMap.MapMain::MapMainDropRewardItemHandler");
   registry.AddHook<MapMain::MapMainPlayEffectHandler>("Game.GameMap.MapMain::MapMainPlayEffectHandler");
@@ -348,6 +354,8 @@ void RegisterMapFrameLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
       "Game.GameMap.MapMain::MapMainShowMapEffectHandler");
   registry.AddHook<MapMain::MapMainSetEffectCompPositionOffsetHandler>(
       "Game.GameMap.MapMain::MapMainSetEffectCompPositionOffsetHandler");
+  registry.AddHook<MapMain::MapMainSetEffectCompLocalPositionOffsetHandler>(
+      "Game.GameMap.MapMain::MapMainSetEffectCompLocalPositionOffsetHandler");
   registry.AddHook<MapMain::MapMainSetMapEffectParmaHandler>(
       "Game.GameMap.MapMain::MapMainSetMapEffectParmaHandler");
   registry.AddHook<CustomFrameUpdateTask::HandlerFrameUpdate>(

@@ -264,13 +264,14 @@ void MapMain::Update() {
   if (MapMainAppPaused() || !mInitDone) return;
   if (mTouchFingerCore != nullptr && mTouchFingerCore->IsEnable()) mTouchFingerCore->FrameStep();
   StepDropItems();
-  if (LuaMapMainUpdate) MapFrameInternal::Guarded("MapMain.LuaMapMainUpdate", LuaMapMainUpdate);
+  // A copy: the hook may replace itself.
+  if (const MapMainUpdateHandler hook = LuaMapMainUpdate) MapFrameInternal::Guarded("MapMain.LuaMapMainUpdate", hook);
 }
 
 void MapMain::LateUpdate() {
   if (MapMainAppPaused()) return;
-  if (LuaMapMainLateUpdate)
-    MapFrameInternal::Guarded("MapMain.LuaMapMainLateUpdate", LuaMapMainLateUpdate);
+  if (const MapMainLateUpdateHandler hook = LuaMapMainLateUpdate)
+    MapFrameInternal::Guarded("MapMain.LuaMapMainLateUpdate", hook);
 }
 
 void MapMain::OnDestroy() {
@@ -395,10 +396,11 @@ void MapMain::LocalShowMapDropReward(TransformHandle uiTrans, MapViewObjectHandl
                                      MapTypeEnum mapType, int32_t itemId, int32_t num, float posX,
                                      float posY, float targetPosX, float targetPosY,
                                      const std::string& targetTransKey, int32_t cameraLayer) {
-  if (!LuaMapMainDropReward) return;
+  const MapMainDropRewardItemHandler hook = LuaMapMainDropReward;
+  if (!hook) return;
   MapFrameInternal::Guarded("MapMain.LuaMapMainDropReward", [&] {
-    LuaMapMainDropReward(std::move(uiTrans), std::move(mapObject), mapType, itemId, num, posX, posY,
-                         targetPosX, targetPosY, targetTransKey, cameraLayer);
+    hook(std::move(uiTrans), std::move(mapObject), mapType, itemId, num, posX, posY,
+         targetPosX, targetPosY, targetTransKey, cameraLayer);
   });
 }
 

@@ -1,0 +1,102 @@
+// The stage map's share of the map hooks, installed from a real script
+// state as scripts install them and reached by the native paths that call
+// them: the map module's created hook when the stage view is bound to its
+// model, and a route search's result handler on the map's logic tick.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "map/frame/game_module_map.h"
+#include "map/frame/map_frame_lua_types.h"
+#include "platform/lua/app_lua_state.h"
+#include "platform/lua/base_lua_types.h"
+#include "platform/lua/lua_marshal.h"
+#include "platform/lua/lua_type_registry.h"
+#include "stage/scene_stage_map_lua_types.h"
+#include "stage/tests/stage_model_world.h"
+#include "stage/tests/view/stage_view_world.h"
+
+namespace {
+
+using StageModelTesting::Cell;
+
+class StageLuaHooksTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    map = world.MakeModel();
+    ASSERT_NE(map, nullptr);
+    Platform::Lua::RegisterBaseLuaTypes(registry);
+    Platform::Lua::RegisterEngineLuaTypes(registry);
+    RegisterMapFrameLuaTypes(registry);
+    RegisterSceneStageMapLuaTypes(registry);
+    registry.RegisterAll(lua.State());
+    lua.SetField(lua.Globals(), "map", [this](lua_State* L) { Platform::Lua::Push(L, map); });
+    lua.DoString(R"(
+      heard = {}
+      function Hear(...)
+        local words = {}
+        for i = 1, select('#', ...) do words[#words + 1] = tostring(select(i, ...)) end
+        heard[#heard + 1] = table.concat(words, " ")
+      end
+    )",
+                 "stage hooks");
+  }
+
+  int64_t HeardCount() { return std::stoll(lua.ToText(lua.DoString("return #heard", "stage hooks").at(0))); }
+  std::string Heard() {
+    return lua.ToText(lua.DoString("local all = table.concat(heard, ' | ') heard = {} return all", "stage hooks").at(0));
+  }
+
+  StageModelTesting::StageModelWorld world;
+  std::shared_ptr<SceneStageMap> map;
+  Platform::Lua::LuaTypeRegistry registry;
+  Platform::Lua::AppLuaState lua{[](const std::string&) { return std::optional<std::string>(); }};
+};
+
+TEST_F(StageLuaHooksTest, ScriptHooksAreCalledByTheirNativePaths) {
+  struct Row {
+    const char* owner;
+    const char* install;
+    std::function<void()> drive;
+    const char* heard;
+  };
+  const StageViewTesting::ScopedStageConstant constant;  // the view's set-up reads the zoom layers
+  lua.SetField(lua.Globals(), "Start", [](lua_State* L) { Platform::Lua::Push(L, Cell(15, 12)); });
+  lua.SetField(lua.Globals(), "Final", [](lua_State* L) { Platform::Lua::Push(L, Cell(24, 12)); });
+  const Row rows[] = {
+      {"GameModuleMap: the stage view is bound to its model",
+       R"(Game.GameMap.GameModuleMap.StageMapObjectCreatedHandler = function(view)
+            Hear("created", tostring(view.StageMap == map), view.StageMap.enterProgress)
+          end)",
+       [this] {
+         StageMapObject* view = world.AddView(*map);
+         world.routines->StarCor("StageViewSetUp", view->SetSceneStageMap(map));
+       },
+       "created true 0"},
+      {"StageFindRouteTask_12: a search's result, on the logic tick",
+       R"(map.ChapterAreaIsOpendHandler = function() return true end
+          local all = {}
+          for cell = 0, 40 * 24 - 1 do all[#all + 1] = cell end
+          map:ViewSetExploreGrids(all)
+          map:ClientFindRoute_12Async(7, Start, Final, function(unit, result)
+            Hear("route", unit, tostring(result.success), tostring(result.startMapPoint == Start),
+                 tostring(result.finalMapPoint == Final), tostring(#result.Route > 1))
+          end))",
+       [this] {
+         for (int32_t tick = 0; tick < 50 && HeardCount() == 0; ++tick) world.Tick(*map);
+       },
+       "route 7 true true true true"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.owner);
+    lua.DoString(row.install, "stage hooks");
+    row.drive();
+    EXPECT_EQ(Heard(), row.heard);
+  }
+}
+
+}  // namespace
