@@ -8,6 +8,8 @@
 
 #include "home/home_building_de.h"
 #include "home/home_worker_unit.h"
+#include "home/reward_evt_order.h"
+#include "home/travel_merchant_order.h"
 #include "home/view/atmosphere_unit_obj.h"
 #include "home/view/home_atmosphere_object.h"
 #include "home/view/home_bonfire_object.h"

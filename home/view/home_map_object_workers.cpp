@@ -21,6 +21,7 @@
 #include "home/production_order.h"
 #include "home/reward_evt_order.h"
 #include "home/travel_merchant_order.h"
+#include "home/view/home_bonfire_object.h"
 #include "home/view/home_fishing_spot_obj.h"
 #include "home/view/home_map_object.h"
 #include "map/frame/map_main.h"
