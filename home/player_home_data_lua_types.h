@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "account/account_pb_marshal.h"
+#include "net/lua_pb_marshal.h"
 #include "net/lua_pb_view.h"
 #include "platform/lua/lua_marshal.h"
 #include "protocol/gamepb/home_state.pb.h"
@@ -35,18 +36,6 @@
 namespace Platform::Lua {
 class LuaTypeRegistry;
 }
-
-// A message the native side owns and the script may change in place.
-template <class M>
-struct HomePbMarshal {
-  static void Push(lua_State* L, const std::shared_ptr<M>& value) { LuaPbView::Push(L, value); }
-  static std::shared_ptr<M> Read(lua_State* L, int idx, const Platform::Lua::ArgContext& ctx) {
-    if (lua_isnoneornil(L, idx)) return nullptr;
-    LuaPbView::CheckMessage(L, idx, M::descriptor()->full_name(), ctx);
-    return std::static_pointer_cast<M>(LuaPbView::Share(L, idx, ctx));
-  }
-  static int Match(lua_State* L, int idx) { return AccountPbMarshal<M>::Match(L, idx); }
-};
 
 // A list of messages held by value: a table of views of copies, read back
 // from a table of views.
@@ -80,13 +69,13 @@ struct HomePbListMarshal {
 };
 
 template <>
-struct Platform::Lua::Marshal<std::shared_ptr<gamepb::HomeBuilding>> : HomePbMarshal<gamepb::HomeBuilding> {};
+struct Platform::Lua::Marshal<std::shared_ptr<gamepb::HomeBuilding>> : LuaPbMutableMarshal<gamepb::HomeBuilding> {};
 template <>
 struct Platform::Lua::Marshal<std::shared_ptr<gamepb::HomeBuildingRewardInfo>>
-    : HomePbMarshal<gamepb::HomeBuildingRewardInfo> {};
+    : LuaPbMutableMarshal<gamepb::HomeBuildingRewardInfo> {};
 template <>
 struct Platform::Lua::Marshal<std::shared_ptr<gamepb::HomeBuildingOutputRewardRep>>
-    : HomePbMarshal<gamepb::HomeBuildingOutputRewardRep> {};
+    : LuaPbMutableMarshal<gamepb::HomeBuildingOutputRewardRep> {};
 template <>
 struct Platform::Lua::Marshal<std::vector<gamepb::HomeKitchenCookingInfo>>
     : HomePbListMarshal<gamepb::HomeKitchenCookingInfo> {};

@@ -19,6 +19,6 @@ class LuaTypeRegistry;
 
 template <>
 struct Platform::Lua::Marshal<std::shared_ptr<const gamepb::HomeOtherPlayerHomeData>>
-    : AccountPbMarshal<gamepb::HomeOtherPlayerHomeData> {};
+    : LuaPbMessageMarshal<gamepb::HomeOtherPlayerHomeData> {};
 
 void RegisterSceneOtherHomeMapLuaTypes(Platform::Lua::LuaTypeRegistry& registry);

@@ -1,10 +1,12 @@
 #pragma once
 
-// Messages held as shared_ptr<const M> cross to scripts as views of that
-// message (lua_pb_view.h); a view of another type does not fit. The player
-// messages that the utilities' data hooks carry are specialised here, so
-// every binding that passes them sees the same form: include this header
-// wherever one crosses.
+// Messages cross to scripts as views of the message (lua_pb_view.h),
+// shared as the binding shares every native object it pushes; a view of
+// another type does not fit. LuaPbMessageMarshal serves messages held as
+// shared_ptr<const M>, LuaPbMutableMarshal those the native side owns and
+// a script may change in place (shared_ptr<M>). Each library specialises
+// its messages in one header, so every binding that passes one sees the
+// same form; the player messages of the utilities' data hooks are here.
 
 #include <memory>
 
@@ -27,6 +29,17 @@ struct LuaPbMessageMarshal {
     const google::protobuf::Message* message = LuaPbView::ToMessage(L, idx);
     return message != nullptr && message->GetDescriptor() == M::descriptor() ? 2 : 0;
   }
+};
+
+template <class M>
+struct LuaPbMutableMarshal {
+  static void Push(lua_State* L, const std::shared_ptr<M>& value) { LuaPbView::Push(L, value); }
+  static std::shared_ptr<M> Read(lua_State* L, int idx, const Platform::Lua::ArgContext& ctx) {
+    if (lua_isnoneornil(L, idx)) return nullptr;
+    LuaPbView::CheckMessage(L, idx, M::descriptor()->full_name(), ctx);
+    return std::static_pointer_cast<M>(LuaPbView::Share(L, idx, ctx));
+  }
+  static int Match(lua_State* L, int idx) { return LuaPbMessageMarshal<M>::Match(L, idx); }
 };
 
 template <>

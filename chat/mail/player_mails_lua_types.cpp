@@ -22,17 +22,17 @@
 
 // The mail messages cross as views of their own type.
 template <>
-struct Platform::Lua::Marshal<std::shared_ptr<const gamepb::Mail>> : AccountPbMarshal<gamepb::Mail> {};
+struct Platform::Lua::Marshal<std::shared_ptr<const gamepb::Mail>> : LuaPbMessageMarshal<gamepb::Mail> {};
 template <>
-struct Platform::Lua::Marshal<std::shared_ptr<const gamepb::NewMailS2C>> : AccountPbMarshal<gamepb::NewMailS2C> {};
+struct Platform::Lua::Marshal<std::shared_ptr<const gamepb::NewMailS2C>> : LuaPbMessageMarshal<gamepb::NewMailS2C> {};
 template <>
-struct Platform::Lua::Marshal<std::shared_ptr<const gamepb::MailListS2C>> : AccountPbMarshal<gamepb::MailListS2C> {};
+struct Platform::Lua::Marshal<std::shared_ptr<const gamepb::MailListS2C>> : LuaPbMessageMarshal<gamepb::MailListS2C> {};
 template <>
 struct Platform::Lua::Marshal<std::shared_ptr<const gamepb::UserDetailInfo>>
-    : AccountPbMarshal<gamepb::UserDetailInfo> {};
+    : LuaPbMessageMarshal<gamepb::UserDetailInfo> {};
 template <>
 struct Platform::Lua::Marshal<std::shared_ptr<const gamepb::OneClickReceiveAndReadRep>>
-    : AccountPbMarshal<gamepb::OneClickReceiveAndReadRep> {};
+    : LuaPbMessageMarshal<gamepb::OneClickReceiveAndReadRep> {};
 
 namespace {
 

@@ -44,6 +44,7 @@
 #include "map/unit_status_comp.h"
 #include "map_data/map_value_res.h"
 #include "net/net_lua_types.h"
+#include "platform/tests/support/lua_hear.h"
 #include "platform/lua/app_lua_state.h"
 #include "platform/lua/base_lua_types.h"
 #include "platform/lua/lua_marshal.h"
@@ -106,14 +107,7 @@ class HmhLuaHooksTest : public ::testing::Test {
     Set("worker", worker);
     Set("Now", clock.Now());
     Set("Route", std::vector<int32_t>{start, start + 1, start + 2});
-    lua.DoString(R"(
-      heard = {}
-      function Hear(...)
-        local words = {}
-        for i = 1, select('#', ...) do words[#words + 1] = tostring(select(i, ...)) end
-        heard[#heard + 1] = table.concat(words, " ")
-      end
-    )",
+    lua.DoString(Platform::Lua::Testing::kLuaHearScript,
                  "hmh");
   }
   ~HmhLuaHooksTest() override {

@@ -22,6 +22,7 @@
 #include "map/map_logic_lua_types.h"
 #include "map/testing/map_frame_world.h"
 #include "map/tests/grid_test_map.h"
+#include "platform/tests/support/lua_hear.h"
 #include "platform/lua/base_lua_types.h"
 #include "platform/lua/lua_marshal.h"
 #include "platform/lua/lua_type_registry.h"
@@ -44,13 +45,8 @@ class MapLuaHooksTest : public ::testing::Test {
     world.Lua().LuaEnv().SetField(world.Lua().LuaEnv().Globals(), "fog", [this](lua_State* L) {
       Platform::Lua::Push(L, std::shared_ptr<ExploreComp>(fogMap, fogMap->GetExploreComp()));
     });
+    Run(Platform::Lua::Testing::kLuaHearScript);
     Run(R"(
-      heard = {}
-      function Hear(...)
-        local words = {}
-        for i = 1, select('#', ...) do words[#words + 1] = tostring(select(i, ...)) end
-        heard[#heard + 1] = table.concat(words, " ")
-      end
       -- A native list proxy as text.
       function Cells(list)
         local out = {}

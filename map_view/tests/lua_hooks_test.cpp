@@ -16,6 +16,7 @@
 #include "map_view/map_object.h"
 #include "map_view/map_view_components.h"
 #include "map_view/tests/cam_layer_fixture.h"
+#include "platform/tests/support/lua_hear.h"
 #include "platform/lua/base_lua_types.h"
 #include "platform/lua/lua_marshal.h"
 #include "platform/lua/lua_type_registry.h"
@@ -41,13 +42,8 @@ class MapViewLuaHooksTest : public CamTesting::CamLayerTest {
     Step();
     world.Lua().LuaEnv().SetField(world.Lua().LuaEnv().Globals(), "sceneObject",
                                   [this](lua_State* L) { Platform::Lua::Push(L, sceneObject); });
+    Run(Platform::Lua::Testing::kLuaHearScript);
     Run(R"(
-      heard = {}
-      function Hear(...)
-        local words = {}
-        for i = 1, select('#', ...) do words[#words + 1] = tostring(select(i, ...)) end
-        heard[#heard + 1] = table.concat(words, " ")
-      end
       layer = sceneObject:GetComponent("BasicLayer")
     )");
   }

@@ -23,24 +23,12 @@ namespace Platform::Lua {
 class LuaTypeRegistry;
 }
 
-// A record the native side owns and the script may change in place.
-template <class M>
-struct StagePbMarshal {
-  static void Push(lua_State* L, const std::shared_ptr<M>& value) { LuaPbView::Push(L, value); }
-  static std::shared_ptr<M> Read(lua_State* L, int idx, const Platform::Lua::ArgContext& ctx) {
-    if (lua_isnoneornil(L, idx)) return nullptr;
-    LuaPbView::CheckMessage(L, idx, M::descriptor()->full_name(), ctx);
-    return std::static_pointer_cast<M>(LuaPbView::Share(L, idx, ctx));
-  }
-  static int Match(lua_State* L, int idx) { return AccountPbMarshal<M>::Match(L, idx); }
-};
-
 #define STAGE_DATA_CONST_PB(M) \
   template <>                  \
-  struct Platform::Lua::Marshal<std::shared_ptr<const gamepb::M>> : AccountPbMarshal<gamepb::M> {};
+  struct Platform::Lua::Marshal<std::shared_ptr<const gamepb::M>> : LuaPbMessageMarshal<gamepb::M> {};
 #define STAGE_DATA_LIVE_PB(M) \
   template <>                 \
-  struct Platform::Lua::Marshal<std::shared_ptr<gamepb::M>> : StagePbMarshal<gamepb::M> {};
+  struct Platform::Lua::Marshal<std::shared_ptr<gamepb::M>> : LuaPbMutableMarshal<gamepb::M> {};
 
 STAGE_DATA_CONST_PB(VentureBattleRewardsS2C)
 STAGE_DATA_CONST_PB(VentureEpochS2C)

@@ -12,6 +12,7 @@
 
 #include "map/frame/game_module_map.h"
 #include "map/frame/map_frame_lua_types.h"
+#include "platform/tests/support/lua_hear.h"
 #include "platform/lua/app_lua_state.h"
 #include "platform/lua/base_lua_types.h"
 #include "platform/lua/lua_marshal.h"
@@ -35,14 +36,7 @@ class StageLuaHooksTest : public ::testing::Test {
     RegisterSceneStageMapLuaTypes(registry);
     registry.RegisterAll(lua.State());
     lua.SetField(lua.Globals(), "map", [this](lua_State* L) { Platform::Lua::Push(L, map); });
-    lua.DoString(R"(
-      heard = {}
-      function Hear(...)
-        local words = {}
-        for i = 1, select('#', ...) do words[#words + 1] = tostring(select(i, ...)) end
-        heard[#heard + 1] = table.concat(words, " ")
-      end
-    )",
+    lua.DoString(Platform::Lua::Testing::kLuaHearScript,
                  "stage hooks");
   }
 
