@@ -234,7 +234,8 @@ void PushShared(lua_State* L, const std::shared_ptr<T>& p) {
   } else {
     if constexpr (DescribedType<U>) {
       if (!IsBoundTag(L, TagOf<U>())) {
-        PushSharedObject(L, std::const_pointer_cast<U>(p), p.use_count() == 1);
+        const bool onlyHolder = p.use_count() == 1;  // before the cast makes a second
+        PushSharedObject(L, std::const_pointer_cast<U>(p), onlyHolder);
         return;
       }
     }
