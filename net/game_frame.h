@@ -77,7 +77,8 @@ class GameFrameReader {
   // Reads and routes one frame. Throws NetIoException, EndOfStream,
   // GameFrameError.
   void Read();
-  // Reads exactly `count` bytes, at most kReadBufferSize per call.
+  // Reads exactly `count` bytes, at most kReadBufferSize per call; the
+  // result grows as the bytes arrive.
   std::string Read(size_t count);
 
  private:
