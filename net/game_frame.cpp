@@ -109,8 +109,8 @@ void GameFrameReader::Read() {
              TimeHelper::ServerTime());
     return;
   }
-  if (mIm != nullptr && mIm->CanDefined(id))
-    mIm->AddData(id, body);
-  else if (mGame != nullptr)
-    mGame->AddData(id, body);
+  MessageBridge* bridge = mIm != nullptr && mIm->CanDefined(id) ? mIm.get() : mGame.get();
+  if (bridge != nullptr && !bridge->AddData(id, body))
+    throw GameFrame::GameFrameError("The " + bridge->NameSpace() +
+                                    " queue is full: the server sends faster than frames take its messages");
 }

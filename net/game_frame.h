@@ -6,9 +6,9 @@
 // it. GameFrameReader reads and routes received frames; the socket runs
 // it on its reader thread, tests and tools over any NetStream.
 //
-// Caps: an announced body over kMaxBodyLength, or a body inflating past
-// kMaxInflatedLength, fails the read with GameFrameError (the connection
-// ends as lost).
+// Caps: an announced body over kMaxBodyLength, a body inflating past
+// kMaxInflatedLength, or a message its bridge's full queue refuses, fails
+// the read with GameFrameError (the connection ends as lost).
 
 #include <array>
 #include <cstddef>
