@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <charconv>
 #include <string_view>
 #include <utility>
@@ -36,6 +37,21 @@ std::pair<std::string, int32_t> AsyncSessionSplitUrl(const std::string& url) {
 
 SocketException AsyncSessionSocketError(int32_t error) {
   return SocketException(error, "SocketError", SocketErrorText(error));
+}
+
+// Body storage starts at this and doubles with what has arrived.
+constexpr int32_t kAsyncSessionBodyStep = 64 * 1024;
+
+// Room for the body's next bytes: the storage follows what has arrived,
+// never the length the head announces, so a peer that announces 16 MiB
+// and sends little costs little.
+void AsyncSessionGrowBody(ReceiveObject& record) {
+  const int32_t room =
+      std::min(record.body_length, record.body_position + std::max(kAsyncSessionBodyStep, record.body_position));
+  MemoryStream& body = record.body_buffer;
+  if (body.Capacity() < room) body.SetCapacity(room);
+  body.SetPosition(0);
+  record.body = {body.TakeWrite(static_cast<size_t>(room)), static_cast<size_t>(room)};
 }
 
 }  // namespace
@@ -142,6 +158,7 @@ bool NetSessionAsync::Open(const Str& url, CommonLang::INetPackageCodec* codec,
     const uint64_t connection = mConnection.fetch_add(1) + 1;
     const SocketRef socket = mTCP;
     socket->SetNoDelay(true);
+    socket->SetConnectTimeout(ConnectTimeoutMs.load());
     int32_t error = 0;
     const bool started = socket->BeginConnect(
         mRemoteAddress,
@@ -267,12 +284,9 @@ void NetSessionAsync::endReceiveHead(uint64_t connection, const SocketRef& socke
       if (record->body_length < 0 || record->body_length > kSessionMaxBodyBytes)
         throw NetException(
             fmt::format("Receive body length out of range size={}", record->body_length));
-      MemoryStream& body = record->body_buffer;
-      body.SetPosition(0);
-      body.SetLength(0);
-      if (body.Capacity() < record->body_length) body.SetCapacity(record->body_length);
-      record->body = {body.TakeWrite(static_cast<size_t>(record->body_length)),
-                      static_cast<size_t>(record->body_length)};
+      record->body_buffer.SetPosition(0);
+      record->body_buffer.SetLength(0);
+      AsyncSessionGrowBody(*record);
       BeginReceive(connection, socket, record, false);
     } else if (record->head_position > 4) {
       throw NetException("Receive head overfollow");
@@ -316,6 +330,7 @@ void NetSessionAsync::endReceiveBody(uint64_t connection, const SocketRef& socke
     } else if (record->body_position > record->body_length) {
       throw NetException("Receive body overfollow");
     } else {
+      if (record->body_position == static_cast<int32_t>(record->body.size())) AsyncSessionGrowBody(*record);
       BeginReceive(connection, socket, record, false);
     }
   } catch (const std::exception& e) {

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -21,6 +20,7 @@
 #include "net/message_bridge.h"
 #include "net/testing/loopback_game_server.h"
 #include "netlib/testing/loopback_listen.h"
+#include "netlib/testing/resident_memory.h"
 #include "platform/engine/runtime.h"
 #include "protocol/gamepb/user_enter_game.pb.h"
 #include "protocol/impb/chat.pb.h"
@@ -29,25 +29,6 @@ namespace {
 
 using NetTesting::LoopbackGameServer;
 using namespace std::chrono_literals;
-
-// A field of /proc/self/status ("VmRSS", "VmHWM") in bytes; 0 when absent.
-size_t HostileStatusBytes(const std::string& key) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind(key + ":", 0) != 0) continue;
-    return std::stoull(line.substr(key.size() + 1)) * 1024;
-  }
-  return 0;
-}
-
-// Restarts the peak of resident memory at what is resident now.
-bool HostileResetPeak() {
-  std::ofstream clear("/proc/self/clear_refs");
-  clear << "5";
-  clear.flush();
-  return clear.good();
-}
 
 // One client connection and what it raised: the states, the connect's
 // callback and the connection-error float, in order.
@@ -194,16 +175,16 @@ TEST(HostilePeerTest, EveryMisbehaviourEndsInTheStateItsCallersHandle) {
       {"the server declares a 16 MiB frame and trickles 256 KiB of it",
        [](HostileWorld& w) {
          w.Connect();
-         if (!HostileResetPeak()) {
+         if (!CommonNetWork::Testing::ResetResidentPeak()) {
            ADD_FAILURE() << "the peak of resident memory cannot be reset here";
            return false;
          }
-         const size_t before = HostileStatusBytes("VmRSS");
+         const size_t before = CommonNetWork::Testing::ResidentBytes();
          const std::string trickle = HostileHeader(GameFrame::kMaxBodyLength) + std::string(256 << 10, 'x');
          EXPECT_TRUE(w.server.SendRaw(trickle, LoopbackGameServer::Chunks(64, 4096)));
          EXPECT_TRUE(w.server.Fin());
          const bool ended = w.WaitEvents(2);
-         const size_t grown = HostileStatusBytes("VmHWM") - before;
+         const size_t grown = CommonNetWork::Testing::ResidentPeakBytes() - before;
          EXPECT_LT(grown, size_t{4} << 20) << "the client took " << grown << " bytes";
          return ended && grown < (size_t{4} << 20);
        },
