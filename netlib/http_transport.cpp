@@ -192,11 +192,12 @@ std::unique_ptr<NetStream> NetStream::Connect(const std::string& host, int32_t p
     ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
     int one = 1;
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    // The send time-out bounds the connect too; it ends in EINPROGRESS.
     if (::connect(fd, a->ai_addr, a->ai_addrlen) == 0) {
       freeaddrinfo(found);
       return std::unique_ptr<NetStream>(new NetStream(fd));
     }
-    lastError = errno;
+    lastError = errno == EINPROGRESS ? ETIMEDOUT : errno;
     ::close(fd);
   }
   freeaddrinfo(found);

@@ -108,7 +108,8 @@ struct TlsOptions {
 // the peer closed; a receive time-out throws SocketException "TimedOut".
 class NetStream : public CommonLang::Stream {
  public:
-  // Resolves `host` and connects, with send and receive time-outs.
+  // Resolves `host` and connects, with send and receive time-outs of
+  // `timeoutMs`; a connect that takes longer fails as "TimedOut".
   static std::unique_ptr<NetStream> Connect(const std::string& host, int32_t port,
                                             int32_t timeoutMs, bool ipv4Only);
   ~NetStream() override;

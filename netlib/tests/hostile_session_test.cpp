@@ -1,7 +1,7 @@
-// The message sessions and the frame-driven transport against servers that
-// misbehave: a server that listens but never accepts ends the connect at
-// its time-out, and a frame announcing 16 MiB costs only the bytes that
-// came.
+// The message sessions, the frame-driven transport and the HTTP clients
+// against servers that misbehave: a server that listens but never accepts
+// ends the connect at its time-out, and a frame or body announcing 16 MiB
+// costs only the bytes that came.
 
 #include <gtest/gtest.h>
 
@@ -11,11 +11,14 @@
 #include <thread>
 #include <vector>
 
+#include "netlib/http_web_socket.h"
 #include "netlib/net_session.h"
 #include "netlib/net_session_async.h"
 #include "netlib/network.h"
+#include "netlib/web_client.h"
 #include "netlib/testing/loopback_listen.h"
 #include "netlib/testing/resident_memory.h"
+#include "netlib/tests/support/canned_http_server.h"
 #include "netlib/tests/support/echo_session_server.h"
 #include "netlib/tests/support/session_recorder.h"
 #include "netlib/tests/support/test_session_codec.h"
@@ -108,6 +111,43 @@ TEST(HostileSessionTest, AFrameAnnouncing16MiBCostsOnlyTheBytesThatCame) {
     EXPECT_LT(grown, size_t{4} << 20) << "the session took " << grown << " bytes";
     session->Close();
   }
+}
+
+TEST(HostileSessionTest, TheHttpClientsEndAConnectThatIsNeverAcceptedAtTheirTimeOut) {
+  const Testing::StalledLoopbackPort stalled;
+  const std::string url = "http://127.0.0.1:" + std::to_string(stalled.Port()) + "/page";
+  {
+    WebClient client(url);
+    client.TimeoutMS = kHostileSessionConnectMs;
+    const auto start = Clock::now();
+    EXPECT_EQ(client.Connect(), nullptr);
+    EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(kHostileSessionConnectMs));
+    try {
+      std::rethrow_exception(client.Error);
+    } catch (const SocketException& e) {
+      EXPECT_EQ(e.ErrorName(), "TimedOut");
+    } catch (...) {
+      ADD_FAILURE() << "not a socket time-out";
+    }
+  }
+  HttpWebSocket fetcher;
+  fetcher.TimeOut = 1;
+  const auto start = Clock::now();
+  EXPECT_THROW(fetcher.GetHttpResult(HttpUri::Parse(url), "", ""), SocketException);
+  EXPECT_LT(Clock::now() - start, std::chrono::seconds(3));
+}
+
+TEST(HostileSessionTest, ABodyAnnouncing16MiBCostsOnlyTheBytesThatCame) {
+  Testing::CannedHttpServer server({{"HTTP/1.1 200 OK\r\nContent-Length: 16000000\r\n\r\n" +
+                                         std::string(256 << 10, 'x'),
+                                     4096}});
+  WebClient client(server.Url("/big"));
+  ASSERT_NE(client.Connect(), nullptr);
+  ASSERT_TRUE(Testing::ResetResidentPeak()) << "the peak of resident memory cannot be reset here";
+  const size_t before = Testing::ResidentBytes();
+  EXPECT_THROW(client.Response->ReadContentToEnd(), CommonLang::IOException);  // the server ends early
+  const size_t grown = Testing::ResidentPeakBytes() - before;
+  EXPECT_LT(grown, size_t{4} << 20) << "the client took " << grown << " bytes";
 }
 
 }  // namespace
