@@ -55,15 +55,30 @@ class SendObject : public CommonLang::Object {
   int32_t offset = 0;  // bytes of `buffer` already on the wire
 };
 
-// One incoming frame.
+// One incoming frame, filled by receives: the 4 head bytes, then the body,
+// whose storage grows as its bytes arrive (the next receive goes to the
+// rest of `head`, or of `body`, from the position). A refusal throws
+// NetException: 0 bytes, more than asked for, a length below 1 or above
+// kSessionMaxBodyBytes.
 class ReceiveObject : public CommonLang::Object {
  public:
+  // Takes `bytes` received into the head; true once it is whole.
+  bool TakeHead(int32_t bytes);
+  // Begins the body of `length` bytes (as the head gives it).
+  void StartBody(int32_t length);
+  // Takes `bytes` received into the body; true once it is whole, with
+  // body_buffer holding it, positioned at 0.
+  bool TakeBody(int32_t bytes);
+
   std::array<uint8_t, 4> head{};
   int32_t head_position = 0;
   int32_t body_length = 0;
   int32_t body_position = 0;
   CommonLang::MemoryStream body_buffer{1024};  // grown as the body arrives, kept for reuse
   std::span<uint8_t> body;                     // body_buffer's room so far (up to body_length)
+
+ private:
+  void GrowBody();
 };
 
 class SendObjectPool {
