@@ -57,7 +57,9 @@ struct HttpUri {
   // Throws ArgumentException("Invalid URI: ...", "uriString") when `text`
   // is not absolute.
   static HttpUri Parse(std::string_view text);
-  // `location` against this address: absolute as is, "/x" on this host.
+  // `location` against this address: absolute (its scheme first) as is,
+  // "//h/x" on this scheme, "/x" on this host, "x" beside this path; a
+  // fragment is dropped.
   HttpUri Resolve(std::string_view location) const;
   std::string PathAndQuery() const { return Path + Query; }
   std::string AbsoluteUri() const;
