@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -174,15 +175,23 @@ std::shared_ptr<NetStream> ClientSocket::OpenSocket() {
     }
     const int one = 1;
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-    // Connect in slices, so that Close ends a connect that hangs.
+    // Connect in slices, so that Close ends a connect that hangs, and
+    // give up at the time-out: a server that never accepts (or an address
+    // that swallows the handshake) fails as a refused one does.
     const int flags = ::fcntl(fd, F_GETFL);
     ::fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(1, connectTimeoutMs.load()));
     int error = 0;
     if (::connect(fd, at->ai_addr, at->ai_addrlen) != 0) {
       error = errno;
       if (error == EINPROGRESS) {
         for (;;) {
           if (closeRequested) throw NetIoException(NetIoException::Kind::Closed, "The socket was closed while connecting");
+          if (std::chrono::steady_clock::now() >= deadline) {
+            error = ETIMEDOUT;
+            break;
+          }
           pollfd wait{fd, POLLOUT, 0};
           const int ready = ::poll(&wait, 1, 100);
           if (ready < 0 && errno != EINTR) {
@@ -289,18 +298,16 @@ void ClientSocket::Fail(std::exception_ptr failure) {
     }
     return;
   }
-  // 3. The stream failed (or the server ended it).
+  // 3. The stream failed, or the server ended it or reset it: the loss is
+  //    raised now, not when the heartbeat finds the line silent 20 s later.
   if (seen == Seen::Io) {
-    if (text.find(kNetWriteFailedText) != std::string::npos) {
+    if (text.find(kNetWriteFailedText) != std::string::npos)
       std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-      connected = false;
-      if (hooks.showConnectErrorFloat) hooks.showConnectErrorFloat();
-      MessageBridge::SendNetStateChanged(NetStateEnum::CONNECT_LOST);
-      Fun::OutputLog(2, std::string(" NetError ") + NetStateName(NetStateEnum::CONNECT_LOST));
-    } else if (connected) {
-      // No state for the server's own end, but the connection is gone.
-      Engine::Network::Post(Engine::Network::Notice::Disconnected);
-    }
+    Fun::OutputLog(2, text);
+    connected = false;
+    if (hooks.showConnectErrorFloat) hooks.showConnectErrorFloat();
+    MessageBridge::SendNetStateChanged(NetStateEnum::CONNECT_LOST);
+    Fun::OutputLog(2, std::string(" NetError ") + NetStateName(NetStateEnum::CONNECT_LOST));
     return;
   }
   // 4. Already closed.

@@ -7,8 +7,12 @@
 //
 // The connection callback (success, code) runs once on the reader thread:
 // (true, 2) connected, (false, 0) no socket, (false, 1) no stream,
-// (false, 3) the connect failed. Connection states go out through
-// MessageBridge::SendNetStateChanged, also on the reader thread.
+// (false, 3) the connect failed or took longer than connectTimeoutMs.
+// Connection states go out through MessageBridge::SendNetStateChanged,
+// also on the reader thread. Once connected, the server ending or
+// resetting the stream (or a broken or oversized frame, or a flood the
+// bridges refuse) raises CONNECT_LOST at once; closing it from this end
+// raises nothing.
 //
 // Lifetime: the reader thread holds a shared_ptr to its socket, so the
 // owner may drop its pointer at any time. Close runs on any thread, shuts
@@ -47,6 +51,11 @@ class ClientSocket : public std::enable_shared_from_this<ClientSocket> {
     std::function<bool()> ownerAlive;             // the owner still exists
   };
   static void SetHooks(Hooks hooks);
+
+  // How long one connect may take; past it the connect fails as a refused
+  // one does (code 3). A setting, read as each connect starts.
+  static constexpr int32_t kConnectTimeoutMs = 10000;
+  static inline std::atomic<int32_t> connectTimeoutMs{kConnectTimeoutMs};
 
   // Creates the socket and connects it at once (Connect).
   static std::shared_ptr<ClientSocket> Create(std::string ip, int port,

@@ -68,20 +68,27 @@ std::string Decompress(std::string_view body, size_t cap) {
 
 }  // namespace GameFrame
 
+namespace {
+
+constexpr size_t kFrameReaderFirstReserve = 64 * 1024;
+
+}  // namespace
+
 GameFrameReader::GameFrameReader(std::shared_ptr<NetStream> stream,
                                  std::shared_ptr<MessageBridge> gameBridge,
                                  std::shared_ptr<MessageBridge> imBridge)
     : mStream(std::move(stream)), mGame(std::move(gameBridge)), mIm(std::move(imBridge)) {}
 
 std::string GameFrameReader::Read(size_t count) {
-  std::string result(count, '\0');
-  size_t done = 0;
-  while (done < count) {
-    const size_t want = std::min(mBuffer.size(), count - done);
+  // The result grows with the bytes that came, never by what a header
+  // announces: a peer that declares 16 MiB and sends little costs little.
+  std::string result;
+  result.reserve(std::min(count, kFrameReaderFirstReserve));
+  while (result.size() < count) {
+    const size_t want = std::min(mBuffer.size(), count - result.size());
     const size_t got = mStream->Read(std::span(mBuffer.data(), want));
     if (got == 0) throw EndOfStream();
-    std::memcpy(result.data() + done, mBuffer.data(), got);
-    done += got;
+    result.append(reinterpret_cast<const char*>(mBuffer.data()), got);
   }
   return result;
 }
@@ -102,8 +109,8 @@ void GameFrameReader::Read() {
              TimeHelper::ServerTime());
     return;
   }
-  if (mIm != nullptr && mIm->CanDefined(id))
-    mIm->AddData(id, body);
-  else if (mGame != nullptr)
-    mGame->AddData(id, body);
+  MessageBridge* bridge = mIm != nullptr && mIm->CanDefined(id) ? mIm.get() : mGame.get();
+  if (bridge != nullptr && !bridge->AddData(id, body))
+    throw GameFrame::GameFrameError("The " + bridge->NameSpace() +
+                                    " queue is full: the server sends faster than frames take its messages");
 }

@@ -6,9 +6,9 @@
 // it. GameFrameReader reads and routes received frames; the socket runs
 // it on its reader thread, tests and tools over any NetStream.
 //
-// Caps: an announced body over kMaxBodyLength, or a body inflating past
-// kMaxInflatedLength, fails the read with GameFrameError (the connection
-// ends as lost).
+// Caps: an announced body over kMaxBodyLength, a body inflating past
+// kMaxInflatedLength, or a message its bridge's full queue refuses, fails
+// the read with GameFrameError (the connection ends as lost).
 
 #include <array>
 #include <cstddef>
@@ -77,7 +77,8 @@ class GameFrameReader {
   // Reads and routes one frame. Throws NetIoException, EndOfStream,
   // GameFrameError.
   void Read();
-  // Reads exactly `count` bytes, at most kReadBufferSize per call.
+  // Reads exactly `count` bytes, at most kReadBufferSize per call; the
+  // result grows as the bytes arrive.
   std::string Read(size_t count);
 
  private:

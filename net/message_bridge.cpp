@@ -3,6 +3,8 @@
 #include <google/protobuf/descriptor.h>
 #include <google/protobuf/message.h>
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <exception>
 #include <stdexcept>
@@ -111,17 +113,24 @@ bool MessageBridge::CanDefined(int32_t id) const {
   return pbType != nullptr && id != 0 && !pbType->NameOf(id).empty();
 }
 
-void MessageBridge::AddData(int32_t id, std::string_view bytes) {
-  if (pbType == nullptr) return;
+bool MessageBridge::AddData(int32_t id, std::string_view bytes) {
+  if (pbType == nullptr) return true;
   const google::protobuf::Descriptor* type = pbType->DescriptorOf(id);
-  if (type == nullptr) return;
+  if (type == nullptr) return true;
+  {
+    // Checked before decoding: a flood costs no work past the bound.
+    const std::lock_guard guard(objsLock);
+    if (objs.size() >= kMaxQueued || objsBytes + bytes.size() > kMaxQueuedBytes) return false;
+  }
   std::unique_ptr<Message> message = pbType->Decode(id, bytes);
   if (message == nullptr) {
     Fun::OutputLog(2, "Serializer Error " + type->full_name());
-    return;
+    return true;
   }
   const std::lock_guard guard(objsLock);
-  objs.emplace_back(std::move(message));
+  objs.push_back({std::move(message), bytes.size()});
+  objsBytes += bytes.size();
+  return true;
 }
 
 void MessageBridge::OnConnected() {
@@ -154,23 +163,66 @@ void MessageBridge::ClearStream(const std::shared_ptr<NetStream>& expected) {
 
 void MessageBridge::Update() {
   if (!connected) return;
-  if (useHeart) Heart();
+  const Platform::Engine::Runtime* runtime = Platform::Engine::Runtime::Current();
+  const float step = runtime != nullptr ? runtime->DeltaTime() : 0.0f;
+  waitClock += step;
+  if (useHeart) Heart(step);
   for (;;) {
     MessagePtr message;
     {
       const std::lock_guard guard(objsLock);
       if (objs.empty()) break;
-      message = std::move(objs.front());
+      message = std::move(objs.front().message);
+      objsBytes -= objs.front().bytes;
       objs.pop_front();
     }
     if (message != nullptr) Dispatch(message);
     dispatched.fetch_add(1, std::memory_order_relaxed);
   }
+  CheckReplyWaits();
+}
+
+void MessageBridge::CheckReplyWaits() {
+  std::vector<ReplyWait> expired;
+  {
+    const std::lock_guard guard(lock);
+    if (waits.empty()) return;
+    const auto late = std::stable_partition(waits.begin(), waits.end(),
+                                            [&](const ReplyWait& w) { return w.deadline > waitClock; });
+    for (auto at = late; at != waits.end(); ++at) {
+      const Entry entry = at->entry.lock();
+      if (entry == nullptr) continue;
+      // Only a handler still registered counts: one released meanwhile
+      // waits for nothing.
+      bool registered = false;
+      for (std::vector<Entry>* list : {&calls, &repCallbacks}) {
+        const auto found = std::find(list->begin(), list->end(), entry);
+        if (found == list->end()) continue;
+        list->erase(found);
+        registered = true;
+      }
+      if (registered) expired.push_back(*at);
+    }
+    waits.erase(late, waits.end());
+  }
+  if (expired.empty()) return;
+  for (const ReplyWait& wait : expired) {
+    if (const Entry entry = wait.entry.lock()) BridgeClearEntry(*entry);
+    Fun::OutputLog(2, fmt::format("{} got no {} within {} s: the connection counts as lost", wait.request,
+                                  wait.type->full_name(), replyTimeout.load()));
+  }
+  SendNetStateChanged(NetStateEnum::CONNECT_LOST);
 }
 
 void MessageBridge::Dispatch(const MessagePtr& message) {
   const Type type = message->GetDescriptor();
   if (!hideS2CMsgLog) Fun::Log(Fun::Tag::Server, "Do Recv:", type->full_name());
+  {
+    // The server answers this type: every wait for it ends, whichever
+    // handler the message reaches (replies pair by type only).
+    const std::lock_guard guard(lock);
+    std::erase_if(waits, [&](const ReplyWait& w) { return w.type == type; });
+  }
 
   using Pool = CommonLang::ListObjectPool<Entry>;
   {
@@ -226,10 +278,8 @@ void MessageBridge::Remove(std::vector<Entry>& list, const AMsg* entry) {
   if (at != list.end()) list.erase(at);
 }
 
-void MessageBridge::Heart() {
+void MessageBridge::Heart(float step) {
   if (!connected) return;
-  const Platform::Engine::Runtime* runtime = Platform::Engine::Runtime::Current();
-  const float step = runtime != nullptr ? runtime->DeltaTime() : 0.0f;
   if (heartDelayTime.fetch_add(step) + step < kHeartInterval) return;
   if (pingReq != nullptr) SendCall(*pingReq, PbRegistry::FindByFullName("gamepb.PingRep"), nullptr);
   heartDelayTime = 0.0f;
@@ -278,6 +328,10 @@ bool MessageBridge::SendNow(const Message& message, MessagePtr owner, const std:
     if (reply != nullptr) {
       const std::lock_guard guard(lock);
       (reply->ClassType() == typeid(MsgPackage) ? repCallbacks : calls).push_back(reply);
+      // A reply type nothing can carry is the caller's fault, not the
+      // server's: it waits for nothing.
+      if (const Type type = reply->MsgType())
+        waits.push_back({reply, type, waitClock + replyTimeout.load(), message.GetDescriptor()->full_name()});
     }
     ReSend();
     return true;
@@ -414,6 +468,7 @@ void MessageBridge::ResetAllCalls() {
   const std::lock_guard guard(lock);
   calls.clear();
   repCallbacks.clear();
+  waits.clear();
 }
 
 size_t MessageBridge::QueuedCount() const {
@@ -434,4 +489,9 @@ size_t MessageBridge::CallCount() const {
 size_t MessageBridge::RepCallbackCount() const {
   const std::lock_guard guard(lock);
   return repCallbacks.size();
+}
+
+size_t MessageBridge::WaitingCount() const {
+  const std::lock_guard guard(lock);
+  return waits.size();
 }

@@ -13,6 +13,14 @@
 // frame time without a received frame; CONNECT_LOST on the fourth
 // unanswered ping).
 //
+// Hostile peers: a request with a reply handler waits at most
+// replyTimeout seconds of frame time for a message of its reply type;
+// past it the handler is dropped unrun and CONNECT_LOST is raised, as the
+// heartbeat would for a silent line (a server that answers pings but not
+// requests). The received queue holds at most kMaxQueued messages or
+// kMaxQueuedBytes of bodies; AddData refuses beyond, and the reader then
+// ends the connection as lost.
+//
 // Handlers: `calls` holds persistent push handlers and one-shot reply
 // handlers in registration order (insert-first pushes at the front); the
 // script layer's one-shot reply handlers wait in `repCallbacks` and are
@@ -138,6 +146,16 @@ class MessageBridge {
   // loss on the ping that makes heartTryCount exceed kHeartMaxTry.
   static constexpr float kHeartInterval = 5.0f;
   static constexpr int kHeartMaxTry = 2;
+  // Frame seconds a request waits for a message of its reply type; past
+  // it the connection counts as lost (CONNECT_LOST, as the heartbeat
+  // raises). A setting, read each frame.
+  static constexpr float kReplyTimeout = 15.0f;
+  static inline std::atomic<float> replyTimeout{kReplyTimeout};
+  // The received queue's bounds: messages, and bytes of their bodies as
+  // handed in (inflated). Far above what a sound server sends between two
+  // frames, and room for the largest body a frame may inflate to.
+  static constexpr size_t kMaxQueued = 10000;
+  static constexpr size_t kMaxQueuedBytes = size_t{64} << 20;
 
   // `nameSpace` picks the id table ("loginpb", "gamepb", "dirpb" or
   // "impb"; another name gives none, and then nothing is received or
@@ -161,8 +179,9 @@ class MessageBridge {
   bool CanDefined(int32_t id) const;
   // Decodes `bytes` as the class of `id` and queues it. An id without a
   // class is dropped silently; a body that does not parse is dropped with
-  // the error line "Serializer Error <full name>".
-  void AddData(int32_t id, std::string_view bytes);
+  // the error line "Serializer Error <full name>". False, dropping the
+  // message, when the queue is at one of its bounds.
+  bool AddData(int32_t id, std::string_view bytes);
   // Marks the bridge connected; with the heartbeat, clears its values.
   void OnConnected();
   // Clears the heartbeat values (every received frame counts).
@@ -175,8 +194,8 @@ class MessageBridge {
   void ClearStream(const std::shared_ptr<NetStream>& expected);
 
   // --- Main thread ---
-  // The heartbeat step (with useHeart) and then the dispatch of every
-  // queued message; nothing while not connected.
+  // The heartbeat step (with useHeart), the dispatch of every queued
+  // message, then the reply time-outs; nothing while not connected.
   void Update();
 
   // Typed send: writes `message`; a given `handler` becomes a one-shot
@@ -240,6 +259,8 @@ class MessageBridge {
   size_t SendListCount() const;
   size_t CallCount() const;
   size_t RepCallbackCount() const;
+  // Requests whose reply handler still waits under the time-out.
+  size_t WaitingCount() const;
   // Received messages taken out of the queue by Update so far, handled or
   // not (tests wait on it).
   uint64_t DispatchedCount() const noexcept { return dispatched.load(std::memory_order_relaxed); }
@@ -257,6 +278,19 @@ class MessageBridge {
 
   enum class WriteResult { Written, Busy, Failed, Refused };
 
+  // A reply handler under the time-out: it waits until a message of its
+  // type arrives (replies pair by type only) or `deadline` passes.
+  struct ReplyWait {
+    std::weak_ptr<AMsg> entry;
+    Type type = nullptr;
+    double deadline = 0;
+    std::string request;  // the request's full name, for the log
+  };
+  struct Queued {
+    MessagePtr message;
+    size_t bytes = 0;
+  };
+
   // One send's write and its follow-up, now or from sendlist. `owner`
   // keeps `message` alive for a deferred retry (null: copied on demand).
   // True when written or queued.
@@ -265,12 +299,16 @@ class MessageBridge {
   // One frame onto the stream. Refused: the class has no id here (logged,
   // nothing queued, no state).
   WriteResult WriteToStream(const Message& message);
-  void Heart();
+  void Heart(float step);
   void Dispatch(const MessagePtr& message);
+  // Drops the handlers whose wait has passed its deadline and raises
+  // CONNECT_LOST once for them.
+  void CheckReplyWaits();
   void Remove(std::vector<Entry>& list, const AMsg* entry);
 
-  std::deque<MessagePtr> objs;
-  mutable std::mutex objsLock;
+  std::deque<Queued> objs;
+  size_t objsBytes = 0;
+  mutable std::mutex objsLock;  // guards objs and objsBytes
   std::vector<Entry> calls;
   std::vector<Entry> repCallbacks;
   std::string nameSpace;
@@ -285,6 +323,9 @@ class MessageBridge {
   bool resending = false;
   bool resendAgain = false;
   std::atomic<uint64_t> dispatched{0};
-  // Guards calls, repCallbacks and sendlist.
+  // Frame seconds while connected (main thread): the reply time-outs' clock.
+  double waitClock = 0;
+  std::vector<ReplyWait> waits;
+  // Guards calls, repCallbacks, sendlist and waits.
   mutable std::mutex lock;
 };

@@ -6,7 +6,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <exception>
 #include <mutex>
@@ -35,6 +37,10 @@ class ReactorAsyncSocket final : public AsyncSocket, public ReactorHandler {
   bool BeginReceive(std::span<uint8_t> into, Completion done, int32_t* error) override;
   bool BeginSend(std::span<const uint8_t> from, Completion done, int32_t* error) override;
   bool SetNoDelay(bool on) override;
+  void SetConnectTimeout(int32_t timeoutMs) override {
+    std::lock_guard<std::mutex> lock(mLock);
+    mConnectTimeoutMs = std::max(1, timeoutMs);
+  }
   bool Connected() const override {
     std::lock_guard<std::mutex> lock(mLock);
     return mConnected && !mClosed;
@@ -69,6 +75,8 @@ class ReactorAsyncSocket final : public AsyncSocket, public ReactorHandler {
   // release after unlocking.
   bool SyncWatchLocked(int32_t& error, std::shared_ptr<ReactorHandler>& dropped);
   void FinishReceiveLocked(Finished& out);
+  // Ends connect number `serial` with ETIMEDOUT if it is still pending.
+  void ExpireConnect(uint64_t serial);
   void FinishSendLocked(Finished& out);
 
   mutable std::mutex mLock;
@@ -83,6 +91,8 @@ class ReactorAsyncSocket final : public AsyncSocket, public ReactorHandler {
   Completion mConnectDone;
   bool mConnectKnown = false;  // the connect call itself already gave the result
   int32_t mConnectError = 0;
+  int32_t mConnectTimeoutMs = kAsyncConnectTimeoutMs;
+  uint64_t mConnectSerial = 0;  // which connect a time-out belongs to
   Completion mReceiveDone;
   std::span<uint8_t> mReceiveInto;
   Completion mSendDone;
@@ -125,9 +135,16 @@ bool ReactorAsyncSocket::BeginConnect(const CommonLang::IPEndPoint& to, Completi
   if (rc != 0 && (cause == EINPROGRESS || cause == EINTR)) {  // an interrupted connect goes on
     int32_t reason = 0;
     std::shared_ptr<ReactorHandler> none;
-    if (mDispatching || SyncWatchLocked(reason, none)) return true;
-    mConnectDone = nullptr;
-    return AsyncSocketRefuse(error, reason);
+    if (!mDispatching && !SyncWatchLocked(reason, none)) {
+      mConnectDone = nullptr;
+      return AsyncSocketRefuse(error, reason);
+    }
+    const uint64_t serial = ++mConnectSerial;
+    const std::weak_ptr<AsyncSocket> weak = weak_from_this();
+    mReactor->PostAfter(std::chrono::milliseconds(mConnectTimeoutMs), [weak, serial] {
+      if (auto self = std::static_pointer_cast<ReactorAsyncSocket>(weak.lock())) self->ExpireConnect(serial);
+    });
+    return true;
   }
   // Done at once (a loopback accept, or a refusal known locally); the
   // completion still runs on the reactor thread.
@@ -199,6 +216,21 @@ void ReactorAsyncSocket::Close() {
     if (!done) continue;
     mReactor->Post([done = std::move(done), self] { done(0, ECANCELED); });
   }
+}
+
+void ReactorAsyncSocket::ExpireConnect(uint64_t serial) {
+  const std::shared_ptr<AsyncSocket> keep = shared_from_this();
+  Completion done;
+  std::shared_ptr<ReactorHandler> dropped;  // released last, after the lock
+  {
+    std::lock_guard<std::mutex> lock(mLock);
+    if (mClosed || serial != mConnectSerial || !mConnectDone || mConnectKnown) return;
+    done = std::move(mConnectDone);
+    mConnectDone = nullptr;
+    int32_t reason = 0;
+    if (!mDispatching) SyncWatchLocked(reason, dropped);
+  }
+  done(0, ETIMEDOUT);
 }
 
 void ReactorAsyncSocket::FinishReceiveLocked(Finished& out) {

@@ -18,7 +18,9 @@
 //
 // A completion never runs inside the Begin call that started it; the
 // failure of a started operation (refused, reset, broken pipe) comes
-// through its completion. A pending operation keeps the socket alive; a
+// through its completion. A connect that has not finished after the
+// socket's connect time-out completes with ETIMEDOUT (a server that
+// listens but never accepts, or an address that swallows the handshake). A pending operation keeps the socket alive; a
 // socket dropped with none pending closes itself without completions.
 
 #include <cstdint>
@@ -29,6 +31,9 @@
 #include "base/io/ip_end_point.h"
 
 namespace CommonNetWork {
+
+// The connect time-out a new socket starts with.
+inline constexpr int32_t kAsyncConnectTimeoutMs = 10000;
 
 class AsyncSocket : public std::enable_shared_from_this<AsyncSocket> {
  public:
@@ -53,6 +58,8 @@ class AsyncSocket : public std::enable_shared_from_this<AsyncSocket> {
 
   // Turns Nagle's delay off (`on`) or back on; false when refused.
   virtual bool SetNoDelay(bool on) = 0;
+  // How long the next BeginConnect may take (at least 1 ms).
+  virtual void SetConnectTimeout(int32_t timeoutMs) = 0;
 
   // Connected and not closed.
   virtual bool Connected() const = 0;

@@ -26,6 +26,10 @@
 
 namespace CommonNetWork {
 
+// How long connecting may take before a session gives it up, unless its
+// ConnectTimeoutMs says otherwise.
+inline constexpr int32_t kSessionConnectTimeoutMs = 10000;
+
 // A subscriber list of one session event. Raising calls the subscribers
 // present when it began, in subscription order; a subscriber may add or
 // remove subscribers meanwhile.
@@ -122,6 +126,11 @@ class BaseNetSession : public CommonLang::Object, public INetSession, public Com
 
   // Close().
   virtual void Dispose() { Close(); }
+
+  // How long connecting may take; past it the connect fails as a refused
+  // one does (a server that never accepts). A setting, read as each
+  // connect starts.
+  std::atomic<int32_t> ConnectTimeoutMs{kSessionConnectTimeoutMs};
 
  protected:
   BaseNetSession() = default;

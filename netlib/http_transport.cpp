@@ -107,18 +107,22 @@ HttpUri HttpUri::Parse(std::string_view text) {
   if (size_t at = authority.rfind('@'); at != std::string_view::npos) authority = authority.substr(at + 1);
   std::string_view host = authority;
   uri.Port = uri.Scheme == "https" ? 443 : 80;
-  if (!host.empty() && host.front() == '[') {
+  const bool bracketed = !host.empty() && host.front() == '[';
+  if (bracketed) {
     size_t close = host.find(']');
     if (close == std::string_view::npos)
       throw CommonLang::ArgumentException("Invalid URI: The hostname could not be parsed.", "uriString");
     std::string_view after = host.substr(close + 1);
     host = host.substr(1, close - 1);
-    if (!after.empty() && after.front() == ':') authority = after;
-    else authority = {};
+    if (!after.empty() && after.front() != ':')
+      throw CommonLang::ArgumentException("Invalid URI: The hostname could not be parsed.", "uriString");
+    authority = after;
   }
-  if (size_t p = authority.rfind(':'); p != std::string_view::npos) {
+  // After a bracketed host everything past its colon is the port.
+  const size_t p = bracketed ? (authority.empty() ? std::string_view::npos : 0) : authority.rfind(':');
+  if (p != std::string_view::npos) {
     std::string_view port = authority.substr(p + 1);
-    if (host.data() == authority.data()) host = authority.substr(0, p);
+    if (!bracketed) host = authority.substr(0, p);
     int32_t value = 0;
     if (port.empty() || port.size() > 5 ||
         !std::all_of(port.begin(), port.end(), [](char c) { return c >= '0' && c <= '9'; }))
@@ -127,7 +131,13 @@ HttpUri HttpUri::Parse(std::string_view text) {
     if (value > 65535) throw CommonLang::ArgumentException("Invalid URI: Invalid port specified.", "uriString");
     uri.Port = value;
   }
-  if (host.empty())
+  // A host is one name or address: nothing that would read as another
+  // part of an address, or of a request line, when written out again.
+  const auto foreign = [bracketed](char c) {
+    return static_cast<unsigned char>(c) <= ' ' || c == 0x7f || c == '[' || c == ']' || c == '\\' ||
+           (c == ':' && !bracketed);
+  };
+  if (host.empty() || std::any_of(host.begin(), host.end(), foreign))
     throw CommonLang::ArgumentException("Invalid URI: The hostname could not be parsed.", "uriString");
   uri.Host = HttpLower(host);
   if (size_t hash = tail.find('#'); hash != std::string_view::npos) tail = tail.substr(0, hash);
@@ -139,7 +149,12 @@ HttpUri HttpUri::Parse(std::string_view text) {
 }
 
 HttpUri HttpUri::Resolve(std::string_view location) const {
-  if (location.find("://") != std::string_view::npos) return Parse(location);
+  // A fragment stays with the client: it never reaches a request line.
+  location = location.substr(0, location.find('#'));
+  // Absolute only when the scheme comes first: "/next?to=http://x" is a path.
+  const size_t scheme = location.find("://");
+  if (scheme != std::string_view::npos && location.find_first_of("/?") == scheme + 1) return Parse(location);
+  if (location.starts_with("//")) return Parse(Scheme + ":" + std::string(location));
   HttpUri next = *this;
   next.Query.clear();
   std::string_view path = location;
@@ -192,11 +207,12 @@ std::unique_ptr<NetStream> NetStream::Connect(const std::string& host, int32_t p
     ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
     int one = 1;
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    // The send time-out bounds the connect too; it ends in EINPROGRESS.
     if (::connect(fd, a->ai_addr, a->ai_addrlen) == 0) {
       freeaddrinfo(found);
       return std::unique_ptr<NetStream>(new NetStream(fd));
     }
-    lastError = errno;
+    lastError = errno == EINPROGRESS ? ETIMEDOUT : errno;
     ::close(fd);
   }
   freeaddrinfo(found);

@@ -57,7 +57,9 @@ struct HttpUri {
   // Throws ArgumentException("Invalid URI: ...", "uriString") when `text`
   // is not absolute.
   static HttpUri Parse(std::string_view text);
-  // `location` against this address: absolute as is, "/x" on this host.
+  // `location` against this address: absolute (its scheme first) as is,
+  // "//h/x" on this scheme, "/x" on this host, "x" beside this path; a
+  // fragment is dropped.
   HttpUri Resolve(std::string_view location) const;
   std::string PathAndQuery() const { return Path + Query; }
   std::string AbsoluteUri() const;
@@ -108,7 +110,8 @@ struct TlsOptions {
 // the peer closed; a receive time-out throws SocketException "TimedOut".
 class NetStream : public CommonLang::Stream {
  public:
-  // Resolves `host` and connects, with send and receive time-outs.
+  // Resolves `host` and connects, with send and receive time-outs of
+  // `timeoutMs`; a connect that takes longer fails as "TimedOut".
   static std::unique_ptr<NetStream> Connect(const std::string& host, int32_t port,
                                             int32_t timeoutMs, bool ipv4Only);
   ~NetStream() override;

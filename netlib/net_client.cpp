@@ -134,8 +134,14 @@ void NetClient::CheckTimeOut() {
 }
 
 void NetClient::sessionClosed(INetSession&) {
-  std::lock_guard<std::mutex> hold(mLock);
-  mListenRequests.Clear();
+  std::vector<Ref<Request>> lost;
+  {
+    std::lock_guard<std::mutex> hold(mLock);
+    for (const auto& e : mListenRequests) lost.push_back(e.Value);
+    mListenRequests.Clear();
+  }
+  // A request forgotten here would leave its caller waiting for ever.
+  for (const auto& r : lost) r->onTimeout();
 }
 
 void NetClient::messageReceived(INetSession&, const Ref<Object>& data) {

@@ -15,8 +15,13 @@
 // kClientCheckMs on a monotonic clock, so a request times out between
 // timeOutMS and about timeOutMS + kClientCheckMs after it was sent.
 //
+// When the session closes, no reply can come: every waiting request ends
+// at once through its time-out handler (on the thread that raised the
+// close), the failure its caller handles.
+//
 // Lifetime: Dispose (also run by the destructor) stops the timer, forgets
-// every waiting request and closes the session.
+// every waiting request (none of their handlers runs) and closes the
+// session.
 
 #include <atomic>
 #include <cstdint>
@@ -83,7 +88,7 @@ class NetClient : public CommonLang::Object, public INetSessionListener {
 
   // ---- INetSessionListener ----
   void sessionOpened(INetSession&) override {}
-  // Forgets every waiting request; none of their handlers runs.
+  // Times out every waiting request now.
   void sessionClosed(INetSession& session) override;
   // Hands a reply to the request waiting for its MessageID; anything else
   // is ignored here.

@@ -181,7 +181,7 @@ class NetSessionLink {
   NetSessionLink(const NetSessionLink&) = delete;
   NetSessionLink& operator=(const NetSessionLink&) = delete;
 
-  void Connect(const CommonLang::IPEndPoint& to) {
+  void Connect(const CommonLang::IPEndPoint& to, int32_t timeoutMs) {
     sockaddr_storage address{};
     const int length = to.ToSockAddr(address);
     const int fd = ::socket(address.ss_family, SOCK_STREAM | SOCK_CLOEXEC, IPPROTO_TCP);
@@ -198,7 +198,7 @@ class NetSessionLink {
       pollfd p{fd, POLLOUT, 0};
       int ready;
       do {
-        ready = ::poll(&p, 1, kSessionConnectTimeoutMs);
+        ready = ::poll(&p, 1, std::max(1, timeoutMs));
       } while (ready < 0 && errno == EINTR);
       if (ready == 0) Fail(ETIMEDOUT);
       if (ready < 0) Fail(errno);
@@ -353,7 +353,7 @@ bool NetSession::Open(const Str& url, CommonLang::INetPackageCodec* codec, INetS
       std::lock_guard<std::mutex> queue(mSendLock);
       mTCP = link;
     }
-    link->Connect(mRemoteAddress);
+    link->Connect(mRemoteAddress, ConnectTimeoutMs.load());
 
     mReadEnd = std::make_shared<NetSessionThreadEnd>();
     mWriteEnd = std::make_shared<NetSessionThreadEnd>();

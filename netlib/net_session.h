@@ -45,8 +45,6 @@ inline constexpr int32_t kSessionJoinTimeoutMs = 1000;
 // How long the writer waits for work before it looks at the connection
 // again.
 inline constexpr int32_t kSessionWriteWaitMs = 100;
-// How long Open waits for the connection to be made.
-inline constexpr int32_t kSessionConnectTimeoutMs = 10000;
 
 class NetSessionLink;
 struct NetSessionThreadEnd;
@@ -66,7 +64,7 @@ class NetSession : public BaseNetSession {
 
   // Connects to `url` ("host:port") and starts the reader and the writer.
   // Returns false when a connection is already held, or when connecting
-  // fails; a failure is raised as the error notification with the text
+  // fails or takes longer than ConnectTimeoutMs; a failure is raised as the error notification with the text
   // "/n[Open:]" + url + "/n[InnerException:]" ... and the connection it
   // made stays held, so Open answers false until Close.
   // REQUIRES: this session is held by a Ref.

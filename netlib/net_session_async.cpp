@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <charconv>
 #include <string_view>
 #include <utility>
@@ -38,7 +39,52 @@ SocketException AsyncSessionSocketError(int32_t error) {
   return SocketException(error, "SocketError", SocketErrorText(error));
 }
 
+// Body storage starts at this and doubles with what has arrived.
+constexpr int32_t kAsyncSessionBodyStep = 64 * 1024;
+
 }  // namespace
+
+// ---- receive record ----
+
+bool ReceiveObject::TakeHead(int32_t bytes) {
+  if (bytes < 1) throw NetException("Receive 0 bytes!");
+  head_position += bytes;
+  if (head_position > 4) throw NetException("Receive head overfollow");
+  return head_position == 4;
+}
+
+void ReceiveObject::StartBody(int32_t length) {
+  body_length = length;
+  body_position = 0;
+  if (body_length == 0) throw NetException("Receive 0 bytes!");  // what reading no body gives
+  // Checked before anything is allocated for it.
+  if (body_length < 0 || body_length > kSessionMaxBodyBytes)
+    throw NetException(fmt::format("Receive body length out of range size={}", body_length));
+  body_buffer.SetPosition(0);
+  body_buffer.SetLength(0);
+  GrowBody();
+}
+
+bool ReceiveObject::TakeBody(int32_t bytes) {
+  if (bytes < 1) throw NetException("Receive 0 bytes!");
+  body_position += bytes;
+  if (body_position > static_cast<int32_t>(body.size())) throw NetException("Receive body overfollow");
+  if (body_position == body_length) {
+    body_buffer.SetPosition(0);
+    return true;
+  }
+  if (body_position == static_cast<int32_t>(body.size())) GrowBody();
+  return false;
+}
+
+void ReceiveObject::GrowBody() {
+  // The storage follows what has arrived, never the length the head
+  // announces: a peer that announces 16 MiB and sends little costs little.
+  const int32_t room = std::min(body_length, body_position + std::max(kAsyncSessionBodyStep, body_position));
+  if (body_buffer.Capacity() < room) body_buffer.SetCapacity(room);
+  body_buffer.SetPosition(0);
+  body = {body_buffer.TakeWrite(static_cast<size_t>(room)), static_cast<size_t>(room)};
+}
 
 // ---- pools ----
 
@@ -142,6 +188,7 @@ bool NetSessionAsync::Open(const Str& url, CommonLang::INetPackageCodec* codec,
     const uint64_t connection = mConnection.fetch_add(1) + 1;
     const SocketRef socket = mTCP;
     socket->SetNoDelay(true);
+    socket->SetConnectTimeout(ConnectTimeoutMs.load());
     int32_t error = 0;
     const bool started = socket->BeginConnect(
         mRemoteAddress,
@@ -255,27 +302,10 @@ void NetSessionAsync::endReceiveHead(uint64_t connection, const SocketRef& socke
   }
   try {
     if (error != 0) throw NetException(SocketErrorText(error));
-    if (bytes < 1) throw NetException("Receive 0 bytes!");
-    mRecvBytes += bytes;
-    record->head_position += bytes;
-    if (record->head_position == 4) {
-      record->body_length = GetBodyLength(record->head);
-      record->body_position = 0;
-      if (record->body_length == 0)
-        throw NetException("Receive 0 bytes!");  // what reading no body gives
-      // Checked before anything is allocated for it.
-      if (record->body_length < 0 || record->body_length > kSessionMaxBodyBytes)
-        throw NetException(
-            fmt::format("Receive body length out of range size={}", record->body_length));
-      MemoryStream& body = record->body_buffer;
-      body.SetPosition(0);
-      body.SetLength(0);
-      if (body.Capacity() < record->body_length) body.SetCapacity(record->body_length);
-      record->body = {body.TakeWrite(static_cast<size_t>(record->body_length)),
-                      static_cast<size_t>(record->body_length)};
+    if (bytes > 0) mRecvBytes += bytes;
+    if (record->TakeHead(bytes)) {
+      record->StartBody(GetBodyLength(record->head));
       BeginReceive(connection, socket, record, false);
-    } else if (record->head_position > 4) {
-      throw NetException("Receive head overfollow");
     } else {
       BeginReceive(connection, socket, record, true);
     }
@@ -295,11 +325,8 @@ void NetSessionAsync::endReceiveBody(uint64_t connection, const SocketRef& socke
   Ref<ReceiveObject> held = record;  // the record a failure releases
   try {
     if (error != 0) throw NetException(SocketErrorText(error));
-    if (bytes < 1) throw NetException("Receive 0 bytes!");
-    mRecvBytes += bytes;
-    record->body_position += bytes;
-    if (record->body_position == record->body_length) {
-      record->body_buffer.SetPosition(0);
+    if (bytes > 0) mRecvBytes += bytes;
+    if (record->TakeBody(bytes)) {
       Ref<Object> msg;
       if (doDecode(record->body_buffer, msg)) {
         mRecvPacks += 1;
@@ -313,8 +340,6 @@ void NetSessionAsync::endReceiveBody(uint64_t connection, const SocketRef& socke
         return;
       }
       BeginReceive(connection, socket, held, true);
-    } else if (record->body_position > record->body_length) {
-      throw NetException("Receive body overfollow");
     } else {
       BeginReceive(connection, socket, record, false);
     }
@@ -333,7 +358,7 @@ void NetSessionAsync::FailReceive(uint64_t connection, const Ref<ReceiveObject>&
 }
 
 bool NetSessionAsync::doDecode(MemoryStream& input, Ref<Object>& msg) {
-  CommonLang::INetPackageCodec* codec = mCodec.load();
+  CommonLang::INetPackageCodec* codec = Codec();
   if (codec == nullptr || !codec->doDecode(input, msg)) return false;
   if (input.Position() != input.Length())
     throw NetException(fmt::format("can not decode full trunk size={} type={}", input.Length(),

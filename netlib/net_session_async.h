@@ -5,7 +5,7 @@
 // the network reactor thread; the session has no threads of its own. The
 // frame is the threaded session's: s32 little-endian body length N, then
 // N codec bytes. Every N below 1, or above kSessionMaxBodyBytes, ends the
-// connection with an error.
+// connection with an error; a body's storage grows as its bytes arrive.
 //
 // Sending: one send is in flight per session at a time. Send queues the
 // message and starts a send only when none is in flight; the completion
@@ -55,15 +55,30 @@ class SendObject : public CommonLang::Object {
   int32_t offset = 0;  // bytes of `buffer` already on the wire
 };
 
-// One incoming frame.
+// One incoming frame, filled by receives: the 4 head bytes, then the body,
+// whose storage grows as its bytes arrive (the next receive goes to the
+// rest of `head`, or of `body`, from the position). A refusal throws
+// NetException: 0 bytes, more than asked for, a length below 1 or above
+// kSessionMaxBodyBytes.
 class ReceiveObject : public CommonLang::Object {
  public:
+  // Takes `bytes` received into the head; true once it is whole.
+  bool TakeHead(int32_t bytes);
+  // Begins the body of `length` bytes (as the head gives it).
+  void StartBody(int32_t length);
+  // Takes `bytes` received into the body; true once it is whole, with
+  // body_buffer holding it, positioned at 0.
+  bool TakeBody(int32_t bytes);
+
   std::array<uint8_t, 4> head{};
   int32_t head_position = 0;
   int32_t body_length = 0;
   int32_t body_position = 0;
-  CommonLang::MemoryStream body_buffer{1024};  // grown to the body length, kept for reuse
-  std::span<uint8_t> body;                     // body_buffer's bytes being filled
+  CommonLang::MemoryStream body_buffer{1024};  // grown as the body arrives, kept for reuse
+  std::span<uint8_t> body;                     // body_buffer's room so far (up to body_length)
+
+ private:
+  void GrowBody();
 };
 
 class SendObjectPool {
@@ -99,8 +114,9 @@ class NetSessionAsync : public BaseNetSession {
 
   // Returns false when a connection is held (opened or being made), or
   // when the address or the socket fails (with an error notification
-  // "\n[Open:]" + url + ...). A connect that fails later raises the error
-  // notification and closes.
+  // "\n[Open:]" + url + ...). A connect that fails later, or does not
+  // finish within ConnectTimeoutMs, raises the error notification and
+  // closes.
   bool Open(const CommonLang::Str& url, CommonLang::INetPackageCodec* codec,
             INetSessionListener* listener) override;
   // Returns false when no connection is held.

@@ -53,7 +53,7 @@ bool Network::Connect(std::string_view ip, int32_t port) {
   peer = Peer::Create();
   readStream.Reset();
   sendStream.Reset();
-  const bool started = peer->Connet(endPoint);
+  const bool started = peer->Connet(endPoint, ConnectTimeoutMs);
   if (!started) SetNetState(ENetState::eClosed);
   return started;
 }

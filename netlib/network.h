@@ -19,6 +19,7 @@
 #include <string_view>
 
 #include "base/io/memory_stream.h"
+#include "netlib/async_socket.h"
 #include "netlib/base_net_session.h"
 #include "netlib/read_stream.h"
 #include "netlib/write_stream.h"
@@ -41,6 +42,10 @@ class Network {
   ~Network();
   Network(const Network&) = delete;
   Network& operator=(const Network&) = delete;
+
+  // How long a connect may take before it ends as failed (OnConnectFailed);
+  // a setting, read as each Connect starts.
+  int32_t ConnectTimeoutMs = kAsyncConnectTimeoutMs;
 
   // Closes an open connection, then starts connecting to `ip` (an address,
   // or a name taking its first address) at `port`. Throws ArgumentException

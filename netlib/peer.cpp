@@ -15,7 +15,7 @@ Peer::Peer() : readBuff(kReadBuffLen), memPipe(kMemPipeLen) {}
 
 Peer::~Peer() { Close(); }
 
-bool Peer::Connet(const CommonLang::IPEndPoint& addr) {
+bool Peer::Connet(const CommonLang::IPEndPoint& addr, int32_t timeoutMs) {
   if (connetCalled) return false;
   connetCalled = true;
   std::shared_ptr<AsyncSocket> s;
@@ -32,6 +32,7 @@ bool Peer::Connet(const CommonLang::IPEndPoint& addr) {
   sendInfo.s = nullptr;
   sendInfo.sent = 0;
 
+  s->SetConnectTimeout(timeoutMs);
   auto self = shared_from_this();
   std::weak_ptr<AsyncSocket> weak = s;
   const bool started = s->BeginConnect(addr, [self, weak](int32_t, int32_t error) {

@@ -23,12 +23,11 @@
 #include <span>
 
 #include "base/io/ip_end_point.h"
+#include "netlib/async_socket.h"
 #include "netlib/mem_pipe.h"
 #include "netlib/network.h"
 
 namespace CommonNetWork {
-
-class AsyncSocket;
 
 class Peer : public std::enable_shared_from_this<Peer> {
  public:
@@ -49,9 +48,10 @@ class Peer : public std::enable_shared_from_this<Peer> {
   Peer(const Peer&) = delete;
   Peer& operator=(const Peer&) = delete;
 
-  // Starts connecting to `addr`; false when that cannot start. A peer
-  // serves one connection: a second call fails.
-  bool Connet(const CommonLang::IPEndPoint& addr);
+  // Starts connecting to `addr`; false when that cannot start. A connect
+  // that has not finished after `timeoutMs` fails. A peer serves one
+  // connection: a second call fails.
+  bool Connet(const CommonLang::IPEndPoint& addr, int32_t timeoutMs = kAsyncConnectTimeoutMs);
   // Closes and forgets the socket. Idempotent.
   void Close();
   // Hands `len` bytes of `buffer` from `offset` on: false when not

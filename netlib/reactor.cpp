@@ -4,6 +4,7 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <exception>
@@ -72,10 +73,12 @@ void Reactor::Stop() {
   // which may come back here.
   std::unordered_map<uint64_t, std::shared_ptr<ReactorHandler>> handlers;
   std::vector<std::function<void()>> posted;
+  std::multimap<std::chrono::steady_clock::time_point, std::function<void()>> timers;
   {
     std::lock_guard<std::mutex> lock(mLock);
     handlers.swap(mHandlers);
     posted.swap(mPosted);
+    timers.swap(mTimers);
   }
 }
 
@@ -132,6 +135,42 @@ bool Reactor::Poke(const std::shared_ptr<ReactorHandler>& handler) {
   return Post([handler] { handler->HandleEvents(0); });
 }
 
+bool Reactor::PostAfter(std::chrono::milliseconds delay, std::function<void()> work) {
+  {
+    std::lock_guard<std::mutex> lock(mLock);
+    if (mStopping.load()) return false;
+    mTimers.emplace(std::chrono::steady_clock::now() + delay, std::move(work));
+  }
+  Wake();  // the loop's wait may end sooner now
+  return true;
+}
+
+int Reactor::RunDue() {
+  for (;;) {
+    std::function<void()> work;
+    {
+      std::lock_guard<std::mutex> lock(mLock);
+      if (mTimers.empty()) return -1;
+      const auto now = std::chrono::steady_clock::now();
+      const auto first = mTimers.begin();
+      if (first->first > now) {
+        // Rounded up, so the loop never wakes just before the time.
+        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(first->first - now).count();
+        return static_cast<int>(std::min<int64_t>(wait, 60 * 1000));
+      }
+      work = std::move(first->second);
+      mTimers.erase(first);
+    }
+    try {
+      work();
+    } catch (const std::exception& e) {
+      log->Error("network completion failed", e);
+    } catch (...) {
+      log->Error("network completion failed");
+    }
+  }
+}
+
 void Reactor::Wake() {
   const uint64_t one = 1;
   while (write(mWakeFd, &one, sizeof one) < 0 && errno == EINTR) {
@@ -159,10 +198,14 @@ void Reactor::RunPosted() {
 void Reactor::Run() {
   mThreadId.store(std::this_thread::get_id());
   epoll_event events[kReactorBatch];
+  int wait = -1;
   while (!mStopping.load()) {
-    const int n = epoll_wait(mEpoll, events, kReactorBatch, -1);
+    const int n = epoll_wait(mEpoll, events, kReactorBatch, wait);
     if (n < 0) {
-      if (errno == EINTR) continue;
+      if (errno == EINTR) {
+        wait = RunDue();
+        continue;
+      }
       log->Error(std::string("network reactor stopped: ") + std::strerror(errno));
       break;
     }
@@ -192,6 +235,7 @@ void Reactor::Run() {
       }
     }
     if (posted && !mStopping.load()) RunPosted();
+    wait = mStopping.load() ? -1 : RunDue();
   }
 }
 

@@ -3,7 +3,8 @@
 // Reactor: the process's one network event loop. A single thread waits on
 // an epoll set (level-triggered) and calls the handler registered for each
 // ready descriptor; work posted from any thread runs on that thread too,
-// woken through an eventfd. The thread starts on first use of Instance()
+// woken through an eventfd, at once or once a delay has passed (on a
+// monotonic clock). The thread starts on first use of Instance()
 // and is stopped and joined at process exit.
 //
 // Registrations are keyed by an id that is never reused, not by the
@@ -16,8 +17,10 @@
 // Internal to the network library; AsyncSocket is its public face.
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -63,6 +66,9 @@ class Reactor {
   bool Post(std::function<void()> work);
   // Calls the handler's HandleEvents(0) on the reactor thread soon.
   bool Poke(const std::shared_ptr<ReactorHandler>& handler);
+  // Runs `work` on the reactor thread once `delay` has passed. False (and
+  // `work` dropped) once stopped.
+  bool PostAfter(std::chrono::milliseconds delay, std::function<void()> work);
 
   bool InReactorThread() const { return std::this_thread::get_id() == mThreadId.load(); }
   bool Running() const { return !mStopping.load(); }
@@ -75,15 +81,19 @@ class Reactor {
   void Run();
   void Wake();
   void RunPosted();
+  // Runs the delayed work that is due; returns the epoll wait until the
+  // next (-1: none).
+  int RunDue();
 
   int mEpoll = -1;
   int mWakeFd = -1;
   std::atomic<uint64_t> mNextId{1};
   std::atomic<bool> mStopping{false};
   std::atomic<std::thread::id> mThreadId{};
-  std::mutex mLock;  // guards mHandlers and mPosted
+  std::mutex mLock;  // guards mHandlers, mPosted and mTimers
   std::unordered_map<uint64_t, std::shared_ptr<ReactorHandler>> mHandlers;
   std::vector<std::function<void()>> mPosted;
+  std::multimap<std::chrono::steady_clock::time_point, std::function<void()>> mTimers;
   CommonLang::Ref<CommonLang::Logger> log;
   std::thread mThread;
 };

@@ -11,6 +11,9 @@ namespace CommonNetWork {
 
 namespace {
 
+// Body storage starts at this and doubles with what has arrived.
+constexpr size_t kWebClientBodyStep = 64 * 1024;
+
 // A whole hexadecimal number, or nothing.
 std::optional<int64_t> WebClientParseHex(std::string_view text) {
   if (text.empty() || text.size() > 8) return std::nullopt;
@@ -91,8 +94,14 @@ std::vector<uint8_t> HttpResponse::ReadContentToEnd() {
   if (ContentLength <= 0) return body;
   if (ContentLength > kHttpMaxBodyBytes)
     throw CommonLang::IOException("body exceeds " + std::to_string(kHttpMaxBodyBytes) + " bytes");
-  body.resize(static_cast<size_t>(ContentLength));
-  CommonLang::IOUtil::ReadToEnd(*input, body);
+  // Grown as the bytes arrive: a server that announces 16 MiB and sends
+  // little costs little.
+  const auto length = static_cast<size_t>(ContentLength);
+  while (body.size() < length) {
+    const size_t got = body.size();
+    body.resize(std::min(length, std::max<size_t>(got * 2, kWebClientBodyStep)));
+    CommonLang::IOUtil::ReadToEnd(*input, std::span(body).subspan(got));
+  }
   return body;
 }
 

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <mutex>
@@ -147,6 +148,10 @@ NetRunResult RunNet(const NetCommandOptions& options) {
 
   const NetRunScope scope;
   NetRunResult result;
+  // The last state raised, and the one that ended the run early: raised on
+  // the socket's thread too.
+  std::atomic<int32_t> lastState{0};
+  std::atomic<int32_t> endState{0};
   Engine::Runtime runtime;
   RegisterFrameComponents(runtime.Registry());
   ServerMain::RegisterType(runtime.Registry());
@@ -161,7 +166,13 @@ NetRunResult RunNet(const NetCommandOptions& options) {
   // The composition root hands the frame the real connection.
   NetPort::Install(ServerMain::MakeNetPort());
   NetRunTimeline timeline(runtime);
-  ServerMain::SetNetStateChangedDelegate([&timeline, &runtime, &result](NetStateEnum state) {
+  ServerMain::SetNetStateChangedDelegate([&timeline, &runtime, &result, &lastState, &endState](NetStateEnum state) {
+    lastState = static_cast<int32_t>(state);
+    // The route back to the login panel: nothing of this run comes after it.
+    if (state == NetStateEnum::CONNECT_STOP || state == NetStateEnum::SOCKET_CONNECT_ERROR) {
+      int32_t none = 0;
+      endState.compare_exchange_strong(none, static_cast<int32_t>(state));
+    }
     if (runtime.IsMainThread()) {
       // The heartbeat raises its loss with the ping that found no answer.
       if (state == NetStateEnum::CONNECT_LOST && result.pings == 3) {
@@ -232,11 +243,13 @@ NetRunResult RunNet(const NetCommandOptions& options) {
   bool lastReqP = false;
   int lastTry = 0;
   const auto end = std::chrono::steady_clock::now() + kNetRunWallLimit;
-  while (!done) {
-    if (std::chrono::steady_clock::now() > end)
+  while (!done && endState.load() == 0) {
+    if (std::chrono::steady_clock::now() > end) {
+      const char* last = NetStateName(static_cast<NetStateEnum>(lastState.load()));
       throw std::runtime_error(
-          fmt::format("the connection run did not finish within {} s (frame {})",
-                      kNetRunWallLimit.count(), runtime.FrameCount()));
+          fmt::format("the connection run did not finish within {} s (frame {}, {})", kNetRunWallLimit.count(),
+                      runtime.FrameCount(), *last != '\0' ? fmt::format("last state {}", last) : "no state raised"));
+    }
     runtime.Step(kNetRunFrame);
     timeline.Drain();
     const bool reqP = server->Game().reqP.load();
@@ -249,6 +262,9 @@ NetRunResult RunNet(const NetCommandOptions& options) {
     lastTry = tries;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
+  timeline.Drain();
+  result.lastState = NetStateName(static_cast<NetStateEnum>(lastState.load()));
+  result.endState = NetStateName(static_cast<NetStateEnum>(endState.load()));
   ServerMain::CloseNet();
   timeline.Add("close", "ServerMain CloseNet");
   result.timeline = timeline.Take();
@@ -425,9 +441,15 @@ int32_t RunNetCommand(const NetCommandOptions& options, CommandOutput& out) {
   out.Line(fmt::format("{} pings, {} connection(s), reconnected {}, reloaded {}, GM answer \"{}\"",
                        r.pings, r.connections, r.reconnected, r.reloaded, r.gm));
   if (r.gm == "Succes" && r.reconnected && r.reloaded) return 0;
-  out.Fail(!r.reconnected ? "the connection was not restored"
-           : !r.reloaded  ? "the reload did not reach \"ClientEnterGame\""
-                          : "the GM command got no \"Succes\"");
+  // A failed run says where the connection stood.
+  json["state"] = r.lastState;
+  if (!r.endState.empty()) json["ended"] = r.endState;
+  const std::string state = r.lastState.empty() ? std::string() : fmt::format(" (last state {})", r.lastState);
+  out.Fail(!r.endState.empty() ? fmt::format("the connection was lost and not restored: it ended in {} after {} connection(s)",
+                                             r.endState, r.connections)
+           : !r.reconnected    ? "the connection was not restored" + state
+           : !r.reloaded       ? "the reload did not reach \"ClientEnterGame\"" + state
+                               : "the GM command got no \"Succes\"" + state);
   return 1;
 }
 

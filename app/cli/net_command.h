@@ -10,7 +10,9 @@
 // and the maps again, "ClientEnterGame"), and a GM command answered by the
 // server. Engine time runs X times faster than frames of
 // 1/32 s (default 8), so the run takes little wall time; it ends by itself
-// and fails when a step does not come within its bound.
+// and fails when a step does not come within its bound, or when the
+// connection takes the road back to the login panel (a server gone for
+// good), naming the state it reached.
 //
 // `tolvane net --http`: instead, one post of dirpb.ServerListReq through the
 // HTTP message channel to a loopback HTTP server in this process, which
@@ -72,17 +74,24 @@ struct NetRunResult {
   bool reconnected = false;
   bool reloaded = false;  // the reload after the reconnect raised "ClientEnterGame"
   std::string gm;         // the GM command's answer
+  std::string lastState;  // the last connection state raised ("" when none)
+  // The state that ended the run before its last step: CONNECT_STOP or
+  // SOCKET_CONNECT_ERROR, the road back to the login panel (a loss the
+  // reload could not mend); empty when the run went on to its end.
+  std::string endState;
 };
 
 // Throws std::invalid_argument for a port outside 0..65535 or a scale
-// outside [1, 64], std::runtime_error when a step does not come in time.
+// outside [1, 64], std::runtime_error (naming the last state raised) when
+// a step does not come in time. A run that takes the road back to the
+// login panel ends there, with endState set.
 NetRunResult RunNet(const NetCommandOptions& options);
 // Throws std::runtime_error when the post settles in neither way in time.
 NetHttpResult RunNetHttp();
 
 // Returns 1 (with the reason in `out`) when the run did not reconnect, the
 // reload did not end with "ClientEnterGame" or the GM command got no
-// "Succes", else 0. With `http` set: 1 when the post got no reply of two
+// "Succes", else 0; the reason names the state the connection reached. With `http` set: 1 when the post got no reply of two
 // servers or a page was not read. --port is refused with --http.
 int32_t RunNetCommand(const NetCommandOptions& options, CommandOutput& out);
 

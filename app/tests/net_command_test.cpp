@@ -1,17 +1,23 @@
 // The game connection's run: a loss starts the reload, which enters the
-// game again and ends with "ClientEnterGame" before the GM command.
+// game again and ends with "ClientEnterGame" before the GM command; a
+// loss the reload cannot mend ends the run in the state it reached.
 
 #include "app/cli/net_command.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <exception>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "frame/ports/account_port.h"
 #include "game_utils/loom.h"
 #include "net/net_helper.h"
 #include "net/server_main.h"
+#include "net/testing/loopback_game_server.h"
+#include "protocol/gamepb/user_enter_game.pb.h"
 
 namespace tolvane {
 namespace {
@@ -72,6 +78,47 @@ TEST_F(NetCommandTest, ALostConnectionReloadsTheGameBeforeTheGmCommandGoesOut) {
   EXPECT_EQ(AccountPort::Get()->UserID(), 0);
   EXPECT_FALSE(static_cast<bool>(NetHelper::ToReConnectHandler));
   EXPECT_FALSE(ServerMain::ClientBlock.load());
+}
+
+TEST_F(NetCommandTest, AServerThatGoesForGoodEndsTheRunInTheStateItReached) {
+  NetTesting::LoopbackGameServer server;
+  server.OnRequest(NetTesting::LoopbackGameServer::IdOf(gamepb::EnterQXGameReq()), gamepb::EnterQXGameRep());
+  // Once the game is entered the server goes: its end of the stream, then
+  // refused connects for the reload.
+  std::thread stopper([&server] {
+    server.WaitReceivedType("gamepb.EnterQXGameReq");
+    server.Stop();
+  });
+  const auto start = std::chrono::steady_clock::now();
+  NetCommandOptions options;
+  options.port = server.Port();
+  CommandOutput out(true);
+  int32_t failed = 0;
+  try {
+    failed = RunNetCommand(options, out);
+  } catch (const std::exception& e) {
+    ADD_FAILURE() << e.what();
+  }
+  stopper.join();
+  EXPECT_EQ(failed, 1);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  EXPECT_EQ(out.FailReason(),
+            "the connection was lost and not restored: it ended in CONNECT_STOP after 4 connection(s)");
+  const nlohmann::json& json = out.Json();
+  EXPECT_EQ(json.value("ended", ""), "CONNECT_STOP");
+  EXPECT_TRUE(json.value("reconnected", false));
+  EXPECT_FALSE(json.value("reloaded", true));
+
+  // The loss comes with the server's end, well before the heartbeat's 20 s.
+  double entered = -1;
+  double lost = -1;
+  for (const nlohmann::json& e : json.value("timeline", nlohmann::json::array())) {
+    if (entered < 0 && e["event"] == "enter") entered = e["time"];
+    if (lost < 0 && e["event"] == "state" && e["detail"] == "CONNECT_LOST") lost = e["time"];
+  }
+  ASSERT_GE(entered, 0);
+  ASSERT_GE(lost, entered);
+  EXPECT_LT(lost - entered, 20.0);
 }
 
 }  // namespace

@@ -171,7 +171,7 @@ TEST_F(SocketTestFixture, FragmentedAndCompressedFramesArriveWhole) {
   EXPECT_EQ(tokens, std::vector<std::string>{""});
 }
 
-TEST_F(SocketTestFixture, ServerEndingsStopTheReaderWithoutAState) {
+TEST_F(SocketTestFixture, ServerEndingsRaiseTheLossAtOnce) {
   const std::function<bool(LoopbackGameServer&)> endings[] = {
       [](LoopbackGameServer& s) { return s.Fin(); },
       [](LoopbackGameServer& s) { return s.Rst(); },
@@ -184,7 +184,8 @@ TEST_F(SocketTestFixture, ServerEndingsStopTheReaderWithoutAState) {
     EXPECT_TRUE(socket->WaitStopped(5s));
     EXPECT_FALSE(socket->connected);
     EXPECT_EQ(game->Stream(), nullptr);
-    EXPECT_TRUE(Events().empty());
+    EXPECT_EQ(Events(), (std::vector<std::string>{"float", "state:CONNECT_LOST"}));
+    EXPECT_TRUE(Logged(" NetError CONNECT_LOST"));
     EXPECT_TRUE(Logged("ServerMain Client Close"));
   }
 }
@@ -251,7 +252,8 @@ TEST_F(SocketTestFixture, HeartbeatLosesTwentySecondsAfterTheLastFrame) {
   const std::function<void()> silences[] = {
       [this] { server.SetPingPolicy(LoopbackGameServer::PingPolicy::Silent); },
       [this] {
-        // The server ends the line: the reader leaves quietly, the pings go nowhere.
+        // The server ends the line: the reader raises the loss at once
+        // (cleared below) and the pings go nowhere.
         ASSERT_TRUE(server.Fin());
         ASSERT_TRUE(sockets.back()->WaitStopped(5s));
       },

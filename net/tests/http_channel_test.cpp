@@ -1,9 +1,10 @@
 // The HTTP message channel against a loopback HTTP server: the body and
 // headers of a post, the reply read in the request's namespace, the
 // requests that cannot be posted, failed replies, attempts and their
-// time-out, a refused connection, the credential warning, the reply list
-// and a second post of the last request. Frames are 1/32 s; waits for the
-// server's threads are bounded.
+// time-out (a server that never answers or never accepts), a refused
+// connection, the credential warning, the reply list and a second post of
+// the last request. Frames are 1/32 s; waits for the server's threads are
+// bounded.
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,7 @@
 #include "net/testing/loopback_http_server.h"
 #include "net/tests/net_test_support.h"
 #include "net/tests/support/facade_test_world.h"
+#include "netlib/testing/loopback_listen.h"
 #include "platform/engine/engine_log.h"
 #include "platform/lua/app_lua_state.h"
 #include "platform/lua/lua_type_registry.h"
@@ -278,6 +280,17 @@ TEST_F(HttpChannelTest, ARefusedConnectionCarriesTheTextTheConnectErrorMatches) 
   NetError::Instance().UnRegist(&identity);
   EXPECT_EQ(connectErrors, 1);
   EXPECT_EQ(errors, 1);
+}
+
+TEST_F(HttpChannelTest, AServerThatNeverAcceptsEndsTheAttemptAtItsTimeOut) {
+  Http::timeoutSeconds = 0.25f;
+  const CommonNetWork::Testing::StalledLoopbackPort stalled;
+  const std::string url = "http://127.0.0.1:" + std::to_string(stalled.Port()) + "/dir";
+  PostForServerList(dirpb::ServerListReq(), "dirpb", 1, url);
+  ASSERT_TRUE(StepUntilSettled());
+  EXPECT_EQ(errors, 1);
+  EXPECT_EQ(replies, 0);
+  EXPECT_EQ(ErrorLines(), std::vector<std::string>{"Request timeout url = " + url});
 }
 
 TEST_F(HttpChannelTest, ACredentialOverPlainHttpOutsideLoopbackIsWarnedOfWithoutTheValue) {

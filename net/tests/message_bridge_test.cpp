@@ -1,5 +1,6 @@
-// The message bridge: dispatch order, the heartbeat over frame time, and
-// sending (queueing, failures, refused classes), over an in-memory stream.
+// The message bridge: dispatch order, the received queue's bound, the reply
+// time-out and the heartbeat over frame time, and sending (queueing,
+// failures, refused classes), over an in-memory stream.
 
 #include <gtest/gtest.h>
 
@@ -257,6 +258,90 @@ TEST_F(BridgeTestFixture, QueuedMessagesWaitForAConnectionAndSurviveReset) {
   bridge->Update();
   EXPECT_EQ(seen, 1);
   EXPECT_TRUE(before.empty());
+}
+
+TEST_F(BridgeTestFixture, TheReceivedQueueRefusesPastItsBoundUntilFramesTakeTheMessages) {
+  bridge->connected = false;  // nothing is dispatched meanwhile
+  const std::string body = RepType().SerializeAsString();
+  for (size_t i = 0; i < MessageBridge::kMaxQueued; ++i) ASSERT_TRUE(bridge->AddData(1410, body));
+  EXPECT_FALSE(bridge->AddData(1410, body));
+  EXPECT_EQ(bridge->QueuedCount(), MessageBridge::kMaxQueued);
+  // Ids the table does not know cost nothing and are no flood.
+  EXPECT_TRUE(bridge->AddData(123456789, body));
+  bridge->OnConnected();
+  bridge->Update();
+  EXPECT_EQ(bridge->QueuedCount(), 0u);
+  EXPECT_TRUE(bridge->AddData(1410, body));
+}
+
+// --- Reply time-out ---
+
+struct ReplyWaitCase {
+  const char* name;
+  // Sends the case's requests; `ran` counts reply handlers that ran.
+  std::function<void(MessageBridge&, int& ran)> send;
+  float replyAt;  // an EnterQXGameRep arrives right after this time; < 0: none
+  std::vector<float> lost;
+  int ran;
+};
+
+TEST_F(BridgeTestFixture, ARequestWaitsForItsReplyTypeUntilTheTimeOutThenTheConnectionIsLost) {
+  const auto typed = [](MessageBridge& b, int& ran) {
+    b.Send<RepType>(gamepb::EnterQXGameReq(), [&ran](const RepType&) { return ++ran, true; });
+  };
+  const auto script = [](MessageBridge& b, int& ran, const char* repType) {
+    b.Send(std::make_shared<gamepb::EnterQXGameReq>(), repType,
+           MessageBridge::RepCallback([&ran](const MessageBridge::MessagePtr&) { return ++ran, true; }));
+  };
+  const ReplyWaitCase cases[] = {
+      {"a reply in time", typed, 3.0f, {}, 1},
+      {"no reply: one loss for every request that waits", [&](MessageBridge& b, int& ran) { typed(b, ran), typed(b, ran); },
+       -1, {5.0f}, 0},
+      {"a script request with no reply", [&](MessageBridge& b, int& ran) { script(b, ran, "gamepb.EnterQXGameRep"); },
+       -1, {5.0f}, 0},
+      {"a push handler hides the reply: the server did answer",
+       [&](MessageBridge& b, int& ran) {
+         b.Catch<RepType>([](const RepType&) {});
+         typed(b, ran);
+       },
+       3.0f, {}, 0},
+      {"a handler released before its time waits for nothing",
+       [&](MessageBridge& b, int& ran) {
+         typed(b, ran);
+         b.Release<RepType>();
+       },
+       -1, {}, 0},
+      {"a reply type nothing carries waits for nothing",
+       [&](MessageBridge& b, int& ran) { script(b, ran, "gamepb.NoSuchRep"); }, -1, {}, 0},
+      {"a send without a handler waits for nothing",
+       [](MessageBridge& b, int&) { b.Send<RepType>(gamepb::EnterQXGameReq()); }, -1, {}, 0},
+  };
+  MessageBridge::replyTimeout = 5.0f;
+  for (const ReplyWaitCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    bridge->Reset();
+    bridge->OnConnected();
+    states.clear();
+    int ran = 0;
+    c.send(*bridge, ran);
+    std::vector<float> lost;
+    for (int i = 1; i <= 40; ++i) {
+      runtime.Step(0.25f);
+      bridge->Update();
+      const float now = static_cast<float>(i) * 0.25f;
+      if (states.size() > lost.size()) lost.push_back(now);
+      if (now == c.replyAt) Queue(RepType());
+    }
+    EXPECT_EQ(lost, c.lost);
+    EXPECT_EQ(ran, c.ran);
+    EXPECT_EQ(bridge->WaitingCount(), 0u);
+    for (NetStateEnum state : states) EXPECT_EQ(state, NetStateEnum::CONNECT_LOST);
+    if (!c.lost.empty()) {
+      EXPECT_EQ(bridge->CallCount() + bridge->RepCallbackCount(), 0u);  // dropped unrun
+      EXPECT_TRUE(Logged("gamepb.EnterQXGameReq got no gamepb.EnterQXGameRep within 5 s"));
+    }
+  }
+  MessageBridge::replyTimeout = MessageBridge::kReplyTimeout;
 }
 
 // --- Heartbeat ---

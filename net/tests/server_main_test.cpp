@@ -1,8 +1,9 @@
 // The connection facade over a real loopback game server: handlers
 // dropped by a new connection, insert-first pushes, the login bridge that
 // never sends, the whole run from entering the game through a heartbeat
-// loss to the reconnect, an old reader that stays quiet once replaced, and
-// no token in any log line. Frames are 1/32 s; waits for the server and
+// loss to the reconnect, a request never answered that starts the
+// reconnect, an old reader that stays quiet once replaced, and no token in
+// any log line. Frames are 1/32 s; waits for the server and
 // the socket threads are bounded.
 
 #include <gtest/gtest.h>
@@ -183,6 +184,27 @@ TEST_F(ServerMainTest, FromEnteringTheGameThroughAHeartbeatLossToTheReconnect) {
   EXPECT_EQ(again.token(), kFacadeToken);
   EXPECT_EQ(again.accountid(), 5001);
   AccountPort::Reset();
+}
+
+TEST_F(ServerMainTest, ARequestTheServerNeverAnswersStartsTheReconnectAtItsTimeOut) {
+  ASSERT_TRUE(Connect());
+  ASSERT_TRUE(StepUntil([] { return NetHelper::Instance().netState.load() == NetHelper::NetState::Success; }));
+  int reconnects = 0;
+  NetHelper::ToReConnectHandler = [&reconnects] { return ++reconnects, true; };
+  MessageBridge::replyTimeout = 2.0f;  // 64 frames
+  bool replied = false;
+  ServerMain::Send<gamepb::EnterQXGameRep>(gamepb::EnterQXGameReq(),
+                                           [&replied](const gamepb::EnterQXGameRep&) { return replied = true; });
+  ASSERT_TRUE(loopback.WaitReceivedType("gamepb.EnterQXGameReq"));
+  Step(63);
+  EXPECT_EQ(NetHelper::Instance().netState.load(), NetHelper::NetState::Success) << "not before its time";
+  Step(2);
+  EXPECT_EQ(NetHelper::Instance().netState.load(), NetHelper::NetState::ReConnect);
+  EXPECT_FALSE(server->IsConnected()) << "closed by the loss";
+  Step(7);  // the hook runs 0.2 s later
+  EXPECT_EQ(reconnects, 1);
+  EXPECT_FALSE(replied);
+  MessageBridge::replyTimeout = MessageBridge::kReplyTimeout;
 }
 
 TEST_F(ServerMainTest, TokenCarryingMessagesLeaveNoTokenInAnyLogLine) {

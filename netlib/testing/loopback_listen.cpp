@@ -44,6 +44,27 @@ bool SendAll(int fd, std::string_view bytes) {
   return true;
 }
 
+StalledLoopbackPort::StalledLoopbackPort() {
+  // A backlog of 0 queues one connection; the filler takes that place.
+  mListen = ListenOnLoopback(mPort, 0, 0, "stalled port");
+  mFiller = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(static_cast<uint16_t>(mPort));
+  if (mFiller < 0 || ::connect(mFiller, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    const int error = errno;
+    if (mFiller >= 0) ::close(mFiller);
+    ::close(mListen);
+    throw std::runtime_error(std::string("stalled port: cannot fill the queue: ") + std::strerror(error));
+  }
+}
+
+StalledLoopbackPort::~StalledLoopbackPort() {
+  ::close(mFiller);
+  ::close(mListen);
+}
+
 int RefusedLoopbackPort() {
   int port = 0;
   ::close(ListenOnLoopback(port, 0, 1, "refused port"));

@@ -16,6 +16,24 @@ int ListenOnLoopback(int& port, int wanted, int backlog, const char* who);
 // refused connects.
 int RefusedLoopbackPort();
 
+// A loopback port that listens but never accepts, its queue already full,
+// so a connect to it neither succeeds nor fails until the connecting side
+// gives up (the kernel drops the SYN of a full queue).
+class StalledLoopbackPort {
+ public:
+  StalledLoopbackPort();
+  ~StalledLoopbackPort();
+  StalledLoopbackPort(const StalledLoopbackPort&) = delete;
+  StalledLoopbackPort& operator=(const StalledLoopbackPort&) = delete;
+
+  int Port() const noexcept { return mPort; }
+
+ private:
+  int mListen = -1;
+  int mFiller = -1;
+  int mPort = 0;
+};
+
 // Writes all of `bytes` to the socket `fd` (never raising SIGPIPE);
 // false when the peer has gone or the socket failed.
 bool SendAll(int fd, std::string_view bytes);

@@ -31,13 +31,18 @@ TEST(HttpUriTest, ParseAndResolve) {
     EXPECT_EQ(uri.PathAndQuery(), c.pathAndQuery);
     EXPECT_EQ(uri.AbsoluteUri(), c.absolute);
   }
-  for (const char* bad : {"", "no scheme", "http://", "http://h:99999/", "http://h:x/", "http://[::1/"})
+  for (const char* bad : {"", "no scheme", "http://", "http://h:99999/", "http://h:x/", "http://[::1/",
+                          "http://[::1]x/", "http://[::1]:80:90/", "http://a:b:80/", "http://a b/", "http://a]/"})
     EXPECT_THROW(HttpUri::Parse(bad), CommonLang::ArgumentException) << bad;
 
   HttpUri base = HttpUri::Parse("https://h:8443/dir/page?q=1");
   EXPECT_EQ(base.Resolve("/other?z").AbsoluteUri(), "https://h:8443/other?z");
   EXPECT_EQ(base.Resolve("sib").AbsoluteUri(), "https://h:8443/dir/sib");
   EXPECT_EQ(base.Resolve("http://x/y").AbsoluteUri(), "http://x/y");
+  // What a server's Location may carry beyond those.
+  EXPECT_EQ(base.Resolve("/next#part").AbsoluteUri(), "https://h:8443/next");
+  EXPECT_EQ(base.Resolve("/go?to=http://x/y").AbsoluteUri(), "https://h:8443/go?to=http://x/y");
+  EXPECT_EQ(base.Resolve("//other:81/z").AbsoluteUri(), "https://other:81/z");
 }
 
 }  // namespace

@@ -138,12 +138,30 @@ TEST_F(NetClientFixture, AReplyAfterTheTimeOutIsIgnoredAndTheTimeOutHandlerRanOn
   EXPECT_EQ(request->ResponseMessage, nullptr);
 }
 
-TEST_F(NetClientFixture, ClosingTheSessionForgetsRequestsWithoutRunningHandlers) {
-  Ask("silent", 0);
-  Ask("silent", 0);
+TEST_F(NetClientFixture, ClosingTheSessionTimesOutEveryWaitingRequestAtOnce) {
+  const auto start = Clock::now();
+  Ask("silent", 60000);
+  Ask("silent", 60000);
   server.CloseConnection();
-  ASSERT_TRUE(received.WaitCount(1));  // closed
-  // Past the first check, which would have timed both out.
+  ASSERT_TRUE(handled.WaitCount(2));
+  EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(900));  // before the first check
+  EXPECT_EQ(handled.Lines(), (std::vector<std::string>{"timeout 1", "timeout 2"}));
+  // Each ran once: past the first check nothing more comes.
+  std::this_thread::sleep_for(std::chrono::milliseconds(1300));
+  EXPECT_EQ(handled.Lines().size(), 2u);
+}
+
+TEST(NetClientTest, DisposeForgetsWaitingRequestsWithoutRunningHandlers) {
+  NetClientTestLog handled;
+  EchoSessionServer server{NetClientTestPeer};
+  TestSessionCodec codec;
+  auto session = New<NetSession>();
+  auto client = New<NetClient>(session, &codec);
+  ASSERT_TRUE(client->Connect(Str(server.Url())));
+  client->SendRequest(
+      New<TestSessionMessage>(0, Str("silent")), [&](NetClient::Request&) { handled.Add("reply"); },
+      [&](NetClient::Request&) { handled.Add("timeout"); }, 0);
+  client->Dispose();
   std::this_thread::sleep_for(std::chrono::milliseconds(1300));
   EXPECT_TRUE(handled.Lines().empty());
 }

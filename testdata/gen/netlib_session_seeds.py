@@ -40,6 +40,8 @@ SEEDS = {
     "cut_body.bin": struct.pack("<i", 40) + text_body(7, "cut")[:6],
     "cut_head.bin": b"\x05\x00",
     "text_past_body.bin": frame(b"\x01" + struct.pack("<iH", 8, 50) + b"short"),
+    # The largest length allowed, and only a little of its body.
+    "at_cap_trickle.bin": struct.pack("<i", 16 * 1024 * 1024) + b"\x01" + b"t" * 200,
 }
 
 
