@@ -1,7 +1,8 @@
 // The map view's hooks installed from a real script state as scripts
 // install them (a scene map's camera layer found on its object, the map
-// object's class-wide worker-mood delegates), then reached by the native
-// paths that call them; the view types scripts find under their paths.
+// object's class-wide worker-mood delegates, a unit view's walk), then
+// reached by the native paths that call them; the view types scripts find
+// under their paths.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,8 @@
 #include "map_view/map_object.h"
 #include "map_view/map_view_components.h"
 #include "map_view/tests/cam_layer_fixture.h"
+#include "map_view/tests/unit_fixture.h"
+#include "map_view/unit_view_lua_types.h"
 #include "platform/tests/support/lua_hear.h"
 #include "platform/lua/base_lua_types.h"
 #include "platform/lua/lua_marshal.h"
@@ -158,6 +161,79 @@ TEST_F(MapViewLuaHooksTest, ScriptsFindTheViewTypesAndTheFramesMarkedMembers) {
     return table.concat(out, " ")
   )"),
             "4 6 9 10 true false 1 96 true 96 true function function userdata userdata userdata");
+}
+
+// ---- the unit views ----
+
+class MapViewUnitLuaHooksTest : public UnitTesting::UnitViewTest {
+ protected:
+  void SetUp() override {
+    UnitViewTest::SetUp();
+    Platform::Lua::RegisterBaseLuaTypes(registry);
+    Platform::Lua::RegisterEngineLuaTypes(registry);
+    RegisterUnitViewLuaTypes(registry);
+    registry.RegisterAll(world.frameWorld.Lua().LuaEnv().State());
+    Run(Platform::Lua::Testing::kLuaHearScript);
+  }
+  std::vector<Platform::Lua::LuaRef> Run(const std::string& script) { return world.frameWorld.Lua().DoString(script); }
+  std::string Heard() {
+    return world.frameWorld.Lua().LuaEnv().ToText(
+        Run("local all = table.concat(heard, ' | ') heard = {} return all").at(0));
+  }
+  void SetUnit(BaseUnitObj* view) {
+    auto& state = world.frameWorld.Lua().LuaEnv();
+    state.SetField(state.Globals(), "unit",
+                   [view](lua_State* L) { Platform::Lua::Marshal<BaseUnitObj*>::Push(L, view); });
+  }
+  static int32_t Cell(int32_t col, int32_t row) { return col + row * ObjTesting::kMapSize; }
+
+  Platform::Lua::LuaTypeRegistry registry;
+};
+
+TEST_F(MapViewUnitLuaHooksTest, ScriptHooksAreCalledByTheirNativePaths) {
+  BaseUnitObj& view = MakeView(MakeUnit(70, Cell(5, 5)));
+  SetUnit(&view);
+  struct Row {
+    const char* owner;
+    const char* install;
+    std::function<std::string()> drive;  // what the native side did
+    const char* heard;
+    const char* native;
+  };
+  const Row rows[] = {
+      {"UnitObjPosComp: a step turns the unit and starts it; a far cell sets it there",
+       R"(local pos = unit:PosComp()
+          pos:SetUnitObj(unit)
+          pos:SetSpeedTime(500)
+          pos:RegistSyncChangeUnitForceHandler(function(id, face) Hear("face", id, face) end)
+          pos:RegistSyncStartMoveHandler(function() Hear("start", tostring(pos.IsMove), pos.MoveToPoint) end)
+          pos:RegistSyncFollowHandler(function(at, face, jump)
+            Hear("follow", tostring(jump), face, pos.CurPoint, tostring(at.x ~= nil))
+          end))",
+       [&view] {
+         UnitObjPosComp& pos = *view.PosComp();
+         pos.AppendMovePoint(Cell(6, 5), 1);
+         const std::string stepping = pos.IsMove() ? "stepping" : "still";
+         pos.AppendMovePoint(Cell(9, 5), 3);
+         return stepping + ", then on " + std::to_string(pos.CurPoint()) + (pos.IsMove() ? " moving" : " still");
+       },
+       "face 70 1 | start true 106 | face 70 1 | follow true 1 109 true", "stepping, then on 109 still"},
+      {"BaseUnitObj: leaving the view area",
+       R"(unit:RegistOnEnterViewHandler(function(isEnter)
+            Hear("view", tostring(isEnter), tostring(unit.IsEnterViewArea))
+          end))",
+       [&view] {
+         view.OuterViewArea();
+         return std::string(view.IsEnterViewArea() ? "in" : "out");
+       },
+       "view false false", "out"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.owner);
+    Run(row.install);
+    EXPECT_EQ(row.drive(), row.native);
+    EXPECT_EQ(Heard(), row.heard);
+  }
 }
 
 }  // namespace

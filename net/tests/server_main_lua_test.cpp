@@ -1,7 +1,8 @@
 // The connection facade as scripts see it, over a loopback game server:
 // a script send whose reply arrives by name, a persistent script catch,
 // release by function, the ping that keeps no handler, NetError from
-// scripts; and the login form's script told about automatic login.
+// scripts; the login form's script told about automatic login; and the
+// connection helper's script hooks called by its routes.
 
 #include <gtest/gtest.h>
 
@@ -32,6 +33,7 @@
 #include "platform/engine/runtime.h"
 #include "platform/lua/app_lua_state.h"
 #include "platform/lua/lua_type_registry.h"
+#include "platform/tests/support/lua_hear.h"
 #include "protocol/gamepb/activity_gm_announce.pb.h"
 #include "protocol/gamepb/user_enter_game.pb.h"
 
@@ -177,6 +179,38 @@ TEST_F(ServerMainLuaTest, TheOpenedLoginFormHearsWhetherToLogInByItself) {
             "refresh truerefresh false");
   NetNeighbourPort::Reset();
   LuaScript::SetLuaEnvManager(nullptr);
+}
+
+TEST_F(ServerMainLuaTest, TheHelpersRoutesCallTheScriptsHooks) {
+  Run(Platform::Lua::Testing::kLuaHearScript);
+  struct Row {
+    const char* hook;
+    const char* install;
+    NetStateEnum state;  // what the connection reports
+    const char* heard;
+    NetHelper::NetState after;
+  };
+  const Row rows[] = {
+      {"ToReConnectHandler: a lost connection, once the connection is closed and blocked",
+       "NetHelper.ToReConnectHandler = function() Hear('reconnect', tostring(ServerMain.ClientBlock), "
+       "tostring(NetHelper.netState == NetHelper.NetState.ReConnect)) return true end",
+       NetStateEnum::CONNECT_LOST, "reconnect true true", NetHelper::NetState::ReConnect},
+      {"ToBackLoginHandler: a stopped connection, at the start of the return to login",
+       "NetHelper.ToBackLoginHandler = function() Hear('back', tostring(NetHelper.isToLoginView)) end",
+       NetStateEnum::CONNECT_STOP, "back false", NetHelper::NetState::Block},
+  };
+  NetHelper& helper = NetHelper::Instance();
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.hook);
+    Run(row.install);
+    ServerMain::ClientBlock = false;
+    helper.ToSuccess();
+    helper.InvokeNetStateChanged(row.state);
+    EXPECT_TRUE(StepUntil([&] { return Eval("#heard") != "0"; }));
+    EXPECT_EQ(Eval("table.concat(heard, ' | ')"), row.heard);
+    EXPECT_EQ(helper.netState.load(), row.after);
+    Run("heard = {}");
+  }
 }
 
 TEST_F(ServerMainLuaTest, TheConnectionNoticesReachTheScriptsDelegatesOnTheFrameInTheirOrder) {

@@ -1,7 +1,8 @@
 // The stage map's share of the map hooks, installed from a real script
 // state as scripts install them and reached by the native paths that call
 // them: the map module's created hook when the stage view is bound to its
-// model, and a route search's result handler on the map's logic tick.
+// model, a route search's result handler on the map's logic tick, and the
+// assist record's class hook its maker calls.
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,8 @@
 #include "platform/lua/lua_marshal.h"
 #include "platform/lua/lua_type_registry.h"
 #include "stage/scene_stage_map_lua_types.h"
+#include "stage/stage_battle_effect.h"
+#include "stage/stage_battle_effect_lua_types.h"
 #include "stage/tests/stage_model_world.h"
 #include "stage/tests/view/stage_view_world.h"
 
@@ -34,11 +37,13 @@ class StageLuaHooksTest : public ::testing::Test {
     Platform::Lua::RegisterEngineLuaTypes(registry);
     RegisterMapFrameLuaTypes(registry);
     RegisterSceneStageMapLuaTypes(registry);
+    RegisterStageBattleEffectLuaTypes(registry);
     registry.RegisterAll(lua.State());
     lua.SetField(lua.Globals(), "map", [this](lua_State* L) { Platform::Lua::Push(L, map); });
     lua.DoString(Platform::Lua::Testing::kLuaHearScript,
                  "stage hooks");
   }
+  void TearDown() override { BattleRecoveryEffect::SetBattleRecoveryEffect = nullptr; }
 
   int64_t HeardCount() { return std::stoll(lua.ToText(lua.DoString("return #heard", "stage hooks").at(0))); }
   std::string Heard() {
@@ -84,6 +89,19 @@ TEST_F(StageLuaHooksTest, ScriptHooksAreCalledByTheirNativePaths) {
          for (int32_t tick = 0; tick < 50 && HeardCount() == 0; ++tick) world.Tick(*map);
        },
        "route 7 true true true true"},
+      {"BattleRecoveryEffect: the maker fills its record through the script's hook",
+       R"(Game.GameMap.BattleRecoveryEffect.SetBattleRecoveryEffect = function(effect, cfg)
+            Hear("assist", effect.id, cfg)
+            effect.assistCfgId, effect.assistHeroId, effect.LangHeroName = cfg, 1005, 77
+          end)",
+       [] {
+         const auto assist = BattleRecoveryEffect::Create(42, 3, 6);
+         EXPECT_EQ(assist->ConfigID(), 3);
+         EXPECT_EQ(assist->formationIndex, 6);  // the maker's own, after the hook
+         EXPECT_EQ(assist->LangName(), 77);
+         EXPECT_EQ(assist->Icon().str(), "Image/HeroRelated/Hero_1005/Hero_Head_1005");
+       },
+       "assist 42 3"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.owner);
