@@ -606,7 +606,19 @@ ClassBinder<IGameDataPoint> FrameIGameDataPointBinder() {
 
 }  // namespace
 
+namespace {
+
+// The notification sender a replaced script state installed goes with it.
+void FrameForgetScriptNotificationSender() {
+  GameNotification::HandlerSendAllGameNotification hook = GameNotification::SendAllGameNotificationHandler();
+  Platform::Lua::ForgetScriptHook(hook);
+  if (!hook) GameNotification::SetSendAllGameNotificationHandler(nullptr);
+}
+}  // namespace
+
 void RegisterFrameLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
+  [[maybe_unused]] static const int64_t clearToken =
+      LuaEnvManager::AddClearOnReplace(&FrameForgetScriptNotificationSender);
   registry.AddBinder("Game.App.GameApp", &FrameGameAppBinder);
   registry.AddBinder("UIBase", &FrameUIBaseBinder);
   registry.Add("Game.App.Lua.LuaScript", [](Platform::Lua::LuaTypeTarget& target) {

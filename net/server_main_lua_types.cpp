@@ -1,5 +1,7 @@
 #include "net/server_main_lua_types.h"
 
+#include "frame/lua_env_manager.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -220,7 +222,18 @@ ClassBinder<NetError> ServerMainLuaNetErrorBinder() {
 
 }  // namespace
 
+namespace {
+
+// The class-wide hooks a replaced script state installed go with it.
+void ServerMainLuaForgetScriptHooks() {
+  Platform::Lua::ForgetScriptHook(NetHelper::ToReConnectHandler);
+  Platform::Lua::ForgetScriptHook(NetHelper::ToBackLoginHandler);
+}
+}  // namespace
+
 void RegisterServerMainLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
+  [[maybe_unused]] static const int64_t clearToken =
+      LuaEnvManager::AddClearOnReplace(&ServerMainLuaForgetScriptHooks);
   registry.AddBinder("ServerMain", &ServerMainLuaBinder);
   registry.AddBinder("ServerMain::Http", &ServerMainLuaHttpBinder);
   registry.AddBinder("MessageBridge::MsgPackage", &ServerMainLuaPackageBinder);

@@ -27,6 +27,10 @@
 #include "frame/coroutine_mgr.h"
 #include "frame/game_notification.h"
 #include "frame/lua_cor.h"
+#include "frame/lua_env_manager.h"
+#include "chat/ui/panel_chat_brief.h"
+#include "chat/ui/panel_chat_message.h"
+#include "im/core/im_sdk_center.h"
 #include "frame/lua_gen_config.h"
 #include "game_utils/ports/config_tools_hooks.h"
 #include "frame/all_to_oneself_tasks.h"
@@ -475,6 +479,35 @@ TEST(LuaCoverageTest, AFailingScriptHookIsLoggedAndAnswersTheFailureValue) {
   EXPECT_EQ(w.Eval("Seen"), "012");
   ASSERT_EQ(log.Entries().size(), 1u);
   EXPECT_NE(log.Entries()[0].text.find("run one broke"), std::string::npos) << log.Entries()[0].text;
+}
+
+// The class-wide hooks a script installed go with its state when the
+// script state is replaced; a native one stays.
+TEST(LuaCoverageTest, AReplacedScriptStateTakesItsClassWideHooksAlong) {
+  LuaCoverageWorld w;
+  w.state.DoString(
+      "NetHelper.ToReConnectHandler = function() return true end\n"
+      "NetHelper.ToBackLoginHandler = function() end\n"
+      "Game.IM.IMSDKCenter.InvokeErrorCodeHandler = function() end\n"
+      "Panel_ChatBrief.HandlerViewMessageBrief = function() end\n"
+      "Game.IM.Panel_ChatMessage.HandlerGetChatMsgItemSizeDelta = function() end\n"
+      "Game.GameNotification.SendAllGameNotificationHandler = function() end",
+      "coverage");
+  EXPECT_TRUE(NetHelper::ToReConnectHandler);
+  EXPECT_TRUE(IMSDKCenter::InvokeErrorCodeHandler);
+  EXPECT_TRUE(Panel_ChatBrief::HandlerViewMessageBrief);
+  EXPECT_TRUE(Panel_ChatMessage::HandlerGetChatMsgItemSizeDelta);
+  EXPECT_TRUE(GameNotification::SendAllGameNotificationHandler());
+  NetHelper::ToBackLoginHandler = [] {};  // native: stays
+  std::unique_ptr<LuaEnvManager> next;
+  LuaEnvManager::Replace(next);
+  EXPECT_FALSE(NetHelper::ToReConnectHandler);
+  EXPECT_TRUE(NetHelper::ToBackLoginHandler);
+  EXPECT_FALSE(IMSDKCenter::InvokeErrorCodeHandler);
+  EXPECT_FALSE(Panel_ChatBrief::HandlerViewMessageBrief);
+  EXPECT_FALSE(Panel_ChatMessage::HandlerGetChatMsgItemSizeDelta);
+  EXPECT_FALSE(GameNotification::SendAllGameNotificationHandler());
+  NetHelper::ToBackLoginHandler = nullptr;
 }
 
 }  // namespace

@@ -6,7 +6,8 @@
 #include <utility>
 
 #include "base/lang/object.h"
-#include "chat/ui/panel_chat_brief.h"
+#include "frame/lua_env_manager.h"
+#include "chat//ui/panel_chat_brief.h"
 #include "im/core/message.h"
 #include "platform/lua/base_lua_types.h"
 #include "platform/lua/lua_class_binder.h"
@@ -63,7 +64,14 @@ ClassBinder<Panel_ChatBrief> BriefLuaPanelBinder() {
 
 }  // namespace
 
+namespace {
+
+// The brief-text hook a replaced script state installed goes with it.
+void BriefLuaForgetScriptHooks() { Platform::Lua::ForgetScriptHook(Panel_ChatBrief::HandlerViewMessageBrief); }
+}  // namespace
+
 void RegisterChatBriefLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
+  [[maybe_unused]] static const int64_t clearToken = LuaEnvManager::AddClearOnReplace(&BriefLuaForgetScriptHooks);
   registry.AddBinder("ChatBriefTextBuilder", &BriefLuaBuilderBinder);
   registry.AddBinder("Game.IM.Message", &BriefLuaMessageBinder);
   registry.AddBinder("Panel_ChatBrief", &BriefLuaPanelBinder);

@@ -3,7 +3,8 @@
 
 #include <utility>
 
-#include "chat/ui/panel_chat_message.h"
+#include "frame/lua_env_manager.h"
+#include "chat//ui/panel_chat_message.h"
 #include "config/lang_text.h"
 #include "platform/engine/rect_transform.h"
 #include "game_utils/c_vector.h"
@@ -30,7 +31,17 @@ Platform::Lua::ClassBinder<Panel_ChatMessage> ChatMessageLuaPanelBinder() {
 
 }  // namespace
 
+namespace {
+
+// The row-size hook a replaced script state installed goes with it.
+void ChatMessageLuaForgetScriptHooks() {
+  Platform::Lua::ForgetScriptHook(Panel_ChatMessage::HandlerGetChatMsgItemSizeDelta);
+}
+}  // namespace
+
 void RegisterChatMessagePanelLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
+  [[maybe_unused]] static const int64_t clearToken =
+      LuaEnvManager::AddClearOnReplace(&ChatMessageLuaForgetScriptHooks);
   registry.AddBinder("Game.IM.Panel_ChatMessage", &ChatMessageLuaPanelBinder);
   registry.AddHook<Panel_ChatMessage::GetChatMsgItemSizedeltaHandler>(
       "Game.IM.Panel_ChatMessage::GetChatMsgItemSizedeltaHandler");

@@ -4,6 +4,7 @@
 #include <memory>
 #include <utility>
 
+#include "frame/lua_env_manager.h"
 #include "im/core/application_entity.h"
 #include "im/core/im_channel_entity.h"
 #include "im/core/im_sdk_center.h"
@@ -141,7 +142,14 @@ ClassBinder<S> ImLuaSdkCenterBinder() {
 
 }  // namespace
 
+namespace {
+
+// The error-code hook a replaced script state installed goes with it.
+void ImLuaForgetScriptHooks() { Platform::Lua::ForgetScriptHook(S::InvokeErrorCodeHandler); }
+}  // namespace
+
 void RegisterImLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
+  [[maybe_unused]] static const int64_t clearToken = LuaEnvManager::AddClearOnReplace(&ImLuaForgetScriptHooks);
   registry.AddBinder("Game.IM.IMSDKCenter", &ImLuaSdkCenterBinder);
   registry.AddHook<S::HandlerInvokeErrorCode>("Game.IM.IMSDKCenter::HandlerInvokeErrorCode");
 }
