@@ -43,19 +43,21 @@ TEST(JsonReaderTest, RefusesTextsTooDeepOrMalformedAndReadsTheRest) {
       {"arrays one past", Nested(JsonReader::kMaxDepth + 1), false, tooDeep},
       {"objects one past", NestedObjects(JsonReader::kMaxDepth + 1), false, tooDeep},
       {"a hundred thousand deep", Nested(100000), false, tooDeep},
-      {"deep and cut off", std::string(100000, '['), false, ""},
+      {"deep and cut off", std::string(100000, '['), false, tooDeep},
       {"deep inside a string", "\"" + std::string(100000, '[') + "\"", true, ""},
-      {"deep after a malformed start", "{\"a\":" + Nested(100000) + ",", false, ""},
+      {"deep, then malformed", "{\"a\":" + Nested(100000) + ",", false, tooDeep},
+      {"malformed, then deep", "{\"a\" 1," + Nested(100000) + "}", false, "parse error"},
       {"no JSON", "{\"a\":", false, "parse error"},
       {"empty", "", false, "parse error"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    std::string why;
-    const nlohmann::json read = JsonReader::TryParse(c.text, &why);
+    JsonReader::Fault fault;
+    const nlohmann::json read = JsonReader::TryParse(c.text, &fault);
     EXPECT_EQ(!read.is_discarded(), c.reads);
     if (c.reads) continue;
-    EXPECT_NE(why.find(c.cause), std::string::npos) << why;
+    EXPECT_NE(fault.cause.find(c.cause), std::string::npos) << fault.cause;
+    EXPECT_EQ(fault.tooDeep, c.cause == tooDeep);
     try {
       JsonReader::Parse(c.text, "the file.json");
       ADD_FAILURE() << "not refused";
@@ -63,6 +65,24 @@ TEST(JsonReaderTest, RefusesTextsTooDeepOrMalformedAndReadsTheRest) {
       EXPECT_EQ(std::string(e.what()).rfind("the file.json: ", 0), 0u) << e.what();
     }
   }
+}
+
+// The document is the library parser's own, for every kind of value.
+TEST(JsonReaderTest, BuildsWhatTheLibraryParserBuilds) {
+  const char* texts[] = {
+      "null", "true", "-12", "18446744073709551615", "1.5e3", "\"t\\u00e9xt\"", "[]", "{}",
+      R"({"b":[1,{"c":[null,false]},"x"],"a":{"k":2,"k":3},"a":4})",
+      R"([[[]],[{}],{"":[{"d":-0.0}]}])",
+  };
+  for (const char* text : texts) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(JsonReader::TryParse(text), nlohmann::json::parse(text));
+    EXPECT_EQ(JsonReader::TryParse<nlohmann::ordered_json>(text).dump(), nlohmann::ordered_json::parse(text).dump());
+  }
+  JsonReader::Fault fault;
+  EXPECT_TRUE(JsonReader::TryParse("{\"a\": tru}", &fault).is_discarded());
+  EXPECT_EQ(fault.byte, 10u);
+  EXPECT_FALSE(fault.tooDeep);
 }
 
 TEST(JsonReaderTest, BoundsEveryDocumentKind) {
