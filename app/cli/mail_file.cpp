@@ -1,0 +1,49 @@
+#include "app/cli/mail_file.h"
+
+#include <fmt/format.h>
+
+#include <charconv>
+#include <stdexcept>
+#include <system_error>
+
+#include "base/files/json_reader.h"
+
+namespace tolvane {
+namespace {
+
+using CommonLang::JsonReader;
+
+int64_t MailFileInteger(const nlohmann::json& doc, const char* member, const std::string& where) {
+  const nlohmann::json& value = JsonReader::Member(doc, member);
+  if (!value.is_string()) throw std::runtime_error(fmt::format("{}: \"{}\" is not a text", where, member));
+  const std::string& text = value.get_ref<const std::string&>();
+  int64_t number = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
+  if (ec == std::errc::result_out_of_range)
+    throw std::runtime_error(fmt::format("{}: \"{}\" is out of the 64-bit range: {}", where, member, text));
+  if (ec != std::errc() || end != text.data() + text.size() || text.empty())
+    throw std::runtime_error(fmt::format("{}: \"{}\" is not a decimal integer: \"{}\"", where, member, text));
+  return number;
+}
+
+}  // namespace
+
+MailFile ReadMailFile(const std::filesystem::path& file, const std::string& label) {
+  const std::string where = label + ": " + file.string();
+  std::string text;
+  try {
+    text = JsonReader::ReadText(file);
+  } catch (const CommonLang::JsonReadError&) {
+    throw std::runtime_error(label + ": cannot read " + file.string());
+  }
+  JsonReader::Fault fault;
+  MailFile read;
+  read.doc = JsonReader::TryParse(text, &fault);
+  if (fault.tooDeep) throw std::runtime_error(where + ": " + fault.cause);
+  if (read.doc.is_discarded() || !read.doc.is_object()) throw std::runtime_error(where + " is not a JSON object");
+  read.player = MailFileInteger(read.doc, "player", where);
+  read.serverTime = MailFileInteger(read.doc, "serverTime", where);
+  return read;
+}
+
+}  // namespace tolvane
