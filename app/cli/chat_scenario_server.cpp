@@ -149,7 +149,7 @@ ChatScenarioServer::ChatScenarioServer(nlohmann::json scenario) : mScenario(std:
     (void)IMUserId();
   } catch (const nlohmann::json::exception& e) {
     throw std::runtime_error(std::string("chat scenario: ") + e.what());
-  } catch (const std::invalid_argument& e) {
+  } catch (const std::logic_error& e) {  // std::stoll's invalid_argument and out_of_range
     throw std::runtime_error(std::string("chat scenario: a number does not read: ") + e.what());
   }
 }

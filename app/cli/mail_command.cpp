@@ -110,16 +110,7 @@ class MailHooks {
 
 gamepb::NewMailS2C PushOf(const nlohmann::json& mails) {
   gamepb::NewMailS2C push;
-  if (mails.is_array()) {
-    // One conversion for the whole list: each call sets the converter up anew.
-    const auto status = google::protobuf::util::JsonStringToMessage("{\"mail\":" + mails.dump() + "}", &push);
-    if (!status.ok()) throw std::runtime_error("mails: a mail does not read: " + status.ToString());
-    return push;
-  }
-  for (const auto& m : mails) {
-    const auto status = google::protobuf::util::JsonStringToMessage(m.dump(), push.add_mail());
-    if (!status.ok()) throw std::runtime_error("mails: a mail does not read: " + status.ToString());
-  }
+  MailPushOf(mails, push);
   return push;
 }
 

@@ -1,12 +1,14 @@
 #include "app/cli/mail_file.h"
 
 #include <fmt/format.h>
+#include <google/protobuf/util/json_util.h>
 
 #include <charconv>
 #include <stdexcept>
 #include <system_error>
 
 #include "base/files/json_reader.h"
+#include "protocol/gamepb/limit_pack_mail.pb.h"
 
 namespace tolvane {
 namespace {
@@ -44,6 +46,19 @@ MailFile ReadMailFile(const std::filesystem::path& file, const std::string& labe
   read.player = MailFileInteger(read.doc, "player", where);
   read.serverTime = MailFileInteger(read.doc, "serverTime", where);
   return read;
+}
+
+void MailPushOf(const nlohmann::json& mails, gamepb::NewMailS2C& push) {
+  if (mails.is_array()) {
+    // One conversion for the whole list: each call sets the converter up anew.
+    const auto status = google::protobuf::util::JsonStringToMessage("{\"mail\":" + mails.dump() + "}", &push);
+    if (!status.ok()) throw std::runtime_error("mails: a mail does not read: " + status.ToString());
+    return;
+  }
+  for (const auto& m : mails) {
+    const auto status = google::protobuf::util::JsonStringToMessage(m.dump(), push.add_mail());
+    if (!status.ok()) throw std::runtime_error("mails: a mail does not read: " + status.ToString());
+  }
 }
 
 }  // namespace tolvane

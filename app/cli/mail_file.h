@@ -9,6 +9,10 @@
 #include <filesystem>
 #include <string>
 
+namespace gamepb {
+class NewMailS2C;
+}
+
 namespace tolvane {
 
 struct MailFile {
@@ -21,5 +25,10 @@ struct MailFile {
 // "<label>: " and names the file (and the member, for a bad "player" or
 // "serverTime": each a decimal text of a 64-bit integer).
 MailFile ReadMailFile(const std::filesystem::path& file, const std::string& label);
+
+// Adds the mails of `mails` (a list of mails in the wire's JSON form) to
+// `push`; throws std::runtime_error "mails: a mail does not read: ..." for
+// one that does not.
+void MailPushOf(const nlohmann::json& mails, gamepb::NewMailS2C& push);
 
 }  // namespace tolvane
