@@ -2,7 +2,8 @@
 // hundred thousand deep is refused by each, naming the file, and never
 // reaches code that would recurse over it; and the damaged files that used
 // to end in a crash, a silent pass or a line hiding the cause now end in
-// one line that names the file and what is wrong.
+// one line that names the file and what is wrong (the start's own cases
+// are in start_damaged_files_test.cpp).
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -24,7 +24,6 @@
 #include "app/cli/home_demo.h"
 #include "app/cli/lang_command.h"
 #include "app/cli/mail_command.h"
-#include "app/cli/start_command.h"
 #include "app/tests/support/quiet_sink.h"
 #include "base/files/json_reader.h"
 #include "base/lang/console.h"
@@ -140,23 +139,7 @@ TEST_F(HostileJsonTest, EveryReaderRefusesAFileNestedAHundredThousandDeepNamingI
 TEST_F(HostileJsonTest, DamagedFilesEndInOneLineNamingTheFileAndTheCause) {
   const fs::path res = dir.Path() / "res";
   fs::copy(fs::path(TOLVANE_TESTDATA) / "app" / "res", res, fs::copy_options::recursive);
-  const std::string channel = (res / "Config" / "channel_list.json").string();
-  const std::string censor = (res / "Config" / "Json" / "CensorWords.json").string();
-  const std::string channelText = [&] {
-    std::ifstream in(channel, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }();
-  const std::string censorText = [&] {
-    std::ifstream in(censor, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }();
-  const auto start = [&res] {
-    StartDemoOptions o;
-    o.resources = res;
-    CommandOutput out(true);
-    const std::string thrown = HjThrown([&] { RunStartCommand(o, out); });
-    return thrown.empty() ? out.FailReason() : thrown;
-  };
+  const fs::path censor = res / "Config" / "Json" / "CensorWords.json";
   const auto lang = [&res] {
     LangCommandOptions o;
     o.folder = res;
@@ -173,47 +156,34 @@ TEST_F(HostileJsonTest, DamagedFilesEndInOneLineNamingTheFileAndTheCause) {
   };
   struct Case {
     const char* name;
-    std::string file;  // written with `text` before the run, put back after
-    std::string text;
     std::function<std::string()> run;
     std::vector<std::string> said;  // parts of the one line
   } cases[] = {
-      {"a channel list cut off", channel, "{\"region\": ", start,
-       {"channel file 'Config/channel_list'", "not JSON (at byte"}},
-      {"a channel list nested too deep", channel, HjDeepText(), start,
-       {"channel file 'Config/channel_list'", "nested deeper than 256 levels"}},
-      {"a censored-word table cut off", censor, "[{\"ID\": 1, ", lang,
+      {"a censored-word table cut off",
+       [&] {
+         HjWrite(censor, "[{\"ID\": 1, ");
+         return lang();
+       },
        {"Config/Json/CensorWords", "malformed JSON"}},
-      {"a censored-word table that is null", censor, "null", lang,
+      {"a censored-word table that is null",
+       [&] {
+         HjWrite(censor, "null");
+         return lang();
+       },
        {"Config/Json/CensorWords", "the text is null"}},
-      {"a server time out of range", "", "",
+      {"a server time out of range",
        [&mails] { return mails(R"({"player":"77","serverTime":"99999999999999999999","mails":[]})"); },
        {"mails.json", "\"serverTime\"", "out of the 64-bit range"}},
-      {"a player that is no number", "", "",
+      {"a player that is no number",
        [&mails] { return mails(R"({"player":"7x","serverTime":"1","mails":[]})"); },
        {"mails.json", "\"player\"", "not a decimal integer"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    if (!c.file.empty()) HjWrite(c.file, c.text);
     const std::string line = c.run();
-    if (!c.file.empty()) HjWrite(c.file, c.file == channel ? channelText : censorText);
     EXPECT_EQ(line.find('\n'), std::string::npos) << line;
     for (const std::string& part : c.said) EXPECT_NE(line.find(part), std::string::npos) << line;
   }
-}
-
-// The start hears of the censored-word table as of any table error, and
-// fails with its line.
-TEST_F(HostileJsonTest, ACensoredWordTableThatDoesNotLoadFailsTheStart) {
-  const fs::path res = dir.Path() / "res";
-  fs::copy(fs::path(TOLVANE_TESTDATA) / "app" / "res", res, fs::copy_options::recursive);
-  HjWrite(res / "Config" / "Json" / "CensorWords.json", "[{\"ID\": 1, ");
-  StartDemoOptions o;
-  o.resources = res;
-  CommandOutput out(true);
-  EXPECT_NE(RunStartCommand(o, out), 0);
-  EXPECT_NE(out.FailReason().find("Config/Json/CensorWords"), std::string::npos) << out.FailReason();
 }
 
 }  // namespace
