@@ -40,7 +40,7 @@ def main():
 
     filing = os.path.join(ROOT, "fuzz", "mail_filing")
     rng = random.Random(7)
-    for name, count in (("short", 12), ("long", 400)):
+    for name, count in (("short", 12), ("long", 250)):
         out = bytearray()
         for _ in range(count):
             out += bytes([rng.randrange(256), rng.randrange(256), rng.randrange(256), rng.randrange(8) == 0])
