@@ -4,6 +4,7 @@
 
 #include "account/game_account.h"
 #include "base/ext/base64.h"
+#include "base/files/json_reader.h"
 #include "base/io/memory_stream.h"
 #include "base/io/output_stream.h"
 #include "battle_rules/scenes/formation.h"
@@ -175,7 +176,7 @@ void LocalDataManager::SaveBattleRecord(int32_t funcID, int64_t clientKey,
 nlohmann::ordered_json LocalDataManager::GetBattleRecord(int64_t clientKey) const {
   const std::string text = LdmStore().GetString(LdmKey("_BattleRecord_", clientKey));
   if (text.empty()) return nullptr;
-  return nlohmann::ordered_json::parse(text);
+  return CommonLang::JsonReader::Parse<nlohmann::ordered_json>(text, LdmKey("_BattleRecord_", clientKey));
 }
 
 void LocalDataManager::SaveLanguageSet(const std::string& language) {

@@ -108,7 +108,8 @@ class LocalDataManager : public Platform::Engine::Behaviour {
   void SaveBattleRecord(int32_t funcID, int64_t clientKey, const CommonLang::Ref<HalvoCommon::Formation>& left,
                         const CommonLang::Ref<HalvoCommon::Formation>& right, const CommonLang::Str& scene);
   // The stored record parsed; null when none is stored. Throws
-  // nlohmann::json::parse_error for a stored text that is no JSON.
+  // CommonLang::JsonReadError naming the record's key for a stored text
+  // that is no JSON or nests too deep.
   nlohmann::ordered_json GetBattleRecord(int64_t clientKey) const;
 
   void SaveLanguageSet(const std::string& language);

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "account/game_account.h"
+#include "base/files/json_reader.h"
 #include "frame/coroutine_mgr.h"
 #include "frame/game_app.h"
 #include "frame/game_event_manager.h"
@@ -74,7 +75,7 @@ void SdStopKey(const std::string& key) {
 }
 
 std::optional<Json> SdParse(std::string_view text) {
-  Json json = Json::parse(text.begin(), text.end(), nullptr, false);
+  Json json = CommonLang::JsonReader::TryParse<Json>(text);
   if (json.is_discarded()) return std::nullopt;
   return json;
 }

@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/files/json_reader.h"
+
 namespace {
 
 using FrameTable = std::map<std::string, std::vector<int32_t>>;
@@ -40,12 +42,11 @@ FrameTable FrameSpriteReadTable(const nlohmann::json& value, std::string_view ke
 
 UnitFramesData UnitFramesData::Read(std::span<const uint8_t> bytes, std::string_view resName,
                                     std::string_view sourceName) {
-  nlohmann::json document;
-  try {
-    document = nlohmann::json::parse(bytes.begin(), bytes.end());
-  } catch (const nlohmann::json::exception& e) {
-    throw FrameTableFormatException(sourceName, std::string("not JSON: ") + e.what());
-  }
+  CommonLang::JsonReader::Fault fault;
+  const nlohmann::json document = CommonLang::JsonReader::TryParse(
+      std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), &fault);
+  if (fault.tooDeep) throw FrameTableFormatException(sourceName, fault.cause);
+  if (document.is_discarded()) throw FrameTableFormatException(sourceName, "not JSON: " + fault.cause);
   if (!document.is_object()) throw FrameTableFormatException(sourceName, "the document is not an object");
   UnitFramesData data;
   data.resName.assign(resName);

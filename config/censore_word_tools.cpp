@@ -29,6 +29,10 @@ void CensoreWordTools::InitAllConsoreWords() {
 void CensoreWordTools::FormatCensorWord(const CommonLang::Str& text, const CensorCallback& callback) {
   if (text.IsNullOrEmpty()) return;
   std::u16string chars = text.ToUtf16();
+  if (!LocalTables::censorWordsError.empty()) {
+    if (callback) callback(CommonLang::Str::FromUtf16(std::u16string(chars.size(), u'*')));
+    return;
+  }
   auto matches = CommonLang::ListObjectPool<CommonLang::Ref<CommonLang::List<int32_t>>>::AllocAutoRelease();
   auto positions = CommonLang::ListObjectPool<int32_t>::AllocAutoRelease();
   const auto size = static_cast<int32_t>(chars.size());

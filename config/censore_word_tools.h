@@ -6,6 +6,9 @@
 // character between two of its letters (CharMatch), the first word end
 // reached stops a match, and every matched letter becomes "*"; characters
 // are 16-bit text units compared exactly, without any normalisation.
+// While the censored-word table has not loaded (LocalTables::
+// censorWordsError) the filter fails closed: every letter becomes "*", so
+// no text passes unchecked.
 //
 // Threading: main thread only. The masking runs on the caller's thread and
 // calls back before it returns.
@@ -39,8 +42,9 @@ class CensoreWordTools {
   // empty word is skipped, and a one-letter word marks no word end.
   static void InitAllConsoreWords();
   // Calls `callback` with `text`, every letter of each word found in it
-  // set to "*" (the text itself when nothing is found), before returning.
-  // A null or empty text returns at once without calling back.
+  // set to "*" (the text itself when nothing is found; every letter
+  // without the table), before returning. A null or empty text returns at
+  // once without calling back.
   static void FormatCensorWord(const CommonLang::Str& text, const CensorCallback& callback);
   // OnCharMatch's answer when it is set; otherwise true iff at most one
   // other character stands between the two letters.

@@ -15,8 +15,15 @@
 
 namespace {
 
+// The line logged last, for the load that wants to keep it.
+std::string& LocalTablesLastError() {
+  static std::string line;
+  return line;
+}
+
 void LocalTablesError(const std::string& path, std::string_view message) {
-  Platform::Engine::EngineLog::Error("Error parsing JSON from " + path + ": " + std::string(message));
+  LocalTablesLastError() = "Error parsing JSON from " + path + ": " + std::string(message);
+  Platform::Engine::EngineLog::Error(LocalTablesLastError());
 }
 
 // The list a load handed over, or an empty one for a missing table.
@@ -80,10 +87,20 @@ void LocalTables::LoadLocalConfig() {
   Load<LocalLanguageConfig>([](const ConfigTableList<LocalLanguageConfig>& list) {
     localLanguageDic = ConvertToDic(LocalTablesOrEmpty(list), [](const LocalLanguageConfig& row) { return row.ID; });
   });
-  Load<CensorWordsConfig>([](const ConfigTableList<CensorWordsConfig>& list) {
+  // Only a table that read whole counts: an empty filter would pass every
+  // word.
+  bool censorRead = false;
+  LocalTablesLastError().clear();
+  Load<CensorWordsConfig>([&censorRead](const ConfigTableList<CensorWordsConfig>& list) {
     censorWordsList = LocalTablesOrEmpty(list);
     censorWordsDic = ConvertToDic(censorWordsList, [](const CensorWordsConfig& row) { return row.ID; });
+    censorRead = list != nullptr;
   });
+  censorWordsError.clear();
+  if (!censorRead) {
+    censorWordsError = LocalTablesLastError();
+    if (censorWordsError.empty()) censorWordsError = PathOf<CensorWordsConfig>() + " did not load";
+  }
   CensoreWordTools::InitAllConsoreWords();
 }
 
@@ -98,6 +115,7 @@ void LocalTables::Clear() {
   localLanguageDic = std::make_shared<ConfigTableDic<int32_t, LocalLanguageConfig>::element_type>();
   censorWordsList = LocalTablesOrEmpty<CensorWordsConfig>(nullptr);
   censorWordsDic = std::make_shared<ConfigTableDic<int32_t, CensorWordsConfig>::element_type>();
+  censorWordsError.clear();
 }
 
 template std::string LocalTables::PathOf<LocalLanguageConfig>();

@@ -13,6 +13,11 @@
 // key twice, leaves its map as it was (the censored-word list is then
 // already replaced).
 //
+// The censored-word table fails closed: when it does not load (missing,
+// `null`, unreadable, a key twice), censorWordsError keeps the error line,
+// the filter refuses every text (CensoreWordTools), and the start and the
+// commands that load the table fail with that line.
+//
 // Threading: main thread only.
 
 #include <cstdint>
@@ -38,6 +43,9 @@ class LocalTables final : public Resource::ILocalTables {
       std::make_shared<ConfigTableList<CensorWordsConfig>::element_type>();
   static inline ConfigTableDic<int32_t, CensorWordsConfig> censorWordsDic =
       std::make_shared<ConfigTableDic<int32_t, CensorWordsConfig>::element_type>();
+  // The error line of the censored-word table's last load, naming its file;
+  // empty when it read, and after Clear.
+  static inline std::string censorWordsError;
 
   // Replaces localLanguageDic from "Config/Json/LocalLanguage" + the
   // language suffix, then censorWordsList and censorWordsDic from
@@ -65,6 +73,6 @@ class LocalTables final : public Resource::ILocalTables {
     return ConfigMain::ConvertToDic(list, std::move(pick));
   }
 
-  // Empties the three tables.
+  // Empties the three tables and forgets censorWordsError.
   static void Clear();
 };

@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/files/json_reader.h"
+
 namespace {
 
 // Reads the channel file's keys, each at most once, in the table's order.
@@ -55,13 +57,11 @@ std::string ChannelSettings::ErrorText(std::string_view file, std::string_view c
 }
 
 ChannelSettings ChannelSettings::Read(std::string_view text, std::string_view file) {
-  nlohmann::json document;
-  try {
-    document = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
-    throw ChannelSettingsException(
-        ErrorText(file, "not JSON (at byte " + std::to_string(e.byte) + ")"));
-  }
+  CommonLang::JsonReader::Fault fault;
+  const nlohmann::json document = CommonLang::JsonReader::TryParse(text, &fault);
+  if (fault.tooDeep) throw ChannelSettingsException(ErrorText(file, fault.cause));
+  if (document.is_discarded())
+    throw ChannelSettingsException(ErrorText(file, "not JSON (at byte " + std::to_string(fault.byte) + ")"));
   if (!document.is_object()) throw ChannelSettingsException(ErrorText(file, "not a JSON object"));
 
   ChannelFileReader reader(document, file);

@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/files/json_reader.h"
 #include "frame/channel_settings.h"
 #include "frame/game_setting.h"
 #include "frame/ports/builtin_resources.h"
@@ -40,7 +41,7 @@ void CheckChannelError(const ChannelSettingsException& e, std::string_view file)
     tolvane_fuzz::Fail("channel settings", "an error of two lines");
   const std::string_view cause = std::string_view(message).substr(prefix.size());
   const bool known =
-      cause == "not a JSON object" || cause == "not found" ||
+      cause == "not a JSON object" || cause == "not found" || cause == CommonLang::JsonReader::TooDeepCause() ||
       cause.starts_with("not JSON (at byte ") ||
       (cause.starts_with("key \"") &&
        (cause.ends_with("\" is missing") || cause.ends_with("\" is not a JSON string") ||

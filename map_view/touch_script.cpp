@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "base/files/json_reader.h"
+
 namespace {
 
 using Json = nlohmann::json;
@@ -65,11 +67,13 @@ Platform::Engine::Touch TouchScriptTouch(const Json& touch, const std::string& w
 }  // namespace
 
 std::optional<TouchScript> TouchScript::Parse(std::string_view text, std::string* error) {
-  const Json root = Json::parse(text, nullptr, false);
+  CommonLang::JsonReader::Fault fault;
+  const Json root = CommonLang::JsonReader::TryParse(text, &fault);
   const auto fail = [error](std::string line) -> std::optional<TouchScript> {
     if (error != nullptr) *error = std::move(line);
     return std::nullopt;
   };
+  if (fault.tooDeep) return fail("touch script: " + fault.cause);
   if (root.is_discarded()) return fail("touch script: not valid JSON");
   if (!root.is_object()) return fail("touch script: must be an object with \"frames\"");
   const auto frames = root.find("frames");

@@ -10,6 +10,7 @@
 #include <system_error>
 #include <vector>
 
+#include "base/files/json_reader.h"
 #include "battle_rules/rules/halvo_actor_prop.h"
 #include "battle_rules/scenes/halvo_unit_view.h"
 #include "zone/data/template_manager.h"
@@ -133,11 +134,11 @@ std::string JsonFields::Join(const std::string& field, std::string_view key) {
 }
 
 json JsonFields::Parse(std::string_view text) const {
-  try {
-    return json::parse(text.begin(), text.end());
-  } catch (const json::exception& e) {
-    Fail("", std::string("not valid JSON (") + e.what() + ")");
-  }
+  CommonLang::JsonReader::Fault fault;
+  json document = CommonLang::JsonReader::TryParse(text, &fault);
+  if (fault.tooDeep) Fail("", fault.cause);
+  if (document.is_discarded()) Fail("", "not valid JSON (" + fault.cause + ")");
+  return document;
 }
 
 Ref<HalvoCommon::Formation> FormationFromJson(const json& root, const std::string& name,

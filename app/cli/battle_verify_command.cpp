@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/battle/verify_task_file.h"
+#include "base/files/json_reader.h"
 #include "app/cli/battle_module_road.h"
 #include "app/cli/battle_run.h"
 #include "app/cli/map_command.h"
@@ -79,7 +80,7 @@ nlohmann::json Decoded(const google::protobuf::Message& message) {
   std::string text;
   if (!google::protobuf::util::MessageToJsonString(message, &text, options).ok())
     throw std::runtime_error("the request does not print as JSON");
-  return nlohmann::json::parse(text);
+  return CommonLang::JsonReader::Parse(text, message.GetTypeName());
 }
 
 void QueueTask(BattleModuleRoad& road, const VerifyTask& task, std::vector<Answer>& answers) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "base/files/json_reader.h"
 #include "net/testing/loopback_game_server.h"
 #include "protocol/impb/chat.pb.h"
 #include "protocol/pb_registry.h"
@@ -17,6 +18,7 @@
 namespace tolvane {
 namespace {
 
+using CommonLang::JsonReader;
 using NetTesting::LoopbackGameServer;
 using MessagePtr = std::shared_ptr<google::protobuf::Message>;
 using Replies = std::vector<MessagePtr>;
@@ -91,6 +93,12 @@ void On(LoopbackGameServer& server, std::function<Replies(const TReq&)> answer) 
                      });
 }
 
+// The "err" a request's entry asks for; 0 without one.
+int32_t ErrOf(const nlohmann::json& scenario, const char* request) {
+  const nlohmann::json& entry = JsonReader::Member(scenario, request);
+  return entry.is_object() ? entry.value("err", 0) : 0;
+}
+
 template <class T>
 std::shared_ptr<T> As(const MessagePtr& message) {
   return std::static_pointer_cast<T>(message);
@@ -101,10 +109,12 @@ std::shared_ptr<T> As(const MessagePtr& message) {
 std::shared_ptr<ChatScenarioServer> ChatScenarioServer::FromFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw std::runtime_error("chat scenario: cannot read " + path);
-  nlohmann::json scenario = nlohmann::json::parse(in, nullptr, false);
+  JsonReader::Fault fault;
+  nlohmann::json scenario = JsonReader::TryParse(JsonReader::ReadText(path), &fault);
+  if (fault.tooDeep) throw std::runtime_error("chat scenario: " + path + ": " + fault.cause);
   if (scenario.is_discarded() || !scenario.is_object())
     throw std::runtime_error("chat scenario: " + path + " is not a JSON object");
-  return std::make_shared<ChatScenarioServer>(scenario);
+  return std::make_shared<ChatScenarioServer>(std::move(scenario));
 }
 
 MessagePtr ChatScenarioServer::Make(const std::string& type, nlohmann::json value) {
@@ -116,30 +126,30 @@ MessagePtr ChatScenarioServer::Make(const std::string& type, nlohmann::json valu
   return message;
 }
 
-ChatScenarioServer::ChatScenarioServer(const nlohmann::json& scenario) : mScenario(scenario) {
+ChatScenarioServer::ChatScenarioServer(nlohmann::json scenario) : mScenario(std::move(scenario)) {
   try {
-    for (const auto& channel : mScenario.value("channels", nlohmann::json::array()))
+    for (const auto& channel : JsonReader::Member(mScenario, "channels"))
       mChannels.push_back(Make("impb.ChannelInfo", channel));
-    for (const auto& user : mScenario.value("users", nlohmann::json::array()))
+    for (const auto& user : JsonReader::Member(mScenario, "users"))
       mUsers.push_back(Make("impb.IMUser", user));
-    for (const auto& application : mScenario.value("applications", nlohmann::json::array()))
+    for (const auto& application : JsonReader::Member(mScenario, "applications"))
       mApplications.push_back(Make("impb.IMFriendApplyS2C", application));
-    for (nlohmann::json newest : mScenario.value("newest", nlohmann::json::array())) {
+    for (nlohmann::json newest : JsonReader::Member(mScenario, "newest")) {
       if (newest.contains("generate")) {
         newest["messageList"] = Generated(newest.at("channelId").get<std::string>(), newest["generate"]);
         newest.erase("generate");
       }
       mNewest.push_back(Make("impb.IMChannelMessage", newest));
     }
-    for (const auto& round : mScenario.value("offline", nlohmann::json::array()))
+    for (const auto& round : JsonReader::Member(mScenario, "offline"))
       mOffline.push_back(Make("impb.IMOfflineMessageRep", round));
-    for (const auto& push : mScenario.value("burst", nlohmann::json::array()))
+    for (const auto& push : JsonReader::Member(mScenario, "burst"))
       mBurst.push_back(Make(push.at("type").get<std::string>(), push.at("message")));
     (void)GameUserId();
     (void)IMUserId();
   } catch (const nlohmann::json::exception& e) {
     throw std::runtime_error(std::string("chat scenario: ") + e.what());
-  } catch (const std::invalid_argument& e) {
+  } catch (const std::logic_error& e) {  // std::stoll's invalid_argument and out_of_range
     throw std::runtime_error(std::string("chat scenario: a number does not read: ") + e.what());
   }
 }
@@ -155,8 +165,8 @@ std::string ChatScenarioServer::AppKey() const {
 }
 
 void ChatScenarioServer::Attach(LoopbackGameServer& server) {
-  const int32_t loginErr = mScenario.value("login", nlohmann::json::object()).value("err", 0);
-  const int32_t sendErr = mScenario.value("send", nlohmann::json::object()).value("err", 0);
+  const int32_t loginErr = ErrOf(mScenario, "login");
+  const int32_t sendErr = ErrOf(mScenario, "send");
   const int64_t imUserId = IMUserId();
   On<impb::IMLoginReq>(server, [=](const impb::IMLoginReq&) {
     auto rep = std::make_shared<impb::IMLoginRep>();

@@ -35,7 +35,7 @@ class ChatScenarioServer {
   // Throws std::runtime_error with one line naming what is wrong for a
   // file that does not read or does not hold a scenario.
   static std::shared_ptr<ChatScenarioServer> FromFile(const std::string& path);
-  explicit ChatScenarioServer(const nlohmann::json& scenario);
+  explicit ChatScenarioServer(nlohmann::json scenario);
 
   // Answers the chat requests arriving at `server` from now on; the server
   // must not outlive this object's owner's use of it.

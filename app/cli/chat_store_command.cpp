@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/files/json_reader.h"
 #include "base/lang/list.h"
 #include "im/core/im_channel_entity.h"
 #include "im/core/im_game_user_info.h"
@@ -25,6 +26,7 @@ namespace tolvane {
 namespace {
 
 namespace fs = std::filesystem;
+using CommonLang::JsonReader;
 using CommonLang::New;
 using CommonLang::Ref;
 using CommonLang::Str;
@@ -59,7 +61,9 @@ class ChatStoreScope {
 nlohmann::json ReadSeed(const fs::path& file) {
   std::ifstream in(file);
   if (!in) throw std::runtime_error("cannot read " + file.string());
-  nlohmann::json seed = nlohmann::json::parse(in, nullptr, false);
+  JsonReader::Fault fault;
+  nlohmann::json seed = JsonReader::TryParse(JsonReader::ReadText(file), &fault);
+  if (fault.tooDeep) throw std::runtime_error(file.string() + ": " + fault.cause);
   if (seed.is_discarded() || !seed.is_object()) throw std::runtime_error(file.string() + " is not a JSON object");
   return seed;
 }
@@ -78,7 +82,7 @@ Ref<IMUserEntity> SeedUser(const nlohmann::json& j) {
   auto user = New<IMUserEntity>();
   user->IMUserID = Number(j, "userId");
   user->relation = static_cast<int32_t>(Number(j, "relation"));
-  const nlohmann::json profile = j.value("profile", nlohmann::json::object());
+  const nlohmann::json& profile = JsonReader::Member(j, "profile");
   IMGameUserInfo info;
   info.GameUserID = Number(profile, "GameUserID");
   info.UserName = Text(profile, "UserName");
@@ -105,7 +109,7 @@ Ref<Message> SeedMessage(const nlohmann::json& j) {
   body.content = Text(j, "text");
   message->content = body.encode();
   message->aitList = New<Message::IdList>();
-  for (const auto& id : j.value("mentions", nlohmann::json::array())) message->aitList->Add(id.get<int64_t>());
+  for (const auto& id : JsonReader::Member(j, "mentions")) message->aitList->Add(id.get<int64_t>());
   return message;
 }
 
@@ -114,20 +118,20 @@ Ref<Message> SeedMessage(const nlohmann::json& j) {
 // summaries follow them), then the mails.
 void Import(DBManager& store, int64_t player, const nlohmann::json& seed, CommandOutput& out) {
   auto users = New<CommonLang::List<Ref<IMUserEntity>>>();
-  for (const auto& j : seed.value("users", nlohmann::json::array())) users->Add(SeedUser(j));
+  for (const auto& j : JsonReader::Member(seed, "users")) users->Add(SeedUser(j));
   store.SaveUsers(users);
 
   std::vector<Ref<Message>> messages;
-  for (const auto& j : seed.value("messages", nlohmann::json::array())) messages.push_back(SeedMessage(j));
+  for (const auto& j : JsonReader::Member(seed, "messages")) messages.push_back(SeedMessage(j));
   std::stable_sort(messages.begin(), messages.end(),
                    [](const Ref<Message>& a, const Ref<Message>& b) { return a->messageTime < b->messageTime; });
   int32_t channels = 0;
-  for (const auto& j : seed.value("channels", nlohmann::json::array())) {
+  for (const auto& j : JsonReader::Member(seed, "channels")) {
     auto channel = New<IMChannelEntity>();
     channel->channelId = Text(j, "sessionId");
     channel->channelName = Text(j, "sessionName");
     channel->channelType = static_cast<int32_t>(Number(j, "sessionType"));
-    for (const auto& id : j.value("members", nlohmann::json::array())) channel->addMember(id.get<int64_t>());
+    for (const auto& id : JsonReader::Member(j, "members")) channel->addMember(id.get<int64_t>());
     auto batch = New<CommonLang::List<Ref<Message>>>();
     for (const Ref<Message>& message : messages) {
       if (message->channelId != channel->channelId) continue;
@@ -142,7 +146,7 @@ void Import(DBManager& store, int64_t player, const nlohmann::json& seed, Comman
     ++channels;
   }
   auto mails = New<CommonLang::List<Ref<MailEntity>>>();
-  for (const auto& j : seed.value("mails", nlohmann::json::array())) {
+  for (const auto& j : JsonReader::Member(seed, "mails")) {
     auto mail = New<MailEntity>();
     mail->mailID = Number(j, "mailId");
     mail->receiveTime = Number(j, "time");

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "app/cli/data_folder.h"
+#include "base/files/json_reader.h"
 #include "base/lang/exceptions.h"
 #include "game_utils/date_time.h"
 #include "game_utils/format_tools.h"
@@ -32,8 +33,10 @@ constexpr int64_t kLabelAgesMs[] = {30'000, 5 * 60'000, 3 * 3'600'000, 26 * 3'60
                                     3 * 86'400'000};
 
 std::map<int32_t, std::string> ReadLanguageTable(const std::filesystem::path& file) {
-  const nlohmann::json table = nlohmann::json::parse(
-      ReadBoundedFile(file.string(), kMaxLanguageTableBytes, "language table"), nullptr, false);
+  CommonLang::JsonReader::Fault fault;
+  const nlohmann::json table = CommonLang::JsonReader::TryParse(
+      ReadBoundedFile(file.string(), kMaxLanguageTableBytes, "language table"), &fault);
+  if (fault.tooDeep) throw std::runtime_error("language table " + file.string() + ": " + fault.cause);
   if (!table.is_object())
     throw std::runtime_error("language table is not a JSON object of id to text: " + file.string());
   std::map<int32_t, std::string> texts;

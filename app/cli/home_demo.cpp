@@ -14,6 +14,7 @@
 #include "app/cli/data_folder.h"
 #include "account/data_main.h"
 #include "app/cli/map_command.h"
+#include "base/files/json_reader.h"
 #include "config/config_lua_types.h"
 #include "config/config_tools_hook_lua_types.h"
 #include "frame/coroutine_mgr.h"
@@ -69,7 +70,9 @@ Engine::Routine DemoHomeLoadAreas(PlayerHome& home, std::vector<int32_t> unlocke
 DemoHomeRecords ReadDemoHomeRecords(const std::string& path) {
   const std::string& file = path;
   const std::string text = ReadBoundedFile(path, kDemoHomeMaxRecordsBytes, "records file");
-  const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+  CommonLang::JsonReader::Fault fault;
+  const nlohmann::json doc = CommonLang::JsonReader::TryParse(text, &fault);
+  if (fault.tooDeep) throw std::runtime_error(fmt::format("{}: {}", file, fault.cause));
   if (doc.is_discarded()) throw std::runtime_error(fmt::format("{}: not JSON", file));
   if (!doc.is_object()) throw std::runtime_error(fmt::format("{}: not a JSON object", file));
   for (const auto& [key, value] : doc.items()) {

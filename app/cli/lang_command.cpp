@@ -77,6 +77,7 @@ int RunLangCommand(const LangCommandOptions& options, CommandOutput& out) {
   GameSetting::Load();
   Resource::ResMain& main = Resource::ResMain::Instance();
   main.InitLanguage(GameSetting::Language);
+  if (!LocalTables::censorWordsError.empty()) throw std::runtime_error(LocalTables::censorWordsError);
 
   nlohmann::json& json = out.Json();
   const std::string name = Resource::LanguageTypeName(main.language);

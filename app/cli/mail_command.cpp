@@ -20,8 +20,10 @@
 #include "app/cli/chat_demo_road.h"
 #include "app/cli/chat_scenario_server.h"
 #include "app/cli/home_demo.h"
+#include "app/cli/mail_file.h"
 #include "app/cli/serve_command.h"
 #include "app/start/login_road.h"
+#include "base/files/json_reader.h"
 #include "chat/mail/client_mail.h"
 #include "chat/mail/mail_data.h"
 #include "chat/mail/player_mails.h"
@@ -46,6 +48,7 @@ namespace tolvane {
 namespace {
 
 namespace Engine = Platform::Engine;
+using CommonLang::JsonReader;
 using CommonLang::Ref;
 using CommonLang::Str;
 using NetTesting::LoopbackGameServer;
@@ -107,10 +110,7 @@ class MailHooks {
 
 gamepb::NewMailS2C PushOf(const nlohmann::json& mails) {
   gamepb::NewMailS2C push;
-  for (const auto& m : mails) {
-    const auto status = google::protobuf::util::JsonStringToMessage(m.dump(), push.add_mail());
-    if (!status.ok()) throw std::runtime_error("mails: a mail does not read: " + status.ToString());
-  }
+  MailPushOf(mails, push);
   return push;
 }
 
@@ -152,14 +152,12 @@ int32_t RunMailCommand(const MailCommandOptions& options, CommandOutput& out) {
   const std::filesystem::path file =
       options.mails.empty() ? std::filesystem::path(TOLVANE_TESTDATA) / "chat" / "mails.json"
                             : std::filesystem::path(options.mails);
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw std::runtime_error("mails: cannot read " + file.string());
-  const nlohmann::json demo = nlohmann::json::parse(in, nullptr, false);
-  if (demo.is_discarded() || !demo.is_object()) throw std::runtime_error("mails: " + file.string() + " is not a JSON object");
-  const int64_t player = std::stoll(demo.at("player").get<std::string>());
-  const int64_t serverTime = std::stoll(demo.at("serverTime").get<std::string>());
+  const MailFile mailFile = ReadMailFile(file, "mails");
+  const nlohmann::json& demo = mailFile.doc;
+  const int64_t player = mailFile.player;
+  const int64_t serverTime = mailFile.serverTime;
   const gamepb::NewMailS2C list = PushOf(demo.at("mails"));
-  const gamepb::NewMailS2C push = PushOf(demo.value("push", nlohmann::json::array()));
+  const gamepb::NewMailS2C push = PushOf(JsonReader::Member(demo, "push"));
 
   nlohmann::json& json = out.Json();
   std::vector<std::string> lines;
@@ -214,7 +212,7 @@ int32_t RunMailCommand(const MailCommandOptions& options, CommandOutput& out) {
   TimeHelper::SetServerTime(serverTime);
   if (ConfigMain::constant == nullptr) ConfigMain::constant = std::make_shared<ConstantConfig>();
   ConfigMain::constant->MailReserveTime = demo.value("mailReserveSeconds", 0);
-  const MailHooks hooks(demo.value("configs", nlohmann::json::array()));
+  const MailHooks hooks(JsonReader::Member(demo, "configs"));
   int32_t updates = 0;
   int32_t tips = 0;
   GameEventManager::RegistEvent("MailUpdate", kMailRoadTag, [&](const std::string&, const auto&) { ++updates; });
@@ -236,11 +234,13 @@ int32_t RunMailCommand(const MailCommandOptions& options, CommandOutput& out) {
   runtime.Step(kMailFrame);
   // The mail screens' scripts file what the store holds.
   int32_t stored = 0;
+  auto rowsRead = std::make_shared<CommonLang::List<Ref<ClientMail>>>();
   if (const DBEntityList<MailEntity> rows = IMSDKCenter::Instance().getAllMails())
     for (const Ref<MailEntity>& row : *rows) {
       ++stored;
-      mails->AppendMail(PlayerMails::CreateClientMail(row));
+      rowsRead->Add(PlayerMails::CreateClientMail(row));
     }
+  mails->AppendMails(rowsRead);
   json["stored"] = stored;
   lines.push_back(fmt::format("{} mail(s) stored and acknowledged", stored));
   json["acks"] = acks->load();

@@ -18,6 +18,8 @@
 #include "app/cli/chat_demo_road.h"
 #include "app/cli/chat_scenario_server.h"
 #include "app/cli/home_demo.h"
+#include "app/cli/mail_file.h"
+#include "base/files/json_reader.h"
 #include "app/cli/serve_command.h"
 #include "app/start/login_road.h"
 #include "chat/mail/client_mail.h"
@@ -61,6 +63,7 @@ namespace {
 
 namespace Engine = Platform::Engine;
 namespace fs = std::filesystem;
+using CommonLang::JsonReader;
 using CommonLang::Ref;
 using CommonLang::Str;
 using NetTesting::LoopbackGameServer;
@@ -78,8 +81,8 @@ constexpr const char* kWriteMailPath = "Prefabs/UI/Mail/UI_WriteMail";
 // demo's mails except the player.
 std::map<std::string, int64_t> DemoDirectory(const nlohmann::json& demo, int64_t player) {
   std::map<std::string, int64_t> names;
-  for (const auto& mail : demo.value("mails", nlohmann::json::array()))
-    for (const auto& receiver : mail.value("recInfo", nlohmann::json::array())) {
+  for (const auto& mail : JsonReader::Member(demo, "mails"))
+    for (const auto& receiver : JsonReader::Member(mail, "recInfo")) {
       const int64_t id = std::stoll(receiver.value("ID", std::string("0")));
       const std::string name = receiver.value("name", std::string());
       if (id != player && id != 0 && !name.empty()) names.emplace(name, id);
@@ -187,13 +190,10 @@ int32_t RunMailWriteCommand(const MailWriteOptions& options, CommandOutput& out)
   CheckLength(options.title, kMaxMailTitleBytes, "title");
   CheckLength(options.content, kMaxMailContentBytes, "content");
   const fs::path file = fs::path(TOLVANE_TESTDATA) / "chat" / "mails.json";
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw std::runtime_error("mail write: cannot read " + file.string());
-  const nlohmann::json demo = nlohmann::json::parse(in, nullptr, false);
-  if (demo.is_discarded() || !demo.is_object())
-    throw std::runtime_error("mail write: " + file.string() + " is not a JSON object");
-  const int64_t player = std::stoll(demo.at("player").get<std::string>());
-  const int64_t serverTime = std::stoll(demo.at("serverTime").get<std::string>());
+  const MailFile mailFile = ReadMailFile(file, "mail write");
+  const nlohmann::json& demo = mailFile.doc;
+  const int64_t player = mailFile.player;
+  const int64_t serverTime = mailFile.serverTime;
   const std::map<std::string, int64_t> directory = DemoDirectory(demo, player);
 
   nlohmann::json& json = out.Json();
@@ -301,8 +301,10 @@ int32_t RunMailWriteCommand(const MailWriteOptions& options, CommandOutput& out)
   // censored words.
   TimeHelper::SetServerTime(serverTime);
   if (ConfigMain::constant == nullptr) ConfigMain::constant = std::make_shared<ConstantConfig>();
-  const WriteMailHooks hooks(demo.value("configs", nlohmann::json::array()));
+  const WriteMailHooks hooks(JsonReader::Member(demo, "configs"));
   const WriteCensorScope censor;
+  // The composer's checks would refuse every text without the word table.
+  if (!LocalTables::censorWordsError.empty()) throw std::runtime_error("mail write: " + LocalTables::censorWordsError);
   FloatText::Install(tips);
   const std::shared_ptr<IPlayerMails> model = MakePlayerMailsPort()->CreatePlayerMails();
   const auto mails = std::dynamic_pointer_cast<PlayerMails>(model);

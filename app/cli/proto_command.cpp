@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "base/ext/c_utils.h"
+#include "base/files/json_reader.h"
 #include "protocol/pb_registry.h"
 
 namespace tolvane {
@@ -128,7 +129,7 @@ void RunProtoDecodeCommand(const std::string& ns, int64_t id, const std::string&
   json["type"] = descriptor->full_name();
   json["size"] = bytes.size();
   json["unknown_fields"] = unknown;
-  json["message"] = nlohmann::json::parse(text);
+  json["message"] = CommonLang::JsonReader::Parse(text, descriptor->full_name());
   out.Line(fmt::format("{} (id {}), {} bytes{}", descriptor->full_name(), wireId, bytes.size(),
                        unknown ? fmt::format(", {} field(s) it does not know", unknown) : ""));
   out.Line(text);

@@ -44,6 +44,7 @@
 #include "frame/frame_components.h"
 #include "frame/game_app.h"
 #include "frame/game_notification.h"
+#include "frame/channel_settings.h"
 #include "frame/game_setting.h"
 #include "frame/lua_env_manager.h"
 #include "frame/lua_script.h"
@@ -546,6 +547,13 @@ class StartDemoWatch {
       const std::vector<std::string> names = StartDemoModuleNames(*modules);
       for (size_t i = mModules; i < names.size(); ++i) timeline.Add("modules", "added " + names[i]);
       mModules = names.size();
+    }
+    // The boot stops at a channel file that does not read; only the engine
+    // log hears why, so its line ends the start.
+    if (mWorld.failure.empty()) {
+      const std::string error = timeline.FirstError();
+      const std::string kind = std::string(ChannelSettingsException().KindName()) + ": ";
+      if (const size_t at = error.find(kind); at != std::string::npos) mWorld.failure = error.substr(at + kind.size());
     }
     const CoroutineMgr* routines = CoroutineMgr::Instance();
     const bool loading =

@@ -16,7 +16,7 @@ enum class Move { Idle, Walk, Run };
 
 template <class Holder>
 class StateHolderTest : public ::testing::Test {};
-using Holders = testing::Types<State<Move>, AtomicState<Move>>;
+using Holders = ::testing::Types<State<Move>, AtomicState<Move>>;
 TYPED_TEST_SUITE(StateHolderTest, Holders);
 
 TYPED_TEST(StateHolderTest, ChangeStateReportsWhetherTheValueChanged) {

@@ -1,8 +1,10 @@
 #include "chat/mail/player_mails.h"
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -62,6 +64,92 @@ MailBigTagEnum PmBigTag(int32_t mailConfigID) {
 }
 
 std::string PmPreferenceKey() { return "PlayerMailSet " + std::to_string(DataMain::userID); }
+
+// A server list or push over the cap is dropped whole: true iff so.
+bool PmRefusedPush(int32_t count, const char* what) {
+  if (count <= PlayerMails::kMaxMailsPerPush) return false;
+  Fun::OutputLog(3, std::string(what) + " refused: " + std::to_string(count) + " mails, more than " +
+                        std::to_string(PlayerMails::kMaxMailsPerPush));
+  return true;
+}
+
+// One category list while a batch is filed: indexed once, its new entries
+// kept aside and put in front of it once at the end. Lookups only; no
+// order depends on the hash tables.
+struct PmFiledList {
+  explicit PmFiledList(PlayerMails::MailDataList list) : list(std::move(list)) {
+    for (const Ref<MailData>& data : *this->list) {
+      byId.emplace(data->Mail->id, data.get());  // the first from the front wins, as a search finds it
+      ++records[data->Mail];
+    }
+  }
+
+  bool Holds(const Ref<ClientMail>& mail) const {
+    const auto found = records.find(mail);
+    return found != records.end() && found->second > 0;
+  }
+  MailData* Find(int64_t id) const {
+    const auto found = byId.find(id);
+    return found == byId.end() ? nullptr : found->second;
+  }
+  void Replace(MailData& data, const Ref<ClientMail>& mail) {
+    --records[data.Mail];
+    data.Mail = mail;
+    ++records[mail];
+  }
+  // In front of every entry so far, as Insert(0, ...) would put it.
+  void AddInFront(const Ref<ClientMail>& mail) {
+    added.push_back(std::make_shared<MailData>(mail));
+    byId[mail->id] = added.back().get();
+    ++records[mail];
+  }
+  void Apply() {
+    if (added.empty()) return;
+    std::vector<Ref<MailData>> items(added.rbegin(), added.rend());
+    items.insert(items.end(), list->begin(), list->end());
+    list->Clear();
+    list->AddRange(items);
+  }
+
+  PlayerMails::MailDataList list;
+  std::vector<Ref<MailData>> added;  // in filing order
+  std::unordered_map<int64_t, MailData*> byId;
+  std::unordered_map<Ref<ClientMail>, int32_t> records;  // held, so no address is reused meanwhile
+};
+
+// showMails while a batch is filed, in the same way.
+struct PmShownList {
+  explicit PmShownList(PlayerMails::ClientMailList list) : list(std::move(list)) {
+    for (int32_t i = 0; i < this->list->Count(); ++i) at.emplace((*this->list)[i]->id, Slot{false, i});
+  }
+  // ShowMail: in place of the record of the same id, or in front.
+  void Show(const Ref<ClientMail>& mail) {
+    const auto found = at.find(mail->id);
+    if (found == at.end()) {
+      at.emplace(mail->id, Slot{true, static_cast<int32_t>(added.size())});
+      added.push_back(mail);
+    } else if (found->second.added) {
+      added[static_cast<size_t>(found->second.index)] = mail;
+    } else {
+      list->Set(found->second.index, mail);
+    }
+  }
+  void Apply() {
+    if (added.empty()) return;
+    std::vector<Ref<ClientMail>> items(added.rbegin(), added.rend());
+    items.insert(items.end(), list->begin(), list->end());
+    list->Clear();
+    list->AddRange(items);
+  }
+
+  struct Slot {
+    bool added;
+    int32_t index;
+  };
+  PlayerMails::ClientMailList list;
+  std::vector<Ref<ClientMail>> added;  // in filing order
+  std::unordered_map<int64_t, Slot> at;
+};
 
 
 int32_t PmInt32(const IMJsonValue& object, std::string_view key) {
@@ -179,6 +267,7 @@ Ref<ClientMail> PlayerMails::NewClientMail(const gamepb::Mail& mail) {
 PlayerMails::ClientMailList PlayerMails::GetNewClientMails(
     const google::protobuf::RepeatedPtrField<gamepb::Mail>& mails) {
   auto result = std::make_shared<List<Ref<ClientMail>>>();
+  if (PmRefusedPush(mails.size(), "Mail list")) return result;
   for (const gamepb::Mail& mail : mails) {
     if (IMSDKCenter::Instance().getMail(mail.id()) != nullptr) continue;
     result->Add(NewClientMail(mail));
@@ -188,6 +277,7 @@ PlayerMails::ClientMailList PlayerMails::GetNewClientMails(
 }
 
 void PlayerMails::NotifyNewMail(const gamepb::NewMailS2C& s2c) {
+  if (PmRefusedPush(s2c.mail_size(), "Mail push")) return;
   auto arrived = std::make_shared<List<Ref<ClientMail>>>();
   for (const gamepb::Mail& mail : s2c.mail()) {
     if (mail.mailtype() == 0) {
@@ -269,6 +359,43 @@ bool PlayerMails::AppendMail(const Ref<ClientMail>& clientMail) {
   ShowMail(clientMail);
   if (clientMail->status == ClientMail::STATUS_UNREAD) AddUnreadCount(clientMail->mailConfigID);
   return true;
+}
+
+int32_t PlayerMails::AppendMails(const ClientMailList& clientMails) {
+  if (clientMails == nullptr) return 0;
+  std::map<MailBigTagEnum, PmFiledList> filed;
+  const auto listOf = [&](MailBigTagEnum type) -> PmFiledList& {
+    auto found = filed.find(type);
+    if (found == filed.end()) found = filed.emplace(type, PmFiledList(CategoryList(type))).first;
+    return found->second;
+  };
+  PmShownList shown(showMails);
+  int32_t inserted = 0;
+  // Each step is AppendMail's, on the indexes.
+  for (const Ref<ClientMail>& clientMail : *clientMails) {
+    if (clientMail == nullptr || clientMail->mailConfigID <= 0) continue;
+    const int32_t flag = clientMail->flag;
+    if (flag == ClientMail::FLAG_SEND || flag == ClientMail::FLAG_REPLY || flag == ClientMail::FLAG_COLLECT) {
+      PmFiledList& list = listOf(flag == ClientMail::FLAG_COLLECT ? MailBigTagEnum::MBSave : MailBigTagEnum::MBSent);
+      if (!list.Holds(clientMail)) list.AddInFront(clientMail);
+      shown.Show(clientMail);
+      continue;
+    }
+    PmFiledList& list = listOf(PmBigTag(clientMail->mailConfigID));
+    if (clientMail->from != nullptr && clientMail->from->playerId == GameAccount::PlayerID) continue;
+    if (MailData* data = list.Find(clientMail->id)) {
+      list.Replace(*data, clientMail);
+      shown.Show(clientMail);
+      continue;
+    }
+    list.AddInFront(clientMail);
+    shown.Show(clientMail);
+    if (clientMail->status == ClientMail::STATUS_UNREAD) AddUnreadCount(clientMail->mailConfigID);
+    ++inserted;
+  }
+  for (auto& [type, list] : filed) list.Apply();
+  shown.Apply();
+  return inserted;
 }
 
 void PlayerMails::UpdateMail(const Ref<ClientMail>& clientMail) {

@@ -22,6 +22,12 @@
 // dot follows arrivals; reading, expiring, collecting or deleting such an
 // entry takes it out of the count again, once.
 //
+// AppendMails files a batch as AppendMail would one by one, in O(n log n)
+// for n mails filed and held: each list is indexed once and its new entries
+// put in front once. A server list or push of more than kMaxMailsPerPush
+// mails is refused whole, with a log line: nothing is stored, acknowledged
+// or raised.
+//
 // Made with std::make_shared (the port does): replies reach the model only
 // through a shared owner.
 // Threading: main thread only (script layer, reply handlers, player data).
@@ -70,6 +76,11 @@ class PlayerMails : public CommonLang::Object, public IPlayerMails {
   static constexpr int32_t kItemMoreTipLanguage = 941110121;
   // The red dot of the mail button.
   static constexpr int32_t kMailRedDotType = 1;
+  // The most mails one server list or push may carry. A mailbox holds what
+  // arrived within the keep time (MailReserveTime: a week to two months in
+  // the data); 100,000 is one mail a minute for two months, and a tenth of
+  // what a 16 MiB frame of small mails could hold.
+  static constexpr int32_t kMaxMailsPerPush = 100'000;
 
   int64_t SelectMailID = 0;
   int64_t SentMailSelectID = 0;
@@ -119,11 +130,13 @@ class PlayerMails : public CommonLang::Object, public IPlayerMails {
 
   // --- arrival and storage
   // Converts the mails the store does not hold yet, stores them and sends
-  // one acknowledgement (also when none is new); files nothing.
+  // one acknowledgement (also when none is new); files nothing. A list of
+  // more than kMaxMailsPerPush is refused: an empty result, nothing sent.
   ClientMailList GetNewClientMails(const google::protobuf::RepeatedPtrField<gamepb::Mail>& mails);
   // Converts, stores and acknowledges the push's mails; a mail of type 0 is
   // logged and skipped. Raises "MailUpdate", then "NotifyNewMail" with the
-  // mails whose config asks for a tip (when there are any).
+  // mails whose config asks for a tip (when there are any). A push of more
+  // than kMaxMailsPerPush is logged and dropped whole.
   void NotifyNewMail(const gamepb::NewMailS2C& s2c);
   // Stores every row in one call, then one acknowledgement of all ids.
   void ReceiveMails(const ClientMailList& mails);
@@ -132,6 +145,9 @@ class PlayerMails : public CommonLang::Object, public IPlayerMails {
   void ReceiveMail(const CommonLang::Ref<ClientMail>& clientMail);
   // Files `clientMail`; true iff a new inbox entry was inserted.
   bool AppendMail(const CommonLang::Ref<ClientMail>& clientMail);
+  // Files `clientMails` in order, as AppendMail one after another would;
+  // the number of new inbox entries.
+  int32_t AppendMails(const ClientMailList& clientMails);
   // Stores the row only.
   void UpdateMail(const CommonLang::Ref<ClientMail>& clientMail);
   void UpdateMails(const ClientMailList& mails);

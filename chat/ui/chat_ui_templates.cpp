@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/files/json_reader.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -28,11 +30,10 @@ std::optional<Json> ChatTemplateRead(const fs::path& folder, const std::string& 
   if (!in) throw ChatTemplateError("cannot read " + file.string());
   std::stringstream text;
   text << in.rdbuf();
-  try {
-    return Json::parse(text.str());
-  } catch (const Json::parse_error& e) {
-    throw ChatTemplateError(file.filename().string() + ": " + e.what());
-  }
+  CommonLang::JsonReader::Fault fault;
+  Json document = CommonLang::JsonReader::TryParse<Json>(text.str(), &fault);
+  if (document.is_discarded()) throw ChatTemplateError(file.filename().string() + ": " + fault.cause);
+  return document;
 }
 
 void ChatTemplateSplice(const fs::path& folder, Json& node, std::vector<std::string>& chain);

@@ -176,7 +176,7 @@ TEST_F(LocalTablesTest, TablesThatAreMissingBrokenOrKeyedTwice) {
     int32_t words;                     // rows in the list
     std::vector<int32_t> dicKeys;      // keys of the map
     std::string error;                 // the one error line
-    const char* masked;                // "zzq" afterwards
+    const char* masked;                // "zzq" afterwards: every letter without the word table
   } cases[] = {
       {"local texts do not read", {{"Config/Json/LocalLanguageCN.json", R"([{"ID": 1,)"}}, "一", 2, {1, 2}, hk,
        "zzq"},
@@ -185,15 +185,16 @@ TEST_F(LocalTablesTest, TablesThatAreMissingBrokenOrKeyedTwice) {
        {1, 2}, hk + "An item with the same key has already been added.", "zzq"},
       {"a censored word id twice",
        {{"Config/Json/CensorWords.json", R"([{"ID": 5, "CensorWords": "zz"}, {"ID": 5, "CensorWords": "zy"}])"}},
-       "一", 2, {1, 2}, cw + "An item with the same key has already been added.", "**q"},
+       "一", 2, {1, 2}, cw + "An item with the same key has already been added.", "***"},
       {"a censored word of the wrong kind", {{"Config/Json/CensorWords.json", R"([{"ID": "5"}])"}}, "一", 2,
-       {1, 2}, cw, "zzq"},
+       {1, 2}, cw, "***"},
       {"no local texts", {{"Config/Json/LocalLanguageCN.json", std::nullopt}}, std::nullopt, 2, {1, 2},
        hk + "no such built-in resource", "zzq"},
       {"local texts null", {{"Config/Json/LocalLanguageCN.json", "null"}}, std::nullopt, 2, {1, 2},
        hk + "the text is null", "zzq"},
       {"no censored words", {{"Config/Json/CensorWords.json", std::nullopt}}, "一", 0, {},
-       cw + "no such built-in resource", "zzq"},
+       cw + "no such built-in resource", "***"},
+      {"censored words null", {{"Config/Json/CensorWords.json", "null"}}, "一", 0, {}, cw + "the text is null", "***"},
   };
   for (const auto& c : cases) {
     Reset();
@@ -213,7 +214,12 @@ TEST_F(LocalTablesTest, TablesThatAreMissingBrokenOrKeyedTwice) {
     EXPECT_EQ(keys, c.dicKeys) << c.what;
     EXPECT_EQ(Masked("zzq"), c.masked) << c.what;
     EXPECT_EQ(Masked("ab"), "**") << c.what << ": the trie only grows";
+    // The censored-word table's own failure is kept for the start and the
+    // commands, naming its file.
+    EXPECT_EQ(LocalTables::censorWordsError, c.error.starts_with(cw) ? problems[0].substr(7) : "") << c.what;
   }
+  Reset();
+  EXPECT_EQ(LocalTables::censorWordsError, "") << "Clear forgets it";
 }
 
 }  // namespace

@@ -5,14 +5,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/files/json_reader.h"
+
 namespace {
 
 using ChatJson = nlohmann::ordered_json;
 
-// The parsed text, or a discarded value; never throws on bad input.
-ChatJson ChatParse(std::string_view text) {
-  return ChatJson::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
-}
+// The parsed text, or a discarded value (also for one nested too deep);
+// never throws on bad input.
+ChatJson ChatParse(std::string_view text) { return CommonLang::JsonReader::TryParse<ChatJson>(text); }
 
 std::optional<int32_t> ChatInt(const ChatJson& object, const char* key) {
   const auto it = object.find(key);
