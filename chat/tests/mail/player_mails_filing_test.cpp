@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "chat/mail/player_mail_record.h"
 #include "chat/tests/mail/mail_model_world.h"
 #include "im/core/mail_entity.h"
 
