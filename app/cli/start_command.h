@@ -1,6 +1,6 @@
 #pragma once
 
-// `tolvane start`: the client starts headless (app/start/demo_boot.h) and
+// `tolvane start`: the client starts headless (app/start/client_start.h) and
 // the timeline of its start is printed up to the login panel's "OnShow",
 // one line per happening with its frame, followed by what the chosen
 // scenario does after it (a short or a long pause, a quit). The timeline
@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "app/cli/command_output.h"
-#include "app/start/demo_boot.h"
+#include "app/start/client_start.h"
 
 namespace tolvane {
 
@@ -22,7 +22,7 @@ namespace tolvane {
 // and red dots ("functions", "dots") and "console", kept for the
 // developer console. Returns the number of error entries of the engine
 // log (0 for a sound start), with the first recorded in `out`. Throws as
-// RunStartDemo.
-int32_t RunStartCommand(const StartDemoOptions& options, CommandOutput& out);
+// RunStart.
+int32_t RunStartCommand(const StartOptions& options, CommandOutput& out);
 
 }  // namespace tolvane

@@ -1,5 +1,6 @@
-// The game connection's run: a loss starts the reload, which enters the
-// game again and ends with "ClientEnterGame" before the GM command.
+// The game connection's run: the login road into the game, a loss starts
+// the reload, which enters the game and its maps again and ends with
+// "ClientEnterGame" before the GM command.
 
 #include "app/cli/net_command.h"
 
@@ -40,17 +41,23 @@ TEST_F(NetCommandTest, ALostConnectionReloadsTheGameBeforeTheGmCommandGoesOut) {
   EXPECT_EQ(r.gm, "Succes");
   EXPECT_EQ(r.pings, 4);
 
-  // In this order, each after the one before.
+  // In this order, each after the one before: the home on screen before
+  // the loss; the reload leaves both maps, enters again, reloads the
+  // player data and enters the home (the stage's entry in the background
+  // waits for the server's stage data, which the reload does not).
   const std::vector<std::pair<std::string, std::string>> steps = {
       {"state", "CONNECT_SUCCESS"},
       {"enter", ""},
-      {"push", ""},
+      {"push", "PlayerLevelS2C (gzip body, decoded): the player's level is 31"},
+      {"map", "home map entered, on screen"},
       {"state", "CONNECT_LOST"},
       {"reconnect", ""},
+      {"map", "home scene left"},
+      {"map", "stage scene left"},
       {"state", "CONNECT_SUCCESS"},
       {"enter", "EnterQXGameRep err 0 (the reload's re-entry)"},
-      {"reload", "home map entered"},
-      {"reload", "stage map entered in the background"},
+      {"reload", "ResetGameData: the player data reloads"},
+      {"map", "home scene entering from the server"},
       {"reload", "ClientEnterGame"},
       {"gm", "AdminCmdRep success true \"Succes\""},
   };

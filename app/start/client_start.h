@@ -1,14 +1,15 @@
 #pragma once
 
-// The headless client start. The first scene (an object "GameRoot" with
-// the application root, the routine manager and the event bus, the UI
-// root "MainNode/UIRoot" with its layers and the form manager, and an
+// The headless client start, composed of the client's own subsystems.
+// The first scene (an object "GameRoot" with the application root, the
+// routine manager, the event bus and the game connection ServerMain, the
+// UI root "MainNode/UIRoot" with its layers and the form manager, and an
 // object "ResMain" carrying the resource boot, Resource::ResMain) is made
 // whole before the first frame, so every component exists before any
 // starts. The boot then runs as the client's: channel settings read from
 // the resource folder's "Config/channel_list" -> the consent gate (the
-// demo's consent panel answers one frame after it opens, agreeing, or
-// refusing, which quits) -> the splash panel, which starts the version
+// player answers the consent panel one frame after it opens, agreeing,
+// or refusing, which quits) -> the splash panel, which starts the version
 // update (GameResUploading) and, after its fade, allows loading when the
 // check is over or asks for the progress panel -> the first load
 // ("ResLoading" or, behind the panel, "StartUIResLoading") -> the login
@@ -16,25 +17,29 @@
 // the entry script lends, whose LuaScript "UI/UI_LoginPanelNew" gets
 // "OnShow". With editor resources (the channel file's res_type not "ab")
 // the check is over at once.
-// The demo stands in for the script layer's types (registered into each
-// new script state), the update's dialogs (answered with their first
-// button a frame after they open); the panels, the
-// network, the chat and the device's notifications are logging
-// stand-ins; each adds its lines to the timeline. The map frame's ports
-// are its own (map/frame/map_frame_ports.h), its start-ups noted.
+// What only the engine and the device would give is the platform layer's
+// (platform/): the scripts' types registered into each new script state,
+// the update's dialogs answered as a player taps them a frame after they
+// open, the device's notifications. The network, chat, map and UI ports
+// are the subsystems' own, the network's and the map frame's with their
+// calls noted on the timeline.
 //
 // With `console` the first scene's GameRoot also carries GameModuleMgr;
-// the boot adds the game modules (battle as a stand-in, the map module
-// over the demo scene maps, app/start/demo_game.h) and the main panel
-// "UI_MainPanel" (with the
-// function bar, "UI/UI_FuncBar") opens after the login panel. Once the
-// config loader has requested its last table the demo stands in for
-// entering the game: the login panel closed, GameApp::InGame set, the
-// manager's enter-game success called, the stage map entered behind and
-// the home map in front, and
-// frames stepped until the pop-up queue has played what the scripts
-// queued and the red-dot module has handed its requests over (bounded by
-// kMaxConsoleFrames).
+// the boot adds the game modules (the battle flow's battle module over
+// the battle data of the resource folder, the map module over the game's
+// scene maps, app/start/game_maps.h) and the main panel "UI_MainPanel"
+// (with the function bar, "UI/UI_FuncBar") opens after the login panel.
+// Once the config loader has requested its last table the player enters
+// the game through the login road (app/start/login_road.h) against the
+// servers in this process, and the start goes on as the login panel's
+// scripts do once in: the login panel closed, GameApp::InGame set, the
+// manager's enter-game success called, the stage map entered behind (as
+// the tutorial enters it, locally) and the home map in front; frames are
+// stepped until the pop-up queue has played what the scripts queued and
+// the red-dot module has handed its requests over (bounded by
+// kMaxConsoleFrames), and a developer command goes to the game server.
+// With `login` alone the same road runs once the login panel shows; the
+// scenario then runs in the entered game.
 //
 // Threading: main thread; one run at a time per process (it installs the
 // process-wide ports and puts the defaults back when it ends).
@@ -59,20 +64,20 @@ enum class StartScenario { Start, ShortPause, LongPause, Quit };
 StartScenario ParseStartScenario(const std::string& name);
 const char* StartScenarioName(StartScenario scenario) noexcept;
 
-struct StartDemoOptions {
+struct StartOptions {
   StartScenario scenario = StartScenario::Start;
   bool refuse = false;               // the consent panel refuses
   std::filesystem::path resources;   // default testdata/app/res
   bool tree = false;                 // dump the login panel's scene tree
   float scroll = 0;                  // first drag its server list by this much
-  bool console = false;              // the game modules, then entering the game
+  bool console = false;              // the game modules, then the login road into the game
   // Bundle resources: the channel file says "ab" and points at an
   // in-process resource server over `cdn`; the package is `package`, the
   // persistent folder a new temporary one. Once per process: the local
   // places are fixed on first use.
   bool bundles = false;
   // Once the login panel shows: the login road against servers in this
-  // process (app/start/login_road.h).
+  // process (app/start/login_road.h); `console` takes it too.
   bool login = false;
   std::filesystem::path package;     // default testdata/res/demo
   std::filesystem::path cdn;         // default testdata/res/cdn
@@ -99,8 +104,8 @@ inline constexpr int32_t kMaxConsoleFrames = 320;
 inline constexpr int64_t kStartShortPauseMs = 120'000;
 inline constexpr int64_t kStartLongPauseMs = 300'000;
 
-struct StartDemoResult {
-  std::optional<LoginRoadResult> login;  // with StartDemoOptions::login
+struct StartResult {
+  std::optional<LoginRoadResult> login;  // with StartOptions::login or console
   std::vector<StartLine> lines;
   std::vector<StartScreen> screens;
   int64_t frames = 0;      // engine frames stepped
@@ -117,8 +122,8 @@ struct StartDemoResult {
   nlohmann::json recycled = nlohmann::json::array();
   // With `console`: the modules' names in the manager's order, the frame
   // the game was entered in (-1: never), the pop-up tasks seen
-  // (StartDemoPopups::Json), and the function bar's function and red-dot
-  // listeners (StartDemoFunctions, StartDemoDots).
+  // (StartPopups::Json), and the function bar's function and red-dot
+  // listeners (StartFunctions, StartDots).
   std::vector<std::string> modules;
   int64_t entered = -1;
   nlohmann::json popups = nlohmann::json::array();
@@ -142,8 +147,9 @@ struct StartDemoResult {
 // missing resource folder, for a start that neither shows the login panel
 // nor quits within kMaxStartFrames, for a first load that ends without it
 // (naming the error that ended it), for a login script that fails and for
-// a snapshot that cannot be written. With `console`, also for an entry
+// a snapshot that cannot be written, and as LoginRoad::Enter for a login
+// road that fails. With `console`, also for an entry
 // into the game that has not settled within kMaxConsoleFrames.
-StartDemoResult RunStartDemo(const StartDemoOptions& options);
+StartResult RunStart(const StartOptions& options);
 
 }  // namespace tolvane

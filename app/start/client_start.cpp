@@ -1,4 +1,4 @@
-#include "app/start/demo_boot.h"
+#include "app/start/client_start.h"
 
 #include <fmt/format.h>
 #include <google/protobuf/message.h>
@@ -21,7 +21,8 @@
 #include "account/account_components.h"
 #include "anim/anim_components.h"
 #include "app/lua_types.h"
-#include "app/start/demo_game.h"
+#include "app/start/start_game.h"
+#include "app/start/game_maps.h"
 #include "app/start/scene_tree.h"
 #include "app/start/start_screens.h"
 #include "battle_flow/test_battles/test_battle_port.h"
@@ -30,6 +31,8 @@
 #include "battle_view/battle_view_components.h"
 #include "battle_view/display_wrapper_port_install.h"
 #include "battle_view/view_host_components.h"
+#include "account/ports/chat_login_port.h"
+#include "chat/client/chat_client_ports.h"
 #include "chat/ui/chat_ui_registration.h"
 #include "config/config_main.h"
 #include "config/config_main_port.h"
@@ -57,27 +60,22 @@
 #include "frame/ports/start_panels.h"
 #include "frame/ports/ui_shell_port.h"
 #include "game_utils/fun.h"
+#include "game_utils/loom.h"
 #include "game_utils/ports/config_tools_hooks.h"
 #include "game_utils/ports/ui_manager_port.h"
 #include "game_utils/transform_helper.h"
-#include "home/home_script_glue.h"
-#include "home/player_home_guide_ports.h"
-#include "home/player_home_map.h"
-#include "home/view/home_map_object.h"
-#include "home/view/map_home_object.h"
-#include "home/view/other_home_object.h"
 #include "home/view/home_view_components.h"
 #include "stage/stage_components.h"
 #include "map/frame/game_module_map.h"
 #include "map/frame/map_frame_components.h"
 #include "map/frame/map_frame_ports.h"
-#include "map/frame/map_frame_template.h"
 #include "map/frame/map_main.h"
-#include "map/frame/map_main_slots.h"
-#include "map_data/load_map_file.h"
-#include "map_data/map_resource.h"
 #include "map_view/map_view_components.h"
+#include "net/net_helper.h"
+#include "net/server_main.h"
+#include "net/testing/loopback_game_server.h"
 #include "platform/device/network_reachability.h"
+#include "protocol/gamepb/activity_gm_announce.pb.h"
 #include "platform/device/notification_service.h"
 #include "platform/device/permission_service.h"
 #include "platform/device/preferences.h"
@@ -130,6 +128,8 @@ constexpr std::string_view kStartLoginPanel = "UI_LoginPanelNew";
 // The main screen's panel, whose script runs the function bar.
 constexpr std::string_view kStartFuncBar = "UI_MainPanel";
 constexpr std::string_view kStartFuncBarScript = "UI/UI_FuncBar";
+// Frames a developer command's answer may take.
+constexpr int32_t kStartGmFrames = 64;
 // The red-dot module's wait between two hand-overs, in frames.
 constexpr int64_t kStartRedDotFrames = static_cast<int64_t>(GameRedDotModule::waitTime / kStartStep);
 
@@ -138,9 +138,9 @@ constexpr int64_t kStartRedDotFrames = static_cast<int64_t>(GameRedDotModule::wa
 // panel gets agree (or refuse); the download-size prompt its agreement
 // (its second button); any other dialog its first (the network-error
 // notice's quits).
-class StartDemoPlayer {
+class StartPlayer {
  public:
-  StartDemoPlayer(StartTimeline& timeline, bool refuse) : mTimeline(timeline), mRefuse(refuse) {}
+  StartPlayer(StartTimeline& timeline, bool refuse) : mTimeline(timeline), mRefuse(refuse) {}
 
   // Once a frame, at its end.
   void Tick() {
@@ -183,8 +183,8 @@ class StartDemoPlayer {
 };
 
 // The forms the start opened through the form manager.
-struct StartDemoForms {
-  explicit StartDemoForms(StartTimeline& timeline) : mTimeline(timeline) {}
+struct StartForms {
+  explicit StartForms(StartTimeline& timeline) : mTimeline(timeline) {}
   void Shown(std::string_view name) {
     mTimeline.Add("ui", fmt::format("{} OnShow done, InGame {}", name, GameApp::InGame.load()));
     shown = true;
@@ -198,58 +198,69 @@ struct StartDemoForms {
   StartTimeline& mTimeline;
 };
 
-// The game connection, up from the start: a pause and resume closes it
-// and reports it lost.
-class StartDemoNet final : public INetPort {
+// The game connection's own port (ServerMain), with what the frame asks
+// of it noted on the timeline: the requests and their replies by type
+// (never their fields), the returns to login, the states, and the pause,
+// resume and quit with what they found.
+class StartNetNotes final : public INetPort {
  public:
-  explicit StartDemoNet(StartTimeline& timeline) : mTimeline(timeline) {}
+  explicit StartNetNotes(StartTimeline& timeline) : mTimeline(timeline), mNet(ServerMain::MakeNetPort()) {}
   bool Send(const google::protobuf::Message& request, const google::protobuf::Message& replyPrototype,
-            ReplyHandler) override {
-    // The start has no game server: what would travel is named, never its fields.
-    mTimeline.Add("net", fmt::format("{} not sent (no game server), {} never comes",
-                                     request.GetDescriptor()->full_name(),
-                                     replyPrototype.GetDescriptor()->full_name()));
-    return false;
+            ReplyHandler onReply) override {
+    const std::string reply = replyPrototype.GetDescriptor()->full_name();
+    StartTimeline& timeline = mTimeline;
+    const bool sent = mNet->Send(request, replyPrototype,
+                                 [&timeline, reply, onReply = std::move(onReply)](const google::protobuf::Message& rep) {
+                                   timeline.Add("net", reply + " came");
+                                   return onReply ? onReply(rep) : true;
+                                 });
+    mTimeline.Add("net", fmt::format("{} {}", request.GetDescriptor()->full_name(),
+                                     sent ? "sent, " + reply + " awaited" : "dropped (no connection)"));
+    return sent;
   }
-  void KickyBackToLogin(std::function<void()>) override { mTimeline.Add("net", "back to login"); }
-  void BackToLoginBySdkLogined(std::function<void()>) override { mTimeline.Add("net", "back to login (SDK)"); }
+  void KickyBackToLogin(std::function<void()> callback) override {
+    mTimeline.Add("net", "back to login");
+    mNet->KickyBackToLogin(std::move(callback));
+  }
+  void BackToLoginBySdkLogined(std::function<void()> callback) override {
+    mTimeline.Add("net", "back to login (SDK)");
+    mNet->BackToLoginBySdkLogined(std::move(callback));
+  }
   void SendNetStateChanged(NetStateEnum state) override {
     mTimeline.Add("net", std::string("state ") + NetStateName(state));
+    mNet->SendNetStateChanged(state);
+  }
+  void ClearClientBlock() override { mNet->ClearClientBlock(); }
+  void BackToLogin() override {
+    mTimeline.Add("net", "back to login");
+    mNet->BackToLogin();
   }
   void Pause() override {
-    mTimeline.Add("net", mUp ? "pause: connection closed" : "pause: no connection");
-    mLost = mUp;
-    mUp = false;
+    // The connection closes with the pause, and the resume reports it lost.
+    mClosed = ServerMain::Connecting();
+    mTimeline.Add("net", mClosed ? "pause: connection closed" : "pause: no connection");
+    mNet->Pause();
   }
   void Resume() override {
-    mTimeline.Add("net", mLost ? "resume: connection reported lost" : "resume: nothing to report");
-    mLost = false;
+    mTimeline.Add("net", mClosed ? "resume: connection reported lost" : "resume: nothing to report");
+    mClosed = false;
+    mNet->Resume();
   }
   void Quit() override {
     mTimeline.Add("net", "quit: network closed");
-    mUp = false;
+    mNet->Quit();
   }
 
  private:
   StartTimeline& mTimeline;
-  bool mUp = true;
-  bool mLost = false;
-};
-
-class StartDemoChat final : public IChatPort {
- public:
-  explicit StartDemoChat(StartTimeline& timeline) : mTimeline(timeline) {}
-  void CloseIMConnection() override { mTimeline.Add("chat", "connection closed"); }
-  void DestroyIMSDKCenter() override { mTimeline.Add("chat", "chat core destroyed"); }
-
- private:
-  StartTimeline& mTimeline;
+  std::shared_ptr<INetPort> mNet;
+  bool mClosed = false;
 };
 
 // The map frame's own port, with its start-ups noted on the timeline.
-class StartDemoMaps final : public IMapPort {
+class StartMaps final : public IMapPort {
  public:
-  explicit StartDemoMaps(StartTimeline& timeline) : mTimeline(timeline) {}
+  explicit StartMaps(StartTimeline& timeline) : mTimeline(timeline) {}
   void StageMapFogCloudRenderStaticAwake() override {
     mTimeline.Add("map", "fog renderer start-up");
     mFrame.StageMapFogCloudRenderStaticAwake();
@@ -273,9 +284,11 @@ class StartDemoMaps final : public IMapPort {
   MapFrameMapPort mFrame;
 };
 
-class StartDemoNotifications final : public Device::NotificationService {
+// The device's notification service as the platform layer keeps it: what
+// is scheduled and cleared goes on the timeline.
+class StartNotifications final : public Device::NotificationService {
  public:
-  explicit StartDemoNotifications(StartTimeline& timeline) : mTimeline(timeline) {}
+  explicit StartNotifications(StartTimeline& timeline) : mTimeline(timeline) {}
   void Initialize() override {}
   void RegisterChannel(const Device::NotificationChannel&) override {}
   int32_t SendNotification(const Device::Notification& notification, std::string_view) override {
@@ -294,13 +307,13 @@ class StartDemoNotifications final : public Device::NotificationService {
   int32_t mLastId = 0;
 };
 
-// What one run shares between the boot and its stand-ins.
-struct StartDemoWorld {
+// What one run shares between the boot and what watches it.
+struct StartWorld {
   StartTimeline& timeline;
-  StartDemoPlayer player;
-  StartDemoForms ui;
+  StartPlayer player;
+  StartForms ui;
   bool console = false;
-  std::shared_ptr<class StartDemoUpdateUi> updateUi;  // set once the world exists
+  std::shared_ptr<class StartUpdateUi> updateUi;  // set once the world exists
   std::vector<std::string> modules;  // with console: as the manager holds them
   std::string failure;               // set when the boot cannot go on
   std::chrono::steady_clock::time_point began = std::chrono::steady_clock::now();
@@ -311,7 +324,7 @@ struct StartDemoWorld {
 
 // The main screen's function bar, opened through the form manager once the
 // login panel shows; it gets "OnShow" as the boot gives the login panel.
-void StartDemoOpenFuncBar(StartDemoWorld& world) {
+void StartOpenFuncBar(StartWorld& world) {
   UIManager* manager = UIManager::Existing();
   if (manager == nullptr) return;
   world.timeline.Add("ui", fmt::format("open {}", kStartFuncBar));
@@ -330,9 +343,9 @@ void StartDemoOpenFuncBar(StartDemoWorld& world) {
 // The update's dialogs and the boot's form opener: the start-up panels'
 // own, with what they show added to the timeline. The login panel's
 // "OnShow" marks the start done; with `console` the main panel follows.
-class StartDemoUpdateUi final : public Resource::IUpdateUi {
+class StartUpdateUi final : public Resource::IUpdateUi {
  public:
-  explicit StartDemoUpdateUi(StartDemoWorld& world) : mWorld(world) {}
+  explicit StartUpdateUi(StartWorld& world) : mWorld(world) {}
 
   void ShowNetError(const CommonLang::Str& title, const CommonLang::Str& content, const CommonLang::Str& okText,
                     std::function<void()> okAction, const CommonLang::Str& cancelText,
@@ -351,13 +364,13 @@ class StartDemoUpdateUi final : public Resource::IUpdateUi {
           std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - mWorld.began).count();
     }
     mWorld.timeline.Add("ui", "open " + key);
-    StartDemoWorld& world = mWorld;
+    StartWorld& world = mWorld;
     mPanels.ShowForm(key, mask, [&world, key, onShown = std::move(onShown)](Engine::Handle<Engine::SceneObject> form) {
       try {
         if (!world.ui.form) world.ui.form = form;
         if (onShown) onShown(form);
         world.ui.Shown(key);
-        if (key == kStartLoginPanel && world.console) StartDemoOpenFuncBar(world);
+        if (key == kStartLoginPanel && world.console) StartOpenFuncBar(world);
       } catch (const std::exception& e) {
         world.failure = "UI/" + key + ": " + e.what();
       }
@@ -369,36 +382,35 @@ class StartDemoUpdateUi final : public Resource::IUpdateUi {
   }
 
  private:
-  StartDemoWorld& mWorld;
+  StartWorld& mWorld;
   StartUpUpdateUi mPanels;
 };
 
-// The stand-ins installed for one run; the defaults come back when it
-// ends, and the run's script hooks go with them.
-class StartDemoInstall {
+// The subsystems' ports and the platform's services installed for one
+// run; the defaults come back when it ends, and the run's script hooks go
+// with them.
+class StartInstall {
  public:
-  StartDemoInstall(const std::filesystem::path& folder, StartDemoWorld& world)
+  StartInstall(const std::filesystem::path& folder, StartWorld& world)
       : mOldBuiltins(SetBuiltinResources(std::make_shared<Engine::FolderResourceRoot>(folder))),
         mOldPreferences(Device::InstallPreferences(Device::NewMemoryPreferences())),
         mOldPermissions(Device::InstallPermissionService(MakeGrantingService())),
         mOldNotice(Fun::NoticeLv.load()),
         mOldFactory(CommonLang::RefOf(&CommonAI::Zone::TemplateManager::Factory())),
-        mOldFactorySuccess(BattlePort::Get()->SetFactorySuccess()) {
+        mOldFactorySuccess(BattlePort::Get()->SetFactorySuccess()),
+        mMaps([&timeline = world.timeline](const std::string& text) { timeline.Add("map", text); },
+              std::make_shared<StartMaps>(world.timeline)) {
+    // The main-thread dispatcher serves one engine: this run's is made when
+    // the application root starts.
+    Loom::ResetForTests();
     Resource::InstallResourcePorts(folder);
     InstallUIAssetLoaderAdapter();
     InstallUiPorts();
     InstallConfigPorts();
     InstallStartUpPanels();
     Resource::UpdateUiPort::Install(world.updateUi);
-    NetPort::Install(std::make_shared<StartDemoNet>(world.timeline));
-    ChatPort::Install(std::make_shared<StartDemoChat>(world.timeline));
-    InstallMapFramePorts();
-    // The home's script links, its tutorial ports and its view.
-    InstallHomeScriptGlue();
-    InstallPlayerHomeGuidePorts();
-    PlayerHomeMap::ObjectLoader = MakeHomeMapObjectLoader();
-    SceneHomeMap::MapObjectLoader = MakeMapHomeObjectLoader();
-    SceneOtherHomeMap::OtherHomeObjectBinder = MakeOtherHomeObjectBinder();
+    NetPort::Install(std::make_shared<StartNetNotes>(world.timeline));
+    MakeChatClientPorts();
     // The battle flow makes its units' display wrappers through this port,
     // and its battles are drawn by the battle views.
     RegisterDisplayWrapperPort();
@@ -406,20 +418,18 @@ class StartDemoInstall {
     EmbattleRendererPort::Install(std::make_shared<BattleEmbattleRendererPort>());
     // The console's test battle and the factory flag go to the battle flow.
     InstallGameModuleBattlePort();
-    MapPort::Install(std::make_shared<StartDemoMaps>(world.timeline));
-    RegisterMapFrameTemplate();
-    InstallMapViewSlots();
-    Device::NotificationService::Install(std::make_shared<StartDemoNotifications>(world.timeline));
+    Device::NotificationService::Install(std::make_shared<StartNotifications>(world.timeline));
     Engine::WallClock::SetFixed(kStartWallClockMs);
     // A phone held upright, its notch and rounded corners outside the
     // safe area.
     Engine::Screen::SetSize(1080, 2340);
     Engine::Screen::SetSafeArea({0, 66, 1080, 2142});
     Fun::SetNoticeLv(1);  // the notices and tagged lines of the start show
-    if (world.console) mGame.emplace(world.timeline);
+    if (world.console) mGame.emplace();
   }
-  ~StartDemoInstall() {
+  ~StartInstall() {
     ClearScriptHooks();
+    mGame.reset();
     BattleMain::CreateBattleObject = nullptr;
     EmbattleRendererPort::Reset();
     UIManagerPort::Reset();
@@ -427,21 +437,10 @@ class StartDemoInstall {
     Fun::SetNoticeLv(mOldNotice);
     Engine::WallClock::UseReal();
     Device::NotificationService::Install(nullptr);
-    ResetMapFramePorts();
-    PlayerHomeMap::ObjectLoader = nullptr;
-    SceneHomeMap::MapObjectLoader = nullptr;
-    SceneOtherHomeMap::OtherHomeObjectBinder = nullptr;
-    ResetPlayerHomeGuidePorts();
-    UninstallHomeScriptGlue();
-    MapMainSlots::Reset();
-    ResourceManager::SetCodeTemplate(MapMain::kFrameTemplatePath, nullptr);
-    // The run's map module and maps went with it.
-    MapMain::MapModule = nullptr;
-    LoadMapFile::DestroyMapFile(std::string(LoadMapFile::HomeKey));
-    LoadMapFile::DestroyMapFile(std::string(LoadMapFile::StageKey));
-    MapResource::Instance().Clear();
     ChatPort::Reset();
+    ChatLoginPort::Reset();
     NetPort::Reset();
+    NetHelper::ResetForTests();
     GameResUploading::Destroy();
     UninstallStartUpPanels();
     UninstallConfigPorts();
@@ -454,13 +453,14 @@ class StartDemoInstall {
     CommonAI::Zone::TemplateManager::setFactory(mOldFactory);
     BattlePort::Get()->SetSetFactorySuccess(mOldFactorySuccess);
     // The run was a whole client life; the next run starts a new one.
+    Loom::ResetForTests();
     GameApp::IsQuit = false;
     GameApp::InGame = false;
     GameApp::AppState = EnumAppState::None;
     GameApp::LimitBackgroundMS = 300;
   }
-  StartDemoInstall(const StartDemoInstall&) = delete;
-  StartDemoInstall& operator=(const StartDemoInstall&) = delete;
+  StartInstall(const StartInstall&) = delete;
+  StartInstall& operator=(const StartInstall&) = delete;
 
   // The hooks the entry script installs hold functions of its state.
   static void ClearScriptHooks() {
@@ -477,20 +477,21 @@ class StartDemoInstall {
     return service;
   }
 
-  std::optional<StartDemoGameInstall> mGame;
   std::shared_ptr<const Engine::ResourceRoot> mOldBuiltins;
   std::shared_ptr<Device::Preferences> mOldPreferences;
   std::shared_ptr<Device::PermissionService> mOldPermissions;
   int32_t mOldNotice;
   CommonLang::Ref<CommonAI::Zone::Instance::InstanceZoneFactory> mOldFactory;
   bool mOldFactorySuccess;
+  GameMapsInstall mMaps;
+  std::optional<StartGameInstall> mGame;
 };
 
 // The start is over once the login panel shows with the splash gone.
-bool StartDemoOver(const StartDemoWorld& world) { return world.ui.shown && !PanelSharpUI::IsShow; }
+bool StartOver(const StartWorld& world) { return world.ui.shown && !PanelSharpUI::IsShow; }
 
 // A new screen, when the UI shows another, joins the timeline.
-void StartDemoLookScreen(StartDemoWorld& world, Engine::Runtime& runtime) {
+void StartLookScreen(StartWorld& world, Engine::Runtime& runtime) {
   try {
     if (const StartScreen* screen = world.screens.Look(runtime))
       world.timeline.Add("screen", StartScreenText(*screen));
@@ -503,15 +504,15 @@ void StartDemoLookScreen(StartDemoWorld& world, Engine::Runtime& runtime) {
 // answers, the script types for each new script state (the boot runs
 // "Main/Main" in the frame after the base load makes the state), and the
 // first load ending without the login panel.
-class StartDemoWatch {
+class StartWatch {
  public:
-  explicit StartDemoWatch(StartDemoWorld& world) : mWorld(world) {}
+  explicit StartWatch(StartWorld& world) : mWorld(world) {}
 
   void Tick(Engine::Runtime& runtime) {
     StartTimeline& timeline = mWorld.timeline;
     if (!mScreensDone) {
-      StartDemoLookScreen(mWorld, runtime);
-      mScreensDone = StartDemoOver(mWorld);
+      StartLookScreen(mWorld, runtime);
+      mScreensDone = StartOver(mWorld);
     }
     mWorld.player.Tick();
     if (!mSettingsNoted && Resource::ResMain::IsValid()) {
@@ -543,9 +544,19 @@ class StartDemoWatch {
       timeline.Add("config", "every table requested, the game modules told");
     }
     if (const GameModuleMgr* modules = GameModuleMgr::Instance()) {
-      const std::vector<std::string> names = StartDemoModuleNames(*modules);
+      const std::vector<std::string> names = StartModuleNames(*modules);
       for (size_t i = mModules; i < names.size(); ++i) timeline.Add("modules", "added " + names[i]);
       mModules = names.size();
+      if (!mBattleLoaded)
+        if (const std::string loaded = StartBattleLoaded(); !loaded.empty()) {
+          mBattleLoaded = true;
+          timeline.Add("battle", loaded);
+        }
+      const auto battle = modules->GetGameModule(GameModuleTypeEnum::Battle);
+      if (battle != nullptr && battle->Enable() != mBattleOn) {
+        mBattleOn = battle->Enable();
+        timeline.Add("battle", mBattleOn ? "the battle module is on" : "the battle module is off");
+      }
     }
     const CoroutineMgr* routines = CoroutineMgr::Instance();
     const bool loading =
@@ -558,10 +569,12 @@ class StartDemoWatch {
   }
 
  private:
-  StartDemoWorld& mWorld;
+  StartWorld& mWorld;
   bool mSettingsNoted = false;
   bool mLoadOverNoted = false;
   bool mConfigNoted = false;
+  bool mBattleLoaded = false;
+  bool mBattleOn = false;
   bool mLoading = false;
   bool mScreensDone = false;  // the login panel's, the splash gone, is the last
   size_t mModules = 0;
@@ -569,14 +582,14 @@ class StartDemoWatch {
 };
 
 // Steps one frame; false once the application has ended.
-bool StartDemoStep(Engine::Runtime& runtime) {
+bool StartStep(Engine::Runtime& runtime) {
   if (!runtime.IsPlaying()) return false;
   runtime.Step(kStartStep);
   return runtime.IsPlaying();
 }
 
 // The server list's items: instance id to (line, label).
-std::map<int32_t, std::pair<std::string, std::string>> StartDemoServerItems(Engine::ScrollRect& list) {
+std::map<int32_t, std::pair<std::string, std::string>> StartServerItems(Engine::ScrollRect& list) {
   std::map<int32_t, std::pair<std::string, std::string>> items;
   Engine::RectTransform* content = list.GetContent();
   if (content == nullptr) return items;
@@ -592,17 +605,17 @@ std::map<int32_t, std::pair<std::string, std::string>> StartDemoServerItems(Engi
 
 // Drags the server list (when asked), lets the list recycle in the next
 // frame, then dumps the UI root's tree.
-void StartDemoTree(const StartDemoOptions& options, Engine::Runtime& runtime, StartDemoForms& ui,
-                   StartDemoResult& result) {
+void StartTree(const StartOptions& options, Engine::Runtime& runtime, StartForms& ui,
+                   StartResult& result) {
   Engine::Handle<Engine::ScrollRect> list;
   if (ui.form)
     if (auto found = TransformHelper::RecursiveFindChild(ui.form->GetTransform(), "ServerList"))
       list = found->GetSceneObject().GetComponent<Engine::ScrollRect>();
   if (options.scroll != 0 && list && runtime.IsPlaying()) {
-    const auto before = StartDemoServerItems(*list);
+    const auto before = StartServerItems(*list);
     list->ScrollBy({0, options.scroll});
-    StartDemoStep(runtime);
-    for (const auto& [id, now] : StartDemoServerItems(*list)) {
+    StartStep(runtime);
+    for (const auto& [id, now] : StartServerItems(*list)) {
       const auto was = before.find(id);
       if (was == before.end() || was->second.first == now.first) continue;
       result.recycled.push_back({{"item", id}, {"from", was->second.first}, {"to", now.first}, {"text", now.second}});
@@ -616,96 +629,89 @@ void StartDemoTree(const StartDemoOptions& options, Engine::Runtime& runtime, St
 
 // The config tables keep coming after the login panel: steps frames
 // until the loader has requested the last.
-void StartDemoAwaitConfig(Engine::Runtime& runtime) {
+void StartAwaitConfig(Engine::Runtime& runtime) {
   const int64_t from = runtime.FrameCount();
   while (Resource::ResMain::Instance().ConfigLoadSuccessCount() == 0 && runtime.FrameCount() - from < kMaxStartFrames &&
-         StartDemoStep(runtime)) {
+         StartStep(runtime)) {
   }
   if (Resource::ResMain::Instance().ConfigLoadSuccessCount() == 0 && runtime.IsPlaying())
     throw std::runtime_error(fmt::format("the config load did not end within {} frames", kMaxStartFrames));
 }
 
-// The entry into the game as the account flow would make it once the
-// server accepts the login, then the frames until what the entry set off
-// has run: the pop-ups the scripts queued played and ended, and the
-// red-dot requests handed over by a step of the module's routine after
-// the entry.
-void StartDemoEnterGame(Engine::Runtime& runtime, StartDemoWorld& world, StartDemoResult& result) {
+// What the login panel's scripts do once the player is in the game: the
+// login panel closed, InGame set, the modules told, the stage entered
+// behind (as the tutorial enters it: locally) and the home in front, then
+// the frames until what the entry set off has run: the pop-ups the
+// scripts queued played and ended, and the red-dot requests handed over
+// by a step of the module's routine after the entry.
+void StartEnterGame(Engine::Runtime& runtime, StartWorld& world, StartResult& result) {
   GameModuleMgr* modules = GameModuleMgr::Instance();
-  if (modules == nullptr || !StartDemoStep(runtime)) return;  // the panels' first frame
-  // The game is entered once the last table is requested, as a player's
-  // login takes longer.
-  StartDemoAwaitConfig(runtime);
+  if (modules == nullptr || !runtime.IsPlaying()) return;
   StartTimeline& timeline = world.timeline;
-  timeline.Add("game", "entering the game (stand-in for the server's reply)");
-  // The login panel's script closes it once the server lets the player in;
-  // the main panel is then the only form, which the pop-ups wait for.
+  // The main panel is then the only form, which the pop-ups wait for.
   if (UIManager* manager = UIManager::Existing()) {
     manager->CloseForm(std::string(kStartLoginPanel));
     timeline.Add("ui", fmt::format("close {}", kStartLoginPanel));
   }
   GameApp::InGame = true;
-  modules->OnReqEnterGameSuccess();
   modules->OnEnterGameSuccess();
   result.entered = runtime.FrameCount();
   timeline.Add("game", "entered");
-  // As the scripts do next: the stage behind, the home in front. No game
-  // server answers this start, so the stage is entered as the tutorial
-  // enters it, locally.
   if (GameModuleMap* maps = MapMain::MapModule)
     maps->StartEnterLocalStageMap([&timeline] { timeline.Add("game", "stage map entered"); }, false);
   MapPort::Get()->StartEnterHomeMap([&timeline] { timeline.Add("game", "home map entered"); }, true);
-  StartDemoPopups popups;
+  StartPopups popups;
   popups.Scan(timeline, runtime.FrameCount());
   const auto settled = [&] {
     const auto dots = modules->GameRedDotModule();
     return popups.Settled() && (dots == nullptr || dots->PendingDotTypes().empty()) &&
            runtime.FrameCount() - result.entered >= kStartRedDotFrames;
   };
-  while (!settled() && runtime.FrameCount() - result.entered < kMaxConsoleFrames && StartDemoStep(runtime))
+  while (!settled() && runtime.FrameCount() - result.entered < kMaxConsoleFrames && StartStep(runtime))
     popups.Scan(timeline, runtime.FrameCount());
   result.popups = popups.Json();
   if (!settled() && runtime.IsPlaying())
     throw std::runtime_error(fmt::format("the game entry did not settle within {} frames", kMaxConsoleFrames));
   if (world.ui.funcBar) {
-    result.functions = StartDemoFunctions(*world.ui.funcBar);
-    result.dots = StartDemoDots(*world.ui.funcBar);
+    result.functions = StartFunctions(*world.ui.funcBar);
+    result.dots = StartDots(*world.ui.funcBar);
   }
 }
 
-void StartDemoPause(Engine::Runtime& runtime, StartTimeline& timeline, int64_t pauseMs) {
+void StartPause(Engine::Runtime& runtime, StartTimeline& timeline, int64_t pauseMs) {
   timeline.Add("app", "to the background");
   runtime.Pause(true);
-  StartDemoStep(runtime);
+  StartStep(runtime);
   Engine::WallClock::Advance(pauseMs);
   timeline.Add("app", fmt::format("back after {} s", pauseMs / 1000));
   runtime.Pause(false);
-  StartDemoStep(runtime);
+  StartStep(runtime);
 }
 
-void StartDemoScenario(StartScenario scenario, Engine::Runtime& runtime, StartTimeline& timeline) {
+void StartRunScenario(StartScenario scenario, Engine::Runtime& runtime, StartTimeline& timeline) {
   if (scenario == StartScenario::Start) return;
-  StartDemoStep(runtime);  // the login panel's first frame
+  StartStep(runtime);  // the login panel's first frame
   switch (scenario) {
     case StartScenario::Start:
       return;
     case StartScenario::ShortPause:
-      StartDemoPause(runtime, timeline, kStartShortPauseMs);
+      StartPause(runtime, timeline, kStartShortPauseMs);
       return;
     case StartScenario::LongPause:
-      StartDemoPause(runtime, timeline, kStartLongPauseMs);
+      StartPause(runtime, timeline, kStartLongPauseMs);
       return;
     case StartScenario::Quit:
       timeline.Add("app", "quit");
       if (GameApp* app = GameApp::Registered(); app != nullptr) app->CloseGame();
-      StartDemoStep(runtime);
+      StartStep(runtime);
       return;
   }
 }
 
 // A tester's developer command: the picker's "setPF" fills the input,
-// the send button sends it.
-void StartDemoGmCommand(Engine::Runtime& runtime, StartTimeline& timeline) {
+// the send button sends it to the game server, and frames run until its
+// answer is filed (bounded).
+void StartGmCommand(Engine::Runtime& runtime, StartTimeline& timeline) {
   ConsoleMain* console = ConsoleMain::Instance();
   if (console == nullptr || !runtime.IsPlaying()) return;
   ConsoleMain::Show();
@@ -719,11 +725,17 @@ void StartDemoGmCommand(Engine::Runtime& runtime, StartTimeline& timeline) {
   }
   timeline.Add("console", fmt::format("picker: input \"{}\"", console->gmIpt ? console->gmIpt->GetText() : ""));
   if (console->sendBtn) console->sendBtn->Press();
-  StartDemoStep(runtime);
+  const auto answered = [console] {
+    const std::vector<std::string> entries = console->Entries("GM");
+    return std::any_of(entries.begin(), entries.end(),
+                       [](const std::string& line) { return line.find("]Succes") != std::string::npos; });
+  };
+  for (int32_t i = 0; i < kStartGmFrames && StartStep(runtime) && !answered(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));  // the server answers on its thread
 }
 
 // The console's tag lists, in text order of the tags.
-nlohmann::json StartDemoConsole() {
+nlohmann::json StartConsole() {
   nlohmann::json lists = nlohmann::json::array();
   const ConsoleMain* console = ConsoleMain::Instance();
   if (console == nullptr) return lists;
@@ -738,9 +750,9 @@ nlohmann::json StartDemoConsole() {
 // resource folder whose channel file says "ab" and points at the resource
 // server, the package ("pkg/assets", a copy) and the persistent folder
 // ("data"); the resource server over the server tree; and Wi-Fi.
-class StartDemoBundleRoad {
+class StartBundleRoad {
  public:
-  StartDemoBundleRoad(const std::filesystem::path& resources, const StartDemoOptions& options) {
+  StartBundleRoad(const std::filesystem::path& resources, const StartOptions& options) {
     namespace fs = std::filesystem;
     const fs::path testdata(TOLVANE_TESTDATA);
     mPackage = options.package.empty() ? testdata / "res" / "demo" : options.package;
@@ -771,14 +783,14 @@ class StartDemoBundleRoad {
     mOldNet = Device::InstallNetworkReachability(
         std::make_shared<Device::SettableNetworkReachability>(Device::NetworkReachability::ViaLocalNetwork));
   }
-  ~StartDemoBundleRoad() {
+  ~StartBundleRoad() {
     server->Stop();
     Device::InstallNetworkReachability(mOldNet);
     ResourceManager::ResourceType = ::ResourceType::Local;
     Remove();
   }
-  StartDemoBundleRoad(const StartDemoBundleRoad&) = delete;
-  StartDemoBundleRoad& operator=(const StartDemoBundleRoad&) = delete;
+  StartBundleRoad(const StartBundleRoad&) = delete;
+  StartBundleRoad& operator=(const StartBundleRoad&) = delete;
 
   std::filesystem::path Res() const { return mRoot / "res"; }
   std::filesystem::path Data() const { return mRoot / "data"; }
@@ -835,7 +847,7 @@ class StartDemoBundleRoad {
   std::shared_ptr<Device::NetworkReachabilityService> mOldNet;
 };
 
-std::filesystem::path StartDemoFolder(const StartDemoOptions& options) {
+std::filesystem::path StartFolder(const StartOptions& options) {
   const std::filesystem::path folder =
       options.resources.empty() ? std::filesystem::path(TOLVANE_TESTDATA) / "app" / "res" : options.resources;
   std::error_code ec;
@@ -863,20 +875,20 @@ const char* StartScenarioName(StartScenario scenario) noexcept {
   return "start";
 }
 
-StartDemoResult RunStartDemo(const StartDemoOptions& options) {
-  const std::filesystem::path given = StartDemoFolder(options);
-  std::optional<StartDemoBundleRoad> road;
+StartResult RunStart(const StartOptions& options) {
+  const std::filesystem::path given = StartFolder(options);
+  std::optional<StartBundleRoad> road;
   if (options.bundles) road.emplace(given, options);
   const std::filesystem::path folder = road ? road->Res() : given;
   StartTimeline timeline;
-  StartDemoWorld world{timeline, StartDemoPlayer(timeline, options.refuse), StartDemoForms(timeline),
+  StartWorld world{timeline, StartPlayer(timeline, options.refuse), StartForms(timeline),
                        options.console, {}, {}, {}, std::chrono::steady_clock::now(), -1, -1,
                        StartScreens(options.pngFolder)};
-  world.updateUi = std::make_shared<StartDemoUpdateUi>(world);
-  const StartDemoInstall install(folder, world);
+  world.updateUi = std::make_shared<StartUpdateUi>(world);
+  const StartInstall install(folder, world);
   // Bundles hold no scripts here: they come from the resource folder.
   if (road) SetLuaAssetLoaderFactory([folder] { return std::make_unique<FolderLuaAssetLoader>(folder); });
-  StartDemoResult result;
+  StartResult result;
   {
     Engine::Runtime runtime;
     RegisterFrameComponents(runtime.Registry());
@@ -887,6 +899,7 @@ StartDemoResult RunStartDemo(const StartDemoOptions& options) {
     RegisterUiComponents(runtime.Registry());
     RegisterStartUpPanelComponents(runtime.Registry());
     RegisterAccountComponents(runtime.Registry());
+    ServerMain::RegisterType(runtime.Registry());
     RegisterMapFrameComponents(runtime.Registry());
     RegisterMapViewComponents(runtime.Registry());
     RegisterHomeViewComponents(runtime.Registry());
@@ -894,7 +907,7 @@ StartDemoResult RunStartDemo(const StartDemoOptions& options) {
     RegisterBattleViewComponents(runtime.Registry());
     RegisterChatUiComponents(runtime.Registry());
     timeline.SetRuntime(&runtime);
-    StartDemoWatch watch(world);
+    StartWatch watch(world);
     runtime.AddFrameTicker([&watch, &runtime] { watch.Tick(runtime); });
     // The first scene: every component made before the first frame
     // starts any.
@@ -902,6 +915,7 @@ StartDemoResult RunStartDemo(const StartDemoOptions& options) {
     root->AddComponent<GameApp>();
     root->AddComponent<CoroutineMgr>();
     root->AddComponent<GameEventManager>();
+    root->AddComponent<ServerMain>();
     if (options.console) {
       root->AddComponent<GameModuleMgr>();
       // The developer start is the setting that turns the console on.
@@ -911,38 +925,55 @@ StartDemoResult RunStartDemo(const StartDemoOptions& options) {
     Engine::ObjectTemplates(BuiltinResources()).Instantiate(runtime, "Templates/MainNode");
     const Engine::Handle<Engine::SceneObject> resMain = runtime.CreateObject("ResMain");
     resMain->AddComponent<Resource::ResMain>();
-    timeline.Add("scene", fmt::format("first scene: GameRoot (GameApp, CoroutineMgr, GameEventManager{}), "
+    timeline.Add("scene", fmt::format("first scene: GameRoot (GameApp, CoroutineMgr, GameEventManager, ServerMain{}), "
                                       "MainNode/UIRoot (UIManager), ResMain (ResMain)",
                                       options.console ? ", GameModuleMgr; Console (ConsoleMain)" : ""));
     // Until the splash has faded out over the login panel.
-    while (!StartDemoOver(world) && world.failure.empty() &&
-           runtime.FrameCount() < kMaxStartFrames && StartDemoStep(runtime)) {
+    while (!StartOver(world) && world.failure.empty() &&
+           runtime.FrameCount() < kMaxStartFrames && StartStep(runtime)) {
       // The transfers run on the server's and the requests' threads.
       if (road) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     // The splash goes at the end of the frame that let the loop end.
-    if (world.ui.shown) StartDemoLookScreen(world, runtime);
+    if (world.ui.shown) StartLookScreen(world, runtime);
     if (!world.failure.empty()) throw std::runtime_error(world.failure);
     if (world.ui.shown && options.console) {
-      if (GameModuleMgr* modules = GameModuleMgr::Instance()) world.modules = StartDemoModuleNames(*modules);
-      StartDemoEnterGame(runtime, world, result);
-      StartDemoGmCommand(runtime, timeline);
-      result.console = StartDemoConsole();
+      if (GameModuleMgr* modules = GameModuleMgr::Instance()) world.modules = StartModuleNames(*modules);
     }
-    if (world.ui.shown && road) StartDemoAwaitConfig(runtime);
-    if (world.ui.shown && options.login) {
-      StartDemoAwaitConfig(runtime);
+    if (world.ui.shown && options.console) StartStep(runtime);  // the panels' first frame
+    // The player logs in once the last table is requested, as a player's
+    // login takes longer.
+    if (world.ui.shown && (road || options.login || options.console)) StartAwaitConfig(runtime);
+    // The login road, as the login panel's scripts lead the player: what
+    // follows runs in the entered game.
+    std::optional<LoginRoad> entry;
+    if (world.ui.shown && (options.login || options.console) && runtime.IsPlaying()) {
       timeline.Add("login", "the login road starts");
       // No refused directory server here: its error line would count as
       // a failure of the start.
       LoginRoadOptions login;
       login.refusedDirectory = false;
-      result.login = RunLoginRoad(runtime, login);
-      timeline.Add("login", fmt::format("entered as player {}", result.login->playerId));
+      entry.emplace(runtime, login);
+      // The demo server answers developer commands.
+      gamepb::AdminCmdRep done;
+      done.set_success(true);
+      done.set_errstr("Succes");
+      entry->Game()->OnRequest(NetTesting::LoopbackGameServer::IdOf(gamepb::AdminCmdReq()), done);
+      const LoginRoadResult& entered = entry->Enter();
+      timeline.Add("login", fmt::format("entered as player {}", entered.playerId));
+    }
+    if (entry && options.console) {
+      StartEnterGame(runtime, world, result);
+      StartGmCommand(runtime, timeline);
+      result.console = StartConsole();
     }
     ConsoleMain::SetEnable(false);
-    if (world.ui.shown) StartDemoScenario(options.scenario, runtime, timeline);
-    if (options.tree) StartDemoTree(options, runtime, world.ui, result);
+    if (world.ui.shown) StartRunScenario(options.scenario, runtime, timeline);
+    if (entry) {
+      result.login = entry->Finish();
+      entry.reset();
+    }
+    if (options.tree) StartTree(options, runtime, world.ui, result);
     result.frames = runtime.FrameCount();
     result.shown = world.ui.shown;
     result.quit = !runtime.IsPlaying();
@@ -976,8 +1007,8 @@ StartDemoResult RunStartDemo(const StartDemoOptions& options) {
         if (line.source == "log" && line.text.find(" config tables named") != std::string::npos)
           result.update["config"] = line.text.substr(line.text.find("Main: ") + 6);
     }
-    StartDemoInstall::ClearScriptHooks();
-    if (options.console) StartDemoGameInstall::ForgetScriptHooks();
+    StartInstall::ClearScriptHooks();
+    if (options.console) StartGameInstall::ForgetScriptHooks();
   }  // what the engine logs while it goes away is past the timeline
   return result;
 }

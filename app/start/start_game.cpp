@@ -1,4 +1,4 @@
-#include "app/start/demo_game.h"
+#include "app/start/start_game.h"
 
 #include <fmt/format.h>
 
@@ -6,89 +6,33 @@
 #include <functional>
 #include <utility>
 
-#include "app/start/game_scene_maps.h"
+#include "battle_flow/battle_main.h"
+#include "battle_flow/battle_play.h"
+#include "battle_flow/data/battle_editor_mgr.h"
+#include "battle_flow/game_module_battle.h"
+#include "battle_flow/game_module_battle_load.h"
+#include "base/binding/type_registry.h"
+#include "battle_play/client_editor_mgr.h"
 #include "frame/all_to_oneself_tasks.h"
 #include "frame/function_enum.h"
 #include "frame/game_all_to_oneself_manager.h"
 #include "frame/game_func_module.h"
 #include "frame/game_module_mgr.h"
 #include "frame/game_red_dot_module.h"
-#include "frame/ports/ui_tools_port.h"
 #include "frame/ui_func_listener_comp.h"
 #include "frame/ui_red_dot_listener_comp.h"
-#include "game_utils/ports/data_tools.h"
 #include "map/frame/game_module_map.h"
+#include "game_utils/ports/data_tools.h"
 #include "platform/engine/render/selectable.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/transform.h"
-#include "platform/lua/lua_class_binder.h"
-#include "platform/lua/lua_type_registry.h"
 #include "ui/manager/ui_tools.h"
+#include "zone/data/template_manager.h"
 
 namespace tolvane {
 namespace {
 
-class StartDemoBattleModule final : public IGameModule, public IGameBattleEvents {
- public:
-  explicit StartDemoBattleModule(StartTimeline* timeline) : mTimeline(timeline) {}
-
-  GameModuleTypeEnum ModuleType() const override { return GameModuleTypeEnum::Battle; }
-  void OnInit() override { Note("battle data load (stand-in)"); }
-  bool Enable() const override { return mEnable; }
-  void Enable(bool value) override { mEnable = value; }
-  void OnDestroy() override {}
-  void ConfigLoadSuccess() override {}
-  void OnEnterGameSuccess() override {
-    mEnable = true;
-    Note("entered: battle module on");
-  }
-  void OnStartOuterGame(bool /*toLogin*/) override {
-    if (GameModuleMgr* modules = GameModuleMgr::Instance(); modules != nullptr && modules->IsInBattle())
-      modules->OutBattle();
-    mEnable = false;
-  }
-
-  void BattleStart() override { mStarted.Invoke(); }
-  void BattleExit() override { mExited.Invoke(); }
-  void AddOnBattleStartAction(BattleAction handler) override { mStarted.Add(std::move(handler)); }
-  void RemoveOnBattleStartAction(const BattleAction& handler) override { mStarted.Remove(handler); }
-  void AddOnBattleShowAction(BattleShowAction handler) override { mShown.Add(std::move(handler)); }
-  void RemoveOnBattleShowAction(const BattleShowAction& handler) override { mShown.Remove(handler); }
-  void AddOnBattleExitAction(BattleAction handler) override { mExited.Add(std::move(handler)); }
-  void RemoveOnBattleExitAction(const BattleAction& handler) override { mExited.Remove(handler); }
-
- private:
-  void Note(std::string text) const {
-    if (mTimeline != nullptr) mTimeline->Add("battle", std::move(text));
-  }
-
-  StartTimeline* mTimeline;
-  bool mEnable = false;
-  GameBattleActionChain<> mStarted;
-  GameBattleActionChain<bool> mShown;
-  GameBattleActionChain<> mExited;
-};
-
-class StartDemoUiTools final : public IUIToolsPort {
- public:
-  explicit StartDemoUiTools(StartTimeline& timeline) : mTimeline(timeline) {}
-
-  void ShowQuery(const CommonLang::Str& content, std::function<void()>, std::function<void()>,
-                 const CommonLang::Str&, int32_t, const CommonLang::Str&, const CommonLang::Str&, bool,
-                 std::shared_ptr<CommonQueryExtraData>) override {
-    mTimeline.Add("ui", "query: " + content.str());
-  }
-  bool HasShowUpgradePanel() const override { return static_cast<bool>(UITools::ShowUpgradePanel); }
-  void ShowUpgradePanel(std::shared_ptr<AGameUpgradeParam> param) override {
-    // The slot guards a hook that replaces itself while it runs.
-    if (UITools::ShowUpgradePanel) UITools::ShowUpgradePanel(std::move(param));
-  }
-
- private:
-  StartTimeline& mTimeline;
-};
-
-const char* StartDemoModuleName(GameModuleTypeEnum type) {
+const char* StartModuleName(GameModuleTypeEnum type) {
   switch (type) {
     case GameModuleTypeEnum::Battle: return "Battle";
     case GameModuleTypeEnum::Map: return "Map";
@@ -99,7 +43,7 @@ const char* StartDemoModuleName(GameModuleTypeEnum type) {
   return "None";
 }
 
-std::string StartDemoFunctionName(int32_t id) {
+std::string StartFunctionName(int32_t id) {
 #define START_DEMO_FUNCTION_NAME(name, value) \
   if (id == (value)) return #name;
   GAME_FUNCTION_ENUM_LIST(START_DEMO_FUNCTION_NAME)
@@ -109,31 +53,31 @@ std::string StartDemoFunctionName(int32_t id) {
 
 }  // namespace
 
-std::shared_ptr<IGameModule> MakeStartDemoBattleModule(StartTimeline* timeline) {
-  return std::make_shared<StartDemoBattleModule>(timeline);
+StartGameInstall::StartGameInstall() {
+  // The battle data's records, as the program registers them before any
+  // battle data is read.
+  HalvoCommon::RegisterBattleStackTypes(CommonLang::TypeRegistry::Global());
+  GameModuleMgr::SetModuleCreator(GameModuleTypeEnum::Battle, [] { return std::make_shared<GameModuleBattle>(); });
+  InstallGameModuleBattleLoad();
 }
 
-StartDemoGameInstall::StartDemoGameInstall(StartTimeline& timeline) {
-  GameModuleMgr::SetModuleCreator(GameModuleTypeEnum::Battle,
-                                  [&timeline] { return MakeStartDemoBattleModule(&timeline); });
-  // The map module itself, over the home scenes and the demo stage; the
-  // stage's phases and task passes stay off the timeline.
-  auto maps = std::make_shared<GameSceneMapFactory>([&timeline](DemoMapNote kind, const std::string& text) {
-    if (kind == DemoMapNote::Happening || kind == DemoMapNote::Event) timeline.Add("map", text);
-  });
-  GameModuleMgr::SetModuleCreator(GameModuleTypeEnum::Map, [maps] { return std::make_shared<GameModuleMap>(maps); });
-  UIToolsPort::Install(std::make_shared<StartDemoUiTools>(timeline));
-}
-
-StartDemoGameInstall::~StartDemoGameInstall() {
+StartGameInstall::~StartGameInstall() {
   ForgetScriptHooks();
   // The queue outlives the run; the next run starts with none waiting.
   GameAllToOneselfManager::Instance()->Stop();
-  UIToolsPort::Reset();
-  GameModuleMgr::ClearModuleCreators();
+  GameModuleMgr::SetModuleCreator(GameModuleTypeEnum::Battle, nullptr);
+  // The load made the game's data manager and its hooks, which would go
+  // on serving later template loads in the process from this run's data.
+  GameModuleBattle::ResetForTests();
+  BattleEditorMgr::Release();
+  // The battle host's scene went with the run's engine.
+  BattlePlay::ClearPool();
+  BattleMain::MapRoot = BattleMain::Root = BattleMain::Back = nullptr;
+  BattleMain::BattleCameraComp = nullptr;
+  BattleMain::BattleCamera = false;
 }
 
-void StartDemoGameInstall::ForgetScriptHooks() {
+void StartGameInstall::ForgetScriptHooks() {
   UITools::ShowUpgradePanel = nullptr;
   DataTools::ClearIsFunctionOpenHandler();
   DataTools::HandlerUpdateData = nullptr;
@@ -150,13 +94,22 @@ void StartDemoGameInstall::ForgetScriptHooks() {
   }
 }
 
-std::vector<std::string> StartDemoModuleNames(const GameModuleMgr& modules) {
+std::string StartBattleLoaded() {
+  const GameModuleBattle* battle = GameModuleBattle::Instance();
+  const HalvoCommon::ClientEditorMgr* editor = HalvoCommon::ClientEditorMgr::Instance();
+  if (battle == nullptr || !battle->LoadSuccess || editor == nullptr || editor->Templates == nullptr) return {};
+  const CommonAI::Zone::TemplateManager& templates = *editor->Templates;
+  return fmt::format("battle data loaded: {} units, {} skills, {} scenes", templates.getAllUnits()->Count(),
+                     templates.getAllSkills()->Count(), templates.getAllSceneDatas()->Count());
+}
+
+std::vector<std::string> StartModuleNames(const GameModuleMgr& modules) {
   std::vector<std::string> names;
-  for (const auto& entry : modules.AllModules()) names.emplace_back(StartDemoModuleName(entry.first));
+  for (const auto& entry : modules.AllModules()) names.emplace_back(StartModuleName(entry.first));
   return names;
 }
 
-void StartDemoPopups::See(const std::shared_ptr<IAllToOneselfTask>& task, StartTimeline& timeline, int64_t frame) {
+void StartPopups::See(const std::shared_ptr<IAllToOneselfTask>& task, StartTimeline& timeline, int64_t frame) {
   if (task == nullptr) return;
   const bool known = std::any_of(mSeen.begin(), mSeen.end(), [&task](const Seen& seen) {
     return seen.address == task.get() && !seen.task.expired();
@@ -167,7 +120,7 @@ void StartDemoPopups::See(const std::shared_ptr<IAllToOneselfTask>& task, StartT
   mSeen.push_back(std::move(seen));
 }
 
-void StartDemoPopups::Scan(StartTimeline& timeline, int64_t frame) {
+void StartPopups::Scan(StartTimeline& timeline, int64_t frame) {
   const std::shared_ptr<GameAllToOneselfManager>& queue = GameAllToOneselfManager::Instance();
   See(queue->PlayTask(), timeline, frame);
   for (const auto& task : queue->AllTask()) See(task, timeline, frame);
@@ -185,13 +138,13 @@ void StartDemoPopups::Scan(StartTimeline& timeline, int64_t frame) {
   }
 }
 
-bool StartDemoPopups::Settled() const {
+bool StartPopups::Settled() const {
   const std::shared_ptr<GameAllToOneselfManager>& queue = GameAllToOneselfManager::Instance();
   return queue->PlayTask() == nullptr && queue->AllTask().empty() &&
          std::all_of(mSeen.begin(), mSeen.end(), [](const Seen& seen) { return seen.finished >= 0; });
 }
 
-nlohmann::json StartDemoPopups::Json() const {
+nlohmann::json StartPopups::Json() const {
   nlohmann::json popups = nlohmann::json::array();
   for (const Seen& seen : mSeen) {
     nlohmann::json entry = {{"task", seen.text}, {"queued", seen.queued}};
@@ -202,7 +155,7 @@ nlohmann::json StartDemoPopups::Json() const {
   return popups;
 }
 
-nlohmann::json StartDemoFunctions(const Platform::Engine::SceneObject& panel) {
+nlohmann::json StartFunctions(const Platform::Engine::SceneObject& panel) {
   nlohmann::json functions = nlohmann::json::array();
   for (const auto& listener : panel.GetComponentsInChildren<UIFuncListenerComp>(true)) {
     for (const UIFuncListenerComp::ListenerInfo& info : listener->RegistFuncs()) {
@@ -211,7 +164,7 @@ nlohmann::json StartDemoFunctions(const Platform::Engine::SceneObject& panel) {
       const auto button = element->GetSceneObject().GetComponent<Platform::Engine::Button>();
       const Platform::Engine::Button* notice = listener->NoticeButton(info.funcId);
       functions.push_back({{"id", info.funcId},
-                           {"name", StartDemoFunctionName(info.funcId)},
+                           {"name", StartFunctionName(info.funcId)},
                            {"element", element->GetSceneObject().GetName()},
                            {"open", GameFuncModule::IsFunctionOpen(info.funcId)},
                            {"interactable", button && button->GetInteractable()},
@@ -222,7 +175,7 @@ nlohmann::json StartDemoFunctions(const Platform::Engine::SceneObject& panel) {
   return functions;
 }
 
-nlohmann::json StartDemoDots(const Platform::Engine::SceneObject& panel) {
+nlohmann::json StartDots(const Platform::Engine::SceneObject& panel) {
   nlohmann::json dots = nlohmann::json::array();
   for (const auto& listener : panel.GetComponentsInChildren<UIRedDotListenerComp>(true)) {
     const Platform::Engine::SceneObject& element = listener->GetSceneObject();

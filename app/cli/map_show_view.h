@@ -1,13 +1,16 @@
 #pragma once
 
-// The demo map view: one loaded demo map drawn by a map object in the map
-// frame, as the home and stage maps will draw theirs. The object is built
-// as the map object template has it: named after the map, with the
-// children "SortingLayer" and "EffectLayer", the camera layer, the demo
-// script "Map/MapObject/MapObjectDemo" and the map object. Its controller
-// ties the map's grid and view data, a logic-map stand-in and the map
-// object together and settles the zoom layer the camera layer reports:
-// the map object's layer, the surface layer's nodes with it.
+// The map show's viewer: one loaded map asset (any key, with basic and
+// view data) drawn by the map view's map object in the map frame. The
+// object is built as the map object template has it: named after the map,
+// with the children "SortingLayer" and "EffectLayer", the camera layer,
+// the script "Map/MapObject/MapObjectDemo" and the map object. A map
+// object is drawn for its owner, a map controller with a logic map; an
+// arbitrary asset has none in the game (the home's is PlayerHomeMap, which
+// `tolvane home show` draws), so the viewer is its own controller over a
+// bare logic map without units or exploration, and settles the zoom layer
+// the camera layer reports: the map object's layer, the surface layer's
+// nodes with it.
 //
 // Each frame, after the objects' updates, the map object offers a view
 // sync when the camera's view area moved; the frame's render thread works
@@ -39,11 +42,20 @@ class SceneObject;
 }  // namespace Platform::Engine
 
 class BaseUnitObj;
+class MapBasicData;
 class MapBasicLayer;
 class MapObject;
 class MapValueRes;
 
 namespace tolvane {
+
+// The shortest chain of neighbouring cells from `from` to `to` whose
+// "BlockLayer" is clear, both ends included, neighbours taken in the grid
+// model's ring order; empty when either end is blocked or off the map or
+// no chain exists.
+std::vector<int32_t> DemoMapWalk(const MapBasicData& data, int32_t from, int32_t to);
+// Whether the cell is on the map and its "BlockLayer" is clear.
+bool DemoMapOpen(const MapBasicData& data, int32_t cell);
 
 // The base camera sizes: most zoomed in, normal, most zoomed out.
 inline constexpr float kDemoMapViewScaleMax = 1.5f;

@@ -1,12 +1,12 @@
-#include "app/start/demo_map_view.h"
+#include "app/cli/map_show_view.h"
 
 #include <fmt/format.h>
 
+#include <deque>
 #include <stdexcept>
 #include <utility>
 
 #include "anim/unit_animation_interface.h"
-#include "app/start/demo_scene_maps.h"
 #include "frame/lua_script.h"
 #include "map/base_map.h"
 #include "map/frame/game_base_map.h"
@@ -33,7 +33,31 @@ namespace tolvane {
 
 namespace Engine = Platform::Engine;
 
-// The logic map stand-in: no exploration, no units.
+bool DemoMapOpen(const MapBasicData& data, int32_t cell) {
+  return data.IsInMap(cell) && data.GetLayerValue("BlockLayer", cell) != 1;
+}
+
+std::vector<int32_t> DemoMapWalk(const MapBasicData& data, int32_t from, int32_t to) {
+  if (!DemoMapOpen(data, from) || !DemoMapOpen(data, to)) return {};
+  std::vector<int32_t> came(static_cast<size_t>(data.TotalCells()), -1);
+  came[static_cast<size_t>(from)] = from;
+  std::deque<int32_t> open{from};
+  while (!open.empty() && came[static_cast<size_t>(to)] < 0) {
+    const int32_t cell = open.front();
+    open.pop_front();
+    for (const int32_t next : MapBasicData::GetAllOutSideGrids(data.Col(cell), data.Row(cell), 1, data)) {
+      if (came[static_cast<size_t>(next)] >= 0 || !DemoMapOpen(data, next)) continue;
+      came[static_cast<size_t>(next)] = cell;
+      open.push_back(next);
+    }
+  }
+  if (came[static_cast<size_t>(to)] < 0) return {};
+  std::vector<int32_t> walk{to};
+  while (walk.back() != from) walk.push_back(came[static_cast<size_t>(walk.back())]);
+  return {walk.rbegin(), walk.rend()};
+}
+
+// The viewer's bare logic map: no exploration, no units.
 class DemoMapViewBaseMap final : public BaseMap {
  public:
   ExploreComp* GetExploreComp() override { return nullptr; }
