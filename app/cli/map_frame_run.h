@@ -18,7 +18,7 @@
 #include "base/lang/object.h"
 #include "frame/lua_env_manager.h"
 
-class ConstantConfig;
+struct ConstantConfig;
 class GameModuleMap;
 class ISceneMapFactory;
 
