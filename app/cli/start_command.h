@@ -20,8 +20,10 @@ namespace tolvane {
 // `console`, the game modules ("modules"), the frame the game was entered
 // in ("entered"), the pop-ups ("popups"), the function bar's functions
 // and red dots ("functions", "dots") and "console", kept for the
-// developer console. Returns the number of error entries of the engine
-// log (0 for a sound start), with the first recorded in `out`. Throws as
+// developer console; with `login` or `console`, the login road's steps
+// ("login", as `tolvane login` prints them). Returns the number of error
+// entries of the engine log (0 for a sound start) and of log lines that
+// carried a token, with the first failure recorded in `out`. Throws as
 // RunStart.
 int32_t RunStartCommand(const StartOptions& options, CommandOutput& out);
 
