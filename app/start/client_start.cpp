@@ -969,10 +969,9 @@ StartResult RunStart(const StartOptions& options) {
     }
     ConsoleMain::SetEnable(false);
     if (world.ui.shown) StartRunScenario(options.scenario, runtime, timeline);
-    if (entry) {
-      result.login = entry->Finish();
-      entry.reset();
-    }
+    // The road ends with the engine, past the timeline: its servers and the
+    // connection's reader thread close in their own order.
+    if (entry) result.login = entry->Finish();
     if (options.tree) StartTree(options, runtime, world.ui, result);
     result.frames = runtime.FrameCount();
     result.shown = world.ui.shown;

@@ -45,11 +45,11 @@ TEST_F(NetCommandTest, ALostConnectionReloadsTheGameBeforeTheGmCommandGoesOut) {
   // the loss; the reload leaves both maps, enters again, reloads the
   // player data and enters the home (the stage's entry in the background
   // waits for the server's stage data, which the reload does not).
-  const std::vector<std::pair<std::string, std::string>> steps = {
+  using NetRunSteps = std::vector<std::pair<std::string, std::string>>;
+  const NetRunSteps steps = {
       {"state", "CONNECT_SUCCESS"},
       {"enter", ""},
       {"push", "PlayerLevelS2C (gzip body, decoded): the player's level is 31"},
-      {"map", "home map entered, on screen"},
       {"state", "CONNECT_LOST"},
       {"reconnect", ""},
       {"map", "home scene left"},
@@ -61,11 +61,16 @@ TEST_F(NetCommandTest, ALostConnectionReloadsTheGameBeforeTheGmCommandGoesOut) {
       {"reload", "ClientEnterGame"},
       {"gm", "AdminCmdRep success true \"Succes\""},
   };
-  size_t at = 0;
-  for (const auto& [event, detail] : steps) {
-    at = NetRunFind(r.timeline, at, event, detail);
-    ASSERT_LT(at, r.timeline.size()) << event << " " << detail;
-    ++at;
+  // The push comes on the server's thread, before or after the home's
+  // entry.
+  const NetRunSteps home = {{"enter", ""}, {"map", "home map entered, on screen"}, {"state", "CONNECT_LOST"}};
+  for (const NetRunSteps* sequence : {&steps, &home}) {
+    size_t at = 0;
+    for (const auto& [event, detail] : *sequence) {
+      at = NetRunFind(r.timeline, at, event, detail);
+      ASSERT_LT(at, r.timeline.size()) << event << " " << detail;
+      ++at;
+    }
   }
 
   // Pings 5 s of engine time apart; the fourth finds the connection lost.
