@@ -37,7 +37,7 @@
 #include <lua.hpp>
 #include <nlohmann/json.hpp>
 
-#include "app/start/demo_boot.h"
+#include "app/start/client_start.h"
 #include "base/lang/console.h"
 #include "tolvane_paths.h"
 
@@ -96,7 +96,7 @@ void AppStart_ToLoginPanel(benchmark::State& state) {
   double directMs = 0;
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
-    const tolvane::StartDemoResult r = tolvane::RunStartDemo(tolvane::StartDemoOptions{});
+    const tolvane::StartResult r = tolvane::RunStart(tolvane::StartOptions{});
     const auto t1 = std::chrono::steady_clock::now();
     AppStartBareLua(scripts);
     const auto t2 = std::chrono::steady_clock::now();
@@ -125,11 +125,11 @@ BENCHMARK(AppStart_ToLoginPanel)->Unit(benchmark::kMillisecond);
 
 void AppStart_ToLoginPanelWithModules(benchmark::State& state) {
   CommonLang::Console::SetSink(std::make_shared<AppStartQuietSink>());
-  tolvane::StartDemoOptions options;
+  tolvane::StartOptions options;
   options.console = true;
   double loginMs = 0;
   for (auto _ : state) {
-    const tolvane::StartDemoResult r = tolvane::RunStartDemo(options);
+    const tolvane::StartResult r = tolvane::RunStart(options);
     if (!r.shown || r.errors != 0 || r.loginMs < 0) {
       state.SkipWithError("the start did not reach the login panel cleanly");
       break;

@@ -63,8 +63,15 @@ BattleModuleRoad::~BattleModuleRoad() {
   GameModuleMgr::ClearModuleCreators();
   // The load made the game's data manager, whose XML hook and resource
   // loader would otherwise go on serving every later template load in the
-  // process from this battle data.
+  // process from this battle data; its steps and lookups go with it, so a
+  // later battle module of the process loads only what its own run gives.
   BattleEditorMgr::Release();
+  GameModuleBattle::LoadSteps.clear();
+  GameModuleBattle::LoadFinished = nullptr;
+  GameModuleBattle::SkillTemplateLoader = nullptr;
+  GameModuleBattle::UnitTemplateLoader = nullptr;
+  GameModuleBattle::UnitSkillsLoader = nullptr;
+  GameModuleBattle::DisposeAllLuaStates = nullptr;
 }
 
 void BattleModuleRoad::Frame() {

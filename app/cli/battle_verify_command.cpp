@@ -202,10 +202,10 @@ int32_t RunBattleVerifyCommand(const BattleVerifyOptions& options, CommandOutput
   BattleCommandScope scope(folder);
   int32_t failures = 0;
   LoginRoadOptions road;
-  road.entered = [&](Engine::Runtime& runtime, NetTesting::LoopbackGameServer& game) {
+  road.entered = [&](Engine::Runtime& runtime, NetTesting::LoopbackGameServer* game) {
     const ErrorLines errors;
     try {
-      failures += VerifyInGame(runtime, game, options, folder, out);
+      failures += VerifyInGame(runtime, *game, options, folder, out);
     } catch (const std::exception& e) {
       throw std::runtime_error(errors.With(e.what()));
     }

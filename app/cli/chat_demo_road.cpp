@@ -16,6 +16,7 @@
 #include "account/game_account.h"
 #include "account/server_records.h"
 #include "app/cli/chat_scenario_server.h"
+#include "app/start/login_road.h"
 #include "base/lang/list.h"
 #include "chat/ui/chat_ui_registration.h"
 #include "chat/ui/chat_ui_templates.h"
@@ -24,9 +25,9 @@
 #include "config/lang_text.h"
 #include "config/config_main.h"
 #include "config/constant_config.h"
+#include "game_utils/fun.h"
 #include "game_utils/ports/config_tools_hooks.h"
 #include "im/core/im_sdk_center.h"
-#include "net/re_login_stand_in.h"
 #include "platform/assets/bundle_container.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/scene_description.h"
@@ -124,18 +125,25 @@ bool StepRuntimeUntil(Platform::Engine::Runtime& runtime, const std::function<bo
   return true;
 }
 
-std::string EnterGameAndChat(Platform::Engine::Runtime& runtime, const ChatDemoPlayer& who) {
-  GameAccount::AccountID = who.account;
-  GameAccount::PlayerID = who.player;
-  GameAccount::gameToken = Str(who.token);
-  DataMain::userID = who.player;
-  const ReLoginStandIn account({"127.0.0.1", who.port, 3, who.account, who.player, who.token});
-  int32_t entered = -1;
-  account.ReLoginGameServer([&](int32_t code, ReLoginStandIn::Reply) { entered = code; });
-  if (!StepRuntimeUntil(runtime, [&] { return entered != -1; }) || entered != 0) return "the game entry";
+LoginRoadOptions ChatRoadOptions(NetTesting::LoopbackGameServer& game, int64_t player) {
+  LoginRoadOptions options;
+  options.server = 2;
+  options.playerId = player;
+  options.refusedDirectory = false;
+  options.game = &game;
+  return options;
+}
+
+std::string EnterGameAndChat(Platform::Engine::Runtime& runtime, LoginRoad& road, const std::string& appKey) {
+  try {
+    road.Enter();
+  } catch (const std::exception& e) {
+    Fun::LogErr(e.what());
+    return "the game entry";
+  }
   bool chat = false;
-  IMSDKCenter::Instance().SetAppKey(Str(who.appKey));
-  IMSDKCenter::Instance().LoginServer(who.player, Str("{}"), [&chat] { chat = true; });
+  IMSDKCenter::Instance().SetAppKey(Str(appKey));
+  IMSDKCenter::Instance().LoginServer(DataMain::userID, Str("{}"), [&chat] { chat = true; });
   if (!StepRuntimeUntil(runtime, [&] { return chat; })) return "the chat login";
   return {};
 }
@@ -154,10 +162,12 @@ void ReadyChatClientData(const ChatScenarioServer& scenario, const std::string& 
   DataMain::lastUserInfo = info;
   DataMain::userInfo = info;
   DataMain::userID = scenario.GameUserId();
-  auto address = std::make_shared<DataCenter::ClientServerAddress>();
+  // The chat core is handed the game connection's address as its own.
+  auto address = GameAccount::serverAddress != nullptr
+                     ? std::make_shared<DataCenter::ClientServerAddress>(*GameAccount::serverAddress)
+                     : std::make_shared<DataCenter::ClientServerAddress>();
   address->imAddress.ip = host;
   address->imAddress.port = port;
-  address->gameAddress = address->imAddress;
   GameAccount::serverAddress = address;
   if (ConfigMain::constant == nullptr) ConfigMain::constant = std::make_shared<ConstantConfig>();
   ConfigMain::constant->GameImAppkey = Str(scenario.AppKey());

@@ -1,8 +1,9 @@
 #pragma once
 
 // What the chat and mail commands share on their way in: entering the game
-// at a loopback game server and logging into chat over that connection,
-// and the player's data as the game holds it once entered.
+// through the login road (app/start/login_road.h) at a loopback game
+// server and logging into chat over that connection, and the player's
+// data as the game holds it once entered.
 //
 // Threading: main thread only.
 
@@ -18,9 +19,15 @@ class Runtime;
 }
 class UIManager;
 
+namespace NetTesting {
+class LoopbackGameServer;
+}
+
 namespace tolvane {
 
 class ChatScenarioServer;
+class LoginRoad;
+struct LoginRoadOptions;
 
 // A fresh folder under the temporary folder for one run (its store,
 // preferences and served templates), removed with everything in it.
@@ -69,20 +76,17 @@ class ChatScreensScope {
 bool StepRuntimeUntil(Platform::Engine::Runtime& runtime, const std::function<bool()>& done,
                       std::chrono::milliseconds bound = std::chrono::seconds(10));
 
-struct ChatDemoPlayer {
-  int32_t port = 0;  // the loopback game server's, on 127.0.0.1
-  int64_t account = 0;
-  int64_t player = 0;
-  std::string token;
-  std::string appKey;  // the chat scenario's
-};
+// The login road's options for a chat or mail run at `game`, a game
+// server of this process playing a chat scenario: the account's player on
+// server 2 is `player`, the directory list names no refused server.
+LoginRoadOptions ChatRoadOptions(NetTesting::LoopbackGameServer& game, int64_t player);
 
-// Enters the game as `who` (the account's statics set as the login road
-// leaves them) and logs into chat with an empty profile. Returns the step
-// that failed ("the game entry", "the chat login"), empty on success.
-std::string EnterGameAndChat(Platform::Engine::Runtime& runtime, const ChatDemoPlayer& who);
+// Enters the game through `road` and logs into chat with an empty profile
+// under the application key `appKey`. Returns the step that failed ("the
+// game entry", "the chat login"), empty on success.
+std::string EnterGameAndChat(Platform::Engine::Runtime& runtime, LoginRoad& road, const std::string& appKey);
 
-// The scenario player's profile, the game and chat address host:port, the
+// The scenario player's profile, the chat address host:port, the
 // chat config rows and the scenario's language texts, as the game holds
 // them once entered. Ids without a text read as "#<id>" when
 // `idsForMissingTexts`, else as no text.

@@ -42,7 +42,6 @@
 #include "im/core/im_user_entity.h"
 #include "im/core/message.h"
 #include "im/store/db_manager.h"
-#include "net/re_login_stand_in.h"
 #include "net/server_main.h"
 #include "net/testing/loopback_game_server.h"
 #include "platform/engine/runtime.h"
@@ -62,9 +61,6 @@ constexpr float kChatFrame = 1.0f / 32;
 // delivers every 30 ms and fetches users every tenth pass.
 constexpr auto kChatStepBound = std::chrono::seconds(10);
 constexpr auto kChatQuiet = std::chrono::milliseconds(450);
-// The demo account's game token: a setting of the run, never logged.
-constexpr const char* kChatDemoToken = "chat-demo-token";
-constexpr int64_t kChatDemoAccount = 5001;
 constexpr int32_t kChatMessagesShown = 5;
 
 const char* ChatEventName(IMEventType type) {
@@ -469,17 +465,26 @@ void RunRoad(const ChatLoginOptions& options, ChatLoginResult& r) {
   } quit;
 
   const int64_t player = scenario->GameUserId();
-  GameAccount::AccountID = kChatDemoAccount;
-  GameAccount::PlayerID = player;
-  GameAccount::gameToken = Str(kChatDemoToken);
   r.json["server"] = fmt::format("{}:{}", host, port);
   r.lines.push_back(fmt::format("game server {}:{}{}", host, port, local ? " (in this process)" : ""));
 
-  // Enter the game.
-  const ReLoginStandIn account({host, port, 3, kChatDemoAccount, player, kChatDemoToken});
-  int32_t entered = -1;
-  account.ReLoginGameServer([&](int32_t code, ReLoginStandIn::Reply) { entered = code; });
-  if (!road.StepUntil([&] { return entered != -1; }) || entered != 0) {
+  // Enter the game through the login road, the scenario's player being the
+  // account's on server 2.
+  LoginRoadOptions login;
+  if (local) {
+    login = ChatRoadOptions(local->Server(), player);
+  } else {
+    login.server = 2;
+    login.playerId = player;
+    login.refusedDirectory = false;
+    login.gameHost = host;
+    login.gamePort = port;
+  }
+  LoginRoad entry(runtime, login);
+  try {
+    entry.Enter();
+  } catch (const std::exception& e) {
+    r.lines.push_back(e.what());
     Fail(r, "the game entry");
     return;
   }

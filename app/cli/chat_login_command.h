@@ -1,8 +1,9 @@
 #pragma once
 
 // `tolvane chat login --data DIR [--server HOST:PORT] [--scenario FILE]
-// [--json]`: the chat road headless. It enters the game at a loopback game
-// server that plays a chat scenario (testdata/chat/scenario.json; in this
+// [--json]`: the chat road headless. It enters the game through the login
+// road (app/start/login_road.h) at a loopback game server that plays a
+// chat scenario (testdata/chat/scenario.json; in this
 // process unless --server names one started with `tolvane serve game
 // --chat FILE`), logs into chat over that connection with the chat thread
 // running, and goes through the scenario: the channel list reconciled with

@@ -40,7 +40,6 @@
 #include "im/core/im_sdk_center.h"
 #include "im/core/im_user_entity.h"
 #include "im/core/message.h"
-#include "net/re_login_stand_in.h"
 #include "net/server_main.h"
 #include "net/testing/loopback_game_server.h"
 #include "platform/assets/bundle_container.h"
@@ -66,8 +65,6 @@ using CommonLang::Str;
 constexpr float kChatUiFrame = 1.0f / 32;
 constexpr auto kChatUiBound = std::chrono::seconds(10);
 constexpr auto kChatUiQuiet = std::chrono::milliseconds(300);
-constexpr const char* kChatUiToken = "chat-demo-token";
-constexpr int64_t kChatUiAccount = 5001;
 constexpr const char* kChatUiTag = "ChatUiCommand";
 
 std::string ChatUiText(const Str& s) { return s.IsNull() ? std::string() : s.str(); }
@@ -246,15 +243,13 @@ int32_t RunChatUiCommand(const ChatUiOptions& options, CommandOutput& out) {
   Engine::Handle<Engine::SceneObject> uiRoot = runtime.FindObject("UIRoot");
   runtime.Step(kChatUiFrame);
 
-  // Enter the game and log into chat through the chat client.
-  const int64_t player = scenario->GameUserId();
-  GameAccount::AccountID = kChatUiAccount;
-  GameAccount::PlayerID = player;
-  GameAccount::gameToken = Str(kChatUiToken);
-  const ReLoginStandIn account({host, port, 3, kChatUiAccount, player, kChatUiToken});
-  int32_t entered = -1;
-  account.ReLoginGameServer([&](int32_t code, ReLoginStandIn::Reply) { entered = code; });
-  if (!run.StepUntil([&] { return entered != -1; }) || entered != 0) {
+  // Enter the game through the login road and log into chat through the
+  // chat client.
+  LoginRoad entry(runtime, ChatRoadOptions(local.Server(), scenario->GameUserId()));
+  try {
+    entry.Enter();
+  } catch (const std::exception& e) {
+    out.Line(e.what());
     run.Report("enter the game", false, nullptr, nullptr);
     return run.failures;
   }

@@ -1,8 +1,8 @@
 #pragma once
 
 // `tolvane chat ui [--tree] [--png FILE] [--json]`: the chat window
-// headless. It enters the game at a loopback game server in this process
-// playing the bundled chat scenario (testdata/chat/scenario.json), logs
+// headless. It enters the game through the login road at a loopback game
+// server in this process playing the bundled chat scenario (testdata/chat/scenario.json), logs
 // into chat through the game-side chat client, opens the form "UI_Chat"
 // (its template composed from testdata/chat/ui) and goes through the tabs,
 // sends a message with a mention and an emoji from the message panel and

@@ -58,7 +58,8 @@ constexpr int64_t kHeRoundMs = 3'600'000;
 // The kitchen's collect answers with food, not a round.
 constexpr int32_t kHeSubKitchen = 4;
 
-// The script data layer's stand-in for the run.
+// The home script glue (home/home_script_glue.h) closes the script data
+// layer's links for the run.
 class HeGlueScope {
  public:
   HeGlueScope() { InstallHomeScriptGlue(); }
@@ -395,9 +396,9 @@ HeRun HeRunRoad(const HomeEntrySteps& steps, bool act) {
   HeGlueScope glue;
   HeRun run;
   LoginRoadOptions login;
-  login.entered = [&](Engine::Runtime& rt, NetTesting::LoopbackGameServer& game) {
+  login.entered = [&](Engine::Runtime& rt, NetTesting::LoopbackGameServer* game) {
     HeRoad road(rt, records, steps, act, run);
-    road.Go(&game);
+    road.Go(game);
   };
   RunLoginRoad(runtime, login);
   return run;

@@ -27,7 +27,6 @@
 #include "chat/mail/client_mail.h"
 #include "chat/mail/mail_data.h"
 #include "chat/mail/player_mails.h"
-#include "chat/mail/player_mails_port_impl.h"
 #include "config/config_main.h"
 #include "config/config_tools.h"
 #include "config/constant_config.h"
@@ -35,7 +34,6 @@
 #include "game_utils/time_helper.h"
 #include "im/core/im_sdk_center.h"
 #include "im/core/mail_entity.h"
-#include "net/re_login_stand_in.h"
 #include "net/server_main.h"
 #include "net/testing/loopback_game_server.h"
 #include "platform/device/preferences.h"
@@ -54,8 +52,6 @@ using CommonLang::Str;
 using NetTesting::LoopbackGameServer;
 
 constexpr float kMailFrame = 1.0f / 32;
-constexpr const char* kMailDemoToken = "mail-demo-token";
-constexpr int64_t kMailDemoAccount = 5002;
 constexpr int64_t kMillisPerDay = 86'400'000;
 constexpr const char* kMailRoadTag = "MailRoad";
 constexpr std::pair<MailBigTagEnum, const char*> kMailCategories[] = {
@@ -200,9 +196,8 @@ int32_t RunMailCommand(const MailCommandOptions& options, CommandOutput& out) {
   } quit;
   const auto stepUntil = [&](const std::function<bool()>& done) { return StepRuntimeUntil(runtime, done); };
 
-  if (const std::string failed =
-          EnterGameAndChat(runtime, {server.Port(), kMailDemoAccount, player, kMailDemoToken, scenario->AppKey()});
-      !failed.empty()) {
+  LoginRoad road(runtime, ChatRoadOptions(loopback, player));
+  if (const std::string failed = EnterGameAndChat(runtime, road, scenario->AppKey()); !failed.empty()) {
     fail(failed);
     for (auto& line : lines) out.Line(std::move(line));
     return failures;
@@ -217,11 +212,10 @@ int32_t RunMailCommand(const MailCommandOptions& options, CommandOutput& out) {
   int32_t tips = 0;
   GameEventManager::RegistEvent("MailUpdate", kMailRoadTag, [&](const std::string&, const auto&) { ++updates; });
   GameEventManager::RegistEvent("NotifyNewMail", kMailRoadTag, [&](const std::string&, const auto&) { ++tips; });
-  const std::shared_ptr<IPlayerMails> model = MakePlayerMailsPort()->CreatePlayerMails();
+  // The mail model the player data made on the way in.
+  const std::shared_ptr<IPlayerMails> model = DataMain::playerMails;
   auto* mails = dynamic_cast<PlayerMails*>(model.get());
-  if (mails == nullptr) throw std::runtime_error("the mail port made no mail model");
-  mails->Reset();
-  mails->InitMails();
+  if (mails == nullptr) throw std::runtime_error("the player data holds no mail model");
   // The script layer hands the pushes to the model.
   ServerMain::Catch<gamepb::NewMailS2C>([mails](const gamepb::NewMailS2C& s2c) { mails->NotifyNewMail(s2c); });
 

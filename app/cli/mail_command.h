@@ -1,14 +1,15 @@
 #pragma once
 
 // `tolvane mail [--days D] [--mails FILE] [--json]`: the mail model
-// headless. It enters the game at a loopback game server in this process,
-// logs into chat (the mail rows live in the chat store, in a temp folder),
+// headless. It enters the game through the login road at a loopback game
+// server in this process, logs into chat (the mail rows live in the chat store, in a temp folder),
 // and has the server push the demo's mails (testdata/chat/mails.json: a
 // mail list, then a push whose second mail is of type 0) as the script
-// layer hands them to the mail model. It prints every category with its
-// mails and unread count, reads one mail and collects another through the
-// server's requests, prints again, then sweeps on a server clock D days
-// later (default 30) and prints a third time.
+// layer hands them to the mail model the player data made on the way in.
+// It prints every category with its mails and unread count, reads one
+// mail and collects another through the server's requests, prints again,
+// then sweeps on a server clock D days later (default 30) and prints a
+// third time.
 
 #include <cstdint>
 #include <string>

@@ -26,7 +26,6 @@
 #include "chat/mail/mail_data.h"
 #include "chat/mail/mail_enums.h"
 #include "chat/mail/player_mails.h"
-#include "chat/mail/player_mails_port_impl.h"
 #include "chat/mail/write_mail.h"
 #include "chat/mail/write_mail_panel.h"
 #include "chat/ui/chat_ui_templates.h"
@@ -69,8 +68,6 @@ using CommonLang::Str;
 using NetTesting::LoopbackGameServer;
 
 constexpr float kWriteFrame = 1.0f / 32;
-constexpr int64_t kWriteAccount = 5003;
-constexpr const char* kWriteToken = "mail-write-token";
 constexpr int64_t kFirstSentMailId = 9001;
 // A letter between players files by this config row of the demo.
 constexpr int32_t kLetterConfig = 101;
@@ -290,9 +287,8 @@ int32_t RunMailWriteCommand(const MailWriteOptions& options, CommandOutput& out)
   UIManager* manager = screens.Manager();
   runtime.Step(kWriteFrame);
 
-  if (const std::string failed =
-          EnterGameAndChat(runtime, {server.Port(), kWriteAccount, player, kWriteToken, scenario->AppKey()});
-      !failed.empty())
+  LoginRoad road(runtime, ChatRoadOptions(loopback, player));
+  if (const std::string failed = EnterGameAndChat(runtime, road, scenario->AppKey()); !failed.empty())
     return fail(failed);
   out.Line(fmt::format("entered the game as player {}", player));
   out.Line("logged into chat");
@@ -306,12 +302,10 @@ int32_t RunMailWriteCommand(const MailWriteOptions& options, CommandOutput& out)
   // The composer's checks would refuse every text without the word table.
   if (!LocalTables::censorWordsError.empty()) throw std::runtime_error("mail write: " + LocalTables::censorWordsError);
   FloatText::Install(tips);
-  const std::shared_ptr<IPlayerMails> model = MakePlayerMailsPort()->CreatePlayerMails();
+  // The mail model the player data made on the way in.
+  const std::shared_ptr<IPlayerMails> model = DataMain::playerMails;
   const auto mails = std::dynamic_pointer_cast<PlayerMails>(model);
-  if (mails == nullptr) throw std::runtime_error("the mail port made no mail model");
-  mails->Reset();
-  mails->InitMails();
-  DataMain::playerMails = model;
+  if (mails == nullptr) throw std::runtime_error("the player data holds no mail model");
   struct Release {
     std::shared_ptr<IPlayerMails> model;
     ~Release() { model->Release(); }

@@ -2,8 +2,8 @@
 
 // `tolvane mail write --to NAME [--title T] [--content C] [--json]`: writes
 // a mail headless through the compose-mail screen, as a player would. It
-// enters the game at a loopback game server in this process, logs into
-// chat (sent mails are filed in the chat store, in a temp folder), opens
+// enters the game through the login road at a loopback game server in
+// this process, logs into chat (sent mails are filed in the chat store, in a temp folder), opens
 // the form "UI_WriteMail" through the form manager for a receiver to be
 // chosen, types NAME into the receiver input (the screen asks the server
 // whether it names a player), types the title and the content, presses

@@ -13,7 +13,10 @@
 #include "app/cli/line_digest.h"
 #include "app/cli/map_command.h"
 #include "app/cli/map_frame_run.h"
-#include "app/start/demo_scene_maps.h"
+#include "map/ports/i_home_scene_map.h"
+#include "map/ports/i_other_home_scene_map.h"
+#include "map/ports/i_scene_map_factory.h"
+#include "map/ports/i_stage_scene_map.h"
 #include "frame/game_app.h"
 #include "game_utils/ports/data_tools.h"
 #include "map/frame/game_module_map.h"
@@ -33,12 +36,138 @@ struct MapFrameTrace {
   MapFrameRunResult& result;
   const Engine::Runtime* runtime = nullptr;
 
+  // While the maps load (on the loader's threads, a frame sooner or later)
+  // lines are stamped "boot"; then with their frame.
+  bool booted = false;
+
   void Add(const std::string& text) {
-    std::string line =
-        fmt::format("f{:04} {}", runtime != nullptr ? runtime->FrameCount() : 0, text);
+    std::string line = booted ? fmt::format("f{:04} {}", runtime != nullptr ? runtime->FrameCount() : 0, text)
+                              : "boot  " + text;
     AddLineToDigest(result.digest, line);
     result.trace.push_back(std::move(line));
   }
+  // "pass P <map> <phase> <time> RunnintMS R", P the driver's pass.
+  void Phase(const char* map, const char* phase, int64_t time) {
+    ++result.phases;
+    const MapCtrl* ctrl = MapCtrl::Instance();
+    Add(fmt::format("pass {} {} {} {} RunnintMS {}", ctrl != nullptr ? ctrl->LogicPassCount() + 1 : 0, map,
+                    phase, time, ctrl != nullptr ? ctrl->RunnintMS : 0));
+  }
+  // The map module's call of an entry or a leave, and later its end.
+  std::function<void()> Step(const std::string& what, std::function<void()> done) {
+    Add(what);
+    return [this, what, done = std::move(done)] {
+      Add(what + ": done");
+      if (done) done();
+    };
+  }
+};
+
+// The game's home scene as the map module steps it, each step a trace
+// line (its pre-step runs on its logic, out of the trace's sight).
+class MapFrameTracedHome final : public IHomeSceneMap {
+ public:
+  MapFrameTracedHome(std::shared_ptr<IHomeSceneMap> map, MapFrameTrace& trace) : mMap(std::move(map)), mTrace(trace) {}
+
+  void StartEnterServerMap(Action done, Progress progress) override {
+    mMap->StartEnterServerMap(mTrace.Step("home enter from the server", std::move(done)), std::move(progress));
+  }
+  void StartEnterLocalMap(Action done, Progress progress) override {
+    mMap->StartEnterLocalMap(mTrace.Step("home enter locally", std::move(done)), std::move(progress));
+  }
+  void StartOuterHomeMap(Action done) override { mMap->StartOuterHomeMap(mTrace.Step("home leave", std::move(done))); }
+  void ToForeGround() override {
+    mTrace.Add("home to the foreground");
+    mMap->ToForeGround();
+  }
+  void ToBackGround() override {
+    mTrace.Add("home to the background");
+    mMap->ToBackGround();
+  }
+  void ConfigLoadSuccess() override { mMap->ConfigLoadSuccess(); }
+  AMapBaseLogic* Logic() override { return mMap->Logic(); }
+  void UpdateLogic(int64_t currentTime) override {
+    mTrace.Phase("home", "step", currentTime);
+    mMap->UpdateLogic(currentTime);
+  }
+  void LateUpdateLogic(int64_t currentTime) override {
+    mTrace.Phase("home", "late step", currentTime);
+    mMap->LateUpdateLogic(currentTime);
+  }
+  ISceneMapObject* MapObject() override { return mMap->MapObject(); }
+  const MapViewData* ViewData() const override { return mMap->ViewData(); }
+
+ private:
+  std::shared_ptr<IHomeSceneMap> mMap;
+  MapFrameTrace& mTrace;
+};
+
+class MapFrameTracedStage final : public IStageSceneMap {
+ public:
+  MapFrameTracedStage(std::shared_ptr<IStageSceneMap> map, MapFrameTrace& trace)
+      : mMap(std::move(map)), mTrace(trace) {}
+
+  void StartEnterServerMap(Action done, Progress progress) override {
+    mMap->StartEnterServerMap(mTrace.Step("stage enter from the server", std::move(done)), std::move(progress));
+  }
+  void StartEnterLocalMap(Action done, Progress progress) override {
+    mMap->StartEnterLocalMap(mTrace.Step("stage enter locally", std::move(done)), std::move(progress));
+  }
+  void StartOuterStageMap(Action done) override { mMap->StartOuterStageMap(mTrace.Step("stage leave", std::move(done))); }
+  void ToForeGround() override {
+    mTrace.Add("stage to the foreground");
+    mMap->ToForeGround();
+  }
+  void ToBackGround() override {
+    mTrace.Add("stage to the background");
+    mMap->ToBackGround();
+  }
+  void ConfigLoadSuccess() override { mMap->ConfigLoadSuccess(); }
+  AMapBaseLogic* Logic() override { return mMap->Logic(); }
+  void PerUpdateLogic(int64_t currentTime) override {
+    mTrace.Phase("stage", "pre-step", currentTime);
+    mMap->PerUpdateLogic(currentTime);
+  }
+  void UpdateLogic(int64_t currentTime) override {
+    mTrace.Phase("stage", "step", currentTime);
+    mMap->UpdateLogic(currentTime);
+  }
+  void LateUpdateLogic(int64_t currentTime) override {
+    mTrace.Phase("stage", "late step", currentTime);
+    mMap->LateUpdateLogic(currentTime);
+  }
+  IStageSceneMapObject* MapObject() override { return mMap->MapObject(); }
+  void ServerEnterFinished() override { mMap->ServerEnterFinished(); }
+  const MapViewData* ViewData() const override { return mMap->ViewData(); }
+
+ private:
+  std::shared_ptr<IStageSceneMap> mMap;
+  MapFrameTrace& mTrace;
+};
+
+// The game's scene maps, handed to the map module traced.
+class MapFrameTracedMaps final : public ISceneMapFactory {
+ public:
+  MapFrameTracedMaps(std::shared_ptr<ISceneMapFactory> maps, MapFrameTrace& trace)
+      : mMaps(std::move(maps)), mTrace(trace) {}
+
+  void LoadSceneHomeMap(Progress progress, std::function<void(std::shared_ptr<IHomeSceneMap>)> done) override {
+    mMaps->LoadSceneHomeMap(std::move(progress), [this, done = std::move(done)](std::shared_ptr<IHomeSceneMap> map) {
+      if (done) done(std::make_shared<MapFrameTracedHome>(std::move(map), mTrace));
+    });
+  }
+  void LoadSceneStageMap(Progress progress, std::function<void(std::shared_ptr<IStageSceneMap>)> done) override {
+    mMaps->LoadSceneStageMap(std::move(progress), [this, done = std::move(done)](std::shared_ptr<IStageSceneMap> map) {
+      if (done) done(std::make_shared<MapFrameTracedStage>(std::move(map), mTrace));
+    });
+  }
+  void LoadSceneOtherHomeMap(std::function<void(std::shared_ptr<IOtherHomeSceneMap>)> done) override {
+    mMaps->LoadSceneOtherHomeMap(std::move(done));
+  }
+
+ private:
+  std::shared_ptr<ISceneMapFactory> mMaps;
+  MapFrameTrace& mTrace;
 };
 
 bool MapFrameLoopsRunning() {
@@ -49,7 +178,7 @@ bool MapFrameLoopsRunning() {
 
 // The run inside its engine: boot, enters, the frames in the game, the end.
 void MapFrameRunIn(Engine::Runtime& runtime, const MapFrameOptions& options, int64_t frames,
-                   MapFrameTrace& trace) {
+                   const MapFrameInstall& install, MapFrameTrace& trace) {
   MapFrameRunResult& result = trace.result;
   DataTools::HandlerUpdateData = [&trace, &result](int64_t currentMS) {
     ++result.timeHooks;
@@ -60,24 +189,25 @@ void MapFrameRunIn(Engine::Runtime& runtime, const MapFrameOptions& options, int
   GameModuleMap::MapMainUpdateHandler = [&trace](int64_t currentMS) {
     trace.Add(fmt::format("time hook GameModuleMap.MapMainUpdateHandler {}", currentMS));
   };
-  const MapFrameBoot boot = BootMapFrame(runtime, [&trace](DemoMapNote kind, const std::string& text) {
-    if (kind == DemoMapNote::Phase) ++trace.result.phases;
-    trace.Add(text);
-  });
-  const std::shared_ptr<DemoSceneMapFactory>& maps = boot.maps;
+  trace.Add("map module added");
+  const MapFrameBoot boot =
+      BootMapFrame(runtime, std::make_shared<MapFrameTracedMaps>(install.Maps(), trace));
   const std::shared_ptr<GameModuleMap>& module = boot.module;
+  trace.booted = true;
   result.loopsRan = MapFrameLoopsRunning();
   trace.Add(fmt::format("maps loaded; the frame's render loop and home route loop {}",
                         result.loopsRan ? "run" : "do not run"));
 
+  // As the tutorial's scripts enter them: the home from its scene, the
+  // stage locally (no game server answers this frame).
   const bool stageInFront = options.foreground == "stage";
   int32_t entered = 0;
   const auto enteredOne = [&entered] { ++entered; };
   if (stageInFront) {
     module->StartEnterHomeMap(enteredOne, false);
-    module->StartEnterStageMap(enteredOne, true);
+    module->StartEnterLocalStageMap(enteredOne, true);
   } else {
-    module->StartEnterStageMap(enteredOne, false);
+    module->StartEnterLocalStageMap(enteredOne, false);
     module->StartEnterHomeMap(enteredOne, true);
   }
   MapFrameStepUntil(
@@ -89,14 +219,6 @@ void MapFrameRunIn(Engine::Runtime& runtime, const MapFrameOptions& options, int
   GameApp::InGame = false;
   result.loopsRan = result.loopsRan && MapFrameLoopsRunning();
   if (const MapCtrl* ctrl = MapCtrl::Instance()) result.passes = ctrl->LogicPassCount();
-  if (maps->Home() != nullptr) result.events += maps->Home()->Received();
-  if (maps->Stage() != nullptr) {
-    result.events += maps->Stage()->Received();
-    result.taskPasses = maps->Stage()->TaskPasses();
-  }
-  for (const auto* object : {maps->Home() ? &maps->Home()->Object() : nullptr,
-                             maps->Stage() ? &maps->Stage()->Object() : nullptr})
-    if (object != nullptr) result.objectUpdates += object->Updates();
   result.frames = runtime.FrameCount();
   trace.Add("out of the game; the frame goes");
 
@@ -129,11 +251,11 @@ MapFrameRunResult RunMapFrame(const MapFrameOptions& options) {
   Engine::LogCapture log;
   {
     const MapResourceScope resources(folder);
-    const MapFrameInstall install;
+    const MapFrameInstall install([&trace](const std::string& text) { trace.Add(text); });
     const MapFrameLua lua(folder);
     Engine::Runtime runtime;
     trace.runtime = &runtime;
-    MapFrameRunIn(runtime, options, frames, trace);
+    MapFrameRunIn(runtime, options, frames, install, trace);
     trace.runtime = nullptr;
   }
   CountMapFrameErrors(log, result.errors, result.firstError);
@@ -147,17 +269,13 @@ int RunMapFrameCommand(const MapFrameOptions& options, CommandOutput& out) {
   json["seconds"] = options.seconds;
   json["frames"] = r.frames;
   json["trace"] = r.trace;
-  json["counts"] = {{"passes", r.passes},        {"phases", r.phases},
-                    {"time_hooks", r.timeHooks}, {"task_passes", r.taskPasses},
-                    {"events", r.events},        {"object_updates", r.objectUpdates}};
+  json["counts"] = {{"passes", r.passes}, {"phases", r.phases}, {"time_hooks", r.timeHooks}};
   json["loops"] = {{"ran", r.loopsRan}, {"stopped", r.loopsStopped}};
   json["digest"] = DigestText(r.digest);
   json["errors"] = r.errors;
   for (const std::string& line : r.trace) out.Line(line);
-  out.Line(fmt::format(
-      "{} frames; {} logic passes, {} map phases, {} time hook calls, {} task passes, "
-      "{} B2M events, {} map object updates",
-      r.frames, r.passes, r.phases, r.timeHooks, r.taskPasses, r.events, r.objectUpdates));
+  out.Line(fmt::format("{} frames; {} logic passes, {} map phases traced, {} time hook calls", r.frames, r.passes,
+                       r.phases, r.timeHooks));
   out.Line(fmt::format("render loop and home route loop: {} with the frame, {} when it went",
                        r.loopsRan ? "ran" : "did not run",
                        r.loopsStopped ? "stopped and joined" : "not stopped"));
@@ -174,6 +292,7 @@ int RunMapFrameCommand(const MapFrameOptions& options, CommandOutput& out) {
   }
   if (options.check) {
     const MapFrameRunResult again = RunMapFrame(options);
+
     const bool same = again.digest == r.digest;
     json["check"] = {{"digest", DigestText(again.digest)}, {"same", same}};
     out.Line(fmt::format("check: a fresh frame gives {}, {}", DigestText(again.digest),

@@ -1,19 +1,23 @@
 #pragma once
 
 // `tolvane map frame [--seconds S] [--foreground home|stage] [--check]
-// [--json]`: the map frame headless on the demo scene maps
-// (app/start/demo_scene_maps.h) over the bundled resources. The engine
-// runs the map module through the module manager (beside the start's
-// battle stand-in, which keeps the frame's battle subscriptions), the
-// frame's ports are installed and
-// the application root's map start-up runs; once both maps have loaded,
-// the one behind is entered, then the one in front, GameApp is put in the
+// [--json]`: the map frame headless on the game's scene maps (the older
+// home scene, the visited home and the personal stage with its view,
+// app/start/game_maps.h) over the bundled resources. The engine runs the
+// map module through the module manager (beside the battle module, which
+// keeps the frame's battle subscriptions and has no battle data to load
+// here), the frame's ports are installed and the application root's map
+// start-up runs; once both maps have loaded (frame kMapFrameBootEnd), the
+// one behind is entered, then the one in front (the home from its scene,
+// the stage locally, as the tutorial enters them), GameApp is put in the
 // game and S seconds of frame time run in frames of 1/32 s.
 //
-// The trace, a line per happening stamped with its frame: the loads and
-// enters, every logic phase (pass, map, phase, time, RunnintMS), the time
-// hooks of every 20th pass, the 33 ms task passes and the B2M events the
-// maps receive. The wall clock is pinned and moves with the frame clock
+// The trace, a line per happening: the loads ("boot", as they finish on
+// the loader's threads), then stamped with their frame the enters and
+// leaves, the map module's calls of the scenes, every logic phase the
+// scenes show (pass, map, phase, time, RunnintMS: the stage's pre-step,
+// step and late step, the home's step and late step) and the time hooks of
+// every 20th pass. The wall clock is pinned and moves with the frame clock
 // (whole milliseconds of the frames stepped), so the server time and the
 // trace are the same in every run; the frame's render loop and home route
 // loop run beside it and are left out of it. Their start with the frame
@@ -40,11 +44,8 @@ struct MapFrameRunResult {
   uint64_t digest = 0;
   int64_t frames = 0;         // engine frames stepped, boot included
   int32_t passes = 0;         // logic passes counted in the game
-  int32_t phases = 0;         // map phases run
+  int32_t phases = 0;         // map phases traced
   int32_t timeHooks = 0;      // calls of the time hook pair
-  int32_t taskPasses = 0;     // passes of the 33 ms task list
-  int32_t events = 0;         // B2M events the maps received
-  int64_t objectUpdates = 0;  // always-running updates of both map objects
   bool loopsRan = false;      // the render and home route loops ran with the frame
   bool loopsStopped = false;  // and were stopped and joined when it went
   int32_t errors = 0;         // error and exception entries of the engine log

@@ -5,7 +5,10 @@
 #include <stdexcept>
 #include <utility>
 
-#include "app/start/demo_game.h"
+#include "battle_flow/game_module_battle.h"
+#include "config/config_main.h"
+#include "config/constant_config.h"
+#include "config/lang_text.h"
 #include "frame/coroutine_mgr.h"
 #include "frame/game_app.h"
 #include "frame/game_event_manager.h"
@@ -17,8 +20,9 @@
 #include "game_utils/time_helper.h"
 #include "map/frame/game_module_map.h"
 #include "map/frame/map_frame_components.h"
-#include "map/frame/map_frame_ports.h"
-#include "map/frame/map_frame_template.h"
+#include "home/view/home_view_components.h"
+#include "map_view/map_view_components.h"
+#include "stage/stage_components.h"
 #include "map/frame/map_main.h"
 #include "platform/engine/engine_log.h"
 #include "platform/engine/runtime.h"
@@ -35,25 +39,30 @@ namespace Engine = Platform::Engine;
 // The pinned wall clock's start: 2026-01-01 00:00:00 UTC.
 constexpr int64_t kMapFrameStartMs = 1767225600000;
 
+// These runs hold no battle data: their battle module has no load to run,
+// whatever an earlier run of the process installed.
+void ClearBattleLoad() {
+  GameModuleBattle::LoadSteps.clear();
+  GameModuleBattle::LoadFinished = nullptr;
+}
+
 }  // namespace
 
-MapFrameInstall::MapFrameInstall() {
+MapFrameInstall::Pin::Pin() {
+  ClearBattleLoad();
   Engine::WallClock::SetFixed(kMapFrameStartMs);
   TimeHelper::ClearServerTime();
   GameApp::InGame = false;
-  RegisterMapFrameTemplate();
-  InstallMapFramePorts();
 }
 
+MapFrameInstall::MapFrameInstall(GameMapNotice notice) : mConstant(ConfigMain::constant), mMaps(std::move(notice)) {}
+
 MapFrameInstall::~MapFrameInstall() {
+  GameModuleMgr::SetModuleCreator(GameModuleTypeEnum::Battle, nullptr);
+  ClearBattleLoad();
+  ConfigMain::constant = mConstant;
   GameApp::InGame = false;
   DataTools::HandlerUpdateData = nullptr;
-  GameModuleMap::ClearHooks();
-  GameModuleMgr::ClearModuleCreators();
-  // The module it names went with the run.
-  MapMain::MapModule = nullptr;
-  ResetMapFramePorts();
-  ResourceManager::SetCodeTemplate(MapMain::kFrameTemplatePath, nullptr);
   TimeHelper::ClearServerTime();
   Engine::WallClock::UseReal();
 }
@@ -86,32 +95,49 @@ void CountMapFrameErrors(const Engine::LogCapture& log, int32_t& errors, std::st
 }
 
 MapFrameBoot BootMapFrame(
-    Engine::Runtime& runtime, DemoMapNotice notice,
+    Engine::Runtime& runtime, std::shared_ptr<ISceneMapFactory> maps,
     const std::function<void(Engine::ComponentRegistry&)>& moreComponents) {
   RegisterMapFrameStackComponents(runtime.Registry());
+  RegisterMapViewComponents(runtime.Registry());
+  RegisterHomeViewComponents(runtime.Registry());
+  RegisterStageComponents(runtime.Registry());
+  ConfigMain::RegisterType(runtime.Registry());
+  runtime.Registry().RegisterOnce<LangText>();
   if (moreComponents) moreComponents(runtime.Registry());
   const Engine::Handle<Engine::SceneObject> host = runtime.CreateObject("GameRoot");
   host->AddComponent<GameUsedResComp>()->SetResourceType(Resource::ResourceType::Editor);
   host->AddComponent<CoroutineMgr>();
   host->AddComponent<GameEventManager>();
   GameModuleMgr* modules = host->AddComponent<GameModuleMgr>().Get();
-  // The frame follows battles through the battle module.
-  modules->AddGameModule(MakeStartDemoBattleModule(nullptr));
+  // The zoom layers and display values come from the Constant table,
+  // which the game's first load reads before it adds the modules; they
+  // hear the config is in once their maps have loaded.
+  bool constantLoaded = false;
+  runtime.CreateObject("ConfigMain")->AddComponent<ConfigMain>()->StartGameLoading(
+      [&constantLoaded] { constantLoaded = true; });
+  MapFrameStepUntil(
+      runtime, [&constantLoaded] { return constantLoaded; }, "the Constant table did not load");
 
-  MapFrameBoot boot;
-  boot.maps = std::make_shared<DemoSceneMapFactory>(notice);
-  GameModuleMgr::SetModuleCreator(GameModuleTypeEnum::Map, [maps = boot.maps] {
+  // The map frame follows battles through the battle module; these runs
+  // hold no battle data, so the module has nothing to load.
+  GameModuleMgr::SetModuleCreator(GameModuleTypeEnum::Battle, [] { return std::make_shared<GameModuleBattle>(); });
+  GameModuleMgr::SetModuleCreator(GameModuleTypeEnum::Map, [maps = std::move(maps)] {
     return std::make_shared<GameModuleMap>(maps);
   });
   // As the application root does when it starts.
   MapPort::Get()->MapMainStaticAwake();
-  notice(DemoMapNote::Happening, "map module added");
+  modules->AddGameModule(GameModuleTypeEnum::Battle);
   modules->AddGameModule(GameModuleTypeEnum::Map);
+  MapFrameBoot boot;
   boot.module =
       std::dynamic_pointer_cast<GameModuleMap>(modules->GetGameModule(GameModuleTypeEnum::Map));
   if (boot.module == nullptr) throw std::runtime_error("the module manager made no map module");
   MapFrameStepUntil(
       runtime, [&boot] { return boot.module->MapLoadSuccess(); }, "the scene maps did not load");
+  modules->ConfigLoadSuccess();
+  // The loads finish on the loader's threads, a frame sooner or later; the
+  // boot ends on one frame, so all that follows is the same in every run.
+  while (runtime.FrameCount() < kMapFrameBootEnd) MapFrameStep(runtime);
   return boot;
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
-// What the map commands share to run the map frame headless on the demo
-// scene maps over the bundled resources: the class-wide state a run sets
-// (put back however it ends), the script state, the frame step with the
-// pinned wall clock, and the boot that adds the map module and waits for
-// both maps to load.
+// What the map commands share to run the map frame headless on the game's
+// scene maps (app/start/game_maps.h) over the bundled resources: the
+// class-wide state a run sets (put back however it ends), the script
+// state, the frame step with the pinned wall clock, and the boot that adds
+// the map module and waits for both maps to load.
 //
 // Threading: main thread only.
 
@@ -14,10 +14,13 @@
 #include <memory>
 #include <string>
 
-#include "app/start/demo_scene_maps.h"
+#include "app/start/game_maps.h"
+#include "base/lang/object.h"
 #include "frame/lua_env_manager.h"
 
+struct ConstantConfig;
 class GameModuleMap;
+class ISceneMapFactory;
 
 namespace Platform::Engine {
 class ComponentRegistry;
@@ -31,15 +34,29 @@ inline constexpr float kMapFrameStep = 1.0f / 32;
 inline constexpr int64_t kMapFrameStepsPerSecond = 32;
 // Frames the loads, and then the enters, may take.
 inline constexpr int32_t kMapFrameBootFrames = 200;
+// The frame the boot ends on, whenever the loads finish before it.
+inline constexpr int64_t kMapFrameBootEnd = 32;
 
-// The pinned clock, the frame's template and ports; on leaving also the
-// module creators, the hooks and the map module.
+// The pinned clock and the map subsystems (GameMapsInstall, whose scene
+// maps tell `notice`); on leaving also the data layer's time hook and the
+// Constant table the run loaded.
 class MapFrameInstall {
  public:
-  MapFrameInstall();
+  explicit MapFrameInstall(GameMapNotice notice = {});
   ~MapFrameInstall();
   MapFrameInstall(const MapFrameInstall&) = delete;
   MapFrameInstall& operator=(const MapFrameInstall&) = delete;
+
+  const std::shared_ptr<GameSceneMapFactory>& Maps() const noexcept { return mMaps.Maps(); }
+
+ private:
+  // The clock the run reads from its start, pinned before the maps come.
+  struct Pin {
+    Pin();
+  };
+  Pin mPin;
+  CommonLang::Ref<ConstantConfig> mConstant;  // the process's before the run's
+  GameMapsInstall mMaps;
 };
 
 // The scripts of `folder` for LuaScript, for the run.
@@ -70,20 +87,21 @@ void CountMapFrameErrors(const Platform::Engine::LogCapture& log, int32_t& error
                          std::string& firstError);
 
 struct MapFrameBoot {
-  std::shared_ptr<DemoSceneMapFactory> maps;
   std::shared_ptr<GameModuleMap> module;
 };
 
-// Registers the frame's components (then `moreComponents`'s, when set:
-// the frame makes the parts its slots name when it is made), makes the
-// application root (the
-// resource, routine and event hosts and the module manager with the
-// start's battle stand-in), runs the root's map start-up, adds the map
-// module over the demo scene maps (writing "map module added" to
-// `notice` first) and steps until both maps have loaded. Throws when the
-// module is not made or the maps do not load.
+// Registers the frame's components and the map views' (then
+// `moreComponents`'s, when set: the frame makes the parts its slots name
+// when it is made), makes the application root (the resource, routine and
+// event hosts and the module manager), runs the root's map start-up, adds
+// the battle module (with no battle data to load) and the map module over
+// `maps` (the install's scene maps, or a factory around them) and steps
+// until both maps have loaded (the Constant table read first, as the
+// game's first load reads it), tells the modules the config is in and
+// steps on to frame kMapFrameBootEnd. Throws when the module is
+// not made or the maps or the table do not load.
 MapFrameBoot BootMapFrame(
-    Platform::Engine::Runtime& runtime, DemoMapNotice notice,
+    Platform::Engine::Runtime& runtime, std::shared_ptr<ISceneMapFactory> maps,
     const std::function<void(Platform::Engine::ComponentRegistry&)>& moreComponents = {});
 
 }  // namespace tolvane

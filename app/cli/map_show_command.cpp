@@ -20,8 +20,7 @@
 #include "app/cli/map_frame_run.h"
 #include "app/cli/map_route_command.h"
 #include "app/cli/path_command.h"
-#include "app/start/demo_map_view.h"
-#include "app/start/demo_scene_maps.h"
+#include "app/cli/map_show_view.h"
 #include "anim/effects/client_effect_res_pool.h"
 #include "config/config_main.h"
 #include "config/lang_text.h"
@@ -125,19 +124,13 @@ struct MapShowPan {
 class MapShowRun {
  public:
   MapShowRun(Engine::Runtime& runtime, const MapShowOptions& options, const MapShowPan& pan,
-             const std::optional<TouchScript>& touches, MapShowResult& result)
-      : mRuntime(runtime), mOptions(options), mPan(pan), mTouches(touches), mResult(result) {}
+             const std::optional<TouchScript>& touches, const MapFrameInstall& install, MapShowResult& result)
+      : mRuntime(runtime), mOptions(options), mPan(pan), mTouches(touches), mInstall(install), mResult(result) {}
 
   void Run() {
-    const MapFrameBoot boot = BootMapFrame(
-        mRuntime, [](DemoMapNote, const std::string&) {},
-        [](Engine::ComponentRegistry& registry) {
-          ConfigMain::RegisterType(registry);
-          LangText::RegisterType(registry);
-          RegisterMapViewComponents(registry);
-          DemoMapView::RegisterTypes(registry);
-        });
-    const std::shared_ptr<MapValueRes> res = MapRes(*boot.maps);
+    BootMapFrame(mRuntime, mInstall.Maps(),
+                 [](Engine::ComponentRegistry& registry) { DemoMapView::RegisterTypes(registry); });
+    const std::shared_ptr<MapValueRes> res = MapRes();
     const MapBasicData& basic = *res->basicData;
     int32_t cell = basic.ToIndex(basic.mapValue.width / 2, basic.mapValue.height / 2);
     if (!mOptions.at.empty()) cell = ParseMapCell(mOptions.at, basic, "at");
@@ -146,14 +139,6 @@ class MapShowRun {
                                               mOptions.at, mOptions.key, basic.mapValue.width,
                                               basic.mapValue.height));
 
-    // The zoom layers come from the Constant table: loaded as the game
-    // loads it, then the map module hears the config is in.
-    bool constantLoaded = false;
-    mRuntime.CreateObject("ConfigMain")->AddComponent<ConfigMain>()->StartGameLoading(
-        [&constantLoaded] { constantLoaded = true; });
-    MapFrameStepUntil(
-        mRuntime, [&constantLoaded] { return constantLoaded; }, "the Constant table did not load");
-    boot.module->ConfigLoadSuccess();
     MapMain& frame = *MapMain::Instance();
     frame.CreateSufaceLayer();
     frame.MapCameraEnabled(true);
@@ -219,11 +204,9 @@ class MapShowRun {
   }
 
  private:
-  std::shared_ptr<MapValueRes> MapRes(const DemoSceneMapFactory& maps) const {
-    std::shared_ptr<MapValueRes> res;
-    if (mOptions.key == "Homeland" && maps.Home() != nullptr) res = maps.Home()->Res();
-    if (mOptions.key == "PlayerStage" && maps.Stage() != nullptr) res = maps.Stage()->Res();
-    if (res == nullptr) res = LoadMapFile::LoadNormalMap(mOptions.key);
+  // The map from the map loader (the scene maps' own entry for theirs).
+  std::shared_ptr<MapValueRes> MapRes() const {
+    const std::shared_ptr<MapValueRes> res = LoadMapFile::LoadNormalMap(mOptions.key);
     if (res == nullptr || res->basicData == nullptr || res->viewData == nullptr)
       throw std::invalid_argument("map \"" + mOptions.key + "\" did not load with a view");
     return res;
@@ -366,6 +349,7 @@ class MapShowRun {
   const MapShowOptions& mOptions;
   const MapShowPan& mPan;
   const std::optional<TouchScript>& mTouches;
+  const MapFrameInstall& mInstall;
   MapShowResult& mResult;
   MapSufaceLayer* mSuface = nullptr;
 };
@@ -429,7 +413,7 @@ MapShowResult RunMapShow(const MapShowOptions& options) {
     const MapShowConstant constant;
     const MapFrameLua lua(folder);
     Engine::Runtime runtime;
-    MapShowRun(runtime, options, pan, touches, result).Run();
+    MapShowRun(runtime, options, pan, touches, install, result).Run();
     // The objects go while the script state and the maps they reach exist.
     for (const auto& root : runtime.RootObjects()) runtime.DestroyImmediate(root.Get());
   }

@@ -1,10 +1,11 @@
 #pragma once
 
 // `tolvane map show [KEY] [--at C] [--zoom Z] [--pan DX,DY] [--frames N]
-// [--png FILE] [--json]`: draws a demo map headless. The map frame runs on
-// the demo scene maps over the bundled resources (as `tolvane map frame`
-// boots it); the map KEY (Homeland, the default, or PlayerStage) is shown
-// by a map object (app/start/demo_map_view.h) with the camera on cell C
+// [--png FILE] [--json]`: draws a bundled map headless. The map frame runs
+// on the game's scene maps over the bundled resources (as `tolvane map
+// frame` boots it); the map KEY (Homeland, the default, PlayerStage or
+// DemoLand) is shown by a map object (app/cli/map_show_view.h) with the
+// camera on cell C
 // (an index or col,row; default the map's middle) at the base camera size
 // Z (default 12; the map's zoom factor applies). The view area the camera
 // layer takes is synced: the frame's render thread works out the cells

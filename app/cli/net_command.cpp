@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -11,27 +12,33 @@
 #include <thread>
 #include <utility>
 
+#include "account/data_main.h"
+#include "app/cli/map_command.h"
+#include "app/cli/map_frame_run.h"
 #include "app/cli/serve_command.h"
+#include "app/start/login_road.h"
 #include "frame/coroutine_mgr.h"
 #include "frame/frame_components.h"
 #include "frame/game_app.h"
 #include "frame/game_event_manager.h"
 #include "frame/game_re_loading.h"
 #include "frame/loading_comp.h"
-#include "frame/ports/account_port.h"
-#include "frame/ports/data_main_port.h"
 #include "frame/ports/map_port.h"
 #include "frame/ports/net_port.h"
 #include "game_utils/loom.h"
+#include "game_utils/time_helper.h"
 #include "net/net_helper.h"
-#include "net/re_login_stand_in.h"
 #include "net/server_main.h"
 #include "net/server_main_http.h"
 #include "net/testing/loopback_game_server.h"
 #include "net/testing/loopback_http_server.h"
 #include "netlib/http_web_socket.h"
 #include "netlib/web_client.h"
+#include "map/frame/game_module_map.h"
+#include "map/frame/map_main.h"
 #include "platform/engine/runtime.h"
+#include "platform/engine/scene_object.h"
+#include "platform/engine/wall_clock.h"
 #include "protocol/dirpb/directory.pb.h"
 #include "protocol/dirpb/pb_type.pb.h"
 #include "protocol/gamepb/activity_gm_announce.pb.h"
@@ -44,17 +51,20 @@ namespace Engine = Platform::Engine;
 
 constexpr float kNetRunFrame = 1.0f / 32;
 constexpr auto kNetRunWallLimit = std::chrono::seconds(20);
-// A setting of the demo account; never printed.
-constexpr const char* kNetRunToken = "demo-session-token";
 
 // The timeline, filled from the main thread and, through Post, from the
 // socket's thread (drained on the main thread each frame).
 class NetRunTimeline {
  public:
-  explicit NetRunTimeline(Engine::Runtime& runtime) : mRuntime(runtime) {}
+  // The runtime whose frames and time stamp the entries (null: the last
+  // ones seen).
+  void SetRuntime(const Engine::Runtime* runtime) { mRuntime = runtime; }
   void Add(std::string event, std::string detail) {
-    mEntries.push_back(
-        {mRuntime.FrameCount(), mRuntime.Time(), std::move(event), std::move(detail)});
+    if (mRuntime != nullptr) {
+      mFrame = mRuntime->FrameCount();
+      mTime = mRuntime->Time();
+    }
+    mEntries.push_back({mFrame, mTime, std::move(event), std::move(detail)});
   }
   void Post(std::string event, std::string detail) {
     const std::lock_guard guard(mLock);
@@ -69,49 +79,15 @@ class NetRunTimeline {
     for (auto& [event, detail] : posted) Add(std::move(event), std::move(detail));
   }
   std::vector<NetTimelineEntry> Take() { return std::move(mEntries); }
+  const NetTimelineEntry* Last() const { return mEntries.empty() ? nullptr : &mEntries.back(); }
 
  private:
-  Engine::Runtime& mRuntime;
+  const Engine::Runtime* mRuntime = nullptr;
+  int64_t mFrame = 0;
+  double mTime = 0;
   std::mutex mLock;
   std::vector<std::pair<std::string, std::string>> mPosted;
   std::vector<NetTimelineEntry> mEntries;
-};
-
-// The player data the reload asks for: every data part at once.
-class NetRunData final : public IDataMainPort {
- public:
-  explicit NetRunData(NetRunTimeline& timeline) : mTimeline(timeline) {}
-  bool ReLoadData(const Reply&, const LoadStepCallback& loadStep) override {
-    mTimeline.Add("reload", "player data reloaded (5 parts)");
-    if (loadStep) loadStep(5);
-    return true;
-  }
-  void SetEnterGameRepToLua(const Reply& rep) override {
-    if (rep) mTimeline.Add("enter", fmt::format("EnterQXGameRep err {} (the reload's re-entry)", static_cast<int>(rep->err())));
-  }
-
- private:
-  NetRunTimeline& mTimeline;
-};
-
-// The maps the reload leaves and enters: the home on screen.
-class NetRunMaps final : public IMapPort {
- public:
-  explicit NetRunMaps(NetRunTimeline& timeline) : mTimeline(timeline) {}
-  MapTypeEnum CurrentShowMap() const override { return MapTypeEnum::PlayerHome; }
-  void StartEnterHomeMap(std::function<void()> finishAction, bool toForeGround) override {
-    Enter("home", std::move(finishAction), toForeGround);
-  }
-  void StartEnterStageMap(std::function<void()> finishAction, bool toForeGround) override {
-    Enter("stage", std::move(finishAction), toForeGround);
-  }
-
- private:
-  void Enter(const char* map, std::function<void()> finishAction, bool toForeGround) {
-    mTimeline.Add("reload", fmt::format("{} map entered{}", map, toForeGround ? "" : " in the background"));
-    if (finishAction) finishAction();
-  }
-  NetRunTimeline& mTimeline;
 };
 
 // What the run installs in the process, put back however it ends.
@@ -121,9 +97,7 @@ class NetRunScope {
   ~NetRunScope() {
     GameReLoading::Destroy();
     GameEventManager::UnRegistByTag("NetRun");
-    AccountPort::Reset();
-    DataMainPort::Reset();
-    MapPort::Reset();
+    DataMain::SetEnterGameRepToLua = nullptr;
     NetHelper::ToReConnectHandler = nullptr;
     NetPort::Reset();
     ServerMain::SetNetStateChangedDelegate(nullptr);
@@ -152,21 +126,31 @@ NetRunResult RunNet(const NetCommandOptions& options) {
   // the socket's thread too.
   std::atomic<int32_t> lastState{0};
   std::atomic<int32_t> endState{0};
+  NetRunTimeline timeline;
+  // The maps the reload leaves and enters again: the game's, over the
+  // bundled resources, their entries and leaves on the timeline.
+  const std::filesystem::path folder = MapResourceFolder("");
+  const MapResourceScope resources(folder);
+  const MapFrameInstall maps([&timeline](const std::string& text) { timeline.Add("map", text); });
+  const MapFrameLua lua(folder);
   Engine::Runtime runtime;
-  RegisterFrameComponents(runtime.Registry());
   ServerMain::RegisterType(runtime.Registry());
-  runtime.SetTimeScale(options.scale);
-  // The first scene: the application's keyed routines and the connection.
-  const auto root = runtime.CreateObject("GameRoot");
-  root->AddComponent<CoroutineMgr>();
-  root->AddComponent<GameEventManager>();
-  GameApp::SetLoadingComp(root->AddComponent<LoadingComp>().Get());
-  ServerMain* server = root->AddComponent<ServerMain>().Get();
   Loom::Initialize();
+  timeline.SetRuntime(&runtime);
+  // The first scene: the application's keyed routines, the modules with
+  // their maps, the loading tasks and the connection.
+  const MapFrameBoot boot = BootMapFrame(runtime, maps.Maps());
+  Engine::WallClock::UseReal();  // the connection's waits run on the real clock
+  Engine::SceneObject& root = CoroutineMgr::Instance()->GetSceneObject();
+  GameApp::SetLoadingComp(root.AddComponent<LoadingComp>().Get());
+  ServerMain* server = root.AddComponent<ServerMain>().Get();
   // The composition root hands the frame the real connection.
   NetPort::Install(ServerMain::MakeNetPort());
-  NetRunTimeline timeline(runtime);
-  ServerMain::SetNetStateChangedDelegate([&timeline, &runtime, &result, &lastState, &endState](NetStateEnum state) {
+  runtime.AddFrameTicker([&timeline] { timeline.Drain(); });
+  std::atomic<int32_t> connects{0};
+  ServerMain::SetNetStateChangedDelegate([&timeline, &runtime, &result, &connects, &lastState,
+                                          &endState](NetStateEnum state) {
+    if (state == NetStateEnum::CONNECT_SUCCESS) ++connects;
     lastState = static_cast<int32_t>(state);
     // The route back to the login panel: nothing of this run comes after it.
     if (state == NetStateEnum::CONNECT_STOP || state == NetStateEnum::SOCKET_CONNECT_ERROR) {
@@ -187,12 +171,8 @@ NetRunResult RunNet(const NetCommandOptions& options) {
   });
   runtime.Step(kNetRunFrame);
 
-  const ReLoginStandIn account({"127.0.0.1", port, 3, 5001, 77, kNetRunToken});
   bool done = false;
-  const auto onPush = [&](const gamepb::PlayerLevelS2C& level) {
-    timeline.Add(
-        "push", fmt::format("PlayerLevelS2C userLevel {} (gzip body, decoded)", level.userlevel()));
-  };
+  int32_t pushes = 0;
   const auto sendGm = [&] {
     gamepb::AdminCmdReq req;
     req.set_cmd("setPF 1");
@@ -206,28 +186,39 @@ NetRunResult RunNet(const NetCommandOptions& options) {
                  sent ? "AdminCmdReq \"setPF 1\" sent" : "AdminCmdReq dropped: no connection");
     if (!sent) done = true;
   };
-  const auto onEntered = [&](int32_t code, ReLoginStandIn::Reply rep) {
-    if (code != 0 || rep == nullptr) {
-      timeline.Add("enter", fmt::format("failed ({})", code));
-      done = true;
-      return;
-    }
-    timeline.Add("enter",
-                 fmt::format("EnterQXGameRep err {}, server time {}", static_cast<int>(rep->err()),
-                             rep->curtime() != 0 ? "set" : "unset"));
-    ServerMain::Catch<gamepb::PlayerLevelS2C>(onPush);
+  // The account enters through the login road, as the login panel's
+  // scripts lead it; the scripts catch the server's pushes once in.
+  LoginRoadOptions login;
+  login.server = 2;
+  login.refusedDirectory = false;
+  if (local) login.game = &local->Server();
+  else login.gamePort = port;
+  login.onEntry = [&] {
+    timeline.Add("enter", fmt::format("EnterQXGameRep err 0, server time {}",
+                                      TimeHelper::ServerTimeOffset() != 0 ? "set" : "unset"));
   };
+  // The player data takes the server's level push (a gzip body) and tells
+  // the game; the first one is the timeline's.
+  GameEventManager::RegistEvent("PlayerLevelUpdate", "NetRun", [&](const std::string&, const GameEventManager::EventArgs&) {
+    if (pushes++ == 0)
+      timeline.Add("push", fmt::format("PlayerLevelS2C (gzip body, decoded): the player's level is {}",
+                                       DataMain::userInfo != nullptr ? DataMain::userInfo->level() : 0));
+  });
   // After a loss the script layer's reconnect hook starts the reload, which
-  // enters again through the account and ends with "ClientEnterGame".
-  AccountPort::Install(account.MakeAccountPort());
-  DataMainPort::Install(std::make_shared<NetRunData>(timeline));
-  MapPort::Install(std::make_shared<NetRunMaps>(timeline));
+  // enters again through the account, reloads the player data and ends
+  // with "ClientEnterGame".
+  DataMain::SetEnterGameRepToLua = [&timeline](std::shared_ptr<const gamepb::EnterQXGameRep> rep) {
+    if (rep) timeline.Add("enter", fmt::format("EnterQXGameRep err {} (the reload's re-entry)", static_cast<int>(rep->err())));
+  };
   NetHelper::ToReConnectHandler = [&] {
     result.reconnected = true;
     timeline.Add("reconnect", "hook: the reload starts");
     GameReLoading::Instance()->Start();
     return true;
   };
+  GameEventManager::RegistEvent("ResetGameData", "NetRun", [&](const std::string& key, const GameEventManager::EventArgs&) {
+    timeline.Add("reload", key + ": the player data reloads");
+  });
   GameEventManager::RegistEvent("ClientEnterGame", "NetRun",
                                 [&](const std::string& key, const GameEventManager::EventArgs&) {
                                   result.reloaded = true;
@@ -235,8 +226,24 @@ NetRunResult RunNet(const NetCommandOptions& options) {
                                   sendGm();
                                 });
 
-  timeline.Add("connect", fmt::format("127.0.0.1:{}", port));
-  account.ReLoginGameServer(onEntered);
+  timeline.Add("connect", fmt::format("127.0.0.1:{} through the login road", port));
+  LoginRoad road(runtime, login);
+  const LoginRoadResult& entered = road.Enter();
+  timeline.Add("login", fmt::format("server {}, player {}: the enter-game load at {}", entered.server,
+                                    entered.playerId, entered.progress.empty() ? 0 : entered.progress.back()));
+  // As the scripts go on once in: the script layer's five data parts
+  // (all loaded at once from here on), the home map in front.
+  DataMain::FuncLuaDataTotalLoadCount = [] { return 5; };
+  DataMain::FuncLuaDataLoadProgress = [] { return 5; };
+  GameApp::InGame = true;
+  bool home = false;
+  boot.module->StartEnterHomeMap([&home] { home = true; }, true);
+  MapFrameStepUntil(runtime, [&home] { return home; }, "the home map was not entered");
+  // The scripts say which map is on screen.
+  if (MapMain* frame = MapMain::Instance()) frame->CurrentShowMap = MapTypeEnum::PlayerHome;
+  timeline.Add("map", "home map entered, on screen");
+  // Engine time runs faster from here on: the heartbeat's waits pass quickly.
+  runtime.SetTimeScale(options.scale);
 
   // Pings as the game bridge keeps them: the first sets reqP, the next two
   // count up, the fourth raises the loss.
@@ -245,13 +252,14 @@ NetRunResult RunNet(const NetCommandOptions& options) {
   const auto end = std::chrono::steady_clock::now() + kNetRunWallLimit;
   while (!done && endState.load() == 0) {
     if (std::chrono::steady_clock::now() > end) {
-      const char* last = NetStateName(static_cast<NetStateEnum>(lastState.load()));
-      throw std::runtime_error(
-          fmt::format("the connection run did not finish within {} s (frame {}, {})", kNetRunWallLimit.count(),
-                      runtime.FrameCount(), *last != '\0' ? fmt::format("last state {}", last) : "no state raised"));
+      const char* state = NetStateName(static_cast<NetStateEnum>(lastState.load()));
+      const NetTimelineEntry* last = timeline.Last();
+      throw std::runtime_error(fmt::format("the connection run did not finish within {} s (frame {}, {}{})",
+                                           kNetRunWallLimit.count(), runtime.FrameCount(),
+                                           *state != '\0' ? fmt::format("last state {}", state) : "no state raised",
+                                           last != nullptr ? "; last " + last->event + " " + last->detail : ""));
     }
     runtime.Step(kNetRunFrame);
-    timeline.Drain();
     const bool reqP = server->Game().reqP.load();
     const int tries = server->Game().heartTryCount.load();
     if ((reqP && !lastReqP) || tries > lastTry) {
@@ -267,8 +275,10 @@ NetRunResult RunNet(const NetCommandOptions& options) {
   result.endState = NetStateName(static_cast<NetStateEnum>(endState.load()));
   ServerMain::CloseNet();
   timeline.Add("close", "ServerMain CloseNet");
+  result.connections = local ? local->Connections() : connects.load();
+  // What the engine tells while it goes away is past the run.
+  timeline.SetRuntime(nullptr);
   result.timeline = timeline.Take();
-  result.connections = local ? local->Connections() : account.Attempts();
   return result;
 }
 

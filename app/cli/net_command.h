@@ -2,17 +2,20 @@
 
 // `tolvane net [--port N] [--scale X]`: one run of the game connection,
 // headless, against the demo game server (`tolvane serve game`; in this
-// process unless --port names a running one on 127.0.0.1). It prints the
-// timeline: connect, enter the game, a gzip push decoded and dispatched,
-// the heartbeat's pings while the server ignores them, the loss 20 s of
+// process unless --port names a running one on 127.0.0.1). The map frame
+// comes up with the game's scene maps (app/cli/map_frame_run.h), the
+// player enters the game through the login road (app/start/login_road.h)
+// and the home map in front. It prints the timeline: connect, enter the
+// game, a gzip push decoded and handed to the player data, the
+// heartbeat's pings while the server ignores them, the loss 20 s of
 // engine time after the last frame, the reconnect hook starting the reload
 // (GameReLoading: the maps left, the account's re-entry, the player data
-// and the maps again, "ClientEnterGame"), and a GM command answered by the
-// server. Engine time runs X times faster than frames of
-// 1/32 s (default 8), so the run takes little wall time; it ends by itself
-// and fails when a step does not come within its bound, or when the
-// connection takes the road back to the login panel (a server gone for
-// good), naming the state it reached.
+// reloaded, the maps entered again, "ClientEnterGame"), and a GM command
+// answered by the server. Once in the game, engine time runs X times
+// faster than frames of 1/32 s (default 8), so the run takes little wall
+// time; it ends by itself and fails when a step does not come within its
+// bound, or when the connection takes the road back to the login panel
+// (a server gone for good), naming the state it reached.
 //
 // `tolvane net --http`: instead, one post of dirpb.ServerListReq through the
 // HTTP message channel to a loopback HTTP server in this process, which

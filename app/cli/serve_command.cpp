@@ -30,9 +30,16 @@ int ServeCount(const std::vector<LoopbackGameServer::Frame>& frames, const char*
 }  // namespace
 
 DemoGameServer::DemoGameServer(int port) : mServer(std::make_unique<LoopbackGameServer>(port)) {
-  gamepb::EnterQXGameRep entered;
-  entered.set_curtime(TimeHelper::NowUnixStamp());
-  mServer->OnRequest(LoopbackGameServer::IdOf(gamepb::EnterQXGameReq()), entered);
+  // The entry is answered with the server's time and the entering
+  // player's base info.
+  mServer->OnRequestFn(LoopbackGameServer::IdOf(gamepb::EnterQXGameReq()), [](const LoopbackGameServer::Frame& frame) {
+    gamepb::EnterQXGameReq request;
+    gamepb::EnterQXGameRep entered;
+    entered.set_curtime(TimeHelper::NowUnixStamp());
+    if (request.ParseFromString(frame.body)) entered.mutable_baseinfo()->set_userid(request.playerid());
+    return std::vector<std::string>{
+        LoopbackGameServer::EncodeFrame(LoopbackGameServer::IdOf(entered), entered.SerializeAsString())};
+  });
   gamepb::AdminCmdRep done;
   done.set_success(true);
   done.set_errstr("Succes");

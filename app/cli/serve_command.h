@@ -3,7 +3,8 @@
 // `tolvane serve game [--port N] [--seconds S]`: a loopback game server
 // for `tolvane net --port N`, on 127.0.0.1 only, that stops by itself
 // after S seconds (wall clock). It plays the demo's server side: it
-// answers EnterQXGameReq (EnterQXGameRep, err 0, with the server time) and
+// answers EnterQXGameReq (EnterQXGameRep, err 0, with the server time and
+// the entering player's id in the base info) and
 // AdminCmdReq (AdminCmdRep "Succes"); after each entry it pushes a
 // gzip-compressed PlayerLevelS2C; on the first connection it leaves pings
 // unanswered (the client's heartbeat loses it), on later ones it answers

@@ -429,9 +429,9 @@ StRun StRunRoad(const StageOptions& options) {
   ReadyLoginEngine(runtime);
   StRun run;
   LoginRoadOptions login;
-  login.entered = [&](Engine::Runtime& rt, NetTesting::LoopbackGameServer& game) {
+  login.entered = [&](Engine::Runtime& rt, NetTesting::LoopbackGameServer* game) {
     StRoad road(rt, options, run);
-    road.Go(game);
+    road.Go(*game);
   };
   RunLoginRoad(runtime, login);
   return run;

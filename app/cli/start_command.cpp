@@ -21,9 +21,9 @@ std::string StartFrameText(const nlohmann::json& record, const char* key) {
 
 }  // namespace
 
-int32_t RunStartCommand(const StartDemoOptions& options, CommandOutput& out) {
+int32_t RunStartCommand(const StartOptions& options, CommandOutput& out) {
   const auto began = std::chrono::steady_clock::now();
-  StartDemoResult r = RunStartDemo(options);
+  StartResult r = RunStart(options);
   const double wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
 
   nlohmann::json lines = nlohmann::json::array();

@@ -1,6 +1,6 @@
 #pragma once
 
-// `tolvane start`: the client starts headless (app/start/demo_boot.h) and
+// `tolvane start`: the client starts headless (app/start/client_start.h) and
 // the timeline of its start is printed up to the login panel's "OnShow",
 // one line per happening with its frame, followed by what the chosen
 // scenario does after it (a short or a long pause, a quit). The timeline
@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "app/cli/command_output.h"
-#include "app/start/demo_boot.h"
+#include "app/start/client_start.h"
 
 namespace tolvane {
 
@@ -20,9 +20,11 @@ namespace tolvane {
 // `console`, the game modules ("modules"), the frame the game was entered
 // in ("entered"), the pop-ups ("popups"), the function bar's functions
 // and red dots ("functions", "dots") and "console", kept for the
-// developer console. Returns the number of error entries of the engine
-// log (0 for a sound start), with the first recorded in `out`. Throws as
-// RunStartDemo.
-int32_t RunStartCommand(const StartDemoOptions& options, CommandOutput& out);
+// developer console; with `login` or `console`, the login road's steps
+// ("login", as `tolvane login` prints them). Returns the number of error
+// entries of the engine log (0 for a sound start) and of log lines that
+// carried a token, with the first failure recorded in `out`. Throws as
+// RunStart.
+int32_t RunStartCommand(const StartOptions& options, CommandOutput& out);
 
 }  // namespace tolvane

@@ -19,13 +19,13 @@ namespace tolvane {
 
 namespace {
 
-void GsmTell(const DemoMapNotice& notice, const std::string& text) {
-  if (notice) notice(DemoMapNote::Happening, text);
+void GsmTell(const GameMapNotice& notice, const std::string& text) {
+  if (notice) notice(text);
 }
 
 // The scripts' part in the home scene's entry (the glue's), and the map
 // camera, which the player's home turns on when it is entered.
-void GsmGlueHome(SceneHomeMap& scene, const DemoMapNotice& notice) {
+void GsmGlueHome(SceneHomeMap& scene, const GameMapNotice& notice) {
   GlueSceneHomeMap(scene);
   auto withCamera = [notice](std::function<void()> glue, const char* how) {
     return [notice, glue = std::move(glue), how] {
@@ -46,7 +46,7 @@ void GsmGlueHome(SceneHomeMap& scene, const DemoMapNotice& notice) {
 
 // The scripts' part in the stage (the glue's), with its entries and
 // leave told.
-void GsmGlueStage(SceneStageMap& scene, const DemoMapNotice& notice) {
+void GsmGlueStage(SceneStageMap& scene, const GameMapNotice& notice) {
   GlueSceneStageMap(scene);
   if (StageMapObject* view = scene.StageObject()) GlueStageMapObject(*view);
   scene.EnterLocalMapHandler = [notice, glue = std::move(scene.EnterLocalMapHandler)] {
@@ -64,7 +64,7 @@ void GsmGlueStage(SceneStageMap& scene, const DemoMapNotice& notice) {
 
 }  // namespace
 
-GameSceneMapFactory::GameSceneMapFactory(DemoMapNotice notice) : mNotice(std::move(notice)) {}
+GameSceneMapFactory::GameSceneMapFactory(GameMapNotice notice) : mNotice(std::move(notice)) {}
 
 void GameSceneMapFactory::LoadSceneHomeMap(Progress progress, std::function<void(std::shared_ptr<IHomeSceneMap>)> done) {
   SceneHomeMap::LoadSceneHomeMap(

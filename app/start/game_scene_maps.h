@@ -1,11 +1,11 @@
 #pragma once
 
 // GameSceneMapFactory: the map module's scene maps in the program: the
-// home's older scene (SceneHomeMap) and the visited home
+// home's older scene (SceneHomeMap) with its view (MapHomeObject, when the
+// composition installs its loader) and the visited home
 // (SceneOtherHomeMap) from the home subsystem, and the personal stage
-// (SceneStageMap) with its view when the map frame is up. Neither home
-// scene has a view yet (the view layer is still to come), so they load,
-// tick, enter and leave without one.
+// (SceneStageMap) with its view when the map frame is up, all over the
+// bundled map assets "Homeland" and "PlayerStage" of the resource folder.
 //
 // The home scene's entry completes as the scripts complete it, through
 // the home script glue; the glue also turns the map camera on, as the
@@ -16,9 +16,11 @@
 // Threading: main thread only; a load's progress comes on the loader's
 // thread and is passed on untouched.
 
+#include <functional>
 #include <memory>
+#include <string>
 
-#include "app/start/demo_scene_maps.h"
+#include "map/ports/i_scene_map_factory.h"
 
 class SceneHomeMap;
 class SceneOtherHomeMap;
@@ -26,9 +28,12 @@ class SceneStageMap;
 
 namespace tolvane {
 
+// What the scene maps tell as they load, enter and leave: a line each.
+using GameMapNotice = std::function<void(const std::string& text)>;
+
 class GameSceneMapFactory final : public ISceneMapFactory {
  public:
-  explicit GameSceneMapFactory(DemoMapNotice notice);
+  explicit GameSceneMapFactory(GameMapNotice notice);
 
   void LoadSceneHomeMap(Progress progress, std::function<void(std::shared_ptr<IHomeSceneMap>)> done) override;
   void LoadSceneStageMap(Progress progress, std::function<void(std::shared_ptr<IStageSceneMap>)> done) override;
@@ -40,7 +45,7 @@ class GameSceneMapFactory final : public ISceneMapFactory {
   const std::shared_ptr<SceneStageMap>& Stage() const noexcept { return mStage; }
 
  private:
-  DemoMapNotice mNotice;
+  GameMapNotice mNotice;
   std::shared_ptr<SceneHomeMap> mHome;
   std::shared_ptr<SceneOtherHomeMap> mOtherHome;
   std::shared_ptr<SceneStageMap> mStage;

@@ -23,6 +23,7 @@
 #include "account/testing/loopback_directory_server.h"
 #include "frame/coroutine_mgr.h"
 #include "frame/frame_components.h"
+#include "frame/game_all_to_oneself_manager.h"
 #include "frame/game_app.h"
 #include "frame/game_event_manager.h"
 #include "frame/game_setting.h"
@@ -72,10 +73,21 @@ constexpr int32_t kRoadScriptParts = 4;
 
 // The road's servers: a directory host that also plays the directory
 // server (files and dirpb posts), a login server (loginpb posts and the
-// address file of one game server) and the game server.
+// address file of one game server) and the game server, the road's own
+// unless the options name one.
 class LoginRoadServers {
  public:
-  LoginRoadServers(const std::string& version, bool refusedDirectory) : login("loginpb") {
+  LoginRoadServers(const std::string& version, const LoginRoadOptions& options)
+      : login("loginpb"), playerId(options.playerId != 0 ? options.playerId : kRoadOldPlayerId) {
+    if (options.game != nullptr) {
+      game = options.game;
+    } else if (options.gamePort == 0) {
+      mOwnGame = std::make_unique<NetTesting::LoopbackGameServer>();
+      game = mOwnGame.get();
+    }
+    const AccountTesting::DirectoryEndpoint gameAt =
+        game != nullptr ? AccountTesting::DirectoryEndpoint{"127.0.0.1", game->Port()}
+                        : AccountTesting::DirectoryEndpoint{options.gameHost, options.gamePort};
     const std::string prefix = std::string("/") + kRoadCountry + "/" + (version.empty() ? "" : version + "/");
     using AccountTesting::DirectoryEndpoint;
     using AccountTesting::DirectoryServerEntry;
@@ -86,36 +98,43 @@ class LoginRoadServers {
                                                 {3, 1, "Eastmere", "Old realms", "127.0.0.1", login.Port()}}));
     // The first directory server refuses: the posts fail over to the second.
     std::vector<DirectoryEndpoint> dirs;
-    if (refusedDirectory) dirs.push_back({"127.0.0.1", AccountTesting::LoopbackDirectoryServer::RefusedPort()});
+    if (options.refusedDirectory) dirs.push_back({"127.0.0.1", AccountTesting::LoopbackDirectoryServer::RefusedPort()});
     dirs.push_back({"127.0.0.1", dir.Port()});
     dir.SetFile(prefix + "server_dir_list.json", AccountTesting::ServerDirListJson(dirs, {{"127.0.0.1", login.Port()}}));
-    const std::string address = AccountTesting::ServerAddressJson({"127.0.0.1", game.Port()}, {"127.0.0.1", login.Port()});
+    const std::string address = AccountTesting::ServerAddressJson(gameAt, {"127.0.0.1", login.Port()});
     dir.SetFile(std::string("/") + kRoadCountry + "/server_list.json", address);
     login.SetFile(std::string("/") + kRoadCountry + "/server_list.json", address);
-    dir.SetResponder([](const google::protobuf::Message& request) { return DirectoryReply(request); });
+    dir.SetResponder([this](const google::protobuf::Message& request) { return DirectoryReply(request); });
     login.SetResponder([this](const google::protobuf::Message& request) { return LoginReply(request); });
   }
 
-  // The game server's answers once the player is known.
-  void ScriptGame(int64_t playerId, int64_t serverTime) {
+  // The game server's answers once the player is known (a server outside
+  // the process gives its own).
+  void ScriptGame(int64_t player, int64_t serverTime) {
+    if (game == nullptr) return;
     gamepb::CreatePlayerRep created;
     created.mutable_info()->set_playerid(kRoadNewPlayerId);
-    game.OnRequest(NetTesting::LoopbackGameServer::IdOf(gamepb::CreatePlayerReq()), created);
+    game->OnRequest(NetTesting::LoopbackGameServer::IdOf(gamepb::CreatePlayerReq()), created);
     gamepb::EnterQXGameRep entered;
     entered.set_curtime(serverTime);
     entered.set_openservertime(1'767'000'000);
-    entered.mutable_baseinfo()->set_userid(playerId);
+    entered.mutable_baseinfo()->set_userid(player);
     entered.mutable_baseinfo()->set_level(12);
     entered.mutable_info()->add_guideid(0b1011);
-    game.OnRequest(NetTesting::LoopbackGameServer::IdOf(gamepb::EnterQXGameReq()), entered);
+    // Its answer, over one the server gave before.
+    const std::string frame = NetTesting::LoopbackGameServer::EncodeFrame(
+        NetTesting::LoopbackGameServer::IdOf(entered), entered.SerializeAsString());
+    game->OnRequestFn(NetTesting::LoopbackGameServer::IdOf(gamepb::EnterQXGameReq()),
+                      [frame](const NetTesting::LoopbackGameServer::Frame&) { return std::vector<std::string>{frame}; });
   }
 
   AccountTesting::LoopbackDirectoryServer dir;
   AccountTesting::LoopbackDirectoryServer login;
-  NetTesting::LoopbackGameServer game;
+  NetTesting::LoopbackGameServer* game = nullptr;  // null: outside the process
+  const int64_t playerId;
 
  private:
-  static std::shared_ptr<google::protobuf::Message> DirectoryReply(const google::protobuf::Message& request) {
+  std::shared_ptr<google::protobuf::Message> DirectoryReply(const google::protobuf::Message& request) const {
     const std::string& type = request.GetDescriptor()->name();
     if (type == "ServerListReq") {
       auto rep = std::make_shared<dirpb::ServerListRep>();
@@ -133,7 +152,7 @@ class LoginRoadServers {
       rep->set_expiretime(1'900'000'000);
       dirpb::UserInfo* user = rep->add_accounts()->mutable_userinfo();
       user->set_sid(2);
-      user->set_playerid(kRoadOldPlayerId);
+      user->set_playerid(playerId);
       user->set_accountid(kRoadAccountId);
       user->set_username("Ilse");
       return rep;
@@ -187,6 +206,8 @@ class LoginRoadServers {
     }
     return nullptr;
   }
+
+  std::unique_ptr<NetTesting::LoopbackGameServer> mOwnGame;
 };
 
 namespace {
@@ -221,42 +242,6 @@ class RoadRun {
   int64_t mStart = mRuntime.FrameCount();
 };
 
-// What the road changes of the process, put back when it ends.
-class RoadScope {
- public:
-  RoadScope() : mNotice(Fun::NoticeLv.load()) {
-    GameAccount::ResetForTests();
-    DataCenter::ServerData::Destroy();
-    AccountPort::Install(MakeGameAccountPort());
-    DataMainPort::Install(MakeDataMainPort());
-    NetNeighbourPort::Install(MakeAccountNetNeighbourPort([] { IMSDKCenter::Outer(); }));
-    MakeChatClientPorts();
-    PlayerMailsPort::Install(MakePlayerMailsPort());
-    InstallWriteMailPort();
-    Fun::NoticeLv = 1;  // every login line reaches the log, to be checked
-  }
-  ~RoadScope() {
-    DataMain::FuncLuaDataTotalLoadCount = nullptr;
-    DataMain::FuncLuaDataLoadProgress = nullptr;
-    Fun::NoticeLv = mNotice;
-    AccountPort::Reset();
-    DataMainPort::Reset();
-    NetNeighbourPort::Reset();
-    ChatPort::Reset();
-    ChatLoginPort::Reset();
-    PlayerMailsPort::Reset();
-    UIWriteMailPort::Reset();
-    ServerMain::CloseNet();
-    DataCenter::ServerData::Destroy();
-    GameAccount::ResetForTests();
-  }
-  RoadScope(const RoadScope&) = delete;
-  RoadScope& operator=(const RoadScope&) = delete;
-
- private:
-  int32_t mNotice;
-};
-
 std::shared_ptr<int> RoadFlag() { return std::make_shared<int>(0); }
 
 void RoadEnsureComponents(Engine::Runtime& runtime) {
@@ -276,14 +261,89 @@ void RoadEnsureComponents(Engine::Runtime& runtime) {
 
 }  // namespace
 
-LoginRoadResult RunLoginRoad(Engine::Runtime& runtime, const LoginRoadOptions& options) {
-  LoginRoadResult result;
+// What the road changes of the process, put back as it found them when
+// it ends: the account's ports to the frame, the player data's mail and
+// chat ports, the login state, the server clock, the pop-up queue and
+// the log's notice level.
+class LoginRoad::Scope {
+ public:
+  Scope()
+      : mNotice(Fun::NoticeLv.load()),
+        mAccount(AccountPort::Get()),
+        mDataMain(DataMainPort::Get()),
+        mNeighbour(NetNeighbourPort::Get()),
+        mChat(ChatPort::Get()),
+        mChatLogin(ChatLoginPort::Get()),
+        mMails(PlayerMailsPort::Get()),
+        mWriteMail(UIWriteMailPort::Get()) {
+    GameAccount::ResetForTests();
+    DataCenter::ServerData::Destroy();
+    AccountPort::Install(MakeGameAccountPort());
+    DataMainPort::Install(MakeDataMainPort());
+    NetNeighbourPort::Install(MakeAccountNetNeighbourPort([] { IMSDKCenter::Outer(); }));
+    MakeChatClientPorts();
+    PlayerMailsPort::Install(MakePlayerMailsPort());
+    InstallWriteMailPort();
+    Fun::NoticeLv = 1;  // every login line reaches the log, to be checked
+  }
+  ~Scope() {
+    DataMain::FuncLuaDataTotalLoadCount = nullptr;
+    DataMain::FuncLuaDataLoadProgress = nullptr;
+    Fun::NoticeLv = mNotice;
+    ServerMain::CloseNet();
+    AccountPort::Install(mAccount);
+    DataMainPort::Install(mDataMain);
+    NetNeighbourPort::Install(mNeighbour);
+    ChatPort::Install(mChat);
+    ChatLoginPort::Install(mChatLogin);
+    PlayerMailsPort::Install(mMails);
+    UIWriteMailPort::Install(mWriteMail);
+    DataCenter::ServerData::Destroy();
+    GameAccount::ResetForTests();
+    // The game is left with the road: the clock the entry set and the
+    // pop-ups the entered game queued (the server's level-ups) go.
+    TimeHelper::ClearServerTime();
+    GameAllToOneselfManager::Instance()->Stop();
+  }
+  Scope(const Scope&) = delete;
+  Scope& operator=(const Scope&) = delete;
+
+  Engine::LogCapture logs;
+
+ private:
+  int32_t mNotice;
+  std::shared_ptr<IAccountPort> mAccount;
+  std::shared_ptr<IDataMainPort> mDataMain;
+  std::shared_ptr<INetNeighbourPort> mNeighbour;
+  std::shared_ptr<IChatPort> mChat;
+  std::shared_ptr<IChatLoginPort> mChatLogin;
+  std::shared_ptr<IPlayerMailsPort> mMails;
+  std::shared_ptr<IUIWriteMailPort> mWriteMail;
+};
+
+LoginRoad::LoginRoad(Engine::Runtime& runtime, LoginRoadOptions options)
+    : mRuntime(runtime), mOptions(std::move(options)) {
   RoadEnsureComponents(runtime);
   const std::string version = GameApp::Instance() != nullptr ? GameApp::Instance()->MainGameAppVersion : std::string();
-  LoginRoadServers servers(version, options.refusedDirectory);
-  Engine::LogCapture logs;
-  RoadScope scope;
-  RoadRun road(runtime, result);
+  mServers = std::make_unique<LoginRoadServers>(version, mOptions);
+  mScope = std::make_unique<Scope>();
+}
+
+LoginRoad::~LoginRoad() {
+  // The connection closes before its server goes.
+  mScope.reset();
+  mServers.reset();
+}
+
+NetTesting::LoopbackGameServer* LoginRoad::Game() const noexcept { return mServers->game; }
+
+const LoginRoadResult& LoginRoad::Enter() {
+  if (mEntered) return mResult;
+  mEntered = true;
+  LoginRoadResult& result = mResult;
+  LoginRoadServers& servers = *mServers;
+  const LoginRoadOptions& options = mOptions;
+  RoadRun road(mRuntime, result);
   GameSetting::IP = "127.0.0.1";
   GameSetting::Post = servers.dir.Port();
   GameSetting::Country = kRoadCountry;
@@ -384,23 +444,29 @@ LoginRoadResult RunLoginRoad(Engine::Runtime& runtime, const LoginRoadOptions& o
     result.created = true;
     road.Line("create", fmt::format("player {} created", GameAccount::PlayerID));
   }
-  road.Line("connect", fmt::format("connected to {}:{}", GameAccount::serverAddress->gameAddress.ip,
-                                   GameAccount::serverAddress->gameAddress.port));
+  road.Line("connect", fmt::format("connected to {}:{}{}", GameAccount::serverAddress->gameAddress.ip,
+                                   GameAccount::serverAddress->gameAddress.port,
+                                   servers.game != nullptr ? "" : " (outside this process)"));
 
   auto entered = RoadFlag();
-  GameAccount::RequestEnterGame([entered](const GameAccount::EnterGameRep&) { *entered = 1; });
+  GameAccount::RequestEnterGame([entered, onEntry = options.onEntry](const GameAccount::EnterGameRep&) {
+    *entered = 1;
+    if (onEntry) onEntry();
+  });
   road.Expect("the entry", entered);
   result.entered = true;
   result.playerId = DataMain::userID;
   result.clockOffsetMs = TimeHelper::ServerTimeOffset();
   road.Line("enter", fmt::format("player {} entered; server clock {} ms ahead of this device", result.playerId,
                                  result.clockOffsetMs));
-  // The server hands out a fresh token on the open connection.
-  gamepb::TokenUpdateS2C push;
-  push.set_token(kRoadPushedToken);
-  servers.game.Push(push);
-  road.Await("the token push", [] { return GameAccount::gameToken.str() == kRoadPushedToken; });
-  road.Line("enter", "the server replaced the game token");
+  if (servers.game != nullptr) {
+    // The server hands out a fresh token on the open connection.
+    gamepb::TokenUpdateS2C push;
+    push.set_token(kRoadPushedToken);
+    servers.game->Push(push);
+    road.Await("the token push", [] { return GameAccount::gameToken.str() == kRoadPushedToken; });
+    road.Line("enter", "the server replaced the game token");
+  }
 
   // The script layer's data parts: one more loaded each frame.
   auto loaded = std::make_shared<int32_t>(0);
@@ -415,13 +481,25 @@ LoginRoadResult RunLoginRoad(Engine::Runtime& runtime, const LoginRoadOptions& o
   std::string progress;
   for (const int32_t p : result.progress) progress += fmt::format("{}{}", progress.empty() ? "" : " ", p);
   road.Line("load", "progress " + progress);
-  if (options.entered) options.entered(runtime, servers.game);
-
-  for (const std::string& line : logs.Lines())
-    for (const char* secret : {kRoadDirToken, kRoadLineUpToken, kRoadGameToken, kRoadPushedToken})
-      if (line.find(secret) != std::string::npos) ++result.tokenLines;
-  road.Line("log", fmt::format("{} log lines written, {} with a token", logs.Lines().size(), result.tokenLines));
   return result;
+}
+
+const LoginRoadResult& LoginRoad::Finish() {
+  mResult.tokenLines = 0;
+  const std::vector<std::string> lines = mScope->logs.Lines();
+  for (const std::string& line : lines)
+    for (const char* secret : {kRoadDirToken, kRoadLineUpToken, kRoadGameToken, kRoadPushedToken})
+      if (line.find(secret) != std::string::npos) ++mResult.tokenLines;
+  RoadRun(mRuntime, mResult)
+      .Line("log", fmt::format("{} log lines written, {} with a token", lines.size(), mResult.tokenLines));
+  return mResult;
+}
+
+LoginRoadResult RunLoginRoad(Engine::Runtime& runtime, const LoginRoadOptions& options) {
+  LoginRoad road(runtime, options);
+  road.Enter();
+  if (options.entered) options.entered(runtime, road.Game());
+  return road.Finish();
 }
 
 void ReadyLoginEngine(Engine::Runtime& runtime) {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/start/demo_boot.h"
+#include "app/start/client_start.h"
 
 namespace Platform::Engine {
 class Runtime;

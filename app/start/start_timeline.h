@@ -2,7 +2,8 @@
 
 // StartTimeline: what happens while the client starts, one line per
 // happening, each stamped with the engine frame it happened in. The boot
-// and its stand-ins add their own lines; every engine log line joins in.
+// and what watches the start add their own lines; every engine log line
+// joins in.
 // A log line from a worker thread takes the frame the main thread last saw.
 //
 // Threading: Add and the log lines from any thread; the rest on the thread

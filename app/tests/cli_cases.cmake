@@ -44,7 +44,7 @@ set(cases
   "net,--http,--json|ok|out|^{\"answered\":true,\"err\":0,\"pages\":.{\"bytes\":122,\"client\":\"WebClient\",\"error\":\"\",\"title\":\"Tolvane servers\"[^\n]*{\"bytes\":122,\"client\":\"HttpWebSocket\",\"error\":\"\",\"title\":\"Tolvane servers\"[^\n]*.,\"request\":{\"bytes\":4,\"id\":10,\"type\":\"dirpb.ServerListReq\"},\"servers\":.{\"open\":true,\"sid\":1,\"status\":\"Status_Normal\"},{\"open\":false,\"sid\":2,\"status\":\"Status_Full\"}.}\n$"
   "net,--http,--port,5|fail|err|^tolvane: --port is not read with --http\n$"
   "net,--scale,0.5|fail|err|^tolvane: --scale must be 1..64\n$"
-  "net,--port,1|fail|err|^tolvane: the connection was not restored\n$"
+  "net,--port,1|fail|err|^tolvane: login road: the connection failed\n$"
   "net,--data,/tmp|fail|err|^tolvane: --data is read by `tolvane xml` only. `tolvane net` reads no data\n$"
   "serve,game,--seconds,0.2,--json|ok|out|^{\"commands\":0,\"connections\":0,\"entries\":0,\"host\":\"127.0.0.1\",\"port\":[0-9]+,\"seconds\":0.2}\n$"
   "serve,game,--seconds,0|fail|err|^tolvane: --seconds must be above 0 and at most 3600\n$"

@@ -33,66 +33,49 @@ std::vector<std::string> MapFrameFromTheGame(const MapFrameRunResult& r, size_t 
   return {at, at + static_cast<std::ptrdiff_t>(std::min<size_t>(count, r.trace.end() - at))};
 }
 
-// The first two passes in the game: the map behind steps first (RunnintMS
-// 50 is no multiple of 100), then the map in front, each with its three
-// phases on three consecutive frames and the pass's time; the walks begin
-// and the count-down reports; the stage's 33 ms task runs every other
-// frame of 1/32 s whichever map is in front.
+// The first two passes in the game over the game's scene maps: the map
+// behind steps first (RunnintMS 50 is no multiple of 100), then the map in
+// front, each phase the scene shows on its own frame with the pass's time
+// (the stage's pre-step, step and late step; the home's step and late
+// step, its pre-step running on its logic); before them each map was
+// entered (the home from its scene, the stage locally, as the tutorial
+// enters it) and put in front or behind.
 TEST(MapFrameCommandTest, TheFirstPassesStepTheMapBehindThenTheMapInFront) {
   struct Case {
     const char* foreground;
+    std::vector<std::string> entries;
     std::vector<std::string> expected;
   };
   const Case cases[] = {
       {"home",
-       {"f0001 both maps entered, home in front; in the game",
-        "f0003 stage surface task pass 1 (33 ms)",
-        "f0003 pass 1 stage pre-step 1767225600093 RunnintMS 50",
-        "f0004 pass 1 stage step 1767225600093 RunnintMS 50",
-        "f0005 stage surface task pass 2 (33 ms)",
-        "f0005 pass 1 stage late step 1767225600093 RunnintMS 50",
-        "f0005 stage B2M UnitStartMove unit 201 at 610 next 551 facing 4",
-        "f0005 stage B2M CoundDownNotify started [1: 0.0775 with 1107 ms left] running [1: 0.0775 "
-        "with 1107 ms "
-        "left] finished []",
-        "f0007 stage surface task pass 3 (33 ms)",
-        "f0007 pass 2 home pre-step 1767225600218 RunnintMS 100",
-        "f0008 pass 2 home step 1767225600218 RunnintMS 100",
-        "f0009 stage surface task pass 4 (33 ms)",
-        "f0009 pass 2 home late step 1767225600218 RunnintMS 100",
-        "f0009 home B2M UnitStartMove unit 101 at 980 next 981 facing 8"}},
+       {"f0033 home enter from the server: done", "f0033 home to the foreground", "f0034 stage enter locally: done",
+        "f0034 stage to the background"},
+       {"f0034 both maps entered, home in front; in the game",
+        "f0035 pass 1 stage pre-step 1767225601093 RunnintMS 50",
+        "f0036 pass 1 stage step 1767225601093 RunnintMS 50",
+        "f0037 pass 1 stage late step 1767225601093 RunnintMS 50",
+        "f0040 pass 2 home step 1767225601218 RunnintMS 100",
+        "f0041 pass 2 home late step 1767225601218 RunnintMS 100"}},
       {"stage",
-       {"f0001 both maps entered, stage in front; in the game",
-        "f0003 stage surface task pass 1 (33 ms)",
-        "f0003 pass 1 home pre-step 1767225600093 RunnintMS 50",
-        "f0004 pass 1 home step 1767225600093 RunnintMS 50",
-        "f0005 stage surface task pass 2 (33 ms)",
-        "f0005 pass 1 home late step 1767225600093 RunnintMS 50",
-        "f0005 home B2M UnitStartMove unit 101 at 980 next 981 facing 8",
-        "f0007 stage surface task pass 3 (33 ms)",
-        "f0007 pass 2 stage pre-step 1767225600218 RunnintMS 100",
-        "f0008 pass 2 stage step 1767225600218 RunnintMS 100",
-        "f0009 stage surface task pass 4 (33 ms)",
-        "f0009 pass 2 stage late step 1767225600218 RunnintMS 100",
-        "f0009 stage B2M UnitStartMove unit 201 at 610 next 551 facing 4",
-        "f0009 stage B2M CoundDownNotify started [1: 0.18166667 with 982 ms left] running [1: "
-        "0.18166667 with 982 "
-        "ms left] finished []"}},
+       {"f0033 home enter from the server: done", "f0033 home to the background", "f0034 stage enter locally: done",
+        "f0034 stage to the foreground"},
+       {"f0034 both maps entered, stage in front; in the game",
+        "f0036 pass 1 home step 1767225601093 RunnintMS 50",
+        "f0037 pass 1 home late step 1767225601093 RunnintMS 50",
+        "f0039 pass 2 stage pre-step 1767225601218 RunnintMS 100",
+        "f0040 pass 2 stage step 1767225601218 RunnintMS 100",
+        "f0041 pass 2 stage late step 1767225601218 RunnintMS 100"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.foreground);
     const MapFrameRunResult r = RunMapFrame(MapFrameOptionsOf(c.foreground));
     EXPECT_EQ(MapFrameFromTheGame(r, c.expected.size()), c.expected);
-    // 64 frames of 4 each a pass: 16 passes of three phases; both walks
-    // and the count-down end within the 2 s.
+    for (const std::string& entry : c.entries)
+      EXPECT_NE(std::find(r.trace.begin(), r.trace.end(), entry), r.trace.end()) << entry;
+    // 64 frames of 4 each a pass: 16 passes, 8 of the stage's three
+    // phases and 8 of the home's two.
     EXPECT_EQ(r.passes, 16);
-    EXPECT_EQ(r.phases, 48);
-    EXPECT_EQ(r.taskPasses, 32);
-    for (const char* end : {"home B2M UnitMoveToFinal unit 101 at 1082",
-                            "stage B2M UnitMoveToFinal unit 201 at 736", "finished [1]"})
-      EXPECT_TRUE(std::any_of(r.trace.begin(), r.trace.end(), [end](const std::string& line) {
-        return line.find(end) != std::string::npos;
-      })) << end;
+    EXPECT_EQ(r.phases, 40);
     EXPECT_EQ(r.errors, 0) << r.firstError;
     EXPECT_TRUE(r.loopsRan);
     EXPECT_TRUE(r.loopsStopped);
@@ -106,11 +89,11 @@ TEST(MapFrameCommandTest, TheTwentiethPassHandsItsTimeToBothHooks) {
   EXPECT_EQ(r.passes, 24);
   EXPECT_EQ(r.timeHooks, 1);
   const auto late = std::find(r.trace.begin(), r.trace.end(),
-                              "f0081 pass 20 home late step 1767225602468 RunnintMS 1000");
+                              "f0113 pass 20 home late step 1767225603468 RunnintMS 1000");
   ASSERT_NE(late, r.trace.end());
   ASSERT_GE(r.trace.end() - late, 3);
-  EXPECT_EQ(late[1], "f0081 time hook DataTools.HandlerUpdateData 1767225602468 after pass 20");
-  EXPECT_EQ(late[2], "f0081 time hook GameModuleMap.MapMainUpdateHandler 1767225602468");
+  EXPECT_EQ(late[1], "f0113 time hook DataTools.HandlerUpdateData 1767225603468 after pass 20");
+  EXPECT_EQ(late[2], "f0113 time hook GameModuleMap.MapMainUpdateHandler 1767225603468");
 }
 
 // Two fresh frames agree, the other foreground gives another trace, and

@@ -1,6 +1,7 @@
-// The game connection's run: a loss starts the reload, which enters the
-// game again and ends with "ClientEnterGame" before the GM command; a
-// loss the reload cannot mend ends the run in the state it reached.
+// The game connection's run: the login road into the game, a loss starts
+// the reload, which enters the game and its maps again and ends with
+// "ClientEnterGame" before the GM command; a loss the reload cannot mend
+// ends the run in the state it reached.
 
 #include "app/cli/net_command.h"
 
@@ -46,25 +47,36 @@ TEST_F(NetCommandTest, ALostConnectionReloadsTheGameBeforeTheGmCommandGoesOut) {
   EXPECT_EQ(r.gm, "Succes");
   EXPECT_EQ(r.pings, 4);
 
-  // In this order, each after the one before.
-  const std::vector<std::pair<std::string, std::string>> steps = {
+  // In this order, each after the one before: the home on screen before
+  // the loss; the reload leaves both maps, enters again, reloads the
+  // player data and enters the home (the stage's entry in the background
+  // waits for the server's stage data, which the reload does not).
+  using NetRunSteps = std::vector<std::pair<std::string, std::string>>;
+  const NetRunSteps steps = {
       {"state", "CONNECT_SUCCESS"},
       {"enter", ""},
-      {"push", ""},
+      {"push", "PlayerLevelS2C (gzip body, decoded): the player's level is 31"},
       {"state", "CONNECT_LOST"},
       {"reconnect", ""},
+      {"map", "home scene left"},
+      {"map", "stage scene left"},
       {"state", "CONNECT_SUCCESS"},
       {"enter", "EnterQXGameRep err 0 (the reload's re-entry)"},
-      {"reload", "home map entered"},
-      {"reload", "stage map entered in the background"},
+      {"reload", "ResetGameData: the player data reloads"},
+      {"map", "home scene entering from the server"},
       {"reload", "ClientEnterGame"},
       {"gm", "AdminCmdRep success true \"Succes\""},
   };
-  size_t at = 0;
-  for (const auto& [event, detail] : steps) {
-    at = NetRunFind(r.timeline, at, event, detail);
-    ASSERT_LT(at, r.timeline.size()) << event << " " << detail;
-    ++at;
+  // The push comes on the server's thread, before or after the home's
+  // entry.
+  const NetRunSteps home = {{"enter", ""}, {"map", "home map entered, on screen"}, {"state", "CONNECT_LOST"}};
+  for (const NetRunSteps* sequence : {&steps, &home}) {
+    size_t at = 0;
+    for (const auto& [event, detail] : *sequence) {
+      at = NetRunFind(r.timeline, at, event, detail);
+      ASSERT_LT(at, r.timeline.size()) << event << " " << detail;
+      ++at;
+    }
   }
 
   // Pings 5 s of engine time apart; the fourth finds the connection lost.

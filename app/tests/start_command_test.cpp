@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -35,16 +36,26 @@
 namespace tolvane {
 namespace {
 
-StartDemoOptions StartOptionsOf(StartScenario scenario, bool refuse = false) {
-  StartDemoOptions o;
+StartOptions StartOptionsOf(StartScenario scenario, bool refuse = false, bool login = false) {
+  StartOptions o;
   o.scenario = scenario;
   o.refuse = refuse;
+  o.login = login;
   return o;
 }
 
-std::vector<std::string> StartTexts(const StartDemoResult& r) {
+std::vector<std::string> StartTexts(const StartResult& r) {
   std::vector<std::string> texts;
   for (const StartLine& line : r.lines) texts.push_back(line.source + ": " + line.text);
+  return texts;
+}
+
+// The texts with the servers' ports (each run's own, as the system picks
+// them) written as "<port>".
+std::vector<std::string> StartTextsWithoutPorts(const StartResult& r) {
+  std::vector<std::string> texts = StartTexts(r);
+  const std::regex port("127\\.0\\.0\\.1:[0-9]+");
+  for (std::string& text : texts) text = std::regex_replace(text, port, "127.0.0.1:<port>");
   return texts;
 }
 
@@ -74,9 +85,9 @@ void ExpectStartLeftNothingInstalled(const CommonAI::Zone::Instance::InstanceZon
 // Each screen up to the login panel is drawn at the phone's size.
 TEST_F(StartCommandTest, SnapshotsShowEachScreenAtThePhonesSize) {
   CommonLang::testing::TempDir folder;
-  StartDemoOptions options = StartOptionsOf(StartScenario::Start);
+  StartOptions options = StartOptionsOf(StartScenario::Start);
   options.pngFolder = folder.Path() / "shots";
-  const StartDemoResult r = RunStartDemo(options);
+  const StartResult r = RunStart(options);
   ASSERT_GE(r.screens.size(), 2u);
   EXPECT_EQ(r.screens.back().panels, (std::vector<std::string>{"MiddleLayer/UI_LoginPanelNew"}));
   for (const StartScreen& screen : r.screens)
@@ -112,7 +123,7 @@ void ExpectStartLinesInOrder(const std::vector<std::string>& texts, const std::v
 // come in this order, lines that must not come, and the end state.
 struct StartScenarioCase {
   const char* name;
-  StartDemoOptions options;
+  StartOptions options;
   std::vector<std::string> inOrder;
   std::vector<std::string> absent;
   bool shown;
@@ -131,10 +142,12 @@ TEST_F(StartCommandTest, ScenariosAndRefusalTakeTheirOwnPaths) {
        {"net: pause: connection closed", handleQuit},
        true,
        false},
+      // The player logged in, so there is a game connection to close.
       {"long pause (exactly the limit): the connection restarts",
-       StartOptionsOf(StartScenario::LongPause),
-       {"app: to the background", "app: back after 300 s", "net: pause: connection closed",
-        "net: resume: connection reported lost", cleared},
+       StartOptionsOf(StartScenario::LongPause, false, true),
+       {"login: the login road starts", "app: to the background", "app: back after 300 s",
+        "net: pause: connection closed", "net: resume: connection reported lost",
+        "log: Log: <color=#A4FFA3>Notice: NetStateEnum.CONNECT_LOST  1  </color>", cleared},
        {"log: Log: focus: the view refreshes"},
        true,
        false},
@@ -155,7 +168,7 @@ TEST_F(StartCommandTest, ScenariosAndRefusalTakeTheirOwnPaths) {
   };
   for (const StartScenarioCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const StartDemoResult r = RunStartDemo(c.options);
+    const StartResult r = RunStart(c.options);
     const std::vector<std::string> texts = StartTexts(r);
     ExpectStartLinesInOrder(texts, c.inOrder);
     for (const std::string& never : c.absent)
@@ -187,10 +200,10 @@ TEST_F(StartCommandTest, TheTreeShowsTheSafeAreaAndTheRecycledServerList) {
   };
   for (const Row& row : {Row{0, 0, "S1  Server 1"}, Row{120, 0, "S1  Server 1"}, Row{250, 2, "S3  Server 3"}}) {
     SCOPED_TRACE(row.scroll);
-    StartDemoOptions options = StartOptionsOf(StartScenario::Start);
+    StartOptions options = StartOptionsOf(StartScenario::Start);
     options.tree = true;
     options.scroll = row.scroll;
-    const StartDemoResult r = RunStartDemo(options);
+    const StartResult r = RunStart(options);
     EXPECT_EQ(r.errors, 0) << r.firstError;
     // The phone's safe area leaves 66 below and 132 above the container,
     // and the form manager lifts its bottom by its notch offset of 20.
@@ -227,10 +240,10 @@ void ExpectStartLeftNoGameHooks() {
 }
 
 TEST_F(StartCommandTest, TheConsoleStartAddsTheModulesEntersTheGameAndPlaysTheLevelUp) {
-  StartDemoOptions options = StartOptionsOf(StartScenario::Start);
+  StartOptions options = StartOptionsOf(StartScenario::Start);
   options.console = true;
   options.tree = true;
-  const StartDemoResult r = RunStartDemo(options);
+  const StartResult r = RunStart(options);
   EXPECT_EQ(r.errors, 0) << r.firstError;
   ExpectStartLeftNothingInstalled(factory);
   ExpectStartLeftNoGameHooks();
@@ -244,7 +257,9 @@ TEST_F(StartCommandTest, TheConsoleStartAddsTheModulesEntersTheGameAndPlaysTheLe
   ExpectStartLinesInOrder(texts, {"boot: script load over", "modules: added Battle", "modules: added Map",
                                   "modules: added Func", "modules: added RedDot",
                                   "ui: open UI_LoginPanelNew", "ui: open UI_MainPanel",
-                                  "config: every table requested, the game modules told", "game: entered", "popups: queued " + levelUp + "False",
+                                  "config: every table requested, the game modules told",
+                                  "login: the login road starts", "login: entered as player 920077",
+                                  "game: entered", "popups: queued " + levelUp + "False",
                                   "log: Log: level-up panel: PlayerUpgrade", "popups: played " + levelUp + "True",
                                   "log: Log: level-up panel: closed", "popups: finished " + levelUp + "False"});
   ASSERT_EQ(r.popups.size(), 1u);
@@ -281,46 +296,53 @@ TEST_F(StartCommandTest, TheConsoleStartAddsTheModulesEntersTheGameAndPlaysTheLe
        "notice": null}])"));
 
   // A tester's command: the picker fills the input, the send goes to the
-  // network, which has no server here; the console files it under "GM".
+  // game server, whose answer comes back; the console files both under
+  // "GM".
   ExpectStartLinesInOrder(texts, {"popups: finished " + levelUp + "False", "console: picker: input \"setPF \"",
-                                  "net: gamepb.AdminCmdReq not sent (no game server), gamepb.AdminCmdRep never "
-                                  "comes"});
+                                  "net: gamepb.AdminCmdReq sent, gamepb.AdminCmdRep awaited",
+                                  "net: gamepb.AdminCmdRep came"});
   const nlohmann::json* gm = nullptr;
   for (const nlohmann::json& list : r.console)
     if (list["tag"] == "GM") gm = &list;
   ASSERT_NE(gm, nullptr) << r.console.dump();
-  ASSERT_EQ((*gm)["count"], 2);  // the tagged line, and the engine's copy of it
-  for (const nlohmann::json& line : (*gm)["lines"])
-    EXPECT_NE(line.get<std::string>().find("]setPF"), std::string::npos) << line;
+  // Each tagged line, and the engine's copy of it: the command, then the answer.
+  ASSERT_EQ((*gm)["count"], 4);
+  for (size_t i = 0; i < 4; ++i)
+    EXPECT_NE((*gm)["lines"][i].get<std::string>().find(i < 2 ? "]setPF" : "]Succes"), std::string::npos)
+        << (*gm)["lines"][i];
 
-  // Nothing of this run is left for the next: a second one says the same.
-  const StartDemoResult again = RunStartDemo(options);
-  EXPECT_EQ(StartTexts(again), texts);
+  // Nothing of this run is left for the next: a second one says the same
+  // (but for the ports its servers listen on).
+  const StartResult again = RunStart(options);
+  EXPECT_EQ(StartTextsWithoutPorts(again), StartTextsWithoutPorts(r));
   ExpectStartLeftNoGameHooks();
 }
 
-// The console start runs the map module itself over the home scenes and
-// the personal stage: the maps load as the modules are added (the stage
-// with its view), the config tables reach them, the game's entry enters
-// the stage behind (locally: no game server answers this start) and the
-// home in front (the map camera comes on, so the pop-up plays); the logic
-// phases stay off the timeline. The frame, its module and its ports go
-// with the run.
+// The console start runs the game modules over the resource folder: the
+// battle module loads the test battle's data, the maps load as the
+// modules are added (the stage with its view), the config tables reach
+// them, and once the login road has entered the game the stage is entered
+// behind (locally, as the tutorial enters it) and the home in front (the
+// map camera comes on, so the pop-up plays); the logic phases stay off the
+// timeline. The frame, its module and its ports go with the run.
 TEST_F(StartCommandTest, TheConsoleStartRunsTheMapModuleOverItsScenes) {
-  StartDemoOptions options = StartOptionsOf(StartScenario::Start);
+  StartOptions options = StartOptionsOf(StartScenario::Start);
   options.console = true;
-  const StartDemoResult r = RunStartDemo(options);
+  const StartResult r = RunStart(options);
   EXPECT_EQ(r.errors, 0) << r.firstError;
   const std::vector<std::string> texts = StartTexts(r);
   ExpectStartLinesInOrder(
-      texts, {"map: map frame start-up", "boot: script load over",
+      texts, {"map: map frame start-up", "boot: script load over", "modules: added Battle",
               "modules: added Map", "map: home scene loaded: 48 x 48 plain, logic grid 144 x 144, 3 atlas(es)",
               "map: visited home scene made", "map: stage scene loaded: 60 x 60 staggered, 4 atlas(es), with its view",
               "ui: open UI_LoginPanelNew", "map: stage scene config loaded",
-              "map: home scene config loaded", "game: entered", "map: stage scene entering locally",
+              "map: home scene config loaded", "login: entered as player 920077", "game: entered",
+              "map: stage scene entering locally",
               "map: home: the map camera on", "map: home scene entering from the server",
               "game: home map entered", "game: stage map entered",
               "popups: played TaskGameUpgrade type = PlayerUpgrade IsPlaying = True"});
+  ExpectStartLinesInOrder(texts, {"modules: added Battle", "battle: battle data loaded: 12 units, 27 skills, 1 scenes",
+                                  "game: entered", "battle: the battle module is on"});
   for (const std::string& text : texts) EXPECT_FALSE(text.starts_with("map: pass ")) << text;
   EXPECT_EQ(MapMain::Instance(), nullptr);
   EXPECT_EQ(MapMain::MapModule, nullptr);
@@ -329,7 +351,7 @@ TEST_F(StartCommandTest, TheConsoleStartRunsTheMapModuleOverItsScenes) {
 }
 
 TEST_F(StartCommandTest, TheConsoleStartReportsItsModulesAndPopupsInTheJson) {
-  StartDemoOptions options = StartOptionsOf(StartScenario::Quit);
+  StartOptions options = StartOptionsOf(StartScenario::Quit);
   options.console = true;
   CommandOutput out(true);
   EXPECT_EQ(RunStartCommand(options, out), 0);
@@ -370,9 +392,9 @@ std::filesystem::path StartFaultyFolder(const CommonLang::testing::TempDir& dir,
   return root;
 }
 
-std::string StartFailureOf(const StartDemoOptions& options) {
+std::string StartFailureOf(const StartOptions& options) {
   try {
-    RunStartDemo(options);
+    RunStart(options);
   } catch (const std::exception& e) {
     return e.what();
   }
@@ -381,7 +403,7 @@ std::string StartFailureOf(const StartDemoOptions& options) {
 
 TEST_F(StartCommandTest, AStartThatCannotGoOnFailsWithOneReason) {
   const CommonLang::testing::TempDir dir;
-  StartDemoOptions options;
+  StartOptions options;
   options.resources = StartFaultyFolder(dir, "error('no data centre')\n");
   const std::string failure = StartFailureOf(options);
   EXPECT_NE(failure.find("the first load stopped: ResMain.FastResLoading: LuaError: Main/Main.lua:1: no data centre"),

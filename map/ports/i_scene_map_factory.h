@@ -3,8 +3,8 @@
 // ISceneMapFactory: how the map module gets its three scene maps
 // (SceneHomeMap::LoadSceneHomeMap, SceneStageMap::LoadSceneStageMap,
 // SceneOtherHomeMap::LoadSceneOtherHomeMap). The composition root hands
-// one to GameModuleMap; the home and stage subsystems provide the real
-// maps, demo maps serve the program until then.
+// one to GameModuleMap; the home and stage subsystems provide the maps
+// (app/start/game_scene_maps.h).
 //
 // A load reports `progress` (0 to 100; the home and stage loads call it on
 // the asset loader's worker thread) and calls `done` with the loaded map

@@ -23,9 +23,9 @@
 #include "game_utils/fun.h"
 #include "game_utils/loom.h"
 #include "net/net_helper.h"
-#include "net/re_login_stand_in.h"
 #include "net/server_main.h"
 #include "net/testing/loopback_game_server.h"
+#include "net/tests/support/entering_account.h"
 #include "net/tests/support/facade_test_world.h"
 #include "platform/engine/engine_log.h"
 #include "platform/engine/runtime.h"
@@ -115,9 +115,9 @@ TEST_F(ServerMainTest, FromEnteringTheGameThroughAHeartbeatLossToTheReconnect) {
   gamepb::EnterQXGameRep entered;
   entered.set_curtime(1700000000000);
   loopback.OnRequest(LoopbackGameServer::IdOf(gamepb::EnterQXGameReq()), entered);
-  const ReLoginStandIn account({"127.0.0.1", loopback.Port(), 3, 5001, 77, kFacadeToken});
+  const EnteringAccount account({"127.0.0.1", loopback.Port(), 3, 5001, 77, kFacadeToken});
   std::vector<std::string> answers;
-  account.ReLoginGameServer([&](int32_t result, ReLoginStandIn::Reply rep) {
+  account.Enter([&](int32_t result, EnteringAccount::Reply rep) {
     answers.push_back(std::to_string(result) + (rep ? " rep" : ""));
   });
   ASSERT_TRUE(StepUntil([&] { return !answers.empty(); }));
@@ -165,7 +165,7 @@ TEST_F(ServerMainTest, FromEnteringTheGameThroughAHeartbeatLossToTheReconnect) {
   EXPECT_TRUE(ServerMain::ClientBlock);
   EXPECT_FALSE(server->IsConnected()) << "closed by the loss";
 
-  // 0.2 s later the hook re-enters through the stand-in.
+  // 0.2 s later the hook re-enters through the account.
   Step(5);
   EXPECT_EQ(account.Attempts(), 1);
   Step(2);
@@ -212,9 +212,9 @@ TEST_F(ServerMainTest, TokenCarryingMessagesLeaveNoTokenInAnyLogLine) {
   Fun::NoticeLv = 0;  // every trace written
   gamepb::EnterQXGameRep entered;
   loopback.OnRequest(LoopbackGameServer::IdOf(gamepb::EnterQXGameReq()), entered);
-  const ReLoginStandIn account({"127.0.0.1", loopback.Port(), 3, 5001, 77, kFacadeToken});
+  const EnteringAccount account({"127.0.0.1", loopback.Port(), 3, 5001, 77, kFacadeToken});
   bool done = false;
-  account.ReLoginGameServer([&](int32_t, ReLoginStandIn::Reply) { done = true; });
+  account.Enter([&](int32_t, EnteringAccount::Reply) { done = true; });
   ASSERT_TRUE(StepUntil([&] { return done; }));
   bool pushed = false;
   ServerMain::Catch<gamepb::TokenUpdateS2C>([&](const gamepb::TokenUpdateS2C&) { pushed = true; });

@@ -25,6 +25,11 @@ battle's copies):
 Only these paths are written or cleaned: other generators write the rest
 of testdata/battle/game/ (the battle scripts and map files).
 
+The client's resource folder testdata/app/res/ (what `tolvane start`
+boots from) carries the battle data of the developer test battle only:
+the same paths under it, with the test battle's units, skills and scene
+(start_files()), every spell, buff and item, and no broken fixtures.
+
 Run by hand after a change of the data; the output is committed:
     python3 testdata/gen/battle_game_data.py          # rewrite
     python3 testdata/gen/battle_game_data.py --check  # fail if files differ
@@ -40,6 +45,7 @@ import zone_editor_min as em
 from zone_editor_min import R
 
 GAME_DIR = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "battle", "game"))
+START_DIR = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "app", "res"))
 DATA = "GameEditor/data"
 KINDS = ("units", "skills", "spells", "buffs", "items", "scenes")
 OWNED_DIRS = tuple(f"{DATA}/{k}" for k in KINDS) + (f"{DATA}/config",)
@@ -143,12 +149,9 @@ def test_templates(d):
     return new_units, new_skills, [("Field", copy_record(field, TEST_SCENE_ID, "scenes"))]
 
 
-def files():
-    d = data()
-    units, skills, scenes = test_templates(d)
-    d["units"] = d["units"] + units
-    d["skills"] = d["skills"] + skills
-    d["scenes"] = d["scenes"] + scenes
+def data_files(d):
+    """The editor data root of the templates in `d`: its files, the lists,
+    every template in both forms and the battle JSON configs."""
     out = {
         f"{DATA}/config.bytes": em.xml_document(d["config"]),
         f"{DATA}/config_ext.bytes": em.xml_document(d["config_ext"]),
@@ -163,6 +166,16 @@ def files():
             out[f"{DATA}/{kind}/{rec['ID']}.bytes"] = binary
     for name in JSON_CONFIGS:
         out[f"{DATA}/config/{name}.json"] = f'[{{"Config":"{name}","ID":1}}]\n'.encode("utf-8")
+    return out
+
+
+def files():
+    d = data()
+    units, skills, scenes = test_templates(d)
+    d["units"] = d["units"] + units
+    d["skills"] = d["skills"] + skills
+    d["scenes"] = d["scenes"] + scenes
+    out = data_files(d)
 
     units = {rec["ID"]: rec for _n, rec in d["units"]}
     broken = f"{DATA}/units/broken"
@@ -186,20 +199,26 @@ def files():
     return out
 
 
-def main(argv):
-    check = "--check" in argv[1:]
-    # Each owned folder is a root of the shared writer (which also cleans
-    # it); the files at the data root beside other generators' are
-    # compared or written one by one.
-    em.ZONE_DIR = GAME_DIR
+def start_files():
+    """The client's resources: the developer test battle's units, skills
+    and scene, with every spell, buff and item of the bundled battle."""
+    d = data()
+    d["units"], d["skills"], d["scenes"] = test_templates(d)
+    return data_files(d)
+
+
+def write(out_dir, made, check):
+    """Writes (or compares) `made` under `out_dir`; the owned folders are
+    the shared writer's roots, which it also cleans."""
+    em.ZONE_DIR = out_dir
     roots = {d: {} for d in OWNED_DIRS}
     problems = []
-    for rel, content in sorted(files().items()):
+    for rel, content in sorted(made.items()):
         owner = next((d for d in OWNED_DIRS if rel.startswith(d + "/")), None)
         if owner is not None:
             roots[owner][rel[len(owner) + 1:]] = content
             continue
-        path = os.path.join(GAME_DIR, rel)
+        path = os.path.join(out_dir, rel)
         if not check:
             os.makedirs(os.path.dirname(path), exist_ok=True)
             with open(path, "wb") as f:
@@ -207,7 +226,12 @@ def main(argv):
         elif not os.path.exists(path) or open(path, "rb").read() != content:
             problems.append(f"differs: {rel}")
             print(problems[-1], file=sys.stderr)
-    problems += em.write_roots(roots, check)
+    return problems + em.write_roots(roots, check)
+
+
+def main(argv):
+    check = "--check" in argv[1:]
+    problems = write(GAME_DIR, files(), check) + write(START_DIR, start_files(), check)
     return 1 if problems else 0
 
 

@@ -19,6 +19,11 @@ the developer test battle's scene and skill scripts are copies of them
 under the new ids (TEST_SCRIPTS); the map files are battle_map.py's, named
 as the scenes name them.
 
+The client's resource folder testdata/app/res/ (what `tolvane start`
+boots from) carries the developer test battle's part (start_files()): the
+five global modules, the battle host's script "Battle/LuaBattleMain" and
+the list with the test battle's scene and skill scripts; no map files.
+
     python3 testdata/gen/battle_game_lua.py          # rewrite the files
     python3 testdata/gen/battle_game_lua.py --check  # exit 1 if one differs
 """
@@ -33,6 +38,7 @@ from wire import put_seed_files, vu32
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "battle", "game")
+START_OUT = os.path.join(HERE, "..", "app", "res")
 BUNDLED = os.path.join(HERE, "..", "battle", "LuaScripts")
 
 # Each module leaves a global table of its name and returns it. The later
@@ -113,6 +119,9 @@ TEST_SCRIPTS = [(str(TEST_SCENE_ID), f"GameEditor/data/lua/Scene/{TEST_SCENE_ID}
     for base, skills in TEST_UNITS.values() for sid in skills
 ]
 
+# The battle host's entry script: the start's battles need nothing of it.
+BATTLE_HOST = "-- The battle host's script: the start's battles need nothing of it.\n"
+
 MAPS = {"tiny.map": "tiny.map", "no_block_layer.map": "no_block_layer.map", "short_block.map": "short_block.map"}
 
 
@@ -158,11 +167,11 @@ def lua_list(pairs):
     return struct.pack("<i", len(pairs)) + b"".join(text(n) + text(p) for n, p in pairs)
 
 
-def files():
+def script_files(scripts):
+    """The global modules, the list of `scripts` and each listed script."""
     out = {}
     for name, source in MODULES.items():
         out["LuaScripts/Battle/" + name + ".lua"] = source.encode("utf-8")
-    scripts = DATA_SCRIPTS + TEST_SCRIPTS
     out["GameEditor/data/luaFiles.bytes"] = lua_list([(n, p) for n, p, _ in scripts])
     for name, path, bundled in scripts:
         old_id = new_id = None
@@ -178,17 +187,30 @@ def files():
                 source = source.replace(a.encode(), b.encode())
             source += TEST_SCENE_JOINS.format(id=TEST_SCENE_ID).encode()
         out[path + ".lua"] = source
+    return out
+
+
+def files():
+    out = script_files(DATA_SCRIPTS + TEST_SCRIPTS)
     for name, source in MAPS.items():
         out["GameEditor/data/map/" + name + ".bytes"] = MAP_FILES[source]
     return out
 
 
+def start_files():
+    out = script_files(TEST_SCRIPTS)
+    out["LuaScripts/Battle/LuaBattleMain.lua"] = BATTLE_HOST.encode("utf-8")
+    return out
+
+
 def main():
-    out = files()
-    if "--check" not in sys.argv[1:]:
-        for rel in out:
-            os.makedirs(os.path.dirname(os.path.join(OUT, rel)), exist_ok=True)
-    return put_seed_files(OUT, out, sys.argv[1:])
+    status = 0
+    for folder, out in ((OUT, files()), (START_OUT, start_files())):
+        if "--check" not in sys.argv[1:]:
+            for rel in out:
+                os.makedirs(os.path.dirname(os.path.join(folder, rel)), exist_ok=True)
+        status |= put_seed_files(folder, out, sys.argv[1:])
+    return status
 
 
 if __name__ == "__main__":

@@ -1,0 +1,11 @@
+-- Skill 10550202: the attacker's Atk less the target's Def, doubled on a
+-- critical, at least 1.
+
+function OH_10550202(unit, hitter, source, skill)
+  local d = unit.Prop.Atk - hitter.Prop.Def
+  if unit:RandomRange(unit.Prop.CriRate) then
+    source.OutIsCritical = true
+    d = d * 2
+  end
+  return math.max(1, d)
+end

@@ -1,0 +1,42 @@
+-- Scene 200001: ten stations a side on the formation field, both armies
+-- walk in from the edges, the battle ends when one side has no unit left.
+
+function SceneExpandInfo_200001(scene)
+  scene:SetStationCountAndSceneBorder(10, 10, 0, 20, 0, 20)
+  for i = 0, 9 do
+    scene:SetStationPos(i, 7, 1 + 2 * i, 13, 1 + 2 * i)
+  end
+end
+
+function UnitJoin_200001(scene, info, view, force)
+  if view.Prop ~= nil then info.Properties = view.Prop end
+  local p = scene:GetEnterFormatePosition(force, view.EnterFormateIndex)
+  -- Start outside the station and walk in.
+  local dx = 0.3
+  if force == 0 then dx = -0.3 end
+  local u = scene:AddZoneUnit(info, info.Name, force, view.Level, p.x + dx, p.y, 0, nil)
+  u.enterIndex = view.EnterFormateIndex
+  u.SyncProp.index = view.Index
+  view.unit = u
+end
+
+function CheckBattleFinish_200001(scene)
+  return scene.HomeArmy.unitAliveCount <= 0 or scene.VisitArmy.unitAliveCount <= 0
+end
+
+local function JoinAtStation0(scene, info, view, force)
+  if view.Prop ~= nil then info.Properties = view.Prop end
+  local p = scene:GetFormationPositionByForce(force, 0)
+  local u = scene:AddZoneUnit(info, info.Name, force, view.Level, p.x, p.y, 0, nil)
+  u.enterIndex = 0
+  u.SyncProp.index = view.Index
+  view.unit = u
+end
+
+function PetJoin_200001(scene, info, view, force)
+  JoinAtStation0(scene, info, view, force)
+end
+
+function TriggerJoin_200001(scene, info, view, force)
+  JoinAtStation0(scene, info, view, force)
+end

@@ -1,0 +1,1 @@
+-- The battle host's script: the start's battles need nothing of it.
