@@ -88,6 +88,8 @@ class ServerMain : public Platform::Engine::Behaviour {
   // Closes and forgets the old client, resets the game and chat bridges,
   // stores the address and starts a new ClientSocket.
   void NewGameClient(const std::string& ip, int32_t port, ConnectCallback callback);
+  // Connections started so far (NewGameClient calls), made or not.
+  int32_t ConnectAttempts() const noexcept { return connectAttempts.load(); }
   bool IsSameConnect(const std::string& ip, int32_t port) const;
   bool IsConnected() const;
   static bool Connecting();
@@ -178,6 +180,7 @@ class ServerMain : public Platform::Engine::Behaviour {
   void OnDestroy() override;
 
  private:
+  std::atomic<int32_t> connectAttempts{0};
   Platform::Engine::Routine ReadyBackToLogin();
 
   static inline std::atomic<ServerMain*> instance{nullptr};

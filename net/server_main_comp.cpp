@@ -90,6 +90,7 @@ std::shared_ptr<ClientSocket> ServerMain::TakeClient() {
 }
 
 void ServerMain::NewGameClient(const std::string& newIp, int32_t newPort, ConnectCallback callback) {
+  ++connectAttempts;
   if (auto old = TakeClient()) old->Close();
   game->Reset();
   game->ResetAllCalls();

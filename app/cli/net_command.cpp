@@ -147,10 +147,7 @@ NetRunResult RunNet(const NetCommandOptions& options) {
   // The composition root hands the frame the real connection.
   NetPort::Install(ServerMain::MakeNetPort());
   runtime.AddFrameTicker([&timeline] { timeline.Drain(); });
-  std::atomic<int32_t> connects{0};
-  ServerMain::SetNetStateChangedDelegate([&timeline, &runtime, &result, &connects, &lastState,
-                                          &endState](NetStateEnum state) {
-    if (state == NetStateEnum::CONNECT_SUCCESS) ++connects;
+  ServerMain::SetNetStateChangedDelegate([&timeline, &runtime, &result, &lastState, &endState](NetStateEnum state) {
     lastState = static_cast<int32_t>(state);
     // The route back to the login panel: nothing of this run comes after it.
     if (state == NetStateEnum::CONNECT_STOP || state == NetStateEnum::SOCKET_CONNECT_ERROR) {
@@ -275,7 +272,7 @@ NetRunResult RunNet(const NetCommandOptions& options) {
   result.endState = NetStateName(static_cast<NetStateEnum>(endState.load()));
   ServerMain::CloseNet();
   timeline.Add("close", "ServerMain CloseNet");
-  result.connections = local ? local->Connections() : connects.load();
+  result.connections = local ? local->Connections() : server->ConnectAttempts();
   // What the engine tells while it goes away is past the run.
   timeline.SetRuntime(nullptr);
   result.timeline = timeline.Take();

@@ -94,7 +94,16 @@ TEST_F(NetCommandTest, ALostConnectionReloadsTheGameBeforeTheGmCommandGoesOut) {
 
 TEST_F(NetCommandTest, AServerThatGoesForGoodEndsTheRunInTheStateItReached) {
   NetTesting::LoopbackGameServer server;
-  server.OnRequest(NetTesting::LoopbackGameServer::IdOf(gamepb::EnterQXGameReq()), gamepb::EnterQXGameRep());
+  // The entry is answered with the entering player, whom the reload needs.
+  server.OnRequestFn(NetTesting::LoopbackGameServer::IdOf(gamepb::EnterQXGameReq()),
+                     [](const NetTesting::LoopbackGameServer::Frame& frame) {
+                       gamepb::EnterQXGameReq request;
+                       gamepb::EnterQXGameRep entered;
+                       if (request.ParseFromString(frame.body))
+                         entered.mutable_baseinfo()->set_userid(request.playerid());
+                       return std::vector<std::string>{NetTesting::LoopbackGameServer::EncodeFrame(
+                           NetTesting::LoopbackGameServer::IdOf(entered), entered.SerializeAsString())};
+                     });
   // Once the game is entered the server goes: its end of the stream, then
   // refused connects for the reload.
   std::thread stopper([&server] {

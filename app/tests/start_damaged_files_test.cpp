@@ -43,7 +43,7 @@ class StartDamagedFilesTest : public ::testing::Test {
 
   // The start's one failure line: what it threw, or the reason it gave.
   std::string StartLine() {
-    StartDemoOptions o;
+    StartOptions o;
     o.resources = res;
     CommandOutput out(true);
     try {
