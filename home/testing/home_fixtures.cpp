@@ -1,5 +1,7 @@
 #include "home/testing/home_fixtures.h"
 
+#include "game_utils/app_quit_state.h"
+
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -109,6 +111,8 @@ HomeTestWorld::HomeTestWorld() {
   routines = host->AddComponent<CoroutineMgr>().Get();
   Loom::Current();
 }
+
+HomeTestWorld::QuitMarkReset::~QuitMarkReset() { GameUtils::AppQuitState::Flag = false; }
 
 HomeTestWorld::~HomeTestWorld() {
   HomeMapBlockComp::ResetStaticsForTests();

@@ -86,6 +86,16 @@ class HomeTestWorld {
   void Step(int32_t frames = 1);
   CoroutineMgr& Routines() const { return *routines; }
 
+ private:
+  // An engine that goes disables its application root (made on demand by
+  // the skeleton loader), which marks the application as quitting for the
+  // process; the next world is a fresh application. Declared before the
+  // engine, so it clears the mark after the engine has gone.
+  struct QuitMarkReset {
+    ~QuitMarkReset();
+  } quitMarkReset;
+
+ public:
   Platform::Engine::Runtime engine;
 
  private:
