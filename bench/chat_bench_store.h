@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -24,11 +25,27 @@
 
 namespace ChatBench {
 
+// The benchmarks' folders, removed when the program ends.
+class FolderRoots {
+ public:
+  ~FolderRoots() {
+    std::error_code ignored;
+    for (const std::filesystem::path& root : mRoots) std::filesystem::remove_all(root, ignored);
+  }
+  void Add(const std::filesystem::path& root) { mRoots.insert(root); }
+
+ private:
+  std::set<std::filesystem::path> mRoots;
+};
+
 // An empty folder `name` under "tolvane-<bench>-<pid>" in the system's
 // temporary folder, on disk, so the store's writes cost what they do.
 inline std::filesystem::path Folder(std::string_view bench, std::string_view name) {
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                       ("tolvane-" + std::string(bench) + "-" + std::to_string(::getpid())) / name;
+  static FolderRoots roots;
+  const std::filesystem::path root = std::filesystem::temp_directory_path() /
+                                     ("tolvane-" + std::string(bench) + "-" + std::to_string(::getpid()));
+  roots.Add(root);
+  const std::filesystem::path folder = root / name;
   std::error_code ignored;
   std::filesystem::remove_all(folder, ignored);
   std::filesystem::create_directories(folder);
