@@ -164,6 +164,7 @@ fs::path ConfinedFolder::WritableNamed(const fs::path& path, std::string_view sh
   }
   // The deepest part of the path that exists; what lies below it is made.
   fs::path existing = path.lexically_normal();
+  if (!existing.has_filename() && existing.has_relative_path()) existing = existing.parent_path();  // "dir/"
   fs::path below;
   for (;;) {
     const fs::file_status status = fs::symlink_status(existing, ec);
