@@ -184,6 +184,42 @@ fs::path ConfinedFolder::WritableNamed(const fs::path& path, std::string_view sh
   return below.empty() ? real : real / below;
 }
 
+void ConfinedFolder::CopyTree(const fs::path& target) const {
+  std::error_code ec;
+  const fs::path realRoot = RealRoot(ec);
+  if (ec) throw IOException("cannot resolve " + mFolder + " '" + mRoot.string() + "': " + ec.message());
+  const auto failed = [](const std::string& what, const fs::path& path, const std::error_code& error) {
+    throw IOException("cannot " + what + " '" + path.string() + "': " + error.message());
+  };
+  fs::create_directories(target, ec);
+  if (ec) failed("make", target, ec);
+  // Links to folders are not entered: each is copied as a link.
+  fs::recursive_directory_iterator it(mRoot, fs::directory_options::none, ec);
+  if (ec) failed("read", mRoot, ec);
+  for (; it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    const fs::path& from = it->path();
+    const fs::path to = target / from.lexically_relative(mRoot);
+    const fs::file_status status = it->symlink_status(ec);
+    if (ec) failed("read", from, ec);
+    if (fs::is_symlink(status)) {
+      const std::optional<fs::path> real = ResolvePath(from);  // refuses a link out
+      if (!real) Refuse(from.string(), "is a link to nothing");
+      const fs::path parent = fs::canonical(from.parent_path(), ec);
+      if (ec) failed("resolve", from.parent_path(), ec);
+      fs::remove(to, ec);
+      fs::create_symlink(real->lexically_relative(parent), to, ec);
+      if (ec) failed("copy the link", from, ec);
+    } else if (fs::is_directory(status)) {
+      fs::create_directories(to, ec);
+      if (ec) failed("make", to, ec);
+    } else if (fs::is_regular_file(status)) {
+      fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
+      if (ec) failed("copy", from, ec);
+    }
+  }
+  if (ec) failed("read", mRoot, ec);
+}
+
 void ConfinedFolder::CheckOpened(int fd, std::string_view shown) const {
   const auto opened = OpenedPath(fd);
   if (!opened) return;

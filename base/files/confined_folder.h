@@ -112,6 +112,14 @@ class ConfinedFolder {
   // REQUIRES: LexicallyInside(Root(), path).
   std::filesystem::path WritablePathOf(const std::filesystem::path& path) const;
 
+  // Copies the folder's tree into `target`, made as needed (files there
+  // are replaced). A link that stays inside is copied as a link to the
+  // same place in the copy; a link that leads out, or to nothing, throws
+  // PathRefusedException naming it (what was copied before stays). FIFOs,
+  // devices and sockets are no data and are left out. Throws IOException
+  // when an entry cannot be read or written.
+  void CopyTree(const std::filesystem::path& target) const;
+
   // Throws PathRefusedException, naming `shown`, unless the file open as
   // `fd` lies inside the folder's real path (where the system tells an
   // open file's path; elsewhere nothing is checked).

@@ -197,6 +197,40 @@ TEST_F(ConfinedFolderTest, AnOpenFileIsCheckedWhereItReallyIs) {
   EXPECT_THROW((void)folder.ReadFile("a.txt", NameForm::Path, 0), IOException);  // over its size bound
 }
 
+// A copy keeps the links that stay inside as links within the copy, leaves
+// FIFOs out, and stops at a link that leads out, naming it.
+TEST_F(ConfinedFolderTest, ACopyRefusesALinkOutAndKeepsTheLinksInside) {
+  fs::remove(root / "out.txt");
+  fs::remove(root / "outdir");
+  fs::remove(root / "abs.txt");
+  fs::remove(root / "dangling.txt");
+  const ConfinedFolder folder(root, "the data folder", "data path");
+  folder.CopyTree(base / "copy");
+  EXPECT_EQ(Text(ConfinedFolder(base / "copy").ReadFile("a.txt")), "a");
+  EXPECT_EQ(Text(ConfinedFolder(base / "copy").ReadFile("in.txt")), "b");
+  EXPECT_EQ(Text(ConfinedFolder(base / "copy").ReadFile("insub/b.txt")), "b");
+  EXPECT_TRUE(fs::is_symlink(base / "copy" / "in.txt"));
+  EXPECT_EQ(fs::read_symlink(base / "copy" / "in.txt"), fs::path("sub/b.txt"));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(base / "copy" / "fifo.txt")));
+
+  for (const char* link : {"sub/leak.txt", "dangling.txt"}) {
+    SCOPED_TRACE(link);
+    if (std::string(link) == "dangling.txt") {
+      fs::remove(root / "sub" / "leak.txt");
+      fs::create_symlink("nowhere", root / link);
+    } else {
+      fs::create_symlink(base / "secret.txt", root / link);
+    }
+    try {
+      folder.CopyTree(base / "copy2");
+      ADD_FAILURE() << "copied";
+    } catch (const PathRefusedException& e) {
+      EXPECT_NE(std::string(e.what()).find((root / link).string()), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(fs::exists(fs::symlink_status(base / "copy2" / link)));
+  }
+}
+
 TEST(LexicallyInsideTest, ComparesWholeSegmentsOfNormalisedPaths) {
   EXPECT_TRUE(LexicallyInside("/a/b", "/a/b/c"));
   EXPECT_TRUE(LexicallyInside("/a/b/", "/a/b/c"));
