@@ -1,5 +1,5 @@
-// Pushed mails on the wall clock, as a player waits for them, at the cap of
-// one push (PlayerMails::kMaxMailsPerPush) and a tenth of it.
+// Pushed and swept mails on the wall clock, as a player waits for them, at
+// the cap of one push (PlayerMails::kMaxMailsPerPush) and a tenth of it.
 //
 // MailPush: the client's road for one push: the mails converted, stored in
 // one call and acknowledged (no server: the acknowledgement goes nowhere),
@@ -30,8 +30,10 @@
 #include "app/cli/mail_command.h"
 #include "bench/chat_bench_store.h"
 #include "chat/mail/client_mail.h"
+#include "chat/mail/mail_data.h"
 #include "chat/mail/player_mails.h"
 #include "config/config_tools.h"
+#include "game_utils/time_helper.h"
 #include "im/core/im_sdk_center.h"
 #include "im/core/mail_entity.h"
 #include "platform/device/preferences.h"
@@ -92,6 +94,47 @@ void MailPush(benchmark::State& state) {
   Platform::Device::InstallPreferences(nullptr);
 }
 BENCHMARK(MailPush)->Arg(PlayerMails::kMaxMailsPerPush / 10)->Arg(PlayerMails::kMaxMailsPerPush)
+    ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+// MailSweep: the sweep over `count` filed unread mails whose config expiry
+// has passed, all at once: each is read and marked out of time, re-filed,
+// taken out of the unread count; the rows are stored in one transaction
+// and acknowledged in one request. Under a second at the cap of one push
+// (each mail alone took a linear search, a store write and a request).
+void MailSweep(benchmark::State& state) {
+  const int64_t count = state.range(0);
+  Platform::Device::InstallPreferences(Platform::Device::NewMemoryPreferences());
+  DataMain::userID = kMailBenchPlayer;
+  GameAccount::PlayerID = kMailBenchPlayer;
+  MailBenchHooks();
+  ConfigTools::GetMailExpireTime = [](int32_t) { return 86400; };
+  TimeHelper::SetServerTime(kMailBenchTime + 2 * 86400 * 1000LL);
+  int64_t swept = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    ChatBench::OpenStore(ChatBench::Folder("chat-mail-bench", "sweep"), kMailBenchPlayer, "world_1");
+    const auto mails = std::make_shared<PlayerMails>();
+    auto filed = std::make_shared<CommonLang::List<CommonLang::Ref<ClientMail>>>();
+    for (int64_t n = 0; n < count; ++n) {
+      gamepb::Mail mail = MailBenchMail(n);
+      mail.set_isread(0);
+      filed->Add(ClientMail::FromServerMail(mail, kMailBenchPlayer));
+    }
+    mails->AppendMails(filed);
+    state.ResumeTiming();
+    mails->UpdateMail();
+    state.PauseTiming();
+    for (const auto& [type, list] : mails->AllMails)
+      for (const CommonLang::Ref<MailData>& data : *list) swept += data->Mail->timeStatus == ClientMail::STATUS_OUTTIME;
+    ChatBench::CloseStore();
+    state.ResumeTiming();
+  }
+  if (swept != count * static_cast<int64_t>(state.iterations())) state.SkipWithError("not every mail was swept");
+  state.SetItemsProcessed(swept);
+  TimeHelper::ClearServerTime();
+  Platform::Device::InstallPreferences(nullptr);
+}
+BENCHMARK(MailSweep)->Arg(PlayerMails::kMaxMailsPerPush / 10)->Arg(PlayerMails::kMaxMailsPerPush)
     ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 // The bundled mails file with a push of `count` mails.

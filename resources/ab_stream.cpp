@@ -21,23 +21,31 @@ CommonLang::FileAccess ABStreamDefaultAccess(CommonLang::FileMode mode) {
 }  // namespace
 
 ABStream::ABStream(const std::string& path, CommonLang::FileMode mode, CommonLang::FileAccess access)
-    : FileStream(path, mode, access), mSkipLength(ABStreamSettings::kSkipLength) {
-  std::memcpy(mKeyBytes.data(), ABStreamSettings::kKeyText.data(), mKeyBytes.size());
-  const size_t period = mKeyBytes.size() + static_cast<size_t>(mSkipLength);
-  mMask.assign(((kABStreamMaskBytes + period - 1) / period + 1) * period, 0);
-  for (size_t block = 0; block < mMask.size(); block += period)
-    std::copy(mKeyBytes.begin(), mKeyBytes.end(), mMask.begin() + static_cast<std::ptrdiff_t>(block));
-}
+    : FileStream(path, mode, access) {}
 
 ABStream::ABStream(const std::string& path, CommonLang::FileMode mode)
     : ABStream(path, mode, ABStreamDefaultAccess(mode)) {}
 
-size_t ABStream::PatternEnd(size_t count) const noexcept {
+const ABStream::Pattern& ABStream::ThePattern() {
+  static const Pattern pattern = [] {
+    Pattern p;
+    std::memcpy(p.keyBytes.data(), ABStreamSettings::kKeyText.data(), p.keyBytes.size());
+    p.period = p.keyBytes.size() + static_cast<size_t>(ABStreamSettings::kSkipLength);
+    p.mask.assign(((kABStreamMaskBytes + p.period - 1) / p.period + 1) * p.period, 0);
+    for (size_t block = 0; block < p.mask.size(); block += p.period)
+      std::copy(p.keyBytes.begin(), p.keyBytes.end(), p.mask.begin() + static_cast<std::ptrdiff_t>(block));
+    return p;
+  }();
+  return pattern;
+}
+
+size_t ABStream::PatternEnd(size_t count) noexcept {
   // Kept for parity with the bundle build: a block is XORed only while
   // p + k < count, so a block ending exactly at the end stays plain.
-  const size_t k = mKeyBytes.size();
+  const Pattern& pattern = ThePattern();
+  const size_t k = pattern.keyBytes.size();
   if (count <= k) return 0;
-  const size_t period = k + static_cast<size_t>(mSkipLength);
+  const size_t period = pattern.period;
   const size_t blocks = (count - k - 1) / period + 1;
   // The mask's skip bytes are zero, so XORing the whole run from the first
   // block to the end of the last one is the same pattern.
@@ -58,16 +66,18 @@ size_t ABStream::PatternEnd(size_t count) const noexcept {
 #else
 #define AB_STREAM_CLONES __attribute__((target_clones("avx2", "default")))
 #endif
-AB_STREAM_CLONES void ABStream::XorPattern(uint8_t* data, size_t first, size_t n, size_t end) const noexcept {
+AB_STREAM_CLONES void ABStream::XorPattern(uint8_t* data, size_t first, size_t n, size_t end) noexcept {
   if (first >= end) return;
   if (n > end - first) n = end - first;
-  const size_t period = mKeyBytes.size() + static_cast<size_t>(mSkipLength);
+  const Pattern& pattern = ThePattern();
+  const std::vector<uint8_t>& maskBytes = pattern.mask;
+  const size_t period = pattern.period;
   constexpr size_t word = sizeof(ABStreamWord);
   constexpr size_t stride = 4 * word;
   // From the phase of the call's position `first + at`; the mask holds a
   // period more than a run from there.
-  const auto maskAt = [&](size_t at) { return mMask.data() + (first + at) % period; };
-  const size_t run = mMask.size() - period;
+  const auto maskAt = [&](size_t at) { return maskBytes.data() + (first + at) % period; };
+  const size_t run = maskBytes.size() - period;
 
   if (stride % period != 0) {
     // A period that does not divide the stride: the mask is read beside the
@@ -125,7 +135,7 @@ AB_STREAM_CLONES void ABStream::XorPattern(uint8_t* data, size_t first, size_t n
   for (size_t j = 0; i + j < n; ++j) data[i + j] ^= tail[j];
 }
 
-void ABStream::Scramble(std::span<uint8_t> bytes) const noexcept {
+void ABStream::Scramble(std::span<uint8_t> bytes) noexcept {
   XorPattern(bytes.data(), 0, bytes.size(), PatternEnd(bytes.size()));
 }
 

@@ -41,25 +41,30 @@ class ABStream : public CommonLang::FileStream {
   // Writes a scrambled copy of `buffer`.
   void Write(std::span<const uint8_t> buffer) override;
 
-  // Applies the pattern to `bytes` (the bytes of one call).
-  void Scramble(std::span<uint8_t> bytes) const noexcept;
+  // Applies the pattern to `bytes` (the bytes of one call). The pattern is
+  // its own inverse: a whole file read by other means is unscrambled so.
+  static void Scramble(std::span<uint8_t> bytes) noexcept;
 
  private:
   // Thirty-two bytes XORed at once (one AVX2 or two SSE2 operations).
   using ABStreamWord = uint8_t __attribute__((vector_size(32)));
 
+  struct Pattern {
+    std::array<uint8_t, 13> keyBytes{};
+    size_t period = 0;  // the key and the skip after it
+    // The key followed by the skip's zeros, repeated to a few kilobytes
+    // and one period more, so the pattern runs from any phase as a plain
+    // XOR of two buffers.
+    std::vector<uint8_t> mask;
+  };
+  // Built once from the settings.
+  static const Pattern& ThePattern();
+
   static void CheckRange(std::span<const uint8_t> array, int32_t offset, int32_t count);
   // Where the pattern of a call of `count` bytes ends: no byte at or past
   // it changes.
-  size_t PatternEnd(size_t count) const noexcept;
+  static size_t PatternEnd(size_t count) noexcept;
   // Applies the pattern to the `n` bytes at `data`, which are the bytes of
   // the call from position `first`, up to the call's pattern end `end`.
-  void XorPattern(uint8_t* data, size_t first, size_t n, size_t end) const noexcept;
-
-  std::array<uint8_t, 13> mKeyBytes{};
-  int32_t mSkipLength = 0;
-  // The key followed by the skip's zeros, repeated to a few kilobytes and
-  // one period more, so the pattern runs from any phase as a plain XOR of
-  // two buffers.
-  std::vector<uint8_t> mMask;
+  static void XorPattern(uint8_t* data, size_t first, size_t n, size_t end) noexcept;
 };

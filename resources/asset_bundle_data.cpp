@@ -1,10 +1,13 @@
 #include "resources/asset_bundle_data.h"
 
+#include <exception>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 #include <utility>
 #include <vector>
 
+#include "base/files/confined_folder.h"
 #include "base/lang/composite_format.h"
 #include "platform/assets/asset_bundle.h"
 #include "platform/engine/engine_log.h"
@@ -28,28 +31,30 @@ bool AssetBundleData::Load() {
   m_readFailed = false;
   try {
     path = ResourceConfig::FormatPath(state.bundleName, state.export_);
+    // The file's real path must lie in the bundle folder: a link that
+    // leads out is refused, naming the file.
+    const CommonLang::ConfinedFolder folder(ResourceConfig::BundleFolder(state.export_), "the bundle folder",
+                                            "bundle file");
     if (UseStream) {
-      std::vector<uint8_t> buffer;
-      {
-        ABStream stream(path, CommonLang::FileMode::Open);
-        const int64_t length = stream.Length();
-        if (length < 0 || static_cast<uint64_t>(length) > Platform::Assets::AssetBundle::kMaxBundleBytes) {
-          throw CommonLang::IOException("bundle file too large: " + path);
-        }
-        buffer.resize(static_cast<size_t>(length));
-        stream.Read(buffer, 0, static_cast<int32_t>(buffer.size()));
-      }
-      m_assetBundle = Platform::Assets::AssetBundle::LoadFromMemory(std::move(buffer));
+      // Read whole, then unscrambled as ABStream reads a file in one call.
+      std::optional<std::vector<uint8_t>> buffer =
+          folder.ReadPath(path, Platform::Assets::AssetBundle::kMaxBundleBytes);
+      if (!buffer) throw CommonLang::IOException("no bundle file: " + path);
+      ABStream::Scramble(*buffer);
+      m_assetBundle = Platform::Assets::AssetBundle::LoadFromMemory(std::move(*buffer));
     } else {
+      const std::optional<std::filesystem::path> real = folder.ResolvePath(path);
       std::error_code error;
-      if (!std::filesystem::is_regular_file(path, error)) throw CommonLang::IOException("no bundle file: " + path);
-      m_assetBundle = Platform::Assets::AssetBundle::LoadFromFile(path);
+      if (!real || !std::filesystem::is_regular_file(*real, error))
+        throw CommonLang::IOException("no bundle file: " + path);
+      m_assetBundle = Platform::Assets::AssetBundle::LoadFromFile(real->string());
     }
-  } catch (...) {
+  } catch (const std::exception& e) {
     m_readFailed = true;
-    // A missing or unreadable file gives no bundle instead of leaving the
-    // load: callers of the loads sit in engine callbacks.
+    // A missing, unreadable or refused file gives no bundle instead of
+    // leaving the load: callers of the loads sit in engine callbacks.
     m_assetBundle = nullptr;
+    Platform::Engine::EngineLog::Error(std::string("[AssetBundleData] ") + e.what());
   }
   if (m_assetBundle == nullptr) {
     Platform::Engine::EngineLog::Error("[AssetBundleData] load asset bundle failed, url=" + path);

@@ -44,11 +44,21 @@ std::optional<std::string> BundleFileInstall::BundlePath(std::string_view folder
   std::string path = VersionUpdate::Join(folder, fileName);
   // Package addresses are read by the engine's loader; only local folders
   // can be checked as paths.
-  if (folder.find("://") == std::string_view::npos && !CommonLang::LexicallyInside(std::string(folder), path)) {
+  if (folder.find("://") != std::string_view::npos) return path;
+  if (!CommonLang::LexicallyInside(std::string(folder), path)) {
     Fun::LogErr("GameResUploading bundle file name '" + std::string(fileName) + "' leaves the bundle folder");
     return std::nullopt;
   }
-  return path;
+  // A folder on the way (or the file) that links out would take the write
+  // out of the folder: the file goes to its real place inside, or nowhere.
+  try {
+    return CommonLang::ConfinedFolder(std::string(folder), "the bundle folder", "bundle file name")
+        .WritablePathOf(path)
+        .string();
+  } catch (const std::exception& e) {
+    Fun::LogErr(std::string("GameResUploading ") + e.what());
+    return std::nullopt;
+  }
 }
 
 bool BundleFileInstall::Matches(const std::string& path, int64_t size, std::string_view md5) {

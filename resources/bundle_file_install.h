@@ -30,7 +30,10 @@ class BundleFileInstall {
 
   // Returns `folder` joined with `fileName`, or nothing (logged) when the
   // name is empty, absolute, drive- or scheme-prefixed, holds "..", a
-  // backslash or NUL, or the joined path leaves `folder`.
+  // backslash or NUL, or the joined path leaves `folder`. In a local
+  // folder the path is the file's real place (ConfinedFolder::
+  // WritablePath): nothing (logged, naming the file) when a folder on its
+  // way or the file itself links out of `folder`.
   static std::optional<std::string> BundlePath(std::string_view folder, std::string_view fileName);
   // True iff the file at `path` has `size` bytes and, when `md5` is not
   // empty, that digest (hex digits in either case).

@@ -12,13 +12,16 @@ std::string ResourceConfig::ABVersionPath() {
   return VersionUpdate::Join(CommonComponent::PathTool::GetPersistentDataPath(), VersionUpdate::ABVersionName);
 }
 
+std::string ResourceConfig::BundleFolder(bool export_) {
+  if (export_) return CommonComponent::PathTool::GetPersistentDataPath() + "/" + std::string(PATH_DIR_NAME);
+  return VersionUpdate::Current().PersistentResourceDir;
+}
+
 std::string ResourceConfig::FormatPath(std::string_view name, bool export_) {
   CommonLang::CheckConfinedName(name, CommonLang::NameForm::Path, "bundle name", "the bundle folder");
   const std::string file = std::string(name) + std::string(BUNDLE_SUFFIX);
-  if (export_) {
-    return CommonComponent::PathTool::GetPersistentDataPath() + "/" + std::string(PATH_DIR_NAME) + "/" + file;
-  }
-  return VersionUpdate::Join(VersionUpdate::Current().PersistentResourceDir, file);
+  if (export_) return BundleFolder(true) + "/" + file;
+  return VersionUpdate::Join(BundleFolder(false), file);
 }
 
 std::string ResourceConfig::FormatPath(int32_t bundleId, bool export_) {

@@ -23,6 +23,8 @@ class ResourceConfig {
   // bundle folder joined with it. Throws CommonLang::PathRefusedException
   // for a name that would leave the folder.
   static std::string FormatPath(std::string_view name, bool export_);
+  // The folder FormatPath(name, export_) joins a name to.
+  static std::string BundleFolder(bool export_);
   // The same for a numeric id; without `export_` a path inside the
   // package file.
   static std::string FormatPath(int32_t bundleId, bool export_);

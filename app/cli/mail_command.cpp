@@ -3,7 +3,12 @@
 #include <fmt/format.h>
 #include <google/protobuf/util/json_util.h>
 
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +17,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -142,6 +148,52 @@ Ref<ClientMail> FirstMail(PlayerMails& mails, MailBigTagEnum tag, const std::fun
 
 }  // namespace
 
+namespace {
+
+// The process of a run folder's name, or 0 when the name is no run's.
+pid_t MailRunPid(const std::string& name) {
+  if (name.rfind(MailRunFolder::kPrefix, 0) != 0) return 0;
+  const std::string rest = name.substr(MailRunFolder::kPrefix.size());
+  const size_t dash = rest.find('-');
+  if (dash == 0 || dash == std::string::npos || dash > 9) return 0;
+  pid_t pid = 0;
+  for (size_t i = 0; i < dash; ++i) {
+    if (rest[i] < '0' || rest[i] > '9') return 0;
+    pid = pid * 10 + (rest[i] - '0');
+  }
+  return pid;
+}
+
+// Removes the run folders under `base` whose process is gone.
+void MailClearStaleRuns(const std::filesystem::path& base) {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(base, ec)) {
+    const pid_t pid = MailRunPid(entry.path().filename().string());
+    if (pid <= 0 || (::kill(pid, 0) == 0 || errno != ESRCH)) continue;  // no run's, or still running
+    struct stat info {};
+    if (::lstat(entry.path().c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid()) continue;
+    std::filesystem::remove_all(entry.path(), ec);
+  }
+}
+
+}  // namespace
+
+MailRunFolder::MailRunFolder(const std::filesystem::path& base) {
+  MailClearStaleRuns(base);
+  static std::atomic<int32_t> runs{0};
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    mPath = base / fmt::format("{}{}-{}", kPrefix, static_cast<int64_t>(::getpid()), runs++);
+    std::error_code ec;
+    if (std::filesystem::create_directory(mPath, ec)) return;
+  }
+  throw std::runtime_error("mail: no run folder could be made under " + base.string());
+}
+
+MailRunFolder::~MailRunFolder() {
+  std::error_code ignored;
+  std::filesystem::remove_all(mPath, ignored);
+}
+
 int32_t RunMailCommand(const MailCommandOptions& options, CommandOutput& out) {
   if (options.days < 0 || options.days > kMaxMailDays)
     throw std::invalid_argument(fmt::format("--days must be 0..{}", kMaxMailDays));
@@ -180,7 +232,7 @@ int32_t RunMailCommand(const MailCommandOptions& options, CommandOutput& out) {
   loopback.OnRequest(LoopbackGameServer::IdOf(gamepb::ReceiveAwardReq()), gamepb::ReceiveAwardRep());
   loopback.OnRequest(LoopbackGameServer::IdOf(gamepb::DeleteMailReq()), gamepb::DeleteMailRep());
 
-  RunFolder dir("mail");
+  MailRunFolder dir;
   Engine::Application::SetPersistentDataPath(dir.Path().string());
   Platform::Device::InstallPreferences(Platform::Device::NewFilePreferences(dir.Path() / "prefs.json"));
   DemoLoomScope loom;

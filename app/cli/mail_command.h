@@ -9,10 +9,12 @@
 // It prints every category with its mails and unread count, reads one
 // mail and collects another through the server's requests, prints again,
 // then sweeps on a server clock D days later (default 30) and prints a
-// third time.
+// third time. Its store and preferences live in a MailRunFolder.
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "app/cli/command_output.h"
 
@@ -24,6 +26,25 @@ struct MailCommandOptions {
 };
 
 inline constexpr int32_t kMaxMailDays = 3650;
+
+// The folder one run of `mail` works in (its chat store and preferences):
+// "tolvane-mail-<pid>-<n>" under `base`, removed with everything in it
+// when the run ends. A run that is killed cannot remove its own, so each
+// run first removes the folders of earlier runs whose process is gone
+// (only plain folders of this user; a link of that name is left alone).
+class MailRunFolder {
+ public:
+  static constexpr std::string_view kPrefix = "tolvane-mail-";
+
+  explicit MailRunFolder(const std::filesystem::path& base = std::filesystem::temp_directory_path());
+  ~MailRunFolder();
+  MailRunFolder(const MailRunFolder&) = delete;
+  MailRunFolder& operator=(const MailRunFolder&) = delete;
+  const std::filesystem::path& Path() const { return mPath; }
+
+ private:
+  std::filesystem::path mPath;
+};
 
 // The number of failures (a step that did not come within its bound).
 // Throws std::invalid_argument for days outside 0..kMaxMailDays and

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "account/account_components.h"
 #include "anim/anim_components.h"
@@ -25,6 +26,9 @@
 #include "app/start/game_maps.h"
 #include "app/start/scene_tree.h"
 #include "app/start/start_screens.h"
+#include "base/files/confined_folder.h"
+#include "base/files/json_reader.h"
+#include "base/files/whole_file_write.h"
 #include "battle_flow/test_battles/test_battle_port.h"
 #include "battle_flow/battle_main.h"
 #include "battle_flow/screens/battle_embattle_renderer.h"
@@ -774,8 +778,10 @@ class StartBundleRoad {
     try {
       fs::remove_all(mRoot);
       fs::create_directories(mRoot / "pkg");
-      fs::copy(resources, Res(), fs::copy_options::recursive);
-      fs::copy(mPackage, mRoot / "pkg" / "assets", fs::copy_options::recursive);
+      // A link that leads out of the folder given is refused, naming it:
+      // the copy would otherwise take in what it points at.
+      CommonLang::ConfinedFolder(resources, "the resource folder", "resource").CopyTree(Res());
+      CommonLang::ConfinedFolder(mPackage, "the package folder", "package file").CopyTree(mRoot / "pkg" / "assets");
       server = std::make_unique<ResTesting::LoopbackResourceServer>(cdn);
       WriteChannel(resources / "Config" / "channel_list.json");
       Engine::Application::SetPersistentDataPath(Data().string());
@@ -837,13 +843,21 @@ class StartBundleRoad {
     std::sort(names.begin(), names.end());
     return names;
   }
+  // Points the copied channel file at the resource server. It is read in
+  // the copy, with the JSON reader's depth bound; an error names the file
+  // given.
   void WriteChannel(const std::filesystem::path& original) const {
-    std::ifstream in(original);
-    if (!in) throw std::runtime_error("no channel file " + original.string());
-    nlohmann::json channel = nlohmann::json::parse(in);
+    const std::optional<std::vector<uint8_t>> bytes =
+        CommonLang::ConfinedFolder(Res(), "the resource folder", "channel file").ReadFile("Config/channel_list.json");
+    if (!bytes) throw std::runtime_error("no channel file " + original.string());
+    nlohmann::json channel = CommonLang::JsonReader::Parse(
+        std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), original.string());
+    if (!channel.is_object()) throw std::runtime_error(original.string() + ": not a JSON object");
     channel["res_type"] = "ab";
     channel["res_url"] = server->Url("/");
-    std::ofstream(Res() / "Config" / "channel_list.json", std::ios::trunc) << channel.dump(2) << "\n";
+    if (const std::string failed = CommonLang::WriteFileWhole(Res() / "Config" / "channel_list.json", channel.dump(2) + "\n");
+        !failed.empty())
+      throw std::runtime_error("cannot write the channel file: " + failed);
   }
   void Remove() const {
     std::error_code ec;

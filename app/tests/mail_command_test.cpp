@@ -1,9 +1,20 @@
 #include "app/cli/mail_command.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <iterator>
 #include <stdexcept>
+#include <string>
+#include <thread>
+
+#include "base/tests/support/temp_dir.h"
 
 namespace tolvane {
 namespace {
@@ -42,6 +53,57 @@ TEST(MailCommandTest, TheDemoMailsAreFiledReadCollectedAndSwept) {
   EXPECT_EQ(swept["MBBattle"]["unread"], 0);
   EXPECT_GE(j["events"]["MailUpdate"].get<int>(), 2);
   EXPECT_EQ(j["events"]["NotifyNewMail"], 1);
+}
+
+// A run that is killed leaves its folder; the next run removes it, and
+// leaves alone what is no dead run's: a live run's folder, another name, a
+// link of a run's name (never followed).
+TEST(MailCommandTest, TheFolderOfAKilledRunIsRemovedByTheNextRun) {
+  namespace fs = std::filesystem;
+  const CommonLang::testing::TempDir base;
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    setenv("TMPDIR", base.Path().c_str(), 1);
+    MailCommandOptions options;
+    CommandOutput out(true);
+    try {
+      for (;;) RunMailCommand(options, out);  // until killed
+    } catch (...) {
+    }
+    _exit(1);
+  }
+  const std::string killedPrefix = std::string(MailRunFolder::kPrefix) + std::to_string(child) + "-";
+  const auto killedFolder = [&]() -> fs::path {
+    for (const auto& entry : fs::directory_iterator(base.Path()))
+      if (entry.path().filename().string().rfind(killedPrefix, 0) == 0) return entry.path();
+    return {};
+  };
+  for (int i = 0; i < 2000 && killedFolder().empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  kill(child, SIGKILL);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  const fs::path killed = killedFolder();
+  ASSERT_FALSE(killed.empty()) << "the run made no folder";
+
+  const fs::path live = base.Path() / (std::string(MailRunFolder::kPrefix) + std::to_string(getppid()) + "-0");
+  const fs::path other = base.Path() / "tolvane-mail-notarun";
+  const fs::path outside = base.Path() / "outside";
+  fs::create_directories(live);
+  fs::create_directories(other);
+  fs::create_directories(outside / "keep");
+  const fs::path link = base.Path() / (killedPrefix + "99");
+  fs::create_directory_symlink(outside, link);
+  {
+    const MailRunFolder next(base.Path());
+    EXPECT_TRUE(fs::is_directory(next.Path()));
+    EXPECT_FALSE(fs::exists(killed));
+    EXPECT_TRUE(fs::exists(live));
+    EXPECT_TRUE(fs::exists(other));
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_TRUE(fs::exists(outside / "keep"));
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(base.Path()), fs::directory_iterator()), 4);  // its own is gone
 }
 
 TEST(MailCommandTest, ADayCountOutOfRangeIsRefused) {

@@ -138,16 +138,99 @@ std::optional<fs::path> ConfinedFolder::ResolveNamed(const fs::path& path, std::
   return real;
 }
 
-std::optional<std::vector<uint8_t>> ConfinedFolder::ReadFile(std::string_view name, NameForm form) const {
+std::optional<std::vector<uint8_t>> ConfinedFolder::ReadFile(std::string_view name, NameForm form,
+                                                             uint64_t maxBytes) const {
   CheckName(name, form);
-  return ReadNamed(mRoot / fs::path(std::string(name)), name);
+  return ReadNamed(mRoot / fs::path(std::string(name)), name, maxBytes);
 }
 
-std::optional<std::vector<uint8_t>> ConfinedFolder::ReadPath(const fs::path& path) const {
-  return ReadNamed(path, path.string());
+std::optional<std::vector<uint8_t>> ConfinedFolder::ReadPath(const fs::path& path, uint64_t maxBytes) const {
+  return ReadNamed(path, path.string(), maxBytes);
 }
 
-std::optional<std::vector<uint8_t>> ConfinedFolder::ReadNamed(const fs::path& path, std::string_view shown) const {
+fs::path ConfinedFolder::WritablePath(std::string_view name, NameForm form) const {
+  CheckName(name, form);
+  return WritableNamed(mRoot / fs::path(std::string(name)), name);
+}
+
+fs::path ConfinedFolder::WritablePathOf(const fs::path& path) const { return WritableNamed(path, path.string()); }
+
+fs::path ConfinedFolder::WritableNamed(const fs::path& path, std::string_view shown) const {
+  std::error_code ec;
+  const fs::path realRoot = RealRoot(ec);
+  if (ec) {
+    if (IsMissing(ec)) return path.lexically_normal();  // the writer makes the folder: nothing in it to follow
+    throw IOException("cannot resolve " + mFolder + " '" + mRoot.string() + "': " + ec.message());
+  }
+  // The deepest part of the path that exists; what lies below it is made.
+  fs::path existing = path.lexically_normal();
+  if (!existing.has_filename() && existing.has_relative_path()) existing = existing.parent_path();  // "dir/"
+  fs::path below;
+  for (;;) {
+    const fs::file_status status = fs::symlink_status(existing, ec);
+    if (!ec && status.type() != fs::file_type::not_found) break;
+    if (ec && !IsMissing(ec)) throw IOException("cannot resolve " + mLabel + " '" + Shown(shown) + "': " + ec.message());
+    if (!existing.has_relative_path() || existing == existing.parent_path()) break;
+    below = below.empty() ? existing.filename() : existing.filename() / below;
+    existing = existing.parent_path();
+  }
+  fs::path real = fs::canonical(existing, ec);
+  if (ec) {
+    if (IsMissing(ec)) Refuse(shown, below.empty() ? "is a link to nothing" : "passes a link to nothing");
+    throw IOException("cannot resolve " + mLabel + " '" + Shown(shown) + "': " + ec.message());
+  }
+  if (!Within(realRoot, real))
+    Refuse(shown, "resolves to '" + real.string() + "' outside " + mFolder + " '" + realRoot.string() + "'");
+  return below.empty() ? real : real / below;
+}
+
+void ConfinedFolder::CopyTree(const fs::path& target) const {
+  std::error_code ec;
+  const fs::path realRoot = RealRoot(ec);
+  if (ec) throw IOException("cannot resolve " + mFolder + " '" + mRoot.string() + "': " + ec.message());
+  const auto failed = [](const std::string& what, const fs::path& path, const std::error_code& error) {
+    throw IOException("cannot " + what + " '" + path.string() + "': " + error.message());
+  };
+  fs::create_directories(target, ec);
+  if (ec) failed("make", target, ec);
+  // Links to folders are not entered: each is copied as a link.
+  fs::recursive_directory_iterator it(mRoot, fs::directory_options::none, ec);
+  if (ec) failed("read", mRoot, ec);
+  for (; it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    const fs::path& from = it->path();
+    const fs::path to = target / from.lexically_relative(mRoot);
+    const fs::file_status status = it->symlink_status(ec);
+    if (ec) failed("read", from, ec);
+    if (fs::is_symlink(status)) {
+      const std::optional<fs::path> real = ResolvePath(from);  // refuses a link out
+      if (!real) Refuse(from.string(), "is a link to nothing");
+      const fs::path parent = fs::canonical(from.parent_path(), ec);
+      if (ec) failed("resolve", from.parent_path(), ec);
+      fs::remove(to, ec);
+      fs::create_symlink(real->lexically_relative(parent), to, ec);
+      if (ec) failed("copy the link", from, ec);
+    } else if (fs::is_directory(status)) {
+      fs::create_directories(to, ec);
+      if (ec) failed("make", to, ec);
+    } else if (fs::is_regular_file(status)) {
+      fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
+      if (ec) failed("copy", from, ec);
+    }
+  }
+  if (ec) failed("read", mRoot, ec);
+}
+
+void ConfinedFolder::CheckOpened(int fd, std::string_view shown) const {
+  const auto opened = OpenedPath(fd);
+  if (!opened) return;
+  std::error_code ec;
+  const fs::path realRoot = RealRoot(ec);
+  if (ec || !Within(realRoot, *opened))
+    Refuse(shown, "was opened as '" + opened->string() + "' outside " + mFolder);
+}
+
+std::optional<std::vector<uint8_t>> ConfinedFolder::ReadNamed(const fs::path& path, std::string_view shown,
+                                                              uint64_t maxBytes) const {
   const auto real = ResolveNamed(path, shown);
   if (!real) return std::nullopt;
   // The real path has no link left; one that appears meanwhile is refused.
@@ -163,17 +246,12 @@ std::optional<std::vector<uint8_t>> ConfinedFolder::ReadNamed(const fs::path& pa
   if (::fstat(fd, &info) != 0)
     throw IOException("cannot read " + mLabel + " '" + Shown(shown) + "': " + SystemError(errno));
   if (!S_ISREG(info.st_mode)) return std::nullopt;  // a folder, FIFO or device is no data file
-  if (const auto opened = OpenedPath(fd)) {
-    std::error_code ec;
-    const fs::path realRoot = RealRoot(ec);
-    if (ec || !Within(realRoot, *opened))
-      Refuse(shown, "was opened as '" + opened->string() + "' outside " + mFolder);
-  }
+  CheckOpened(fd, shown);
   const auto tooLarge = [&] {
-    throw IOException(mLabel + " '" + Shown(shown) + "' is larger than the " + std::to_string(kMaxFileBytes) +
-                      " bytes a data file may hold");
+    throw IOException(mLabel + " '" + Shown(shown) + "' is larger than the " + std::to_string(maxBytes) +
+                      " bytes it may hold");
   };
-  if (static_cast<uint64_t>(info.st_size) > kMaxFileBytes) tooLarge();
+  if (static_cast<uint64_t>(info.st_size) > maxBytes) tooLarge();
   std::vector<uint8_t> bytes;
   bytes.reserve(static_cast<size_t>(info.st_size));
   uint8_t chunk[64 * 1024];
@@ -184,7 +262,7 @@ std::optional<std::vector<uint8_t>> ConfinedFolder::ReadNamed(const fs::path& pa
       throw IOException("cannot read " + mLabel + " '" + Shown(shown) + "': " + SystemError(errno));
     }
     if (n == 0) break;
-    if (bytes.size() + static_cast<size_t>(n) > kMaxFileBytes) tooLarge();  // grew while read
+    if (bytes.size() + static_cast<size_t>(n) > maxBytes) tooLarge();  // grew while read
     bytes.insert(bytes.end(), chunk, chunk + n);
   }
   return bytes;

@@ -18,6 +18,13 @@
 // afterwards confines to the folder it was when made, and its entries
 // are refused as outside; a root removed afterwards has no entries.
 //
+// A writer asks for the place to write an entry (WritablePath): the
+// folders on its way that exist must resolve inside, so a file is never
+// made or replaced through a link that leads out; folders still missing
+// are the writer's to make, as plain folders inside. An open descriptor
+// can be checked against the folder as well (CheckOpened), for a file a
+// library opened itself.
+//
 // Refusals throw PathRefusedException naming the path and the cause; a
 // file that exists but cannot be read throws IOException. A missing entry
 // is no error: the lookups return nothing.
@@ -85,15 +92,44 @@ class ConfinedFolder {
 
   // Returns the bytes of the regular file `name`; nothing when no regular
   // file is there. Throws as Resolve does, and IOException when the file
-  // cannot be read or is larger than kMaxFileBytes.
-  std::optional<std::vector<uint8_t>> ReadFile(std::string_view name, NameForm form = NameForm::Path) const;
+  // cannot be read or is larger than `maxBytes`.
+  std::optional<std::vector<uint8_t>> ReadFile(std::string_view name, NameForm form = NameForm::Path,
+                                               uint64_t maxBytes = kMaxFileBytes) const;
   // The same for a path already joined to the root.
   // REQUIRES: LexicallyInside(Root(), path).
-  std::optional<std::vector<uint8_t>> ReadPath(const std::filesystem::path& path) const;
+  std::optional<std::vector<uint8_t>> ReadPath(const std::filesystem::path& path,
+                                               uint64_t maxBytes = kMaxFileBytes) const;
+
+  // Returns where to write `name`: the real path of its deepest folder that
+  // exists, joined with the segments below it (the entry's own real path
+  // when it exists). Throws PathRefusedException when the name is refused,
+  // when that folder or the entry resolves outside the folder's real path,
+  // and when the entry is a link that leads nowhere (a writer would make
+  // its target, wherever it points). A root that does not exist yet gives
+  // the joined path: there is no link inside it to follow.
+  std::filesystem::path WritablePath(std::string_view name, NameForm form = NameForm::Path) const;
+  // The same for a path already joined to the root.
+  // REQUIRES: LexicallyInside(Root(), path).
+  std::filesystem::path WritablePathOf(const std::filesystem::path& path) const;
+
+  // Copies the folder's tree into `target`, made as needed (files there
+  // are replaced). A link that stays inside is copied as a link to the
+  // same place in the copy; a link that leads out, or to nothing, throws
+  // PathRefusedException naming it (what was copied before stays). FIFOs,
+  // devices and sockets are no data and are left out. Throws IOException
+  // when an entry cannot be read or written.
+  void CopyTree(const std::filesystem::path& target) const;
+
+  // Throws PathRefusedException, naming `shown`, unless the file open as
+  // `fd` lies inside the folder's real path (where the system tells an
+  // open file's path; elsewhere nothing is checked).
+  void CheckOpened(int fd, std::string_view shown) const;
 
  private:
   std::optional<std::filesystem::path> ResolveNamed(const std::filesystem::path& path, std::string_view shown) const;
-  std::optional<std::vector<uint8_t>> ReadNamed(const std::filesystem::path& path, std::string_view shown) const;
+  std::optional<std::vector<uint8_t>> ReadNamed(const std::filesystem::path& path, std::string_view shown,
+                                                uint64_t maxBytes) const;
+  std::filesystem::path WritableNamed(const std::filesystem::path& path, std::string_view shown) const;
   [[noreturn]] void Refuse(std::string_view shown, const std::string& cause) const;
   // The root's real path; `ec` tells why there is none.
   std::filesystem::path RealRoot(std::error_code& ec) const;

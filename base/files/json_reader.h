@@ -38,15 +38,29 @@ class JsonReader {
 
   // Why a text did not read.
   struct Fault {
-    bool tooDeep = false;  // else no JSON
-    std::size_t byte = 0;  // where the parser stopped
-    std::string cause;     // TooDeepCause() or the parser's message
+    bool tooDeep = false;       // else no JSON, or a key twice
+    bool duplicateKey = false;  // a key met twice in one object (Rules::uniqueKeys)
+    int id = 0;                 // the parser's error id: 101 syntax, 406 a number out of range, ...
+    std::size_t byte = 0;       // where the parser stopped
+    std::string cause;          // TooDeepCause(), "key 'k' appears twice in one object" or the parser's message
+  };
+
+  // What a reader asks of a text beyond being JSON.
+  struct Rules {
+    int maxDepth = kMaxDepth;
+    // Refuse an object that holds a key twice (the library keeps the last
+    // value unseen). Looked up in the object being built: logarithmic in
+    // nlohmann::json, linear in ordered_json.
+    bool uniqueKeys = false;
   };
 
   // Returns the document in `text`, or a discarded value when it is no JSON
   // or nests deeper than `maxDepth`; then `fault` (if given) says why.
   template <class Json = nlohmann::json>
   static Json TryParse(std::string_view text, Fault* fault = nullptr, int maxDepth = kMaxDepth);
+  // The same under `rules`.
+  template <class Json = nlohmann::json>
+  static Json TryParse(std::string_view text, const Rules& rules, Fault* fault);
 
   // Returns the document in `text`; throws JsonReadError "<name>: <cause>"
   // when TryParse would discard it.
@@ -86,7 +100,7 @@ class JsonReader::Builder {
   using string_t = typename Json::string_t;
   using binary_t = typename Json::binary_t;
 
-  Builder(Json& root, int maxDepth, Fault& fault) : mRoot(root), mMaxDepth(maxDepth), mFault(fault) {}
+  Builder(Json& root, const Rules& rules, Fault& fault) : mRoot(root), mRules(rules), mFault(fault) {}
 
   bool null() { return Put(Json(nullptr)) != nullptr; }
   bool boolean(bool value) { return Put(Json(value)) != nullptr; }
@@ -98,13 +112,20 @@ class JsonReader::Builder {
   bool start_object(std::size_t) { return Open(Json::value_t::object); }
   bool start_array(std::size_t) { return Open(Json::value_t::array); }
   bool key(string_t& name) {
-    mMember = &(*mOpen.back())[std::move(name)];
+    Json& object = *mOpen.back();
+    if (mRules.uniqueKeys && object.find(name) != object.end()) {
+      mFault.duplicateKey = true;
+      mFault.cause = "key '" + name + "' appears twice in one object";
+      return false;
+    }
+    mMember = &object[std::move(name)];
     return true;
   }
   bool end_object() { return Close(); }
   bool end_array() { return Close(); }
   bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& error) {
     mFault.byte = position;
+    mFault.id = error.id;
     mFault.cause = error.what();
     return false;
   }
@@ -124,9 +145,9 @@ class JsonReader::Builder {
     return mMember;
   }
   bool Open(typename Json::value_t type) {
-    if (static_cast<int>(mOpen.size()) >= mMaxDepth) {
+    if (static_cast<int>(mOpen.size()) >= mRules.maxDepth) {
       mFault.tooDeep = true;
-      mFault.cause = TooDeepCause(mMaxDepth);
+      mFault.cause = TooDeepCause(mRules.maxDepth);
       return false;
     }
     mOpen.push_back(Put(Json(type)));
@@ -138,7 +159,7 @@ class JsonReader::Builder {
   }
 
   Json& mRoot;
-  const int mMaxDepth;
+  const Rules mRules;
   Fault& mFault;
   std::vector<Json*> mOpen;  // the containers being filled, outermost first
   Json* mMember = nullptr;   // the object member the next value fills
@@ -146,11 +167,16 @@ class JsonReader::Builder {
 
 template <class Json>
 Json JsonReader::TryParse(std::string_view text, Fault* fault, int maxDepth) {
+  return TryParse<Json>(text, Rules{.maxDepth = maxDepth}, fault);
+}
+
+template <class Json>
+Json JsonReader::TryParse(std::string_view text, const Rules& rules, Fault* fault) {
   Fault local;
   Fault& read = fault != nullptr ? *fault : local;
   read = Fault{};
   Json document;
-  Builder<Json> builder(document, maxDepth, read);
+  Builder<Json> builder(document, rules, read);
   try {
     if (Json::sax_parse(text.begin(), text.end(), &builder)) return document;
   } catch (const typename Json::exception& e) {  // the parser reports through the builder; a last guard

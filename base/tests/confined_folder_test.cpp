@@ -1,6 +1,8 @@
 #include "base/files/confined_folder.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -147,6 +149,86 @@ TEST_F(ConfinedFolderTest, TheRootIsResolvedWhenTheFolderIsMade) {
   EXPECT_FALSE(later.ReadFile("l.txt").has_value());
   testing::WriteText(base / "later" / "l.txt", "l");
   EXPECT_EQ(Text(later.ReadFile("l.txt")), "l");
+}
+
+// A writer's place: folders that exist are taken at their real path and
+// must lie inside; what is missing below them is made there; a link at the
+// entry is followed only while it stays inside.
+TEST_F(ConfinedFolderTest, AWriterIsPlacedInsideOrRefused) {
+  const ConfinedFolder folder(root, "the data folder", "data path");
+  const fs::path real = fs::canonical(root);
+  EXPECT_EQ(folder.WritablePath("new.txt"), real / "new.txt");
+  EXPECT_EQ(folder.WritablePath("a.txt"), real / "a.txt");
+  EXPECT_EQ(folder.WritablePath("insub/new/deeper.txt"), real / "sub" / "new" / "deeper.txt");
+  EXPECT_EQ(folder.WritablePath("in.txt"), real / "sub" / "b.txt");  // a link inside is followed
+  EXPECT_EQ(folder.WritablePathOf(root / "sub" / "n.txt"), real / "sub" / "n.txt");
+  struct Case {
+    const char* name;
+    const char* cause;
+  } refused[] = {
+      {"out.txt", "outside the data folder"},       {"abs.txt", "outside the data folder"},
+      {"outdir/new.txt", "outside the data folder"}, {"outdir/a/b/c.txt", "outside the data folder"},
+      {"dangling.txt", "is a link to nothing"},      {"../new.txt", "leaves the data folder"},
+  };
+  for (const Case& c : refused) {
+    SCOPED_TRACE(c.name);
+    try {
+      (void)folder.WritablePath(c.name);
+      ADD_FAILURE() << "placed";
+    } catch (const PathRefusedException& e) {
+      EXPECT_NE(std::string(e.what()).find(c.cause), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.name), std::string::npos) << e.what();
+    }
+  }
+  // A root still to be made has no links inside to follow.
+  EXPECT_EQ(ConfinedFolder(base / "later").WritablePath("x/y.txt"), base / "later" / "x" / "y.txt");
+}
+
+TEST_F(ConfinedFolderTest, AnOpenFileIsCheckedWhereItReallyIs) {
+  const ConfinedFolder folder(root, "the data folder", "data path");
+  const int inside = ::open((root / "a.txt").c_str(), O_RDONLY | O_CLOEXEC);
+  const int outside = ::open((base / "secret.txt").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(inside, 0);
+  ASSERT_GE(outside, 0);
+  EXPECT_NO_THROW(folder.CheckOpened(inside, "a.txt"));
+  EXPECT_THROW(folder.CheckOpened(outside, "out.txt"), PathRefusedException);
+  ::close(inside);
+  ::close(outside);
+  EXPECT_THROW((void)folder.ReadFile("a.txt", NameForm::Path, 0), IOException);  // over its size bound
+}
+
+// A copy keeps the links that stay inside as links within the copy, leaves
+// FIFOs out, and stops at a link that leads out, naming it.
+TEST_F(ConfinedFolderTest, ACopyRefusesALinkOutAndKeepsTheLinksInside) {
+  fs::remove(root / "out.txt");
+  fs::remove(root / "outdir");
+  fs::remove(root / "abs.txt");
+  fs::remove(root / "dangling.txt");
+  const ConfinedFolder folder(root, "the data folder", "data path");
+  folder.CopyTree(base / "copy");
+  EXPECT_EQ(Text(ConfinedFolder(base / "copy").ReadFile("a.txt")), "a");
+  EXPECT_EQ(Text(ConfinedFolder(base / "copy").ReadFile("in.txt")), "b");
+  EXPECT_EQ(Text(ConfinedFolder(base / "copy").ReadFile("insub/b.txt")), "b");
+  EXPECT_TRUE(fs::is_symlink(base / "copy" / "in.txt"));
+  EXPECT_EQ(fs::read_symlink(base / "copy" / "in.txt"), fs::path("sub/b.txt"));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(base / "copy" / "fifo.txt")));
+
+  for (const char* link : {"sub/leak.txt", "dangling.txt"}) {
+    SCOPED_TRACE(link);
+    if (std::string(link) == "dangling.txt") {
+      fs::remove(root / "sub" / "leak.txt");
+      fs::create_symlink("nowhere", root / link);
+    } else {
+      fs::create_symlink(base / "secret.txt", root / link);
+    }
+    try {
+      folder.CopyTree(base / "copy2");
+      ADD_FAILURE() << "copied";
+    } catch (const PathRefusedException& e) {
+      EXPECT_NE(std::string(e.what()).find((root / link).string()), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(fs::exists(fs::symlink_status(base / "copy2" / link)));
+  }
 }
 
 TEST(LexicallyInsideTest, ComparesWholeSegmentsOfNormalisedPaths) {

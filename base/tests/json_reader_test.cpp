@@ -94,6 +94,24 @@ TEST(JsonReaderTest, BoundsEveryDocumentKind) {
   EXPECT_EQ(ordered.begin().key(), "b");
 }
 
+// A reader that must see every key refuses a key met twice in one object,
+// saying which; the same key in two objects is no repeat.
+TEST(JsonReaderTest, UniqueKeysRefuseAKeyTwiceInOneObject) {
+  const JsonReader::Rules unique{.uniqueKeys = true};
+  JsonReader::Fault fault;
+  EXPECT_TRUE(JsonReader::TryParse(R"({"a":{"k":1},"b":{"k":2,"k":3}})", unique, &fault).is_discarded());
+  EXPECT_TRUE(fault.duplicateKey);
+  EXPECT_FALSE(fault.tooDeep);
+  EXPECT_EQ(fault.cause, "key 'k' appears twice in one object");
+  EXPECT_EQ(JsonReader::TryParse(R"({"a":{"k":1},"b":{"k":2}})", unique, &fault),
+            nlohmann::json::parse(R"({"a":{"k":1},"b":{"k":2}})"));
+  EXPECT_EQ(JsonReader::TryParse(R"({"k":1,"k":2})")["k"], 2);  // otherwise the last value, as the library keeps it
+  EXPECT_TRUE(JsonReader::TryParse("[1e999]", unique, &fault).is_discarded());
+  EXPECT_EQ(fault.id, 406);
+  EXPECT_TRUE(JsonReader::TryParse("[1,", unique, &fault).is_discarded());
+  EXPECT_EQ(fault.id, 101);
+}
+
 TEST(JsonReaderTest, ParseFileNamesTheFile) {
   const std::filesystem::path deep =
       std::filesystem::temp_directory_path() / ("json-reader-deep-" + std::to_string(getpid()) + ".json");

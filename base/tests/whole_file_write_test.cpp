@@ -63,4 +63,22 @@ TEST(WholeFileWriteTest, ASingleWritersTemporaryNameIsFixedAndFoldersCanBeRequir
   EXPECT_EQ(WholeFileWriteEntries(temp.Path()), 1u);
 }
 
+// A link planted under the temporary name (or one in the target's place)
+// is never written through: the file it points at keeps its bytes.
+TEST(WholeFileWriteTest, ALinkInTheWayIsReplacedNeverFollowed) {
+  CommonLang::testing::TempDir temp;
+  const auto outside = temp.Path() / "outside";
+  std::ofstream(outside) << "keep";
+  std::filesystem::create_directories(temp.Path() / "in");
+  const auto file = temp.Path() / "in" / "v.dat";
+  std::filesystem::create_symlink(outside, temp.Path() / "in" / "v.dat.tmp");
+  EXPECT_EQ(CommonLang::WriteFileWhole(file, "x", {.makeFolders = false, .uniqueTemporary = false}), "");
+  std::filesystem::create_symlink(outside, temp.Path() / "in" / "w.dat");
+  EXPECT_EQ(CommonLang::WriteFileWhole(temp.Path() / "in" / "w.dat", "y"), "");
+  EXPECT_EQ(WholeFileWriteRead(outside), "keep");
+  EXPECT_EQ(WholeFileWriteRead(file), "x");
+  EXPECT_FALSE(std::filesystem::is_symlink(temp.Path() / "in" / "w.dat"));
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(temp.Path() / "in" / "v.dat.tmp")));
+}
+
 }  // namespace

@@ -152,6 +152,47 @@ struct PmShownList {
 };
 
 
+// What IsCountedUnread reads, kept while the sweep changes it: the inbox
+// entries (every category but the saved and the sent) of each record, and
+// the unread ones of each id.
+struct PmUnreadIndex {
+  explicit PmUnreadIndex(const std::map<MailBigTagEnum, PlayerMails::MailDataList>& all) {
+    for (const auto& [type, list] : all)
+      if (list != nullptr && Inbox(type))
+        for (const Ref<MailData>& data : *list) Add(data->Mail, 1);
+  }
+
+  static bool Inbox(MailBigTagEnum type) { return type != MailBigTagEnum::MBSave && type != MailBigTagEnum::MBSent; }
+
+  bool Counted(int64_t id) const {
+    const auto found = unreadById.find(id);
+    return found != unreadById.end() && found->second > 0;
+  }
+  // `mail` is about to turn from unread to read.
+  void Read(const Ref<ClientMail>& mail) {
+    if (mail->status != ClientMail::STATUS_UNREAD) return;
+    const auto found = entries.find(mail);
+    if (found != entries.end()) unreadById[mail->id] -= found->second;
+  }
+  void Added(MailBigTagEnum type, const Ref<ClientMail>& mail) {
+    if (Inbox(type)) Add(mail, 1);
+  }
+  void Replaced(MailBigTagEnum type, const Ref<ClientMail>& before, const Ref<ClientMail>& after) {
+    if (!Inbox(type)) return;
+    Add(before, -1);
+    Add(after, 1);
+  }
+
+ private:
+  void Add(const Ref<ClientMail>& mail, int32_t n) {
+    entries[mail] += n;
+    if (mail->status == ClientMail::STATUS_UNREAD) unreadById[mail->id] += n;
+  }
+
+  std::unordered_map<Ref<ClientMail>, int32_t> entries;  // held, so no address is reused meanwhile
+  std::unordered_map<int64_t, int32_t> unreadById;
+};
+
 int32_t PmInt32(const IMJsonValue& object, std::string_view key) {
   const IMJsonValue* value = object.Find(key);
   return value != nullptr && value->IsInteger() ? static_cast<int32_t>(value->AsInt64()) : 0;
@@ -671,27 +712,82 @@ void PlayerMails::UpdateMail() {
   std::vector<Ref<MailData>> snapshot;
   for (const auto& [type, list] : AllMails)
     if (list != nullptr) snapshot.insert(snapshot.end(), list->begin(), list->end());
+  // Each expired mail goes through ReceiveMail's steps and the count's, in
+  // the walk's order, on indexes kept beside the lists; the rows are stored
+  // in one transaction and acknowledged in one request at the end.
+  PmUnreadIndex unread(AllMails);
+  std::map<MailBigTagEnum, PmFiledList> filed;
+  const auto listOf = [&](MailBigTagEnum type) -> PmFiledList& {
+    auto found = filed.find(type);
+    if (found == filed.end()) found = filed.emplace(type, PmFiledList(CategoryList(type))).first;
+    return found->second;
+  };
+  PmShownList shown(showMails);
+  auto rows = std::make_shared<List<Ref<MailEntity>>>();
+  auto ids = std::make_shared<List<int64_t>>();
+  const auto expire = [&](const Ref<ClientMail>& mail, int32_t timeStatus) {
+    const bool counted = unread.Counted(mail->id);  // IsCountedUnread
+    unread.Read(mail);
+    mail->status = ClientMail::STATUS_READED;
+    mail->timeStatus = timeStatus;
+    // ReceiveMail: the row and its acknowledgement, the filing (AppendMail
+    // on the indexes), the new mail's tab and the sender.
+    rows->Add(mail->ToMailEntity());
+    ids->Add(mail->id);
+    if (mail->mailConfigID > 0) {
+      const int32_t flag = mail->flag;
+      if (flag == ClientMail::FLAG_SEND || flag == ClientMail::FLAG_REPLY || flag == ClientMail::FLAG_COLLECT) {
+        const MailBigTagEnum type = flag == ClientMail::FLAG_COLLECT ? MailBigTagEnum::MBSave : MailBigTagEnum::MBSent;
+        PmFiledList& list = listOf(type);
+        if (!list.Holds(mail)) {
+          list.AddInFront(mail);
+          unread.Added(type, mail);
+        }
+        shown.Show(mail);
+      } else {
+        const MailBigTagEnum type = PmBigTag(mail->mailConfigID);
+        PmFiledList& list = listOf(type);
+        if (mail->from == nullptr || mail->from->playerId != GameAccount::PlayerID) {
+          if (MailData* entry = list.Find(mail->id)) {
+            unread.Replaced(type, entry->Mail, mail);
+            list.Replace(*entry, mail);
+          } else {
+            list.AddInFront(mail);  // read now: no unread count to add
+            unread.Added(type, mail);
+          }
+          shown.Show(mail);
+        }
+      }
+    }
+    NewMailType = PmBigTag(mail->mailConfigID);
+    if (mail->IsPlayerMail()) MailRecord->appendContactPerson(mail->from);
+    if (counted && !unread.Counted(mail->id)) RemoveUnreadCount(mail->mailConfigID);  // Uncount
+  };
   for (const Ref<MailData>& data : snapshot) {
     const Ref<ClientMail> mail = data->Mail;
     if (mail->timeStatus != ClientMail::STATUS_DELETE && CheckMailOutSaveTime(mail)) {
       changed = true;
       if (mail->status == ClientMail::STATUS_UNREAD) {
-        const bool counted = IsCountedUnread(mail->id);
-        mail->status = ClientMail::STATUS_READED;
-        mail->timeStatus = ClientMail::STATUS_DELETE;
-        ReceiveMail(mail);
-        Uncount(mail, counted);
+        expire(mail, ClientMail::STATUS_DELETE);
         continue;
       }
     }
     if (mail->timeStatus > 1) continue;
     if (CheckMailOutTime(mail) && mail->status == ClientMail::STATUS_UNREAD) {
-      const bool counted = IsCountedUnread(mail->id);
-      mail->status = ClientMail::STATUS_READED;
-      mail->timeStatus = ClientMail::STATUS_OUTTIME;
-      ReceiveMail(mail);
-      Uncount(mail, counted);
+      expire(mail, ClientMail::STATUS_OUTTIME);
       changed = true;
+    }
+  }
+  for (auto& [type, list] : filed) list.Apply();
+  shown.Apply();
+  if (rows->Count() > 0) {
+    IMSDKCenter::Instance().AppendMails(rows);
+    // One request a push's worth of ids, so no acknowledgement is larger
+    // than what one push may carry.
+    for (int32_t at = 0; at < ids->Count(); at += kMaxMailsPerPush) {
+      auto part = std::make_shared<List<int64_t>>();
+      for (int32_t i = at; i < std::min(ids->Count(), at + kMaxMailsPerPush); ++i) part->Add((*ids)[i]);
+      SendMailAck(part);
     }
   }
   if (unReadCountChange) {

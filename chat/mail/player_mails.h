@@ -188,7 +188,11 @@ class PlayerMails : public CommonLang::Object, public IPlayerMails {
   void CancelCollectMail(const CommonLang::Ref<ClientMail>& mail, std::function<void()> callback);
   void DeleteMail(const CommonLang::Ref<ClientMail>& mail, bool isSent);
   void DeleteMails(const ClientMailList& deleteMails, bool isSent);
-  // The sweep: applies both expiry rules to every filed mail.
+  // The sweep: applies both expiry rules to every filed mail. Each mail it
+  // expires goes through ReceiveMail and the unread count as it did one by
+  // one, in the same order, in O(n log n) for n mails filed: the rows are
+  // stored in one transaction, then acknowledged in one request (one per
+  // kMaxMailsPerPush ids).
   void UpdateMail();
 
   // --- requests (callbacks optional)

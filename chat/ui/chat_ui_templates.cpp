@@ -1,12 +1,13 @@
 #include "chat/ui/chat_ui_templates.h"
 
-#include <fstream>
+#include <cstdint>
 #include <optional>
-#include <sstream>
+#include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "base/files/confined_folder.h"
 #include "base/files/json_reader.h"
 
 namespace {
@@ -21,68 +22,87 @@ bool ChatTemplateNameIsPlain(const std::string& name) {
   return name.find("..") == std::string::npos;
 }
 
-// Null when the file does not exist.
-std::optional<Json> ChatTemplateRead(const fs::path& folder, const std::string& name) {
-  const fs::path file = folder / (name + ".json");
-  std::error_code ec;
-  if (!fs::is_regular_file(file, ec)) return std::nullopt;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw ChatTemplateError("cannot read " + file.string());
-  std::stringstream text;
-  text << in.rdbuf();
-  CommonLang::JsonReader::Fault fault;
-  Json document = CommonLang::JsonReader::TryParse<Json>(text.str(), &fault);
-  if (document.is_discarded()) throw ChatTemplateError(file.filename().string() + ": " + fault.cause);
-  return document;
-}
+// One composition: the folder, the templates open on the splice chain, the
+// splices made so far.
+struct ChatTemplateComposer {
+  CommonLang::ConfinedFolder folder;
+  std::string top;
+  std::vector<std::string> chain;
+  int splices = 0;
 
-void ChatTemplateSplice(const fs::path& folder, Json& node, std::vector<std::string>& chain);
-
-void ChatTemplateSpliceChildren(const fs::path& folder, Json& node, std::vector<std::string>& chain) {
-  if (!node.is_object()) return;
-  auto children = node.find("children");
-  if (children == node.end() || !children->is_array()) return;
-  for (Json& child : *children) ChatTemplateSplice(folder, child, chain);
-}
-
-void ChatTemplateSplice(const fs::path& folder, Json& node, std::vector<std::string>& chain) {
-  if (!node.is_object()) return;
-  auto splice = node.find("splice");
-  if (splice == node.end()) {
-    ChatTemplateSpliceChildren(folder, node, chain);
-    return;
+  // Null when the file does not exist. The file's real path must lie in
+  // the folder: a link that leads out is refused.
+  std::optional<Json> Read(const std::string& name) const {
+    const std::string file = name + ".json";
+    std::optional<std::vector<uint8_t>> bytes;
+    try {
+      bytes = folder.ReadFile(file, CommonLang::NameForm::PlainName);
+    } catch (const CommonLang::Exception& e) {
+      throw ChatTemplateError(e.Message());
+    }
+    if (!bytes) return std::nullopt;
+    CommonLang::JsonReader::Fault fault;
+    Json document = CommonLang::JsonReader::TryParse<Json>(
+        std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), &fault);
+    if (document.is_discarded()) throw ChatTemplateError(file + ": " + fault.cause);
+    return document;
   }
-  if (!splice->is_string()) throw ChatTemplateError("splice: not a text");
-  const std::string target = splice->get<std::string>();
-  if (!ChatTemplateNameIsPlain(target)) throw ChatTemplateError("splice: refused name '" + target + "'");
-  for (const std::string& open : chain)
-    if (open == target) throw ChatTemplateError("splice: '" + target + "' includes itself");
-  if (static_cast<int>(chain.size()) >= kMaxSpliceDepth) throw ChatTemplateError("splice: nested too deep");
-  if (node.contains("children") || node.contains("components"))
-    throw ChatTemplateError("splice '" + target + "': the spliced file brings the children and components");
-  Json placement = node;
-  placement.erase("splice");
-  if (!placement.contains("name")) placement["name"] = target;
-  std::optional<Json> spliced = ChatTemplateRead(folder, target);
-  if (!spliced) {
-    node = std::move(placement);
-    return;
+
+  // `node` is an object `depth` objects down from the composed root (which
+  // is 1), in the template `chain.back()`.
+  void Splice(Json& node, int depth) {
+    if (!node.is_object()) return;
+    if (depth > kMaxTemplateDepth)
+      throw ChatTemplateError(chain.back() + ".json: objects nested deeper than " + std::to_string(kMaxTemplateDepth) +
+                              " levels (composing " + top + ")");
+    auto splice = node.find("splice");
+    if (splice == node.end()) {
+      SpliceChildren(node, depth);
+      return;
+    }
+    if (!splice->is_string()) throw ChatTemplateError("splice: not a text");
+    const std::string target = splice->get<std::string>();
+    if (!ChatTemplateNameIsPlain(target)) throw ChatTemplateError("splice: refused name '" + target + "'");
+    for (const std::string& open : chain)
+      if (open == target) throw ChatTemplateError("splice: '" + target + "' includes itself");
+    if (static_cast<int>(chain.size()) >= kMaxSpliceDepth) throw ChatTemplateError("splice: nested too deep");
+    // Each file may splice others more than once: the splices of one
+    // composition have a bound of their own, or a few files would splice
+    // each other exponentially many times.
+    if (++splices > kMaxTemplateSplices)
+      throw ChatTemplateError(top + ": more than " + std::to_string(kMaxTemplateSplices) + " splices");
+    if (node.contains("children") || node.contains("components"))
+      throw ChatTemplateError("splice '" + target + "': the spliced file brings the children and components");
+    Json placement = node;
+    placement.erase("splice");
+    if (!placement.contains("name")) placement["name"] = target;
+    std::optional<Json> spliced = Read(target);
+    if (!spliced) {
+      node = std::move(placement);
+      return;
+    }
+    if (!spliced->is_object()) throw ChatTemplateError(target + ".json: not an object");
+    chain.push_back(target);
+    SpliceChildren(*spliced, depth);
+    chain.pop_back();
+    for (auto& [key, value] : placement.items()) (*spliced)[key] = value;
+    node = std::move(*spliced);
   }
-  if (!spliced->is_object()) throw ChatTemplateError(target + ".json: not an object");
-  chain.push_back(target);
-  ChatTemplateSpliceChildren(folder, *spliced, chain);
-  chain.pop_back();
-  for (auto& [key, value] : placement.items()) (*spliced)[key] = value;
-  node = std::move(*spliced);
-}
+
+  void SpliceChildren(Json& node, int depth) {
+    auto children = node.find("children");
+    if (children == node.end() || !children->is_array()) return;
+    for (Json& child : *children) Splice(child, depth + 1);
+  }
+};
 
 }  // namespace
 
 std::string ComposeChatTemplate(const fs::path& folder, const std::string& name) {
   if (!ChatTemplateNameIsPlain(name)) throw ChatTemplateError("refused template name '" + name + "'");
-  std::optional<Json> root = ChatTemplateRead(folder, name);
+  ChatTemplateComposer composer{CommonLang::ConfinedFolder(folder, "the templates folder", "template"), name, {name}};
+  std::optional<Json> root = composer.Read(name);
   if (!root) throw ChatTemplateError("no template " + name + ".json in " + folder.string());
-  std::vector<std::string> chain{name};
-  ChatTemplateSplice(folder, *root, chain);
+  composer.Splice(*root, 1);
   return root->dump();
 }

@@ -14,6 +14,11 @@
 // Splice names are plain file stems: a name with a path separator, "..",
 // a drive prefix or a NUL is refused, as is a splice that leads back to a
 // template already being composed, or nesting deeper than kMaxSpliceDepth.
+// A file is read only at a real path inside the folder: a link that leads
+// out is refused, naming the file. The composed template nests at most
+// kMaxTemplateDepth objects along "children" (the depth a scene
+// description builds), spliced files counted, and one composition makes
+// at most kMaxTemplateSplices splices.
 //
 // Threading: any thread.
 
@@ -22,6 +27,12 @@
 #include <string>
 
 inline constexpr int kMaxSpliceDepth = 16;
+// The composed root is at depth 1.
+inline constexpr int kMaxTemplateDepth = 32;
+// The chat screens' templates make a few; each file may splice others more
+// than once, so without this bound a few files could splice each other
+// exponentially many times within kMaxSpliceDepth.
+inline constexpr int kMaxTemplateSplices = 256;
 
 class ChatTemplateError : public std::runtime_error {
  public:
@@ -30,5 +41,6 @@ class ChatTemplateError : public std::runtime_error {
 
 // The composed JSON text of `name` (a file stem) in `folder`. Throws
 // ChatTemplateError when the top file is missing or unreadable, a file is
-// not valid JSON, or a splice is refused.
+// not valid JSON or links out of the folder, a bound is passed, or a
+// splice is refused.
 std::string ComposeChatTemplate(const std::filesystem::path& folder, const std::string& name);

@@ -2,6 +2,8 @@
 
 #include <exception>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "base/lang/exceptions.h"
 #include "game_utils/fun.h"
@@ -20,9 +22,16 @@ std::string SummaryText(const Ref<IMChannelEntity::SimpleMessage>& summary) {
   return summary->toJson().str();
 }
 
-void ReadSummary(const std::string& text, IMChannelEntity::SimpleMessage& summary) {
+// A cell as a failure may show it: a damaged one can be megabytes long.
+std::string CellShown(const std::string& text) {
+  constexpr size_t kShown = 64;
+  return text.size() <= kShown ? text : text.substr(0, kShown) + "... (" + std::to_string(text.size()) + " bytes)";
+}
+
+void ReadSummary(const std::string& text, std::string_view column, IMChannelEntity::SimpleMessage& summary) {
   if (text.empty()) return;
-  if (!summary.parse(Str(text))) throw DBException("Unreadable session summary: " + text);
+  if (!summary.parse(Str(text)))
+    throw DBException("Unreadable session summary " + std::string(column) + ": " + CellShown(text));
 }
 
 void ReadMembers(const std::string& text, IMChannelEntity& session) {
@@ -30,7 +39,8 @@ void ReadMembers(const std::string& text, IMChannelEntity& session) {
   if (text.empty()) return;
   // The entity's reader leaves the list alone on bad text; the store must
   // report it instead.
-  if (IdListFromJson(Str(text)) == nullptr) throw DBException("Unreadable session members: " + text);
+  if (IdListFromJson(Str(text)) == nullptr)
+    throw DBException("Unreadable session members _members: " + CellShown(text));
   session.parseMemberList(Str(text));
 }
 
@@ -76,9 +86,9 @@ Ref<IMChannelEntity> DBIMChannel::CreateIMSessionEntity(const DBReader& reader) 
   ReadMembers(reader.GetString(7), *session);
   session->master = reader.GetInt64(8);
   session->unreadCount = reader.GetInt32(9);
-  ReadSummary(reader.GetString(10), *session->lastMessage);
-  ReadSummary(reader.GetString(11), *session->unreadMessage);
-  ReadSummary(reader.GetString(12), *session->aitMessage);
+  ReadSummary(reader.GetString(10), DBIMChannel::FIELD_LAST_MESSAGE, *session->lastMessage);
+  ReadSummary(reader.GetString(11), DBIMChannel::FIELD_UNREAD_MESSAGE, *session->unreadMessage);
+  ReadSummary(reader.GetString(12), DBIMChannel::FIELD_AIT_MESSAGE, *session->aitMessage);
   session->topInfo = reader.GetInt32(13);
   session->shieldInfo = reader.GetInt32(14);
   session->disturbInfo = reader.GetInt32(15);
@@ -124,8 +134,17 @@ DBEntityList<IMChannelEntity> DBIMChannel::GetAllChannels() {
   try {
     DBReader reader = ExecuteQueryCommand(kSessionSelectAll);
     while (reader.Read()) {
+      Ref<IMChannelEntity> session;
+      try {
+        session = CreateIMSessionEntity(reader);
+      } catch (const DBException& e) {
+        // One damaged row must not hide the sessions sorted after it.
+        Fun::LogErr("DBIMChannel skipped the unreadable session row '" + CellShown(reader.GetString(0)) + "'",
+                    e.Message());
+        continue;
+      }
       if (result == nullptr) result = CommonLang::New<CommonLang::List<Ref<IMChannelEntity>>>();
-      result->Add(CreateIMSessionEntity(reader));
+      result->Add(std::move(session));
     }
   } catch (const CommonLang::Exception& e) {
     Fun::LogErr(e.KindName(), e.Message());

@@ -79,8 +79,9 @@ class DBIMChannel : public DataBase {
   // Null when no row has the id.
   // Throws DBException on a failure or an undecodable row.
   CommonLang::Ref<IMChannelEntity> GetIMChannel(const CommonLang::Str& sessionId);
-  // Highest sort time first; null when the table is empty. A failure is
-  // logged and answers the sessions read before it (or null).
+  // Highest sort time first; null when the table is empty. A row whose
+  // members or summaries cannot be read is logged and skipped; a failed
+  // statement is logged and answers the sessions read before it (or null).
   DBEntityList<IMChannelEntity> GetAllChannels();
   // Failures are logged, never thrown.
   void DeleteChannel(const CommonLang::Str& sessionId);

@@ -9,18 +9,29 @@
 #include "im/core/message.h"
 #include "im/store/db_manager.h"
 
+namespace {
+
+// A cell as a failure may show it: a damaged one can be megabytes long.
+std::string MessageCellShown(std::string_view text) {
+  constexpr size_t kShown = 64;
+  return text.size() <= kShown ? std::string(text)
+                               : std::string(text.substr(0, kShown)) + "... (" + std::to_string(text.size()) + " bytes)";
+}
+
+}  // namespace
+
 CommonLang::Ref<CommonLang::List<int64_t>> DBIMMessage::DecodeIdList(std::string_view text) {
   if (text.empty()) return nullptr;
   IMJsonValue array;
   try {
     array = IMJson::Parse(text);
   } catch (const CommonLang::Exception& e) {
-    throw DBException("not a JSON array of numbers: " + std::string(text) + ": " + e.what());
+    throw DBException("not a JSON array of numbers: " + MessageCellShown(text) + ": " + e.what());
   }
-  if (!array.IsArray()) throw DBException("not a JSON array: " + std::string(text));
+  if (!array.IsArray()) throw DBException("not a JSON array: " + MessageCellShown(text));
   auto ids = CommonLang::New<CommonLang::List<int64_t>>();
   for (const IMJsonValue& item : array.Items()) {
-    if (!item.IsInteger()) throw DBException("not a JSON array of numbers: " + std::string(text));
+    if (!item.IsInteger()) throw DBException("not a JSON array of numbers: " + MessageCellShown(text));
     ids->Add(item.AsInt64());
   }
   return ids;
@@ -143,7 +154,15 @@ DBEntityList<Message> DBIMMessage::ReadList(std::string_view sql, const DBParams
   try {
     DBReader reader = ExecuteQueryCommand(sql, params);
     while (reader.Read()) {
-      auto message = CreateByDB(reader);
+      CommonLang::Ref<Message> message;
+      try {
+        message = CreateByDB(reader);
+      } catch (const DBException& e) {
+        // One damaged row must not hide the messages after it.
+        Fun::LogErr("DBIMMessage skipped the unreadable message row '" + MessageCellShown(reader.GetString(0)) + "'",
+                    e.Message());
+        continue;
+      }
       if (!list) list = CommonLang::New<CommonLang::List<CommonLang::Ref<Message>>>();
       if (toFront) {
         list->Insert(0, std::move(message));

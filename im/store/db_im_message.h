@@ -78,8 +78,9 @@ class DBIMMessage : public DataBase {
   void DeleteChannelAllMessages(const CommonLang::Str& sessionId);
   void DeleteAllMessages();
 
-  // The reads answer null when no row matched; a failure is logged and
-  // answers what was read before it. A count below 0 means no limit.
+  // The reads answer null when no row matched; a row whose id lists cannot
+  // be read is logged and skipped; a failed statement is logged and answers
+  // what was read before it. A count below 0 means no limit.
   DBEntityList<Message> GetChannelAllMessages(const CommonLang::Str& sessionId);
   DBEntityList<Message> GetChannelMessages(const CommonLang::Str& sessionId, int32_t offset,
                                            int32_t count);

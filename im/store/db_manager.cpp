@@ -6,8 +6,13 @@
 #include <atomic>
 #include <chrono>
 #include <exception>
+#include <filesystem>
+#include <string_view>
+#include <system_error>
 #include <thread>
 #include <utility>
+
+#include "base/files/confined_folder.h"
 
 #include "game_utils/fun.h"
 #include "im/core/file_tools.h"
@@ -16,13 +21,49 @@
 #include "im/store/db_im_channel.h"
 #include "im/store/db_im_message.h"
 #include "im/store/db_mail.h"
+#include "im/store/db_schema.h"
 #include "im/store/db_user.h"
+#include "platform/engine/screen.h"
 
 namespace {
 
 std::mutex gInstanceMutex;
 CommonLang::Ref<DBManager> gInstance;
 std::atomic<int32_t> gOpenConnections{0};
+
+// The folder the chat user folders lie in: the persistent data folder.
+CommonLang::ConfinedFolder DBDataFolder() {
+  return CommonLang::ConfinedFolder(Platform::Engine::Application::PersistentDataPath(),
+                                    "the persistent data folder", "chat store");
+}
+
+// The store file in `directory`, its folder taken at its real path. Throws
+// DBException when the folder does not lie in the persistent data folder,
+// or resolves out of it.
+std::filesystem::path DBStoreFile(const std::string& directory) {
+  const CommonLang::ConfinedFolder data = DBDataFolder();
+  const std::filesystem::path folder(directory);
+  if (!CommonLang::LexicallyInside(data.Root(), folder))
+    throw DBException("the chat store folder '" + directory + "' is not in the persistent data folder '" +
+                      data.Root().string() + "'");
+  try {
+    return data.WritablePathOf(folder) / std::string(DataBase::SQL_NAME);
+  } catch (const CommonLang::PathRefusedException& e) {
+    throw DBException(e.what());
+  }
+}
+
+// Throws DBException unless the file the connection opened lies where the
+// store belongs (a link swapped in while it was opened would not).
+void DBCheckOpenedFile(sqlite3* db, const std::string& directory) {
+  const char* opened = sqlite3_db_filename(db, "main");
+  if (opened == nullptr || *opened == '\0') return;
+  std::error_code ec;
+  const std::filesystem::path real = std::filesystem::canonical(opened, ec);
+  const std::filesystem::path expected = DBStoreFile(directory);
+  if (ec || real != expected)
+    throw DBException("the chat store '" + expected.string() + "' was opened as '" + std::string(opened) + "'");
+}
 
 }  // namespace
 
@@ -105,15 +146,24 @@ void DBManager::CreateDB() {
     connection.reset();
     ++mConnectionGeneration;
     mTransactionDepth = 0;
-    const std::string path = directory + std::string(DataBase::SQL_NAME);
+    const std::filesystem::path path = DBStoreFile(directory);
     sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                                   nullptr);
+    // The folder is at its real path, so a link left is the file's own:
+    // the store is opened only as a plain file.
+    const int rc = sqlite3_open_v2(path.c_str(), &raw,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
     if (raw != nullptr) gOpenConnections.fetch_add(1, std::memory_order_relaxed);
     connection.reset(raw);
     if (rc != SQLITE_OK) {
-      throw DBException("open failed: " + std::string(raw ? sqlite3_errmsg(raw) : "out of memory"));
+      if (rc == SQLITE_CANTOPEN_SYMLINK || sqlite3_extended_errcode(raw) == SQLITE_CANTOPEN_SYMLINK)
+        throw DBException("the chat store '" + path.string() + "' is a link; the store opens only a plain file");
+      throw DBException("open of '" + path.string() + "' failed: " +
+                        std::string(raw ? sqlite3_errmsg(raw) : "out of memory"));
     }
+    DBCheckOpenedFile(raw, directory);
+    // Another connection on the file (a second client of the user) is
+    // waited for, rather than failing the statement at once.
+    sqlite3_busy_timeout(raw, kBusyTimeoutMs);
     for (const char* setting : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL"}) {
       if (sqlite3_exec(raw, setting, nullptr, nullptr, nullptr) != SQLITE_OK) {
         throw DBException(std::string(setting) + ": " + sqlite3_errmsg(raw));
@@ -162,12 +212,30 @@ void DBManager::MakeTables() {
 }
 
 void DBManager::CreateTables() {
+  // The tables there are checked (and a legacy one migrated) before the
+  // missing ones are made: a file of a form the store does not know is
+  // left as it was.
+  DBTransaction transaction(*this);
+  CheckTables();
   dbMessage->CreateTable(DBIMMessage::CREATE_TABLE);
   dBIMSession->CreateTable(DBIMChannel::CREATE_TB);
   dBUser->CreateTable(DBUser::CREATE_TABLE);
   dbMail->CreateTable(::DBMail::CREATE_TB);
   dBApplication->CreateTable(DBApplication::CREATE_TABLE);
+  transaction.Commit();
   dbMessage->CreateTable(DBIMMessage::CREATE_INDEX);
+}
+
+void DBManager::CheckTables() {
+  const std::pair<std::string_view, std::string_view> tables[] = {
+      {DBIMMessage::TABLE_NAME, DBIMMessage::CREATE_TABLE}, {DBIMChannel::TABLE_NAME, DBIMChannel::CREATE_TB},
+      {DBUser::TABLE_NAME, DBUser::CREATE_TABLE},           {::DBMail::TABLE_NAME, ::DBMail::CREATE_TB},
+      {DBApplication::TABLE_NAME, DBApplication::CREATE_TABLE},
+  };
+  for (const auto& [table, create] : tables) {
+    for (const std::string& column : DBCheckTable(Connection(), table, create))
+      Fun::OutputLog(1, "DBManager added the column " + column + " to the legacy table " + std::string(table));
+  }
 }
 
 // ------------------------------------------------------------- messages

@@ -34,6 +34,8 @@ class DBApplication;
 class DBManager {
  public:
   static constexpr int32_t VERSION = 1;
+  // How long a statement waits for another connection's lock on the file.
+  static constexpr int32_t kBusyTimeoutMs = 3000;
 
   // Deletes one session with its messages and tells the chat core; given
   // by the chat facade, used by the filtered session list.
@@ -55,7 +57,11 @@ class DBManager {
   // Closes the store: statements released, connection and tables dropped.
   void Clear();
   // Opens the store in the current user database folder and creates the
-  // missing tables; a failure is logged and leaves Connecting false.
+  // missing tables; a failure is logged and leaves Connecting false. The
+  // folder must resolve inside the persistent data folder and the file must
+  // be no link; each table is checked against its columns (a legacy table
+  // that ends early gets the columns added since; any other form fails the
+  // open, naming the table and the column).
   void CreateDB();
   // Closes the connection; the next statement fails as not open.
   void CreateConnection();
@@ -174,6 +180,10 @@ class DBManager {
   // Make the five table objects; run their create statements in order.
   void MakeTables();
   void CreateTables();
+  // REQUIRES: a transaction is open. Checks the columns of every table
+  // there, migrating a legacy form; throws DBException for a form the
+  // store does not know.
+  void CheckTables();
 
   int32_t version = VERSION;
   // Shared only so that this header may leave the table types incomplete.

@@ -1,14 +1,18 @@
 #include "platform/device/preferences.h"
 
-#include <fstream>
-#include <iterator>
+#include <cstdint>
 #include <limits>
 #include <map>
+#include <optional>
+#include <system_error>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "base/files/confined_folder.h"
+#include "base/files/json_reader.h"
 #include "base/files/whole_file_write.h"
 #include "base/lang/exceptions.h"
 #include "platform/device/installed_service.h"
@@ -65,24 +69,32 @@ class MemoryPreferences : public Preferences {
   throw CommonLang::IOException("preferences file '" + file.string() + "': " + std::string(cause));
 }
 
-PreferenceMap ReadPreferencesFile(const std::filesystem::path& file) {
-  std::error_code error;
-  if (!std::filesystem::exists(file, error)) {
-    if (error) ThrowPreferencesFile(file, error.message());
-    return {};
+// The file's text, read only at a real path inside its own folder: a link
+// that leads out is refused. Nothing when there is no file.
+std::optional<std::string> ReadPreferencesText(const std::filesystem::path& file) {
+  const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+  const CommonLang::ConfinedFolder confined(folder, "the preferences folder", "preferences file");
+  std::optional<std::vector<uint8_t>> bytes;
+  try {
+    // A file too large or unreadable throws IOException naming it.
+    bytes = confined.ReadPath(file, kPreferencesMaxBytes);
+  } catch (const CommonLang::PathRefusedException& e) {
+    ThrowPreferencesFile(file, e.what());
   }
-  if (!std::filesystem::is_regular_file(file, error))
-    ThrowPreferencesFile(file, "not a regular file");
-  const std::uintmax_t size = std::filesystem::file_size(file, error);
-  if (error) ThrowPreferencesFile(file, error.message());
-  if (size > kPreferencesMaxBytes) ThrowPreferencesFile(file, "larger than 1 MiB");
-  std::ifstream in(file, std::ios::binary);
-  if (!in) ThrowPreferencesFile(file, "cannot be opened");
-  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) ThrowPreferencesFile(file, "cannot be read");
+  if (!bytes) {
+    std::error_code error;
+    if (std::filesystem::exists(file, error)) ThrowPreferencesFile(file, "not a regular file");
+    return std::nullopt;
+  }
+  return std::string(bytes->begin(), bytes->end());
+}
 
-  const nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
-  if (document.is_discarded()) ThrowPreferencesFile(file, "not JSON");
+PreferenceMap ReadPreferencesFile(const std::filesystem::path& file) {
+  const std::optional<std::string> text = ReadPreferencesText(file);
+  if (!text) return {};
+  CommonLang::JsonReader::Fault fault;
+  const nlohmann::json document = CommonLang::JsonReader::TryParse(*text, &fault);
+  if (document.is_discarded()) ThrowPreferencesFile(file, fault.tooDeep ? fault.cause : std::string("not JSON"));
   if (!document.is_object()) ThrowPreferencesFile(file, "not a JSON object");
   PreferenceMap values;
   for (const auto& [key, value] : document.items()) {

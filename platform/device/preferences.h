@@ -44,8 +44,9 @@ class Preferences {
 std::unique_ptr<Preferences> NewMemoryPreferences();
 // A store kept in `file`: empty when the file does not exist. Throws
 // CommonLang::IOException naming the file when it cannot be read, is larger
-// than 1 MiB, or is not a JSON object whose values are strings and 32-bit
-// integers.
+// than 1 MiB, resolves outside its folder (a link that leads out), nests
+// deeper than CommonLang::JsonReader::kMaxDepth, or is not a JSON object
+// whose values are strings and 32-bit integers.
 std::unique_ptr<Preferences> NewFilePreferences(std::filesystem::path file);
 
 // The process-wide store.

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/files/json_reader.h"
 #include "platform/assets/asset.h"
 
 namespace Platform::Engine {
@@ -11,7 +12,9 @@ namespace Platform::Engine {
 AudioClip::AudioClip(std::string name, float length) : mName(std::move(name)), mLength(length) {}
 
 std::shared_ptr<AudioClip> AudioClip::FromDescriptor(std::string name, std::string_view json) {
-  const nlohmann::json doc = nlohmann::json::parse(json, nullptr, /*allow_exceptions=*/false);
+  // Bounded like every JSON text the client reads; a discarded text is no
+  // object.
+  const nlohmann::json doc = CommonLang::JsonReader::TryParse(json);
   if (!doc.is_object()) return nullptr;
   const auto clip = doc.find("audioClip");
   if (clip == doc.end() || !clip->is_object()) return nullptr;

@@ -29,8 +29,9 @@ class AudioClip {
 
   // Returns the clip the descriptor text `json` describes, named `name`
   // unless the descriptor names it; null when the text is not a clip
-  // descriptor (bad JSON, no "audioClip" object, a length that is missing,
-  // not a number, negative or not finite).
+  // descriptor (bad JSON or JSON nested deeper than
+  // CommonLang::JsonReader::kMaxDepth, no "audioClip" object, a length that
+  // is missing, not a number, negative or not finite).
   static std::shared_ptr<AudioClip> FromDescriptor(std::string name, std::string_view json);
   // The same for a loaded asset: a text asset holding a descriptor; null
   // for anything else, null or unloaded included.

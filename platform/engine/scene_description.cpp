@@ -5,9 +5,11 @@
 #include <cmath>
 #include <exception>
 #include <limits>
-#include <set>
+#include <string>
+#include <string_view>
 #include <utility>
 
+#include "base/files/json_reader.h"
 #include "platform/engine/component.h"
 #include "platform/engine/rect_transform.h"
 #include "platform/engine/scene_object.h"
@@ -38,70 +40,32 @@ std::string DescIndexPath(const std::string& where, size_t index) {
   throw SceneDescriptionException(where, std::move(what));
 }
 
-// Refuses nesting deeper than the limit before the parser sees it, so a
-// hostile document costs a scan and nothing more.
-void DescCheckNesting(std::string_view text, int32_t maxNesting) {
-  int32_t depth = 0;
-  bool inString = false;
-  bool escaped = false;
-  for (const char c : text) {
-    if (inString) {
-      if (escaped) {
-        escaped = false;
-      } else if (c == '\\') {
-        escaped = true;
-      } else if (c == '"') {
-        inString = false;
-      }
-    } else if (c == '"') {
-      inString = true;
-    } else if (c == '[' || c == '{') {
-      if (++depth > maxNesting) DescFail({}, "nested deeper than " + std::to_string(maxNesting) + " levels");
-    } else if (c == ']' || c == '}') {
-      --depth;  // unbalanced text is the parser's to report
-    }
-  }
-}
-
 json DescParseJson(std::string_view text, const DescriptionLimits& limits) {
   if (text.size() > limits.maxBytes)
     DescFail({}, "larger than the " + std::to_string(limits.maxBytes) + " bytes a description may hold");
-  DescCheckNesting(text, limits.maxNesting);
-  try {
-    // The parser keeps the last of two equal keys; a document that holds
-    // both is refused instead, so no value is dropped unseen.
-    std::vector<std::set<std::string>> keys;
-    const json::parser_callback_t callback = [&keys](int /*depth*/, json::parse_event_t event, json& parsed) {
-      if (event == json::parse_event_t::object_start) {
-        keys.emplace_back();
-      } else if (event == json::parse_event_t::object_end) {
-        keys.pop_back();
-      } else if (event == json::parse_event_t::key && !keys.empty()) {
-        const std::string& key = parsed.get_ref<const std::string&>();
-        if (!keys.back().insert(key).second) DescFail({}, "key '" + key + "' appears twice in one object");
-      }
-      return true;
-    };
-    return json::parse(text.begin(), text.end(), callback);
-  } catch (const json::parse_error& e) {
-    // e.byte counts from 1 and may point one past the end.
-    const size_t offset = std::min(e.byte == 0 ? 0 : e.byte - 1, text.size());
-    size_t line = 1;
-    size_t column = 1;
-    for (size_t i = 0; i < offset; ++i) {
-      if (text[i] == '\n') {
-        ++line;
-        column = 1;
-      } else {
-        ++column;
-      }
+  // Built from the parser's events with the nesting bound, in time linear
+  // in the text. Two equal keys in one object are refused, so no value is
+  // dropped unseen.
+  CommonLang::JsonReader::Fault fault;
+  json document = CommonLang::JsonReader::TryParse<json>(
+      text, CommonLang::JsonReader::Rules{.maxDepth = limits.maxNesting, .uniqueKeys = true}, &fault);
+  if (!document.is_discarded()) return document;
+  if (fault.tooDeep) DescFail({}, "nested deeper than " + std::to_string(limits.maxNesting) + " levels");
+  if (fault.duplicateKey) DescFail({}, fault.cause);
+  if (fault.id == 406) DescFail({}, "holds a number beyond the range of a double");
+  // The parser counts from 1 and may point one past the end.
+  const size_t offset = std::min(fault.byte == 0 ? 0 : fault.byte - 1, text.size());
+  size_t line = 1;
+  size_t column = 1;
+  for (size_t i = 0; i < offset; ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      column = 1;
+    } else {
+      ++column;
     }
-    DescFail({}, "not valid JSON (line " + std::to_string(line) + ", column " + std::to_string(column) + ")");
-  } catch (const json::out_of_range&) {
-    DescFail({}, "holds a number beyond the range of a double");  // the parser's only other refusal
-  } catch (const json::exception&) {
-    DescFail({}, "not valid JSON");
   }
+  DescFail({}, "not valid JSON (line " + std::to_string(line) + ", column " + std::to_string(column) + ")");
 }
 
 class DescriptionParser {

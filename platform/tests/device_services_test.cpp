@@ -14,7 +14,9 @@
 
 #include <unistd.h>
 
+#include "base/files/json_reader.h"
 #include "base/lang/exceptions.h"
+#include "base/tests/support/temp_dir.h"
 #include "platform/device/app_lifecycle.h"
 #include "platform/device/permission_service.h"
 #include "platform/device/preferences.h"
@@ -125,6 +127,34 @@ TEST(DevicePreferencesTest, FaultyFilesAreRefusedNamingTheFile) {
   folder.Write("prefs.json", R"({"a":-2147483648,"b":"x"})");
   EXPECT_EQ(Platform::Device::NewFilePreferences(folder.File("prefs.json"))->GetInt("a"),
             -2147483647 - 1);
+}
+
+// The file is read only at a real path inside its folder, and a text nested
+// past the reader's bound is refused while it is read.
+TEST(DevicePreferencesTest, ALinkOutOrADeepFileIsRefusedNamingTheFile) {
+  const DevicePrefsFolder folder;
+  const CommonLang::testing::TempDir outside;
+  std::ofstream(outside.Path() / "secret.json") << R"({"secret":7})";
+  std::filesystem::create_symlink(outside.Path() / "secret.json", folder.File("prefs.json"));
+  try {
+    Platform::Device::NewFilePreferences(folder.File("prefs.json"));
+    ADD_FAILURE() << "loaded";
+  } catch (const CommonLang::IOException& e) {
+    EXPECT_NE(e.Message().find("preferences file '" + folder.File("prefs.json").string() + "'"), std::string::npos);
+    EXPECT_NE(e.Message().find("outside the preferences folder"), std::string::npos) << e.Message();
+  }
+  std::filesystem::create_symlink("inner.json", folder.File("alias.json"));  // a link that stays inside
+  folder.Write("inner.json", R"({"a":3})");
+  EXPECT_EQ(Platform::Device::NewFilePreferences(folder.File("alias.json"))->GetInt("a"), 3);
+
+  folder.Write("deep.json", "{\"a\":" + std::string(100000, '[') + std::string(100000, ']') + "}");
+  try {
+    Platform::Device::NewFilePreferences(folder.File("deep.json"));
+    ADD_FAILURE() << "loaded";
+  } catch (const CommonLang::IOException& e) {
+    EXPECT_EQ(e.Message(),
+              "preferences file '" + folder.File("deep.json").string() + "': " + CommonLang::JsonReader::TooDeepCause());
+  }
 }
 
 TEST(DevicePreferencesTest, FailedWriteKeepsTheStoreAsItWas) {

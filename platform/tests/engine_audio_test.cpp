@@ -37,6 +37,9 @@ TEST(AudioClipTest, DescriptorsGiveANamedClipOfTheirLength) {
       {R"([1, 2])", false, "", 0},
       {R"({"audioClip": )", false, "", 0},
   };
+  // A descriptor nested past the reader's bound is no clip.
+  const std::string deep = R"({"audioClip": {"length": 1, "x": )" + std::string(100000, '[') + std::string(100000, ']') + "}}";
+  EXPECT_EQ(AudioClip::FromDescriptor("click", deep), nullptr);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.json);
     const std::shared_ptr<AudioClip> clip = AudioClip::FromDescriptor("click", c.json);

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "base/tests/support/temp_dir.h"
 #include "platform/assets/asset_bundle.h"
 #include "resources/tests/resource_stack_fixture.h"
 
@@ -187,6 +189,42 @@ TEST_F(AssetBundleManagerTest, UnreadableAndUnlistedBundles) {
   EXPECT_EQ(Bundles()->Load(escaping), nullptr);
   EXPECT_EQ(Count("Error: [AssetBundleData] load asset bundle failed, url=../out.ab"), 1);
   EXPECT_EQ(BundleRefs("../out.ab"), -1);
+}
+
+// A bundle file whose real path leaves the bundle folder is refused with
+// the file named, through the stream and without it; a link that stays
+// inside is read as its target.
+TEST_F(AssetBundleManagerTest, ABundleFileThatLinksOutIsRefused) {
+  namespace fs = std::filesystem;
+  const CommonLang::testing::TempDir outside;
+  const fs::path folder = ResourceStackTest::BundleFolder();
+  const std::string outPath = AssetPathOf("UI/Out", "txt");
+  const std::string inPath = AssetPathOf("UI/In", "txt");
+  ListBundle("out.ab");
+  ListBundle("in.ab");
+  const uint64_t out = AddAsset(outPath, "out.ab");
+  const uint64_t in = AddAsset(inPath, "in.ab");
+  WriteBundle("target.ab", BundleBuilder().AddText(inPath, "in"));
+  fs::copy_file(folder / "target.ab", outside.Path() / "secret.ab");
+  fs::create_symlink(outside.Path() / "secret.ab", folder / "out.ab");
+  fs::create_symlink("target.ab", folder / "in.ab");
+  Install();
+  for (const bool stream : {true, false}) {
+    SCOPED_TRACE(stream);
+    AssetBundleData::UseStream = stream;
+    mLog.Clear();
+    EXPECT_EQ(Bundles()->Load(out), nullptr);
+    EXPECT_EQ(BundleRefs("out.ab"), -1);
+    bool named = false;
+    for (const std::string& line : mLog.Lines())
+      named = named || (line.find("bundle file '" + (folder / "out.ab").string() + "' resolves to") != std::string::npos &&
+                        line.find("outside the bundle folder") != std::string::npos);
+    EXPECT_TRUE(named) << ::testing::PrintToString(mLog.Lines());
+    if (stream) {
+      ASSERT_NE(Bundles()->Load(in), nullptr);
+      EXPECT_TRUE(BundleLoaded("in.ab"));
+    }
+  }
 }
 
 TEST_F(AssetBundleManagerTest, PlainFilesLoadWithoutTheStream) {

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/tests/support/temp_dir.h"
 #include "frame/coroutine_mgr.h"
 #include "resources/bundle_file_install.h"
 #include "resources/tests/update_test_world.h"
@@ -337,6 +338,23 @@ TEST(BundleFileInstallTest, NamesThatWouldLeaveTheBundleFolderAreRefused) {
     EXPECT_FALSE(BundleFileInstall::BundlePath(folder, name)) << name;
   }
   EXPECT_EQ(BundleFileInstall::BundlePath(folder, "ui/atlas_01"), std::optional<std::string>(folder + "/ui/atlas_01"));
+}
+
+// A download or copy goes to the file's real place in the folder: through
+// a folder link that stays inside, never through one that leads out.
+TEST(BundleFileInstallTest, APlaceBehindALinkOutOfTheFolderIsRefused) {
+  namespace fs = std::filesystem;
+  const CommonLang::testing::TempDir dir;
+  const fs::path root = fs::canonical(dir.Path());
+  fs::create_directories(root / "bundle" / "ui");
+  fs::create_directories(root / "elsewhere");
+  fs::create_directory_symlink(root / "elsewhere", root / "bundle" / "out");
+  fs::create_directory_symlink("ui", root / "bundle" / "alias");
+  fs::create_symlink(root / "elsewhere" / "x", root / "bundle" / "file.ab");
+  const std::string folder = (root / "bundle").string();
+  EXPECT_EQ(BundleFileInstall::BundlePath(folder, "alias/a.ab"), (root / "bundle" / "ui" / "a.ab").string());
+  EXPECT_EQ(BundleFileInstall::BundlePath(folder, "new/deeper/a.ab"), (root / "bundle" / "new" / "deeper" / "a.ab").string());
+  for (const char* name : {"out/a.ab", "out/more/a.ab", "file.ab"}) EXPECT_FALSE(BundleFileInstall::BundlePath(folder, name)) << name;
 }
 
 }  // namespace

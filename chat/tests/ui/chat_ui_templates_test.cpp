@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -64,4 +65,59 @@ TEST_F(ChatUiTemplatesTest, RefusesUnsafeAndLoopingSplices) {
     EXPECT_THROW(ComposeChatTemplate(dir.Path(), "Form"), ChatTemplateError);
   }
   EXPECT_THROW(ComposeChatTemplate(dir.Path(), "Nope"), ChatTemplateError);
+}
+
+// The composed template's nesting counts spliced files too, and one
+// composition makes a bounded number of splices however the files splice
+// each other.
+TEST_F(ChatUiTemplatesTest, NestingAndSplicesAreBoundedAcrossFiles) {
+  const auto nested = [](int levels, const std::string& leaf) {
+    std::string text;
+    for (int i = 0; i < levels; ++i) text += R"({"name": "N", "children": [)";
+    text += leaf;
+    for (int i = 0; i < levels; ++i) text += "]}";
+    return text;
+  };
+  // 20 levels here and 12 in the spliced file: 32 objects, the bound.
+  Write("Inner", nested(11, R"({"name": "Leaf"})"));
+  Write("Outer", nested(20, R"({"name": "S", "splice": "Inner"})"));
+  EXPECT_NO_THROW(Compose("Outer"));
+  Write("Inner", nested(12, R"({"name": "Leaf"})"));
+  EXPECT_THROW(Compose("Outer"), ChatTemplateError);
+
+  std::string wide = R"({"name": "Wide", "children": [)";
+  for (int i = 0; i < kMaxTemplateSplices; ++i) wide += std::string(i ? "," : "") + R"({"name": "C", "splice": "Cell"})";
+  Write("Cell", R"({"name": "Cell"})");
+  Write("Wide", wide + "]}");
+  EXPECT_EQ(Compose("Wide")["children"].size(), static_cast<size_t>(kMaxTemplateSplices));
+  Write("Wide", wide + R"(, {"name": "C", "splice": "Cell"}]})");
+  try {
+    ComposeChatTemplate(dir.Path(), "Wide");
+    ADD_FAILURE() << "composed";
+  } catch (const ChatTemplateError& e) {
+    EXPECT_EQ(std::string(e.what()), "Wide: more than " + std::to_string(kMaxTemplateSplices) + " splices");
+  }
+}
+
+// A template file is read at its real path: a link inside the folder is
+// followed, one that leads out is refused naming the file.
+TEST_F(ChatUiTemplatesTest, ATemplateThatLinksOutOfTheFolderIsRefused) {
+  CommonLang::testing::TempDir outside;
+  std::ofstream(outside.Path() / "Secret.json") << R"({"name": "Secret"})";
+  Write("Form", R"({"name": "Form", "children": [{"name": "P", "splice": "Panel"}]})");
+  Write("Real", R"({"name": "Real", "ui": true})");
+  std::filesystem::create_symlink("Real.json", dir.Path() / "Panel.json");
+  EXPECT_EQ(Compose("Form")["children"][0]["ui"], true);
+  std::filesystem::remove(dir.Path() / "Panel.json");
+  std::filesystem::create_symlink(outside.Path() / "Secret.json", dir.Path() / "Panel.json");
+  for (const char* name : {"Form", "Panel"}) {
+    SCOPED_TRACE(name);
+    try {
+      ComposeChatTemplate(dir.Path(), name);
+      ADD_FAILURE() << "composed";
+    } catch (const ChatTemplateError& e) {
+      EXPECT_NE(std::string(e.what()).find("template 'Panel.json' resolves to"), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find("outside the templates folder"), std::string::npos) << e.what();
+    }
+  }
 }

@@ -113,14 +113,16 @@ TEST_F(DBIMMessageTest, ListColumnsKeepAbsentAndEmptyApart) {
   }
 }
 
-TEST_F(DBIMMessageTest, AListColumnThatIsNotAnArrayOfNumbersFailsItsRead) {
+TEST_F(DBIMMessageTest, AListColumnThatIsNotAnArrayOfNumbersFailsItsRowAlone) {
   Store().SaveOrUpdateMessage(Msg("good", "s", 2));
   Raw("INSERT INTO DBMessage VALUES('bad','s',0,1,0,'',0,'[1,\"x\"]',0,'','',0,0,0)");
+  Store().SaveOrUpdateMessage(Msg("old", "s", 0));
   Platform::Engine::LogCapture capture;
-  // Newest first: the good row is read, then the bad one stops the read.
-  EXPECT_EQ(Ids(Store().getSessionAllChatMessage("s")), std::vector<std::string>{"good"});
+  // Newest first: the bad row is skipped, with a line naming it, and the
+  // rows after it are still read.
+  EXPECT_EQ(Ids(Store().getSessionAllChatMessage("s")), (std::vector<std::string>{"good", "old"}));
+  EXPECT_TRUE(AnyLineHas(capture, "unreadable message row 'bad'"));
   EXPECT_FALSE(Store().GetMessage("bad"));
-  EXPECT_FALSE(capture.Entries().empty());
   for (const char* text : {"{}", "[1.5]", "[1,]", "[1] x", "nope"}) {
     EXPECT_THROW(DBIMMessage::DecodeIdList(text), DBException) << text;
   }

@@ -1,6 +1,11 @@
 #include "im/store/db_manager.h"
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "im/core/im_user_entity.h"
 
 #include "im/store/db_application.h"
 #include "im/store/db_im_channel.h"
@@ -57,6 +62,112 @@ TEST_F(DBManagerTest, ALegacyFileKeepsItsRowsAndGainsTheMissingTables) {
             (std::vector<std::vector<std::string>>{{"9", "500", "0", "1", "mail"}}));
   EXPECT_EQ(Raw("SELECT count(*) FROM sqlite_master WHERE type='table'"),
             (std::vector<std::vector<std::string>>{{"5"}}));
+}
+
+// Rows are read by position, so each table is checked when the store
+// opens: an earlier build's table that ends early gains the columns added
+// since and keeps its rows; every other form keeps the store closed, with
+// a line naming the table and the column, and the file as it was.
+TEST_F(DBManagerTest, OpeningChecksEveryTableAndMigratesOnlyATableThatEndsEarly) {
+  struct Case {
+    const char* name;
+    std::string create;  // the file's own table
+    const char* said;    // "" when the store opens
+  } cases[] = {
+      {"messages without their last three columns",
+       "CREATE TABLE DBMessage(_MessageID Text primary key,_SessionID Text,_From Integer,_Time Integer,"
+       "_Type Integer,_Content Text,_Status Integer,_AitList Text,_Flag Integer,_FlagMsgId Text,"
+       "_ThumbsUpUsers Text)",
+       ""},
+      {"users of one column", "CREATE TABLE DBUser(_UserID Integer primary key)", ""},
+      {"a column renamed", "CREATE TABLE DBMail(MailId Integer primary key,Time Integer,Content Text)",
+       "DBMail has the column 'Content' (TEXT) where 'Status' (INTEGER) belongs"},
+      {"a column retyped", "CREATE TABLE DBUser(_UserID Integer primary key,_GameUserID Text)",
+       "DBUser has the column '_GameUserID' (TEXT) where '_GameUserID' (INTEGER) belongs"},
+      {"the key lost", "CREATE TABLE IMApplication(_Application_ID Integer,_Type Integer)",
+       "IMApplication has the column '_Application_ID' (INTEGER) where '_Application_ID' (INTEGER, the key)"},
+      {"a column past the last",
+       "CREATE TABLE DBUser(_UserID Integer primary key,_GameUserID Integer,_GameUserInfo Text,_Flag Integer,"
+       "_Relation Integer,_Extra Text)",
+       "DBUser has a column '_Extra' (TEXT) past its last, '_Relation'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DBManager::ResetForTests();
+    std::filesystem::remove(DbFile());
+    Raw(c.create);
+    Platform::Engine::LogCapture capture;
+    auto store = DBManager::GetInstance();
+    store->CreateDB();
+    if (*c.said == '\0') {
+      ASSERT_TRUE(store->Connecting());
+      // The rows written now fit every table.
+      store->SaveMessage(Msg("m", "s", 1));
+      auto user = CommonLang::New<IMUserEntity>();
+      user->IMUserID = 5;
+      store->SaveUser(user);
+      EXPECT_TRUE(store->GetMessage("m"));
+      EXPECT_TRUE(store->GetUserEntity(5));
+    } else {
+      EXPECT_FALSE(store->Connecting());
+      EXPECT_TRUE(AnyLineHas(capture, c.said)) << ::testing::PrintToString(capture.Lines());
+      EXPECT_EQ(Raw("SELECT count(*) FROM sqlite_master WHERE type='table'"),
+                (std::vector<std::vector<std::string>>{{"1"}}));  // nothing created beside it
+    }
+  }
+}
+
+TEST_F(DBManagerTest, ALegacyTableKeepsItsRowsWithTheAddedColumnsEmpty) {
+  Raw("CREATE TABLE DBMessage(_MessageID Text primary key,_SessionID Text,_From Integer,_Time Integer,"
+      "_Type Integer,_Content Text,_Status Integer,_AitList Text,_Flag Integer,_FlagMsgId Text,"
+      "_ThumbsUpUsers Text)");
+  Raw("INSERT INTO DBMessage VALUES('old','s',7,100,0,'hi',1,'[3]',0,'','')");
+  DBManager& store = Open();
+  const auto old = store.GetMessage("old");
+  ASSERT_TRUE(old);
+  EXPECT_EQ(old->content.str(), "hi");
+  EXPECT_EQ(old->operatorUid, 0);
+  EXPECT_EQ(old->systemWordType, 0);
+  EXPECT_EQ(Raw("SELECT name FROM pragma_table_info('DBMessage') WHERE cid>=11"),
+            (std::vector<std::vector<std::string>>{{"_OperatorUID"}, {"_TargetUID"}, {"_SystemWordType"}}));
+}
+
+// The store file a link, or its folder one that leads out: nothing opens,
+// and nothing is written where the link points.
+TEST_F(DBManagerTest, TheStoreIsNeverOpenedThroughALink) {
+  const std::filesystem::path outside = mDir.Path() / "outside.db";
+  std::ofstream(outside).flush();
+  std::filesystem::create_symlink(outside, DbFile());
+  Platform::Engine::LogCapture capture;
+  auto store = DBManager::GetInstance();
+  store->CreateDB();
+  EXPECT_FALSE(store->Connecting());
+  EXPECT_TRUE(AnyLineHas(capture, "is a link")) << ::testing::PrintToString(capture.Lines());
+  EXPECT_EQ(std::filesystem::file_size(outside), 0u);
+
+  // A link that stays inside is no less a link.
+  std::filesystem::remove(DbFile());
+  std::ofstream(mDir.Path() / "IM" / "inside.db").flush();
+  std::filesystem::create_symlink(mDir.Path() / "IM" / "inside.db", DbFile());
+  store->CreateDB();
+  EXPECT_FALSE(store->Connecting());
+}
+
+// Another connection that holds the write lock for a while is waited for.
+TEST_F(DBManagerTest, AStatementWaitsForALockHeldElsewhere) {
+  DBManager& store = Open();
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(DbFile().c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  std::thread release([other] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+  });
+  EXPECT_TRUE(store.SaveMoreMessage(CommonLang::New<MessageList>(
+                  std::initializer_list<Ref<Message>>{Msg("a", "s", 1), Msg("b", "s", 2)})) == 2);
+  release.join();
+  sqlite3_close(other);
+  EXPECT_EQ(Ids(store.getSessionAllChatMessage("s")), (std::vector<std::string>{"b", "a"}));
 }
 
 TEST_F(DBManagerTest, CreateDBTwiceKeepsOneConnectionAndClearClosesIt) {

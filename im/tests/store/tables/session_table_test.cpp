@@ -134,17 +134,21 @@ TEST_F(SessionTableTest, NeverSetSummariesAreObjectsAndEmptyTextReadsAsDefaults)
   }
 }
 
-TEST_F(SessionTableTest, UnreadableRowFailsTheLookUpAndEndsTheFullListEarly) {
+// The look-up of the one row fails; the full list skips it and keeps the
+// sessions sorted after it.
+TEST_F(SessionTableTest, UnreadableRowFailsTheLookUpAndIsSkippedByTheFullList) {
   mDb->SaveIMSession(MakeSession("good", 1, 9));
   mDb->SaveIMSession(MakeSession("bad", 1, 5));
   mDb->SaveIMSession(MakeSession("late", 1, 1));
-  Raw("UPDATE IMChatSession SET _members='[5,' WHERE _sessionId='bad'");
-  EXPECT_THROW(mDb->GetChannelEntity(Str("bad")), DBException);
   DBIMChannel* table = mDb->SessionTable();
   ASSERT_NE(table, nullptr);
-  EXPECT_EQ(SessionIds(table->GetAllChannels()), std::vector<std::string>{"good"});
-  Raw("UPDATE IMChatSession SET _members='[]', _lastMessage='not json' WHERE _sessionId='bad'");
-  EXPECT_THROW(mDb->GetChannelEntity(Str("bad")), DBException);
+  for (const char* damage : {"_members='[5,'", "_members='[]', _lastMessage='not json'",
+                             "_aitMessage='{\"messageId\":[[[[[[[[[[[[[[[[[[[[[[[[[[[[[['"}) {
+    SCOPED_TRACE(damage);
+    Raw(std::string("UPDATE IMChatSession SET ") + damage + " WHERE _sessionId='bad'");
+    EXPECT_THROW(mDb->GetChannelEntity(Str("bad")), DBException);
+    EXPECT_EQ(SessionIds(table->GetAllChannels()), (std::vector<std::string>{"good", "late"}));
+  }
 }
 
 TEST_F(SessionTableTest, AllChannelsComeHighestSortTimeFirst) {
