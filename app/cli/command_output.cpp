@@ -78,7 +78,7 @@ void CommandOutput::Fail(std::string reason) {
 void CommandOutput::Write(std::ostream& out) const {
   if (mJson) {
     nlohmann::json object = EscapedJson(mObject);
-    if (!mFailReason.empty() && !object.contains("error")) object["error"] = EscapeInvalidUtf8(mFailReason);
+    if (!mFailReason.empty()) object["error"] = EscapeInvalidUtf8(mFailReason);
     // Escaped above; the handler only guards against what slipped through.
     out << object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
     return;

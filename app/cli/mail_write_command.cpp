@@ -187,7 +187,7 @@ int32_t RunMailWriteCommand(const MailWriteOptions& options, CommandOutput& out)
   CheckLength(options.title, kMaxMailTitleBytes, "title");
   CheckLength(options.content, kMaxMailContentBytes, "content");
   const fs::path file = fs::path(TOLVANE_TESTDATA) / "chat" / "mails.json";
-  const MailFile mailFile = ReadMailFile(file, "mail write");
+  const MailFile mailFile = ReadMailFile(file, "mails");
   const nlohmann::json& demo = mailFile.doc;
   const int64_t player = mailFile.player;
   const int64_t serverTime = mailFile.serverTime;
