@@ -3,6 +3,8 @@
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
+#include "app/cli/data_folder.h"
+
 namespace tolvane {
 
 namespace {
@@ -44,6 +46,7 @@ std::string FailureLine(std::string_view command, std::string reason) {
       text += c;
     }
   }
+  text = ShownText(std::move(text));
   if (command.empty()) return "tolvane: " + text;
   const std::string prefix = std::string(command) + ": ";
   if (text.compare(0, prefix.size(), prefix) == 0) text.erase(0, prefix.size());

@@ -19,7 +19,8 @@ std::string CommandPath(const CLI::App& program);
 
 // The one failure line: "tolvane: COMMAND: REASON", "tolvane: REASON"
 // without a command. REASON's later lines are joined onto the first with
-// " : ", and a REASON that already starts with "COMMAND: " keeps it once.
+// " : ", a REASON that already starts with "COMMAND: " keeps it once, and
+// paths inside the checkout show from it (ShownText).
 std::string FailureLine(std::string_view command, std::string reason);
 
 // The reason of a command line CLI11 refuses, in the shape of the other

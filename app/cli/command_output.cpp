@@ -2,6 +2,8 @@
 
 #include <ostream>
 
+#include "app/cli/data_folder.h"
+
 namespace tolvane {
 
 namespace {
@@ -83,7 +85,8 @@ void CommandOutput::Write(std::ostream& out) const {
     out << object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
     return;
   }
-  for (const auto& line : mLines) out << line << '\n';
+  // Text is read by people: bundled paths show from the checkout.
+  for (const auto& line : mLines) out << ShownText(line) << '\n';
 }
 
 }  // namespace tolvane

@@ -18,6 +18,13 @@ std::filesystem::path DefaultBattleDataFolder() { return std::filesystem::path(T
 
 std::filesystem::path CheckoutFolder() { return std::filesystem::path(TOLVANE_TESTDATA).parent_path(); }
 
+std::string ShownText(std::string text) {
+  const std::string prefix = CheckoutFolder().lexically_normal().string() + "/";
+  if (prefix.size() < 2) return text;  // the checkout at the root: nothing to drop
+  for (size_t at = text.find(prefix); at != std::string::npos; at = text.find(prefix, at)) text.erase(at, prefix.size());
+  return text;
+}
+
 std::string ShownPath(const std::filesystem::path& path) {
   if (!path.is_absolute()) return path.string();
   const std::filesystem::path normal = path.lexically_normal();

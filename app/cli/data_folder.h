@@ -31,6 +31,9 @@ std::filesystem::path CheckoutFolder();
 // inside it (the bundled data: "testdata/zone/editor_min"), else as given.
 // Run from the checkout, the shown path names the same file.
 std::string ShownPath(const std::filesystem::path& path);
+// `text` with every path inside the checkout shown from it: each
+// occurrence of the checkout's folder and a '/' is dropped.
+std::string ShownText(std::string text);
 
 // Reads the file at `path` as given (relative to the working folder or
 // absolute), `what` naming it in the errors ("map file"). Throws

@@ -4,7 +4,8 @@
 # with --json every failure, parse errors included, prints exactly one
 # object with an "error" member. TOLVANE is the program.
 # One case per entry: the arguments separated by commas, "|", ok or fail,
-# "|", out or err (the stream to match), "|", a regular expression.
+# "|", out or err (the stream to match), "|", a regular expression. A comma
+# inside an argument is written %2C.
 set(FILE "${CMAKE_CURRENT_BINARY_DIR}/cli_cases_not_a_folder.png")
 file(WRITE "${FILE}" "x")
 set(STORE "${CMAKE_CURRENT_BINARY_DIR}/cli_cases_store")
@@ -67,10 +68,15 @@ set(cases
   "chat,store,--data,${STORE},--user,1,--import,/tmp|fail|err|^tolvane: chat store: the --import seed is a folder, not a file, /tmp\n$"
   "map,show,--touches,/tmp|fail|err|^tolvane: map show: the --touches script is a folder, not a file, /tmp\n$"
   "mail,--mails,/tmp|fail|err|^tolvane: mail: the --mails file is a folder, not a file, /tmp\n$"
-  "ui,--png,${FILE}|fail|err|^tolvane: ui: --png names a folder, not a file, ${FILE}\n$"
+  "ui,--png,${FILE}|fail|err|^tolvane: ui: --png names a folder, not a file, [^\n]*cli_cases_not_a_folder.png\n$"
   "battle,verify,--task,nope.json|fail|err|^tolvane: battle verify: no such --task file, nope.json\n$"
   "battle,test,--data,nope|fail|err|^tolvane: battle test: no such --data folder, nope\n$"
   "battle,test,--data,/tmp|fail|err|^tolvane: battle test: the --data folder holds no battle data .GameEditor/data., /tmp\n$"
+  # Errors say what went wrong with what the user gave.
+  "map,route,--from,1%2C1,--to,400%2C400|fail|err|^tolvane: map route: --to is not a cell of PlayerStage .60 x 60., 400,400\n$"
+  "mail,write,--to,Nobody|fail|err|^tolvane: mail write: --to names no player the server knows, Nobody\n$"
+  "zone,editor_min|fail|err|^tolvane: zone: the root holds the XML forms: read it with --xml, testdata/zone/editor_min\n$"
+  "--json,zone,editor_min|fail|out|\"error\":\"tolvane: zone: the root holds the XML forms: read it with --xml, testdata/zone/editor_min\""
   # The help of every subcommand lists the global options.
   "chat,store,--help|ok|out|Global options[^\n]*\n  --json [^\n]*\n  --verbose [^\n]*\n  --data DIR "
   "zone,run,--help|ok|out|--frames 1..100000 [^\n]*Frames to step.*Global options")
@@ -81,6 +87,7 @@ foreach(case IN LISTS cases)
   list(GET parts 2 stream)
   list(GET parts 3 pattern)
   string(REPLACE "," ";" args "${argtext}")
+  string(REPLACE "%2C" "," args "${args}")
   execute_process(COMMAND ${TOLVANE} ${args} OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
   if(want STREQUAL "ok" AND NOT rc EQUAL 0)
     message(FATAL_ERROR "'${args}' failed (${rc}):\n${out}${err}")

@@ -155,6 +155,10 @@ TEST(ShownPathTest, BundledPathsShowFromTheCheckoutOthersAsGiven) {
   EXPECT_EQ(ShownPath(testdata / ".." / "testdata" / "demo"), "testdata/demo");
   EXPECT_EQ(ShownPath("relative/file.json"), "relative/file.json");
   EXPECT_EQ(ShownPath("/elsewhere/file.json"), "/elsewhere/file.json");
+  EXPECT_EQ(ShownText("no terrain definition " + (testdata / "zone" / "x").string() + " nor " +
+                      (testdata / "y").string()),
+            "no terrain definition testdata/zone/x nor testdata/y");
+  EXPECT_EQ(FailureLine("zone", "cannot read " + (testdata / "z").string()), "tolvane: zone: cannot read testdata/z");
 }
 
 // A folder named where a file goes is refused with the file's name.
