@@ -300,6 +300,8 @@ int main(int argc, char** argv) {
   auto* login = app.add_subcommand("login", "Log in headless against directory, login and game servers in this process: directory and server lists, directory login, notices, line-up, game token, address, connection, player creation, the entry with the server clock and the enter-game load to 100; print each step");
   tolvane::AddNumberOption(*login, "--server", loginOptions.server, 0, 2147483647, "Server to enter (default: the newest of the list, where the demo account has no player yet; 2 has one)");
   login->add_option("--account", loginOptions.account, "Platform account name (default demo-player)");
+  login->add_flag("--refused-directory", loginOptions.refusedDirectory,
+                  "List a refused directory server first: the posts fail over to the second, each failed attempt logging an error");
   tolvane::ReportCommandOptions reportOptions;
   auto* report = app.add_subcommand("report", "Fetch a battle report from a report server in this process, print both sides, run its formations headless on the bundled battle data and print the result and digest (twice: the same seed gives the same digest)");
   tolvane::AddNumberOption(*report, "--seed", reportOptions.seed, INT64_MIN, INT64_MAX, "The battle's seed (default 1)");

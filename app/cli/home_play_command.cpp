@@ -21,6 +21,7 @@
 #include "net/server_main.h"
 #include "app/cli/picture_folder.h"
 #include "app/cli/home_show_command.h"
+#include "app/start/game_maps.h"
 #include "home/home_map_reward_box_comp.h"
 #include "home/player_home.h"
 #include "home/player_home_map.h"
@@ -230,7 +231,7 @@ int32_t RunHomePlayCommand(const HomePlayOptions& options, CommandOutput& out) {
 
   HpResult r;
   HomeEntrySteps steps;
-  steps.view = MakeHomeMapObjectLoader();
+  steps.view = MakeHomeMapObjectLoader(kHomeMapScript);
   steps.ready = MakeHomeShowFrame;
   HomeTesting::HomeLoopbackScript* server = nullptr;
   steps.serve = [&server](HomeTesting::HomeLoopbackScript& script) { server = &script; };

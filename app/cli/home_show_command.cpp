@@ -18,6 +18,7 @@
 #include "app/cli/home_enter_command.h"
 #include "app/cli/map_show_command.h"
 #include "app/cli/map_frame_run.h"
+#include "app/start/game_maps.h"
 #include "config/config_main.h"
 #include "config/lang_text.h"
 #include "frame/coroutine_mgr.h"
@@ -339,7 +340,7 @@ int32_t RunHomeShowCommand(const HomeShowOptions& options, CommandOutput& out) {
   HomeEntrySteps steps;
   // Whether the loader gave a view, for the failure's reason.
   bool loaded = false;
-  steps.view = [loader = options.view ? options.view : MakeHomeMapObjectLoader(),
+  steps.view = [loader = options.view ? options.view : MakeHomeMapObjectLoader(kHomeMapScript),
                 &loaded](PlayerHomeMap& map) {
     PlayerHomeMap::ViewRef view = loader(map);
     loaded = loaded || view != nullptr;

@@ -35,7 +35,7 @@ namespace tolvane {
 struct HomeShowOptions {
   std::string png;  // a picture folder; empty: none
   // Stands in for the composition root's view loader (for tests); unset:
-  // MakeHomeMapObjectLoader().
+  // MakeHomeMapObjectLoader(kHomeMapScript).
   PlayerHomeMap::ViewLoader view;
 };
 

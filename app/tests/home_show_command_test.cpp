@@ -75,11 +75,8 @@ TEST_F(HomeShowCommandTest, TheEnteredHomeShowsOnTheMapCamera) {
   int32_t byLayer = 0;
   for (const auto& [layer, count] : j["drawn"]["by_layer"].items()) byLayer += count.get<int32_t>();
   EXPECT_EQ(byLayer, j["drawn"]["renderers"].get<int32_t>());
-  // The records' building off the map is the one error of the entry itself.
-  int32_t offMap = 0;
-  for (const auto& line : j["errors"])
-    offMap += line.get<std::string>().find("9999 is off the map") != std::string::npos;
-  EXPECT_EQ(offMap, 1) << j["errors"].dump();
+  // A clean run: the demo's entry and view log no error.
+  EXPECT_TRUE(j["errors"].empty()) << j["errors"].dump();
   EXPECT_EQ(DataMain::playerHomeData, nullptr);
   EXPECT_EQ(MapMain::Instance(), nullptr);
 }
