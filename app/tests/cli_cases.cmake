@@ -50,7 +50,7 @@ set(cases
   "net,--scale,0.5|fail|err|^tolvane: net: --scale must be a number from 1 to 64, 0.5\n$"
   "net,--port,1|fail|err|^tolvane: net: login road: the connection failed\n$"
   "net,--data,/tmp|fail|err|^tolvane: net: --data is read by `tolvane xml` only. `tolvane net` reads no data\n$"
-  "serve,game,--seconds,0.2,--json|ok|out|^{\"commands\":0,\"connections\":0,\"entries\":0,\"host\":\"127.0.0.1\",\"port\":[0-9]+,\"seconds\":0.2}\n$"
+  "serve,game,--seconds,0.2,--json|ok|out|^{\"host\":\"127.0.0.1\",\"listening\":true,\"port\":[0-9]+,\"seconds\":0.2}\n{\"commands\":0,\"connections\":0,\"entries\":0,\"host\":\"127.0.0.1\",\"port\":[0-9]+,\"seconds\":0.2}\n$"
   "serve,game,--seconds,0|fail|err|^tolvane: serve game: --seconds must be a number from 0.001 to 3600, 0\n$"
   "serve,game,--port,70000,--seconds,1|fail|err|^tolvane: serve game: --port must be a whole number from 0 to 65535, 70000\n$"
   "serve|fail|err|^tolvane: serve: A subcommand is required\n$"
