@@ -3,10 +3,16 @@
 # whose info string is "sh run"; each of its lines is one `tolvane ...`
 # command, run from the checkout root with "tolvane" standing for the built
 # program. The command runs with --verbose, so the engine log's error-level
-# entries reach standard error marked "error: ".
+# entries reach standard error marked "error: ". An argument that starts
+# with "out/" (a folder a command writes) is moved into a scratch folder of
+# its own per command, so the checkout stays clean and runs never share one.
 #   TOLVANE  the program
 #   ROOT     the checkout root (README.md, docs/)
+#   SCRATCH  the scratch folder (emptied first)
 #   TIMEOUT  seconds a command may take (default 60)
+if(NOT DEFINED TOLVANE OR NOT DEFINED ROOT OR NOT DEFINED SCRATCH)
+  message(FATAL_ERROR "doc_commands.cmake needs TOLVANE, ROOT and SCRATCH")
+endif()
 if(NOT DEFINED TIMEOUT)
   set(TIMEOUT 60)
 endif()
@@ -59,14 +65,24 @@ if(count EQUAL 0)
   message(FATAL_ERROR "no runnable command found in README.md or docs/")
 endif()
 
+file(REMOVE_RECURSE "${SCRATCH}")
 set(failures "")
+set(index 0)
 foreach(entry IN LISTS commands)
+  math(EXPR index "${index} + 1")
   string(FIND "${entry}" "|" bar)
   string(SUBSTRING "${entry}" 0 ${bar} where)
   math(EXPR start "${bar} + 1")
   string(SUBSTRING "${entry}" ${start} -1 command)
   string(REGEX REPLACE "^tolvane" "" rest "${command}")
-  separate_arguments(args UNIX_COMMAND "${rest}")
+  separate_arguments(raw UNIX_COMMAND "${rest}")
+  set(args "")
+  foreach(arg IN LISTS raw)
+    if(arg MATCHES "^out/")
+      string(REGEX REPLACE "^out/" "${SCRATCH}/${index}/" arg "${arg}")
+    endif()
+    list(APPEND args "${arg}")
+  endforeach()
   execute_process(COMMAND "${TOLVANE}" --verbose ${args}
                   WORKING_DIRECTORY "${ROOT}"
                   OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc
