@@ -21,9 +21,11 @@
 #include "app/cli/chat_store_command.h"
 #include "app/cli/battle_verify_command.h"
 #include "app/cli/clock_command.h"
+#include "app/cli/command_line.h"
 #include "app/cli/command_output.h"
 #include "app/cli/config_command.h"
 #include "app/cli/data_folder.h"
+#include "app/cli/engine_log_printer.h"
 #include "app/cli/frame_command.h"
 #include "app/cli/home_model_command.h"
 #include "app/cli/home_enter_command.h"
@@ -40,7 +42,9 @@
 #include "app/cli/lua_command.h"
 #include "app/cli/lua_reach_command.h"
 #include "app/cli/net_command.h"
+#include "app/cli/number_option.h"
 #include "app/cli/path_command.h"
+#include "app/cli/map_show_view.h"
 #include "app/cli/proto_command.h"
 #include "app/cli/report_command.h"
 #include "app/cli/res_command.h"
@@ -104,32 +108,18 @@ bool WantsJson(int argc, char** argv) {
   return false;
 }
 
-// A message as one line: causes that follow on further lines are joined.
-std::string OneLine(std::string text) {
-  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-  std::string out;
-  for (const char c : text) {
-    if (c == '\r') continue;
-    if (c == '\n') {
-      out += " : ";
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
-
 // The one failure line on standard error, after what the command printed:
-// in JSON mode always one object (the command's own, with "error"), in
-// text mode the command's lines when it finished (`finished`).
-int Fail(tolvane::CommandOutput& out, const std::string& reason, bool finished) {
-  const std::string line = OneLine(reason);
-  out.Fail(line);
+// in JSON mode always one object (the command's own, whose "error" is the
+// same line), in text mode the command's lines when it finished
+// (`finished`).
+int Fail(tolvane::CommandOutput& out, const CLI::App& app, const std::string& reason, bool finished) {
+  const std::string line = tolvane::FailureLine(tolvane::CommandPath(app), reason);
+  out.SetFailure(line);
   if (out.IsJson() || finished) {
     out.Write(std::cout);
     std::cout.flush();
   }
-  std::cerr << "tolvane: " << line << '\n';
+  std::cerr << line << '\n';
   return 1;
 }
 
@@ -146,10 +136,11 @@ int main(int argc, char** argv) {
   bool verbose = false;
   std::string dataFolder = tolvane::DefaultDataFolder().string();
   app.add_flag("--json", json, "Print one JSON object instead of text (with an \"error\" member on failure)");
-  app.add_flag("--verbose", verbose, "Copy log lines to standard error");
+  app.add_flag("--verbose", verbose, "Copy log lines and engine log entries to standard error (\"error: \" marks the error-level ones)");
   auto* dataOption = app.add_option(
       "--data", dataFolder,
-      "Data folder of `xml` (default: the bundled demo data); the other subcommands refuse it and take their own folder option");
+      "Data folder of `xml` (default testdata/demo); the other subcommands refuse it and take their own folder option")
+      ->type_name("DIR");
   app.fallthrough();  // subcommands inherit it, so the options may follow them
 
   auto* selfcheck = app.add_subcommand("selfcheck", "Run the base library's self-check");
@@ -168,20 +159,20 @@ int main(int argc, char** argv) {
   tolvane::ZoneRunOptions runOptions;
   auto* zoneRun = zone->add_subcommand("run", "Build a scene as a zone with casting stand-in units, step it, print its events and their digest");
   zoneRun->add_option("root", runOptions.root, "XML data root inside the zone data folder (default: editor_min)");
-  zoneRun->add_option("--scene", runOptions.scene, "Scene id (default 1; the duel root's scene 2 ends the game by script)");
-  zoneRun->add_option("--frames", runOptions.frames, "Frames to step (default 300)");
-  zoneRun->add_option("--seed", runOptions.seed, "Random seed (default 1; 0 takes one from the clock)");
-  zoneRun->add_option("--interval", runOptions.intervalMS, "Frame interval in ms (default 33)");
-  zoneRun->add_option("--cast-interval", runOptions.castIntervalMS, "Each unit casts this often, in ms (default 1000)");
+  tolvane::AddNumberOption(*zoneRun, "--scene", runOptions.scene, 0, 2147483647, "Scene id (default 1; the duel root's scene 2 ends the game by script)");
+  tolvane::AddNumberOption(*zoneRun, "--frames", runOptions.frames, 1, tolvane::kMaxZoneRunFrames, "Frames to step (default 300)");
+  tolvane::AddNumberOption(*zoneRun, "--seed", runOptions.seed, 0, 2147483647, "Random seed (default 1; 0 takes one from the clock)");
+  tolvane::AddNumberOption(*zoneRun, "--interval", runOptions.intervalMS, 1, 1000, "Frame interval in ms (default 33)");
+  tolvane::AddNumberOption(*zoneRun, "--cast-interval", runOptions.castIntervalMS, 1, 3600000, "Each unit casts this often, in ms (default 1000)");
   zoneRun->add_flag("--thread", runOptions.thread, "Run the zone on a worker thread");
   zoneRun->add_flag("--check", runOptions.check, "Run again on the other thread and once more; fail unless the digests agree");
   tolvane::ZoneDuelOptions duelOptions;
   auto* zoneDuel = zone->add_subcommand("duel", "Let the units of a scene fight to the end (or until its event scripts end the game); print the winner, the events by class and their digest");
   zoneDuel->add_option("root", duelOptions.root, "XML data root inside the zone data folder (default: duel)");
-  zoneDuel->add_option("--scene", duelOptions.scene, "Scene id (default 1; the duel root's scene 2 ends the game by script)");
-  zoneDuel->add_option("--frames", duelOptions.frames, "Most frames to step (default 10000)");
-  zoneDuel->add_option("--seed", duelOptions.seed, "Random seed (default 1; 0 takes one from the clock)");
-  zoneDuel->add_option("--interval", duelOptions.intervalMS, "Frame interval in ms (default 33)");
+  tolvane::AddNumberOption(*zoneDuel, "--scene", duelOptions.scene, 0, 2147483647, "Scene id (default 1; the duel root's scene 2 ends the game by script)");
+  tolvane::AddNumberOption(*zoneDuel, "--frames", duelOptions.frames, 1, tolvane::kMaxZoneRunFrames, "Most frames to step (default 10000)");
+  tolvane::AddNumberOption(*zoneDuel, "--seed", duelOptions.seed, 0, 2147483647, "Random seed (default 1; 0 takes one from the clock)");
+  tolvane::AddNumberOption(*zoneDuel, "--interval", duelOptions.intervalMS, 1, 1000, "Frame interval in ms (default 33)");
   zoneDuel->add_flag("--thread", duelOptions.thread, "Run the duel on a worker thread");
   zoneDuel->add_flag("--check", duelOptions.check, "Run again on the other thread and once more; fail unless the digests agree");
   tolvane::PathCommandOptions pathOptions;
@@ -191,21 +182,20 @@ int main(int argc, char** argv) {
   path->add_option("map", pathOptions.map, "Map file (a path, relative to the working folder or absolute)")->required();
   path->add_option("--from", pathFrom, "Start cell BX,BY (the search starts at its centre)")->required();
   path->add_option("--to", pathTo, "End cell BX,BY (the search ends at its centre)")->required();
-  path->add_option("--cell", pathOptions.cell, "Cell size in world units (default 10)");
+  tolvane::AddNumberOption(*path, "--cell", pathOptions.cell, 1, 1000, "Cell size in world units (default 10)");
   path->add_flag("--four", pathOptions.four, "Four neighbours instead of eight");
   path->add_flag("--no-optimize", noOptimize, "Keep every cell of the path");
-  path->add_option("--space", pathOptions.space, "Coarse block size in cells (default 0: no coarse search)");
+  tolvane::AddNumberOption(*path, "--space", pathOptions.space, 0, tolvane::kMaxMapCells, "Coarse block size in cells (default 0: no coarse search)");
   tolvane::BattleCommandOptions battleOptions;
   std::string battleFolder;
   auto* battle = app.add_subcommand("battle", "Run a battle (formation or map) from a seed headless; print the result, frames, remaining HP and report digest");
-  battle->add_option("--seed", battleOptions.seed, "The server's battle seed (default 1; the play reduces it)");
-  battle->add_option("--scene", battleOptions.scene, "Scene id (default 9001; 9101 is the map battle)");
+  tolvane::AddNumberOption(*battle, "--seed", battleOptions.seed, INT64_MIN, INT64_MAX, "The server's battle seed (default 1; the play reduces it)");
+  tolvane::AddNumberOption(*battle, "--scene", battleOptions.scene, 0, 2147483647, "Scene id (default 9001; 9101 is the map battle)");
   battle->add_option("--script-pack", battleOptions.pack, "lua (the scripts folder) or builtin (the same rules in C++); default lua");
-  battle->add_option("--threads", battleOptions.threads, "Run the same battle on this many threads at once; fail unless all agree");
+  tolvane::AddNumberOption(*battle, "--threads", battleOptions.threads, 1, 64, "Run the same battle on this many threads at once; fail unless all agree");
   battle->add_flag("--check", battleOptions.check,
                    "Run again, with the other script pack and shown; fail unless all agree");
-  battle->add_option("--script-memory", battleOptions.scriptMemoryMiB,
-                     "Memory each battle's Lua scripts may hold, in MiB (default 64); past it the battle fails");
+  tolvane::AddNumberOption(*battle, "--script-memory", battleOptions.scriptMemoryMiB, 1, 4096, "Memory each battle's Lua scripts may hold, in MiB (default 64); past it the battle fails");
   battle->add_flag("--shown", battleOptions.shown,
                    "Step the battle as a shown one, with the client mirror attached");
   battle->add_flag("--server", battleOptions.server,
@@ -219,36 +209,36 @@ int main(int argc, char** argv) {
   tolvane::BattleFlowOptions flowOptions;
   battle->require_subcommand(0, 1);
   auto* battleFlow = battle->add_subcommand("flow", "Run the bundled battle through the client battle host with a recording view on the frame loop, shown or in the background; print frames, steps, waves, result, digests, remaining HP and statistics");
-  battleFlow->add_option("--seed", flowOptions.seed, "The server's battle seed (default 1)");
-  battleFlow->add_option("--fps", flowOptions.fps, "The engine's frame-rate target (default 30)");
-  battleFlow->add_option("--speed", flowOptions.speed, "The battle's time scale (default 1)");
+  tolvane::AddNumberOption(*battleFlow, "--seed", flowOptions.seed, INT64_MIN, INT64_MAX, "The server's battle seed (default 1)");
+  tolvane::AddNumberOption(*battleFlow, "--fps", flowOptions.fps, 1, 240, "The engine's frame-rate target (default 30)");
+  tolvane::AddNumberOption(*battleFlow, "--speed", flowOptions.speed, 0.01f, 16.0f, "The battle's time scale (default 1)");
   battleFlow->add_flag("--background", flowOptions.background, "Run the battle in the background, not shown");
-  battleFlow->add_option("--waves", flowOptions.waves, "Waves against the visiting formation (default 1)");
-  battleFlow->add_option("--scene", flowOptions.scene, "Scene id (default 9001; 9101 is the map battle)");
+  tolvane::AddNumberOption(*battleFlow, "--waves", flowOptions.waves, 1, 8, "Waves against the visiting formation (default 1)");
+  tolvane::AddNumberOption(*battleFlow, "--scene", flowOptions.scene, 0, 2147483647, "Scene id (default 9001; 9101 is the map battle)");
   battleFlow->add_flag("--check", flowOptions.check,
                        "Fail unless the first wave's digest is `tolvane battle`'s (for a battle that ends before its limit)");
   tolvane::BattleVerifyOptions verifyOptions;
   auto* battleVerify = battle->add_subcommand("verify", "Log in at servers in this process, load the battle module from the game's resource layout, re-run the task file's battle headless on pool workers as the server asks, send the answer as CliBattleSimulateReq; print result, digest, counters, units and the request as the server decoded it");
   battleVerify->add_option("--task", verifyOptions.task, "The task file (e.g. testdata/battle/verify/win.json)")->required();
-  battleVerify->add_option("--threads", verifyOptions.threads, "Run the task this many times at once; fail unless all agree (default 1)");
+  tolvane::AddNumberOption(*battleVerify, "--threads", verifyOptions.threads, 1, 64, "Run the task this many times at once; fail unless all agree (default 1)");
   battleVerify->add_option("--data", verifyOptions.data, "The game's resource folder (default testdata/battle/game)");
   tolvane::BattleTestOptions testBattleOptions;
   auto* battleTest = battle->add_subcommand("test", "Load the battle module and run the developer console's test battle through it on a recording view; print its id, seed, result and frames");
   battleTest->add_option("--data", testBattleOptions.data, "The game's resource folder (default testdata/battle/game)");
   tolvane::BattleShowOptions showOptions;
   auto* battleShow = battle->add_subcommand("show", "Show a battle as the game does, through the battle module's StartBattleWithCamera: the formation view with render units, bars, fly words and sound, the head-up display and the result screen, the demo's scripts in the game's Lua state; print the trace (units, actions, bars, words, sounds, display texts) and the digest `tolvane battle verify` gives for the same task");
-  battleShow->add_option("--seed", showOptions.seed, "The battle seed (default 7, the bundled task's verification seed)");
+  tolvane::AddNumberOption(*battleShow, "--seed", showOptions.seed, INT64_MIN, INT64_MAX, "The battle seed (default 7, the bundled task's verification seed)");
   battleShow->add_option("--task", showOptions.task, "A verification task file with the formations (default testdata/battle/verify/win.json)");
   battleShow->add_flag("--tree", showOptions.tree, "Print the battle scene's and the UI's trees when every unit stands and at the result");
-  battleShow->add_option("--png", showOptions.png, "Write pictures of the battle and its display at those two points into this folder");
+  battleShow->add_option("--png", showOptions.png, "Draw the battle and its display at those two points into the folder DIR (NN-units-battle.png ...)")->type_name("DIR");
   battleShow->add_option("--data", showOptions.data, "The game's resource folder (default testdata/battle/game)");
   auto* chat = app.add_subcommand("chat", "The chat core headless");
   tolvane::ChatStoreOptions chatStoreOptions;
   auto* chatStore = chat->add_subcommand("store", "Open a chat user's store under a data folder as a chat login does (made when missing), import a seed file's channels, users, messages and mails, and print the channels newest first with their summaries and newest messages, the friends, the blacklist and the mails");
   chatStore->add_option("--data", chatStoreOptions.data, "The persistent data folder the store lies under (IM/<user>/DB/IMDataBase)")->required();
-  chatStore->add_option("--user", chatStoreOptions.user, "The chat user id")->required();
+  tolvane::AddNumberOption(*chatStore, "--user", chatStoreOptions.user, 1, INT64_MAX, "The chat user id")->required();
   chatStore->add_option("--import", chatStoreOptions.import, "A seed file to import first (e.g. testdata/chat/seed.json)");
-  chatStore->add_option("--page", chatStoreOptions.page, "Messages shown per channel, newest first (default 10)");
+  tolvane::AddNumberOption(*chatStore, "--page", chatStoreOptions.page, 0, tolvane::kMaxChatStorePage, "Messages shown per channel, newest first (default 10)");
   tolvane::ChatLoginOptions chatLoginOptions;
   auto* chatLogin = chat->add_subcommand("login", "Enter the game through the login road at a loopback game server playing a chat scenario, log into chat over that connection with the chat thread running, take the channel list, newest messages, a push burst and the offline batches, send a message and page back; print each chat event and the tables");
   chatLogin->add_option("--data", chatLoginOptions.data, "The persistent data folder the chat store lies under (IM/<chat user>/DB/IMDataBase)")->required();
@@ -258,10 +248,10 @@ int main(int argc, char** argv) {
   tolvane::ChatUiOptions chatUiOptions;
   auto* chatUi = chat->add_subcommand("ui", "Enter the game through the login road and chat at a loopback game server, open the chat window, go through its tabs, send a message with a mention and an emoji and take a push; print what the window shows after each step");
   chatUi->add_flag("--tree", chatUiOptions.tree, "Print the window's widget tree after each step");
-  chatUi->add_option("--png", chatUiOptions.png, "Draw the UI into this PNG file at the end");
+  chatUi->add_option("--png", chatUiOptions.png, "Draw the UI at the end into the folder DIR (01-chat-window.png)")->type_name("DIR");
   tolvane::MailCommandOptions mailOptions;
   auto* mail = app.add_subcommand("mail", "Enter the game through the login road at a loopback game server, log into chat, take the demo's pushed mails into the mail model, print the categories and unread counts, read and collect a mail, sweep on a later server clock and print again");
-  mail->add_option("--days", mailOptions.days, "Days the sweep's server clock runs ahead (default 30)");
+  tolvane::AddNumberOption(*mail, "--days", mailOptions.days, 0, tolvane::kMaxMailDays, "Days the sweep's server clock runs ahead (default 30)");
   mail->add_option("--mails", mailOptions.mails, "The server's mails (default testdata/chat/mails.json)");
   tolvane::MailWriteOptions mailWriteOptions;
   auto* mailWrite = mail->add_subcommand("write", "Enter the game through the login road at a loopback game server, log into chat, check a receiver's nickname with the server and send a mail to that player, filing the server's copy among the sent mails; print each step");
@@ -270,14 +260,14 @@ int main(int argc, char** argv) {
   mailWrite->add_option("--content", mailWriteOptions.content, "The mail's text");
   tolvane::FrameCommandOptions frameOptions;
   auto* frame = app.add_subcommand("frame", "Step the frame core headless: workers hand results through the dispatcher, a keyed task counts, events pass the bus; print the frame trace and its digest");
-  frame->add_option("--frames", frameOptions.frames, "Frames of 1/32 s to step before the quit (default 64)");
+  tolvane::AddNumberOption(*frame, "--frames", frameOptions.frames, 1, tolvane::kMaxFrameRunFrames, "Frames of 1/32 s to step before the quit (default 64)");
   tolvane::ClockCommandOptions clockOptions;
   std::string clockLang;
   auto* clock = app.add_subcommand("clock", "Show the server clock and the date, countdown and label texts at a chosen moment in a chosen time zone");
   clock->add_option("--tz", clockOptions.tz, "POSIX time zone rule of the device (default CST-8; e.g. EST5EDT,M3.2.0,M11.1.0)");
   clock->add_option("--now", clockOptions.now, "Device-local moment, \"yyyy-MM-dd HH:mm:ss\" (default 2026-12-29 08:00:00)");
-  clock->add_option("--server-offset", clockOptions.serverOffsetMs, "Server minus device time in ms (default 0)");
-  clock->add_option("--span", clockOptions.spanMs, "Span the countdowns show, in ms (default 93784000: 1 d 2 h 3 min 4 s)");
+  tolvane::AddNumberOption(*clock, "--server-offset", clockOptions.serverOffsetMs, -tolvane::kMaxClockSpanMs, tolvane::kMaxClockSpanMs, "Server minus device time in ms (default 0)");
+  tolvane::AddNumberOption(*clock, "--span", clockOptions.spanMs, 0, tolvane::kMaxClockSpanMs, "Span the countdowns show, in ms (default 93784000: 1 d 2 h 3 min 4 s)");
   clock->add_option("--lang", clockLang, "Language table, a JSON object of id to text (default testdata/app/lang.json)");
   auto* lua = app.add_subcommand("lua", "Run the client's Lua scripts headless");
   lua->require_subcommand(1, 1);
@@ -285,7 +275,7 @@ int main(int argc, char** argv) {
   std::string luaResources;
   auto* luaRun = lua->add_subcommand("run", "Bind a component script to a scene object, step N frames of 1/32 s and destroy it in one more; print each event the component forwards to the script and each engine log line, in order");
   luaRun->add_option("script", luaRunOptions.script, "Module path under LuaScripts/, dots or slashes between folders (e.g. UI/Demo)")->required();
-  luaRun->add_option("--frames", luaRunOptions.frames, "Frames of 1/32 s before the destroy (default 5)");
+  tolvane::AddNumberOption(*luaRun, "--frames", luaRunOptions.frames, 1, tolvane::kMaxLuaRunFrames, "Frames of 1/32 s before the destroy (default 5)");
   luaRun->add_option("--res", luaResources, "Resource folder holding LuaScripts/ (default testdata/app/res)");
   auto* luaReach = lua->add_subcommand("reach", "Print what the client's scripts may reach, read from the registry they are bound with: the listed types bound, by namespace; the listed callback types a script function can stand in for, by owner class; the black list; whatever is pending");
   auto* start = app.add_subcommand("start", "Start the client headless: settings, consent gate, the version update, the first load with the script entry and the config tables, then the login panel; print each happening with its frame, then what the scenario does");
@@ -296,7 +286,7 @@ int main(int argc, char** argv) {
   start->add_flag("--refuse", startOptions.refuse, "The consent panel refuses: the application quits");
   start->add_option("--res", startResources, "Resource folder holding Config/ and LuaScripts/ (default testdata/app/res)");
   start->add_flag("--tree", startOptions.tree, "Then print the UI root's scene tree: names, active flags, rectangles and components");
-  start->add_option("--scroll", startOptions.scroll, "With --tree: first drag the login panel's server list by this many units and show the items it recycled");
+  tolvane::AddNumberOption(*start, "--scroll", startOptions.scroll, -10000.0f, 10000.0f, "With --tree: first drag the login panel's server list by this many units and show the items it recycled");
   start->add_flag("--console", startOptions.console, "Also add the game modules (the battle module over the test battle's data, the map module over the game's scene maps), open the function bar, enter the game through the login road and play the pop-ups it queues");
   start->add_flag("--bundles", startOptions.bundles, "Boot on bundle resources: a new temporary persistent folder, the package testdata/res/demo and an in-process resource server over testdata/res/cdn, so the first launch installs the packaged bundles and downloads the changed ones");
   std::string startPackage;
@@ -304,15 +294,17 @@ int main(int argc, char** argv) {
   start->add_option("--package", startPackage, "With --bundles: the package's asset folder (default testdata/res/demo)");
   start->add_option("--cdn", startCdn, "With --bundles: the folder the resource server serves (default testdata/res/cdn)");
   std::string startPng;
-  start->add_option("--png", startPng, "Draw each screen up to the login panel into DIR/start-NN.png");
+  start->add_option("--png", startPng, "Draw each screen up to the login panel into the folder DIR (NN-PANEL.png)")->type_name("DIR");
   start->add_flag("--login", startOptions.login, "Once the login panel shows, run the login road against servers in this process (see `tolvane login`)");
   tolvane::LoginRoadOptions loginOptions;
   auto* login = app.add_subcommand("login", "Log in headless against directory, login and game servers in this process: directory and server lists, directory login, notices, line-up, game token, address, connection, player creation, the entry with the server clock and the enter-game load to 100; print each step");
-  login->add_option("--server", loginOptions.server, "Server to enter (default: the newest of the list, where the demo account has no player yet; 2 has one)");
+  tolvane::AddNumberOption(*login, "--server", loginOptions.server, 0, 2147483647, "Server to enter (default: the newest of the list, where the demo account has no player yet; 2 has one)");
   login->add_option("--account", loginOptions.account, "Platform account name (default demo-player)");
+  login->add_flag("--refused-directory", loginOptions.refusedDirectory,
+                  "List a refused directory server first: the posts fail over to the second, each failed attempt logging an error");
   tolvane::ReportCommandOptions reportOptions;
   auto* report = app.add_subcommand("report", "Fetch a battle report from a report server in this process, print both sides, run its formations headless on the bundled battle data and print the result and digest (twice: the same seed gives the same digest)");
-  report->add_option("--seed", reportOptions.seed, "The battle's seed (default 1)");
+  tolvane::AddNumberOption(*report, "--seed", reportOptions.seed, INT64_MIN, INT64_MAX, "The battle's seed (default 1)");
   tolvane::UiCommandOptions uiOptions;
   auto* ui = app.add_subcommand("ui", "Open and close forms through the form manager headless, as a script does, on a screen of the given size; print each step with the forms the script was told of, and the widget tree");
   ui->add_option_function<std::string>(
@@ -321,7 +313,7 @@ int main(int argc, char** argv) {
           if (!tolvane::ParseScreenSize(text, uiOptions)) throw CLI::ValidationError("--screen", "expected WxH, e.g. 1080x2400");
         },
         "Screen size in pixels, WxH (default 1080x1920)");
-  ui->add_option("--png", uiOptions.pngFolder, "Also draw the UI after each step into DIR/ui-NN.png (with --scenario: at its key points into DIR/rewards-NN.png)");
+  ui->add_option("--png", uiOptions.pngFolder, "Also draw the UI after each step (with --scenario: at its key points) into the folder DIR (NN-STEP.png)")->type_name("DIR");
   ui->add_option("--scenario", uiOptions.scenario, "Instead of the script steps, run a scenario: rewards (forms with a mask, float tips, a reward burst flying into the bag, the guide finger, then all closed), printing its frame-stamped events")
       ->check(CLI::IsMember({"rewards"}));
   auto* proto = app.add_subcommand("proto", "Show the server protocols' id tables, encode a message from JSON, decode a body by its id");
@@ -337,19 +329,19 @@ int main(int argc, char** argv) {
   int64_t protoId = 0;
   auto* protoDecode = proto->add_subcommand("decode", "Decode a body as the class of its id and print it as JSON (field names as declared)");
   protoDecode->add_option("--ns", protoDecodeNs, "Namespace of the id (default gamepb)");
-  protoDecode->add_option("--id", protoId, "Wire id")->required();
+  tolvane::AddNumberOption(*protoDecode, "--id", protoId, 0, 2147483647, "Wire id")->required();
   protoDecode->add_option("--hex", protoHex, "The body as hex digits (blanks allowed; empty for an empty body)")->required();
   auto* serve = app.add_subcommand("serve", "Run a server on 127.0.0.1 for the client's own commands");
   serve->require_subcommand(1, 1);
   tolvane::ServeCommandOptions serveOptions;
   auto* serveGame = serve->add_subcommand("game", "A loopback game server for `tolvane net --port N`: answers the entry and GM commands, pushes after each entry, ignores pings on the first connection; stops by itself");
-  serveGame->add_option("--port", serveOptions.port, "Port to listen on, on 127.0.0.1 (0, the default: an ephemeral one, printed)");
-  serveGame->add_option("--seconds", serveOptions.seconds, "Wall-clock seconds before it stops (default 10)");
+  tolvane::AddNumberOption(*serveGame, "--port", serveOptions.port, 0, 65535, "Port to listen on, on 127.0.0.1 (0, the default: an ephemeral one, printed)");
+  tolvane::AddNumberOption(*serveGame, "--seconds", serveOptions.seconds, 0.001, tolvane::kMaxServeSeconds, "Wall-clock seconds before it stops (default 10)");
   serveGame->add_option("--chat", serveOptions.chat, "Also play this chat scenario's server side (e.g. testdata/chat/scenario.json) for `tolvane chat login --server`, answering every ping");
   tolvane::NetCommandOptions netOptions;
   auto* net = app.add_subcommand("net", "Run the game connection headless: connect, enter, a gzip push, the heartbeat's loss, the reconnect and the reload through the login road and the maps, and a GM command; print the timeline");
-  net->add_option("--port", netOptions.port, "Port of a `tolvane serve game` on 127.0.0.1 (default: a server in this process)");
-  net->add_option("--scale", netOptions.scale, "Engine time per frame time (default 8: the 20 s heartbeat loss takes 80 frames)");
+  tolvane::AddNumberOption(*net, "--port", netOptions.port, 0, 65535, "Port of a `tolvane serve game` on 127.0.0.1 (default: a server in this process)");
+  tolvane::AddNumberOption(*net, "--scale", netOptions.scale, 1.0f, 64.0f, "Engine time per frame time (default 8: the 20 s heartbeat loss takes 80 frames)");
   net->add_flag("--http", netOptions.http, "Post dirpb.ServerListReq through the HTTP message channel to a loopback HTTP server in this process and print the decoded reply");
   tolvane::ResCommandOptions resOptions;
   std::string resFolder;
@@ -368,14 +360,14 @@ int main(int argc, char** argv) {
   auto* lang = app.add_subcommand("lang", "Boot the language over a built-in resources folder: the channel file and the language preferences pick it, the local texts of its suffix and the censored words load; print a local text and a masked text");
   lang->add_option("--res", langFolder, "Built-in resources folder with Config/channel_list and Config/Json/ (default testdata/app/res)");
   auto* langLanguageOption = lang->add_option("--language", langLanguage, "Stored as the preference \"Language\" before the boot (CN, CN_HK, EN)");
-  auto* langIdOption = lang->add_option("--id", langId, "A local text id to print");
+  auto* langIdOption = tolvane::AddNumberOption(*lang, "--id", langId, 0, 2147483647, "A local text id to print");
   auto* langMaskOption = lang->add_option("--mask", langMask, "A text to pass through the censored-word filter");
   tolvane::MapCommandOptions mapOptions;
   auto* map = app.add_subcommand("map", "Read the map assets of a resource folder through the map loader");
   map->require_subcommand(1, 1);
   auto* mapInfo = map->add_subcommand("info", "Load the map asset GameMap/KEY and print its grid, layers, events, area grids, view layers, atlas table and expand data, or one cell's position, layer values, neighbours and sprites");
   mapInfo->add_option("key", mapOptions.key, "Map key (default Homeland; the demo resources also hold PlayerStage and DemoBattle)");
-  mapInfo->add_option("--cell", mapOptions.cell, "Print this cell (index col + row x width) instead of the per-layer listing");
+  tolvane::AddNumberOption(*mapInfo, "--cell", mapOptions.cell, 0, 2147483647, "Print this cell (index col + row x width) instead of the per-layer listing");
   mapInfo->add_option("--res", mapOptions.folder, "Resource folder holding GameMap/ (default testdata/app/res)");
   tolvane::MapRouteOptions routeOptions;
   auto* mapRoute = map->add_subcommand("route", "Find a route between two cells of the map asset GameMap/KEY with one of the map searches; print the route, the expansions, the frames to the answer and the map drawn, and with --walk move a map unit along it");
@@ -387,19 +379,19 @@ int main(int argc, char** argv) {
   mapRoute->add_option("--res", routeOptions.folder, "Resource folder holding GameMap/ (default testdata/app/res)");
   tolvane::MapFrameOptions mapFrameOptions;
   auto* mapFrame = map->add_subcommand("frame", "Run the map frame headless on the game's home and stage scene maps: load both, enter them with one in front, step S seconds in the game in frames of 1/32 s; print the map module's calls of the scenes, the logic passes with each map's phases and RunnintMS, the time hooks, and their digest");
-  mapFrame->add_option("--seconds", mapFrameOptions.seconds, "Seconds of frame time in the game (default 2)");
+  tolvane::AddNumberOption(*mapFrame, "--seconds", mapFrameOptions.seconds, 0.001, tolvane::kMaxMapFrameSeconds, "Seconds of frame time in the game (default 2)");
   mapFrame->add_option("--foreground", mapFrameOptions.foreground, "The map in front: home (default) or stage");
   mapFrame->add_flag("--check", mapFrameOptions.check, "Run a fresh frame again; fail unless the digests agree");
   tolvane::MapShowOptions mapShowOptions;
   auto* mapShow = map->add_subcommand("show", "Show a demo map headless: a map object over the loaded map with the camera on a cell at a size, its view area synced through the frame's render thread into cell nodes and sorting objects; with --pan the camera moves each frame; print the cells synced, the nodes and sorting objects made and reused and the sort items, and with --png write what the map camera sees");
   mapShow->add_option("key", mapShowOptions.key, "Map key: Homeland (default) or PlayerStage");
   mapShow->add_option("--at", mapShowOptions.at, "The camera's cell: an index or col,row (default the middle)");
-  mapShow->add_option("--zoom", mapShowOptions.zoom, "Camera size before the map's zoom factor, 1.5 to 20 (default 12)");
+  tolvane::AddNumberOption(*mapShow, "--zoom", mapShowOptions.zoom, tolvane::kDemoMapViewScaleMax, tolvane::kDemoMapViewScaleMin, "Camera size before the map's zoom factor, 1.5 to 20 (default 12)");
   mapShow->add_option("--pan", mapShowOptions.pan, "Cells DX,DY the camera moves each frame");
-  mapShow->add_option("--frames", mapShowOptions.frames, "Frames to pan (default 1 with --pan), each move synced");
-  mapShow->add_option("--png", mapShowOptions.png, "Write what the map camera sees at the end to this PNG file");
+  tolvane::AddNumberOption(*mapShow, "--frames", mapShowOptions.frames, 0, tolvane::kMaxMapShowFrames, "Frames to pan (default 1 with --pan), each move synced");
+  mapShow->add_option("--png", mapShowOptions.png, "Draw what the map camera sees at the end into the folder DIR (NN-end.png)")->type_name("DIR");
   mapShow->add_option("--touches", mapShowOptions.touches, "Play this touch script (JSON) into the map first, with a unit that walks where a click lands");
-  mapShow->add_option("--png-every", mapShowOptions.pngEvery, "With --png and --touches, also write a snapshot every N script frames");
+  tolvane::AddNumberOption(*mapShow, "--png-every", mapShowOptions.pngEvery, 1, tolvane::kMaxMapShowFrames, "With --png and --touches, also draw the map every N script frames (NN-frame-FFFF.png)");
   tolvane::HomeModelOptions homeModelOptions;
   auto* home = app.add_subcommand("home", "The home model");
   home->require_subcommand(1, 1);
@@ -407,7 +399,7 @@ int main(int argc, char** argv) {
   homeModel->add_option("--records", homeModelOptions.records, "Server records: gamepb HomeInfo, HomeBuildingInfoS2C pages and HomeWorkerInfoRep in JSON (default testdata/home/home_records.json)");
   tolvane::HomeRunOptions homeRunOptions;
   auto* homeRun = home->add_subcommand("run", "Let the demo home live: enter it from its records, dispatch its workers, a fisherman, a reward event, the travelling merchant and reward boxes, turn the workers' mood, and run S seconds of game time on one fixed clock; print the home map events by kind, the workers by kind and status, the boxes opened and the MD5 digest of the event log");
-  homeRun->add_option("--seconds", homeRunOptions.seconds, "Seconds of game time, 1 to 3600 (default 120)");
+  tolvane::AddNumberOption(*homeRun, "--seconds", homeRunOptions.seconds, 1, tolvane::kHomeRunMaxSeconds, "Seconds of game time, 1 to 3600 (default 120)");
   homeRun->add_option("--records", homeRunOptions.records, "Server records as for `home model` (default testdata/home/home_run_records.json)");
   homeRun->add_flag("--check", homeRunOptions.check, "Run again and fail unless the two event logs agree");
   tolvane::HomeEnterOptions homeEnterOptions;
@@ -415,31 +407,33 @@ int main(int argc, char** argv) {
   homeEnter->add_flag("--local", homeEnterOptions.local, "Enter the same home as the local (tutorial) home: nothing goes on the wire");
   tolvane::HomeShowOptions homeShowOptions;
   auto* homeShow = home->add_subcommand("show", "Enter the demo home from a game server in this process as `home enter` does, with the real home view on the map frame; step until the view shows, draw what the map camera sees; print the map and camera, the home's buildings by sub kind, the building views, the renderers drawn by sorting layer and the log's errors");
-  homeShow->add_option("--png", homeShowOptions.png, "Write what the map camera sees to this PNG file");
+  homeShow->add_option("--png", homeShowOptions.png, "Draw what the map camera sees into the folder DIR (01-home.png)")->type_name("DIR");
   tolvane::HomePlayOptions homePlayOptions;
   auto* homePlay = home->add_subcommand("play", "Enter and show the demo home as `home show` does, then play a touch script into the map's touch core (tap, long-press into the edit mode, drag and drop a building, confirm, pinch); print the building views on the screen, the event log of what the touches caused, the home requests on the wire and the snapshots written");
   homePlay->add_option("--touches", homePlayOptions.touches, "A touch script in the format of `map show --touches` (default testdata/home/home_play_touches.json)");
-  homePlay->add_option("--png-every", homePlayOptions.pngEvery, "With --png, also write the snapshot every N script frames, the frame number before the extension");
-  homePlay->add_option("--png", homePlayOptions.png, "Write what the map camera sees to this PNG file at the end");
+  tolvane::AddNumberOption(*homePlay, "--png-every", homePlayOptions.pngEvery, 1, tolvane::kMaxHomePlayFrames, "With --png, also draw the home every N script frames (NN-frame-FFFF.png); the end is drawn always");
+  homePlay->add_option("--png", homePlayOptions.png, "Draw what the map camera sees at the end into the folder DIR (NN-end.png)")->type_name("DIR");
   tolvane::StageOptions stageOptions;
   auto* stage = app.add_subcommand("stage", "Enter the game at a game server in this process (the login road), then the personal stage map: load it with its view, enter it from the venture state the server answers (holding the pushes that come meanwhile), tick it, search a route through its queue, clear the clouds over the explored cells and leave; print the progress, the venture state, the pushes handed on, the venture requests on the wire, the route, the explored cells and the fog and cloud textures");
   stage->add_flag("--local", stageOptions.local, "Enter the tutorial's stage (a local venture state) instead: nothing goes on the wire");
-  stage->add_option("--png", stageOptions.png, "Write what the map camera sees beside the fog and cloud textures to this PNG file");
+  stage->add_option("--png", stageOptions.png, "Draw what the map camera sees beside the fog and cloud textures into the folder DIR (01-stage-fog-clouds.png)")->type_name("DIR");
   auto* anim = app.add_subcommand("anim", "Play a pooled hero Move, Attack and Idle with a looping effect and a map effect on a stepped clock; print the events in order and the pool counts while playing, after the destroy and after the pools unload");
   app.require_subcommand(0, 1);
+  tolvane::ListGlobalOptions(app);
 
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     // Help is no failure; it prints as CLI11 has it.
-    if (e.get_exit_code() == 0 || !WantsJson(argc, argv)) return app.exit(e);
-    tolvane::CommandOutput failed(true);
-    Fail(failed, e.what(), false);
+    if (e.get_exit_code() == 0) return app.exit(e);
+    tolvane::CommandOutput failed(WantsJson(argc, argv));
+    Fail(failed, app, tolvane::ParseErrorReason(e.what()), false);
     return e.get_exit_code();
   }
   tolvane::CommandOutput out(json);
 
   CommonLang::Console::SetSink(std::make_shared<LogSink>(verbose));
+  const tolvane::EngineLogPrinter engineLog(verbose);
   // Battle log lines are built only when someone reads them.
   HalvoCommon::DebugLog::Enable = verbose;
   try {
@@ -587,7 +581,7 @@ int main(int argc, char** argv) {
                          : battle->parsed() ? " battle run(s) failed or disagreed"
                          : zone->parsed()  ? " file(s) could not be read"
                                            : " check(s) failed";
-      return Fail(out, !out.FailReason().empty() ? out.FailReason() : std::to_string(failures) + what, true);
+      return Fail(out, app, !out.FailReason().empty() ? out.FailReason() : std::to_string(failures) + what, true);
     }
     out.Write(std::cout);
     std::cout.flush();
@@ -596,9 +590,9 @@ int main(int argc, char** argv) {
     // One object with the error alone: a half-filled result would pass for
     // one.
     tolvane::CommandOutput failed(out.IsJson());
-    return Fail(failed, e.what(), false);
+    return Fail(failed, app, e.what(), false);
   } catch (...) {
     tolvane::CommandOutput failed(out.IsJson());
-    return Fail(failed, "an unknown error", false);
+    return Fail(failed, app, "an unknown error", false);
   }
 }

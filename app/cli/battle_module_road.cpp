@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <stdexcept>
+#include <system_error>
 #include <thread>
 
 #include "app/cli/battle_run.h"
@@ -32,8 +33,12 @@ constexpr auto kRunWait = std::chrono::seconds(120);
 }  // namespace
 
 std::filesystem::path BattleDataFolder(const std::string& data) {
-  return data.empty() ? std::filesystem::path(TOLVANE_TESTDATA) / "battle" / "game"
-                      : std::filesystem::path(data);
+  if (data.empty()) return std::filesystem::path(TOLVANE_TESTDATA) / "battle" / "game";
+  std::error_code ec;
+  if (!std::filesystem::is_directory(data, ec)) throw std::invalid_argument("no such --data folder, " + data);
+  if (!std::filesystem::is_directory(std::filesystem::path(data) / "GameEditor" / "data", ec))
+    throw std::invalid_argument("the --data folder holds no battle data (GameEditor/data), " + data);
+  return data;
 }
 
 BattleModuleRoad::BattleModuleRoad(Platform::Engine::Runtime& runtime) : mRuntime(runtime) {
@@ -119,12 +124,6 @@ std::vector<std::string> ErrorLines::Lines() const {
     if (entry.type == Platform::Engine::LogType::Error || entry.type == Platform::Engine::LogType::Exception)
       lines.push_back(entry.text);
   return lines;
-}
-
-std::string ErrorLines::With(const std::string& what) const {
-  std::string text = what;
-  for (const auto& line : Lines()) text += "\n  " + line;
-  return text;
 }
 
 }  // namespace tolvane

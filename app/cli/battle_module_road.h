@@ -31,6 +31,8 @@ class SceneObject;
 namespace tolvane {
 
 // `data`, or the bundled game data (testdata/battle/game) when empty.
+// Throws std::invalid_argument when `data` is no folder with the battle
+// editor data (GameEditor/data), which the battle module loads first.
 std::filesystem::path BattleDataFolder(const std::string& data);
 
 // The battle module on the given engine: created by the module manager,
@@ -82,8 +84,6 @@ class BattleCommandScope {
 class ErrorLines {
  public:
   std::vector<std::string> Lines() const;
-  // `what`, then the errors logged so far, one a line.
-  std::string With(const std::string& what) const;
 
  private:
   Platform::Engine::LogCapture mLog;

@@ -38,7 +38,7 @@ void RegisterBattleTypes() {
 ScriptPack ParseScriptPack(const std::string& name) {
   if (name == "lua") return ScriptPack::Lua;
   if (name == "builtin") return ScriptPack::Builtin;
-  throw std::invalid_argument(fmt::format("--script-pack must be lua or builtin, not \"{}\"", name));
+  throw std::invalid_argument(fmt::format("--script-pack must be lua or builtin, {}", name));
 }
 
 const char* ScriptPackName(ScriptPack pack) { return pack == ScriptPack::Lua ? "lua" : "builtin"; }

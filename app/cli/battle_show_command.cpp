@@ -19,6 +19,7 @@
 #include "app/cli/battle_flow_command.h"
 #include "app/cli/battle_module_road.h"
 #include "app/cli/data_folder.h"
+#include "app/cli/picture_folder.h"
 #include "app/lua_types.h"
 #include "app/start/login_road.h"
 #include "app/start/scene_tree.h"
@@ -325,11 +326,8 @@ UI_BattleMain* HudOf(BaseBattleObject& view) {
 int32_t RunBattleShowCommand(const BattleShowOptions& options, CommandOutput& out) {
   const fs::path folder = BattleDataFolder(options.data);
   const fs::path taskFile = options.task.empty() ? DefaultTask() : fs::path(options.task);
-  if (!options.png.empty()) {
-    std::error_code ec;
-    fs::create_directories(options.png, ec);
-    if (ec) throw std::runtime_error("cannot make the picture folder " + options.png + ": " + ec.message());
-  }
+  if (!options.task.empty()) RequireReadableFile(options.task, "--task file");
+  PictureFolder pictures(options.png);
   nlohmann::json& json = out.Json();
   int32_t failures = 0;
   ShowWorld world(folder);
@@ -367,7 +365,6 @@ int32_t RunBattleShowCommand(const BattleShowOptions& options, CommandOutput& ou
 
     int64_t frame = 0;
     bool pictured = false;
-    nlohmann::json pngs = nlohmann::json::array();
     nlohmann::json trees = nlohmann::json::object();
     auto picture = [&](const std::string& point, BaseBattleObject* view) {
       // The battle host's scene with its roots and the views under them.
@@ -387,27 +384,24 @@ int32_t RunBattleShowCommand(const BattleShowOptions& options, CommandOutput& ou
           for (const std::string& line : SceneTreeLines(view->UIRootTrans->GetSceneObject())) out.Line("  " + line);
         }
       }
-      if (options.png.empty()) return;
-      const fs::path battleFile = fs::path(options.png) / fmt::format("battle-{:02}.png", pngs.size() + 1);
+      if (!pictures.On()) return;
+      const fs::path battleFile = pictures.Next(point + " battle");
       std::string why;
       Engine::Camera* camera = BattleMain::BattleCameraComp.Get();
-      if (camera != nullptr && scene != nullptr &&
-          Platform::Snapshot::WriteScenePng(*scene, *camera, Platform::Snapshot::SceneFrame{}, battleFile,
-                                            &why))
-        pngs.push_back({{"point", point}, {"file", battleFile.string()}});
-      else {
+      if (camera == nullptr || scene == nullptr ||
+          !Platform::Snapshot::WriteScenePng(*scene, *camera, Platform::Snapshot::SceneFrame{}, battleFile, &why)) {
+        pictures.Drop();
         ++failures;
-        out.Fail("the battle picture was not written: " + why);
+        out.Fail("the battle picture was not written (" + why + "), " + battleFile.string());
       }
-      const fs::path uiFile = fs::path(options.png) / fmt::format("battle-{:02}.png", pngs.size() + 1);
+      const fs::path uiFile = pictures.Next(point + " display");
       Platform::Snapshot::SnapshotFrame uiFrame;
       const Engine::SceneObject* uiObject =
           view != nullptr && view->UIRootTrans ? &view->UIRootTrans->GetSceneObject() : world.uiRoot.Get();
-      if (uiObject != nullptr && Platform::Snapshot::WriteWidgetPng(*uiObject, uiFrame, uiFile, &why))
-        pngs.push_back({{"point", point}, {"file", uiFile.string()}});
-      else {
+      if (uiObject == nullptr || !Platform::Snapshot::WriteWidgetPng(*uiObject, uiFrame, uiFile, &why)) {
+        pictures.Drop();
         ++failures;
-        out.Fail("the display picture was not written: " + why);
+        out.Fail("the display picture was not written (" + why + "), " + uiFile.string());
       }
     };
 
@@ -447,7 +441,7 @@ int32_t RunBattleShowCommand(const BattleShowOptions& options, CommandOutput& ou
     json["wave_digest"] = digest;
     json["result_screen"] = resultShown;
     json["trace"] = trace.Json();
-    json["pngs"] = pngs;
+    pictures.Report(out);
     if (options.tree) json["trees"] = trees;
     out.Line(fmt::format("frames {}, zone steps {}; {}", frame, control.StepCount(), trace.CountsText()));
     out.Line(fmt::format("result {}", BattleResultName(result)));

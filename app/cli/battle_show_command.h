@@ -23,8 +23,9 @@
 // battle that does not run to its time limit is the one `tolvane battle
 // verify` gives for the same task. --tree prints the battle scene's and
 // the UI's trees when every unit stands and at the result; --png writes
-// those two points into DIR ("battle-01.png" the battle, "battle-02.png"
-// the display, then the same at the result). No server.
+// those two points into the folder DIR ("01-units-battle.png",
+// "02-units-display.png", then the same at the result; picture_folder.h).
+// No server.
 
 #include <cstdint>
 #include <string>

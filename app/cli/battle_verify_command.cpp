@@ -18,6 +18,7 @@
 #include "base/files/json_reader.h"
 #include "app/cli/battle_module_road.h"
 #include "app/cli/battle_run.h"
+#include "app/cli/data_folder.h"
 #include "app/cli/map_command.h"
 #include "app/start/login_road.h"
 #include "base/ext/c_utils.h"
@@ -198,17 +199,16 @@ int32_t RunBattleVerifyCommand(const BattleVerifyOptions& options, CommandOutput
   if (options.task.empty()) throw std::invalid_argument("--task names the task file");
   if (options.threads < 1 || options.threads > 64)
     throw std::invalid_argument("--threads must be 1 to 64");
+  // A task file that cannot be read fails before the road and the battle
+  // data load, with nothing else in its message.
+  RequireReadableFile(options.task, "--task file");
   const std::filesystem::path folder = BattleDataFolder(options.data);
   BattleCommandScope scope(folder);
   int32_t failures = 0;
   LoginRoadOptions road;
   road.entered = [&](Engine::Runtime& runtime, NetTesting::LoopbackGameServer* game) {
     const ErrorLines errors;
-    try {
-      failures += VerifyInGame(runtime, *game, options, folder, out);
-    } catch (const std::exception& e) {
-      throw std::runtime_error(errors.With(e.what()));
-    }
+    failures += VerifyInGame(runtime, *game, options, folder, out);
     out.Json()["errors"] = errors.Lines();
     for (const auto& line : errors.Lines()) out.Line("error: " + line);
   };

@@ -4,12 +4,15 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "app/cli/data_folder.h"
+#include "app/cli/number_option.h"
 #include "base/files/json_reader.h"
 #include "base/lang/list.h"
 #include "im/core/im_channel_entity.h"
@@ -59,10 +62,9 @@ class ChatStoreScope {
 };
 
 nlohmann::json ReadSeed(const fs::path& file) {
-  std::ifstream in(file);
-  if (!in) throw std::runtime_error("cannot read " + file.string());
   JsonReader::Fault fault;
-  nlohmann::json seed = JsonReader::TryParse(JsonReader::ReadText(file), &fault);
+  nlohmann::json seed =
+      JsonReader::TryParse(ReadBoundedFile(file.string(), kMaxOptionFileBytes, "--import seed"), &fault);
   if (fault.tooDeep) throw std::runtime_error(file.string() + ": " + fault.cause);
   if (seed.is_discarded() || !seed.is_object()) throw std::runtime_error(file.string() + " is not a JSON object");
   return seed;
@@ -247,15 +249,20 @@ void PrintUsersAndMails(DBManager& store, CommandOutput& out) {
 
 int32_t RunChatStoreCommand(const ChatStoreOptions& options, CommandOutput& out) {
   if (options.data.empty()) throw std::invalid_argument("--data names no folder");
-  if (options.user <= 0) throw std::invalid_argument("--user must be a chat user id above 0");
+  if (options.user <= 0)
+    throw std::invalid_argument(WholeNumberRefusal("--user", 1, INT64_MAX, std::to_string(options.user)));
+  if (options.page < 0 || options.page > kMaxChatStorePage)
+    throw std::invalid_argument(WholeNumberRefusal("--page", 0, kMaxChatStorePage, std::to_string(options.page)));
+  // The seed reads before the store opens: a bad one leaves nothing made.
+  const nlohmann::json seed = options.import.empty() ? nlohmann::json() : ReadSeed(options.import);
   const fs::path data = fs::absolute(options.data);
   fs::create_directories(data);
   ChatStoreScope scope(data, options.user);
   const std::string file = (fs::path(FileTools::Path_DB().str()) / "IMDataBase").string();
   out.Line("store " + file);
   out.Json()["store"] = file;
-  if (!options.import.empty()) Import(*scope.store, options.user, ReadSeed(options.import), out);
-  PrintChannels(*scope.store, std::max(options.page, 0), out);
+  if (!options.import.empty()) Import(*scope.store, options.user, seed, out);
+  PrintChannels(*scope.store, options.page, out);
   PrintUsersAndMails(*scope.store, out);
   return 0;
 }

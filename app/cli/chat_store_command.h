@@ -16,6 +16,9 @@
 
 namespace tolvane {
 
+// Most messages shown per channel.
+inline constexpr int32_t kMaxChatStorePage = 1000;
+
 struct ChatStoreOptions {
   std::string data;     // the persistent data folder
   int64_t user = 0;     // the chat user id

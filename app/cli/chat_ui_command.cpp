@@ -20,6 +20,7 @@
 #include "account/server_records.h"
 #include "app/cli/chat_demo_road.h"
 #include "app/cli/chat_scenario_server.h"
+#include "app/cli/picture_folder.h"
 #include "app/cli/home_demo.h"
 #include "app/cli/serve_command.h"
 #include "app/start/login_road.h"
@@ -131,6 +132,7 @@ class ChatUiRun {
     if (!ok) {
       ++failures;
       mOut.Json()["failed"] = name;
+      mOut.Fail("the step did not show what it should, " + name);
     }
     if (window != nullptr && form != nullptr) {
       static constexpr const char* kTabNames[] = {"World", "Union", "KVK", "Private", "Friend"};
@@ -213,6 +215,7 @@ struct ChatUiRestore {
 }  // namespace
 
 int32_t RunChatUiCommand(const ChatUiOptions& options, CommandOutput& out) {
+  PictureFolder pictures(options.png);
   const auto scenario =
       ChatScenarioServer::FromFile((fs::path(TOLVANE_TESTDATA) / "chat" / "scenario.json").string());
   DemoGameServer local(0);
@@ -317,17 +320,18 @@ int32_t RunChatUiCommand(const ChatUiOptions& options, CommandOutput& out) {
   pushed->set_messagetype(impb::ChatMessageType(Message::TYPE_TEXT));
   run.Report("push", local.Server().Push(push) && run.Settle(), window, form.Get());
 
-  if (!options.png.empty()) {
+  if (pictures.On()) {
     std::string why;
     Platform::Snapshot::SnapshotFrame frame;
-    if (Platform::Snapshot::WriteWidgetPng(*uiRoot, frame, options.png, &why)) {
-      out.Json()["png"] = options.png;
-      out.Line("picture " + options.png);
-    } else {
+    const fs::path file = pictures.Next("chat window");
+    if (!Platform::Snapshot::WriteWidgetPng(*uiRoot, frame, file, &why)) {
+      pictures.Drop();
       ++run.failures;
       out.Line("picture FAILED: " + why);
+      out.Fail("the picture was not written (" + why + "), " + file.string());
     }
   }
+  pictures.Report(out);
 
   ChatUiClick(*form, "Container/Bottom/CloseBtn");
   run.Report("close", run.Settle() && closed == 1, nullptr, nullptr);

@@ -1,6 +1,6 @@
 #pragma once
 
-// `tolvane chat ui [--tree] [--png FILE] [--json]`: the chat window
+// `tolvane chat ui [--tree] [--png DIR] [--json]`: the chat window
 // headless. It enters the game through the login road at a loopback game
 // server in this process playing the bundled chat scenario (testdata/chat/scenario.json), logs
 // into chat through the game-side chat client, opens the form "UI_Chat"
@@ -9,7 +9,7 @@
 // takes a push burst. After each step it prints what the window shows
 // (the tab, the channel name, the shown panels, the placeholder and the
 // message list) and, with --tree, the widget tree; --png draws the UI at
-// the end.
+// the end into the folder DIR ("01-chat-window.png"; picture_folder.h).
 
 #include <cstdint>
 #include <string>
@@ -20,7 +20,7 @@ namespace tolvane {
 
 struct ChatUiOptions {
   bool tree = false;  // print the widget tree after each step
-  std::string png;    // empty: no picture
+  std::string png;    // a picture folder; empty: no picture
   std::string data;   // the persistent data folder; empty: a temporary one
 };
 

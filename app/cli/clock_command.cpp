@@ -88,7 +88,7 @@ void RunClockCommand(const ClockCommandOptions& options, CommandOutput& out) {
   const std::filesystem::path langFile = options.lang.empty() ? DefaultLanguageTable() : options.lang;
   auto texts = std::make_shared<const std::map<int32_t, std::string>>(ReadLanguageTable(langFile));
   if (!Engine::TimeZone::IsValidRule(options.tz))
-    throw std::runtime_error("--tz is not a POSIX time zone rule: " + options.tz);
+    throw std::runtime_error("--tz is not a POSIX time zone rule, " + options.tz);
   if (options.spanMs < 0) throw std::runtime_error("--span must not be negative");
 
   ClockScope scope;

@@ -14,6 +14,9 @@
 
 namespace tolvane {
 
+// The longest span and server offset taken, in ms: ten years of 365 days.
+inline constexpr int64_t kMaxClockSpanMs = 315'360'000'000;
+
 struct ClockCommandOptions {
   std::string tz = "CST-8";              // POSIX TZ rule of the device
   std::string now = "2026-12-29 08:00:00";  // device-local moment

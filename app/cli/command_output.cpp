@@ -2,6 +2,8 @@
 
 #include <ostream>
 
+#include "app/cli/data_folder.h"
+
 namespace tolvane {
 
 namespace {
@@ -78,12 +80,13 @@ void CommandOutput::Fail(std::string reason) {
 void CommandOutput::Write(std::ostream& out) const {
   if (mJson) {
     nlohmann::json object = EscapedJson(mObject);
-    if (!mFailReason.empty() && !object.contains("error")) object["error"] = EscapeInvalidUtf8(mFailReason);
+    if (!mFailReason.empty()) object["error"] = EscapeInvalidUtf8(mFailReason);
     // Escaped above; the handler only guards against what slipped through.
     out << object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
     return;
   }
-  for (const auto& line : mLines) out << line << '\n';
+  // Text is read by people: bundled paths show from the checkout.
+  for (const auto& line : mLines) out << ShownText(line) << '\n';
 }
 
 }  // namespace tolvane

@@ -30,8 +30,12 @@ class CommandOutput {
   // given stays.
   void Fail(std::string reason);
   const std::string& FailReason() const { return mFailReason; }
+  // Replaces the reason with the finished failure line, which the JSON's
+  // "error" then holds word for word.
+  void SetFailure(std::string line) { mFailReason = std::move(line); }
 
-  // Writes the result to `out`; never throws on bad UTF-8.
+  // Writes the result to `out`; never throws on bad UTF-8. Text lines show
+  // the bundled paths from the checkout (ShownText); JSON keeps them whole.
   void Write(std::ostream& out) const;
 
  private:

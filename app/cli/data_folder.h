@@ -25,11 +25,29 @@ std::filesystem::path DefaultZoneDataFolder();
 // The bundled battle data: its editor root, scripts and formations.
 std::filesystem::path DefaultBattleDataFolder();
 
+// The checkout the bundled data lies in.
+std::filesystem::path CheckoutFolder();
+// `path` as the user should read it: relative to the checkout when it lies
+// inside it (the bundled data: "testdata/zone/editor_min"), else as given.
+// Run from the checkout, the shown path names the same file.
+std::string ShownPath(const std::filesystem::path& path);
+// `text` with every path inside the checkout shown from it: each
+// occurrence of the checkout's folder and a '/' is dropped.
+std::string ShownText(std::string text);
+
 // Reads the file at `path` as given (relative to the working folder or
 // absolute), `what` naming it in the errors ("map file"). Throws
-// std::runtime_error when the name is empty or holds a NUL, the file is
-// missing or not a regular file (links followed), cannot be read, or is
-// larger than `maxBytes`, also when it grew past them while being read.
+// std::runtime_error "<what is wrong>, <path>" when the name is empty or
+// holds a NUL, the file is missing, a folder or not a regular file (links
+// followed), cannot be read, or is larger than `maxBytes`, also when it
+// grew past them while being read.
 std::string ReadBoundedFile(const std::string& path, uintmax_t maxBytes, const std::string& what);
+// Checks as ReadBoundedFile does, without reading or a size bound, and
+// returns the file's size.
+uintmax_t RequireReadableFile(const std::string& path, const std::string& what);
+
+// The most a file named on the command line (a seed, a script, a table)
+// may hold.
+inline constexpr uintmax_t kMaxOptionFileBytes = 16u << 20;
 
 }  // namespace tolvane

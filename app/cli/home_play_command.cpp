@@ -16,9 +16,12 @@
 #include <thread>
 #include <vector>
 
+#include "app/cli/data_folder.h"
 #include "app/cli/home_enter_command.h"
 #include "net/server_main.h"
+#include "app/cli/picture_folder.h"
 #include "app/cli/home_show_command.h"
+#include "app/start/game_maps.h"
 #include "home/home_map_reward_box_comp.h"
 #include "home/player_home.h"
 #include "home/player_home_map.h"
@@ -58,14 +61,16 @@ struct HpResult {
   std::vector<HpBuilding> buildings;
   std::optional<HpBuilding> chest;  // the demo chest's view, once shown
   std::vector<std::string> log;
-  std::vector<std::string> pngFrames;
   std::string pngError;
 };
 
 TouchScript HpReadScript(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw std::invalid_argument(file + ": cannot be read");
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string text;
+  try {
+    text = ReadBoundedFile(file, kMaxOptionFileBytes, "--touches script");
+  } catch (const std::runtime_error& e) {
+    throw std::invalid_argument(e.what());
+  }
   std::string error;
   std::optional<TouchScript> script = TouchScript::Parse(text, &error);
   if (!script) throw std::invalid_argument(file + ": " + error);
@@ -116,10 +121,15 @@ class HpScriptLayer {
   std::set<int32_t> mOnPanel;
 };
 
-std::string HpFrameFile(const std::string& png, size_t frame) {
-  std::filesystem::path file(png);
-  file.replace_filename(fmt::format("{}_{:04}{}", file.stem().string(), frame, file.extension().string()));
-  return file.string();
+// Draws the home into the next picture; false (with the reason kept)
+// when it is not written.
+bool HpPicture(const MapBasicData& basic, PictureFolder& pictures, const std::string& what, HpResult& r) {
+  const std::string file = pictures.Next(what).string();
+  const std::string why = WriteHomeShowPng(basic, file);
+  if (why.empty()) return true;
+  pictures.Drop();
+  if (r.pngError.empty()) r.pngError = "the picture was not written (" + why + "), " + file;
+  return false;
 }
 
 // Where an object stands: its cell and its place on the screen.
@@ -162,7 +172,7 @@ void HpPushChest(Engine::Runtime& runtime, PlayerHomeMap& map, HomeMapObject& vi
 }
 
 void HpPlay(Engine::Runtime& runtime, PlayerHomeMap& map, const TouchScript& script, const HomePlayOptions& options,
-            HomeTesting::HomeLoopbackScript* server, HpResult& r) {
+            PictureFolder& pictures, HomeTesting::HomeLoopbackScript* server, HpResult& r) {
   auto* view = dynamic_cast<HomeMapObject*>(map.Object());
   r.shown = view != nullptr && ShowHomeView(runtime, map);
   if (!r.shown) {
@@ -193,12 +203,8 @@ void HpPlay(Engine::Runtime& runtime, PlayerHomeMap& map, const TouchScript& scr
       Engine::Input::SetTouches(layer.Filter(script.FrameAt(i), log));
       frame();
       const size_t played = i + 1;
-      if (options.pngEvery > 0 && played % static_cast<size_t>(options.pngEvery) == 0) {
-        const std::string file = HpFrameFile(options.png, played);
-        const std::string why = WriteHomeShowPng(basic, file);
-        if (!why.empty() && r.pngError.empty()) r.pngError = file + ": " + why;
-        if (why.empty()) r.pngFrames.push_back(file);
-      }
+      if (options.pngEvery > 0 && played % static_cast<size_t>(options.pngEvery) == 0)
+        HpPicture(basic, pictures, fmt::format("frame {:04}", played), r);
     }
     Engine::Input::SetTouches({});
     for (int32_t i = 0; i < kHomePlaySettleFrames; ++i) frame();
@@ -206,13 +212,8 @@ void HpPlay(Engine::Runtime& runtime, PlayerHomeMap& map, const TouchScript& scr
     r.log = log.Lines();
   }
   view->Delegate_VisibleBuildingLongPressUI = nullptr;
-  if (!options.png.empty() && options.pngEvery == 0) {
-    const std::string why = WriteHomeShowPng(basic, options.png);
-    if (why.empty())
-      r.pngFrames.push_back(options.png);
-    else
-      r.pngError = options.png + ": " + why;
-  }
+  // The end is drawn with --png-every too: the picture the play ends on.
+  if (pictures.On()) HpPicture(basic, pictures, "end", r);
   StopHomeViewLoop();
   Engine::Input::Reset();
 }
@@ -226,14 +227,17 @@ int32_t RunHomePlayCommand(const HomePlayOptions& options, CommandOutput& out) {
                                ? (std::filesystem::path(TOLVANE_TESTDATA) / "home" / "home_play_touches.json").string()
                                : options.touches;
   const TouchScript script = HpReadScript(file);
+  PictureFolder pictures(options.png);
 
   HpResult r;
   HomeEntrySteps steps;
-  steps.view = MakeHomeMapObjectLoader();
+  steps.view = MakeHomeMapObjectLoader(kHomeMapScript);
   steps.ready = MakeHomeShowFrame;
   HomeTesting::HomeLoopbackScript* server = nullptr;
   steps.serve = [&server](HomeTesting::HomeLoopbackScript& script) { server = &script; };
-  steps.entered = [&](Engine::Runtime& runtime, PlayerHomeMap& map) { HpPlay(runtime, map, script, options, server, r); };
+  steps.entered = [&](Engine::Runtime& runtime, PlayerHomeMap& map) {
+    HpPlay(runtime, map, script, options, pictures, server, r);
+  };
   const HomeEntryRun run = RunHomeEntry(steps);
   const std::vector<std::string> errors = HomeEntryErrors(run.logs);
 
@@ -251,7 +255,6 @@ int32_t RunHomePlayCommand(const HomePlayOptions& options, CommandOutput& out) {
                      {"screen", {std::lround(r.chest->x), std::lround(r.chest->y)}}};
   json["event_log"] = r.log;
   json["requests"] = run.requests;
-  json["png_frames"] = r.pngFrames;
   json["errors"] = errors;
 
   out.Line(fmt::format("server home entered: {}; view shown: {}", run.entered ? "yes" : "no", r.shown ? "yes" : "no"));
@@ -266,7 +269,7 @@ int32_t RunHomePlayCommand(const HomePlayOptions& options, CommandOutput& out) {
   for (const std::string& line : r.log) out.Line("  " + line);
   out.Line(fmt::format("home requests on the wire: {}",
                        run.requests.empty() ? "none" : fmt::format("{}", fmt::join(run.requests, ", "))));
-  if (!r.pngFrames.empty()) out.Line(fmt::format("snapshots: {}", fmt::join(r.pngFrames, ", ")));
+  pictures.Report(out);
   out.Line(fmt::format("log: {} error(s)", errors.size()));
   for (const std::string& line : errors) out.Line("  " + line);
   if (!run.entered) {
@@ -278,7 +281,7 @@ int32_t RunHomePlayCommand(const HomePlayOptions& options, CommandOutput& out) {
     return 1;
   }
   if (!r.pngError.empty()) {
-    out.Fail("a snapshot was not written: " + r.pngError);
+    out.Fail(r.pngError);
     return 1;
   }
   return 0;

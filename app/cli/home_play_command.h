@@ -1,6 +1,6 @@
 #pragma once
 
-// `tolvane home play [--touches FILE] [--png-every N] [--png FILE] [--json]`:
+// `tolvane home play [--touches FILE] [--png-every N] [--png DIR] [--json]`:
 // the player's fingers on the demo home. The home is entered from the game
 // server in this process with the real home view and shown as
 // `tolvane home show` shows it; then a touch script (the format of
@@ -23,11 +23,11 @@
 // screen, the
 // event log (home/testing/home_event_log.h) stamped with the frame (f0001:
 // the first script frame),
-// the home requests that reached the server, and the PNG frames written
-// (--png-every N with --png: every N script frames, the frame number
-// before the file's extension; --png alone: the last frame). Every home
-// request waits for its answer before the next frame, so two runs print
-// alike.
+// the home requests that reached the server, and the pictures drawn into
+// the folder DIR (picture_folder.h): with --png-every N one every N script
+// frames ("01-frame-0040.png"), and always the home as the play ends
+// ("NN-end.png"). Every home request waits for its answer before the next
+// frame, so two runs print alike.
 
 #include <cstdint>
 #include <string>
@@ -36,10 +36,13 @@
 
 namespace tolvane {
 
+// The --png-every step taken at most, in script frames.
+inline constexpr int32_t kMaxHomePlayFrames = 10000;
+
 struct HomePlayOptions {
   std::string touches;  // empty: testdata/home/home_play_touches.json
   int32_t pngEvery = 0;
-  std::string png;
+  std::string png;  // a picture folder; empty: no pictures
 };
 
 // The edit panel's button strip, from the screen's lower edge.

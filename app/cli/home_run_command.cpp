@@ -47,7 +47,6 @@ namespace tolvane {
 namespace {
 
 constexpr int64_t kHomeRunStepMs = 100;
-constexpr int kHomeRunMaxSeconds = 3600;
 // Client ids start here, as if the application had run that long.
 constexpr int64_t kHomeRunStartupMs = 90'000;
 // The script of the run, in seconds of game time.

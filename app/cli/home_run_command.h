@@ -16,14 +16,18 @@
 // line per worker each second); --check runs twice and fails unless the
 // digests agree.
 
+#include <cstdint>
 #include <string>
 
 #include "app/cli/command_output.h"
 
 namespace tolvane {
 
+// Most seconds of game time one run lives.
+inline constexpr int32_t kHomeRunMaxSeconds = 3600;
+
 struct HomeRunOptions {
-  int seconds = 120;
+  int32_t seconds = 120;
   // As given; empty: the bundled run records.
   std::string records;
   bool check = false;

@@ -14,9 +14,11 @@
 
 #include "anim/anim_components.h"
 #include "anim/effects/client_effect_res_pool.h"
+#include "app/cli/picture_folder.h"
 #include "app/cli/home_enter_command.h"
 #include "app/cli/map_show_command.h"
 #include "app/cli/map_frame_run.h"
+#include "app/start/game_maps.h"
 #include "config/config_main.h"
 #include "config/lang_text.h"
 #include "frame/coroutine_mgr.h"
@@ -189,7 +191,7 @@ struct HsResult {
   std::map<std::string, int32_t> drawnByLayer;
   int32_t drawn = 0;
   int32_t pngWidth = 0, pngHeight = 0;
-  std::string pngError;
+  std::string pngFile, pngError;
   std::vector<std::string> errors;
 };
 
@@ -216,8 +218,7 @@ Engine::Routine HsViewLoop(PlayerHomeMap& map) {
 }
 
 // What the entered home's view shows, and the snapshot.
-void HsLook(Engine::Runtime& runtime, PlayerHomeMap& map, const HomeShowOptions& options,
-            HsResult& r) {
+void HsLook(Engine::Runtime& runtime, PlayerHomeMap& map, PictureFolder& pictures, HsResult& r) {
   r.entered = true;
   if (PlayerHome* home = map.GetPlayerHome(); home != nullptr && home->Constrcution() != nullptr) {
     for (const auto* dic :
@@ -255,15 +256,18 @@ void HsLook(Engine::Runtime& runtime, PlayerHomeMap& map, const HomeShowOptions&
     ++r.drawnByLayer[item.renderer->GetSortingLayerName()];
     ++r.drawn;
   }
-  if (options.png.empty()) return;
-  r.pngError = WriteHomeShowPng(basic, options.png);
+  if (!pictures.On()) return;
+  r.pngFile = pictures.Next("home").string();
+  r.pngError = WriteHomeShowPng(basic, r.pngFile);
   if (r.pngError.empty()) {
     r.pngWidth = kHsScreenW;
     r.pngHeight = kHsScreenH;
+  } else {
+    pictures.Drop();
   }
 }
 
-nlohmann::json HsJson(const HsResult& r, const HomeEntryRun& run, const HomeShowOptions& options) {
+nlohmann::json HsJson(const HsResult& r, const HomeEntryRun& run) {
   nlohmann::json j;
   j["entered"] = r.entered;
   j["shown"] = r.shown;
@@ -283,11 +287,6 @@ nlohmann::json HsJson(const HsResult& r, const HomeEntryRun& run, const HomeShow
         {{"uid", b.uid}, {"object", b.object}, {"position", {b.x, b.y}}, {"order", b.order}});
   j["building_views"] = views;
   j["drawn"] = {{"renderers", r.drawn}, {"by_layer", r.drawnByLayer}};
-  if (!options.png.empty())
-    j["png"] = {{"file", options.png},
-                {"width", r.pngWidth},
-                {"height", r.pngHeight},
-                {"error", r.pngError}};
   j["errors"] = r.errors;
   return j;
 }
@@ -336,11 +335,12 @@ std::string WriteHomeShowPng(const MapBasicData& basic, const std::string& file)
 }
 
 int32_t RunHomeShowCommand(const HomeShowOptions& options, CommandOutput& out) {
+  PictureFolder pictures(options.png);
   HsResult r;
   HomeEntrySteps steps;
   // Whether the loader gave a view, for the failure's reason.
   bool loaded = false;
-  steps.view = [loader = options.view ? options.view : MakeHomeMapObjectLoader(),
+  steps.view = [loader = options.view ? options.view : MakeHomeMapObjectLoader(kHomeMapScript),
                 &loaded](PlayerHomeMap& map) {
     PlayerHomeMap::ViewRef view = loader(map);
     loaded = loaded || view != nullptr;
@@ -348,13 +348,13 @@ int32_t RunHomeShowCommand(const HomeShowOptions& options, CommandOutput& out) {
   };
   steps.ready = MakeHomeShowFrame;
   steps.entered = [&](Engine::Runtime& runtime, PlayerHomeMap& map) {
-    HsLook(runtime, map, options, r);
+    HsLook(runtime, map, pictures, r);
   };
   const HomeEntryRun run = RunHomeEntry(steps);
   r.entered = run.entered;
   r.errors = HomeEntryErrors(run.logs);
 
-  out.Json().update(HsJson(r, run, options));
+  out.Json().update(HsJson(r, run));
   out.Line(fmt::format("server home entered: {}; view shown: {}", r.entered ? "yes" : "no",
                        r.shown ? "yes" : "no"));
   out.Line(fmt::format("map Homeland: {} x {} cells", r.cols, r.rows));
@@ -372,8 +372,7 @@ int32_t RunHomeShowCommand(const HomeShowOptions& options, CommandOutput& out) {
     layers.push_back(fmt::format("{} {}", layer, count));
   out.Line(fmt::format("drawn: {} renderer(s){}{}", r.drawn, layers.empty() ? "" : ": ",
                        fmt::join(layers, ", ")));
-  if (r.pngWidth > 0)
-    out.Line(fmt::format("snapshot {} ({} x {})", options.png, r.pngWidth, r.pngHeight));
+  pictures.Report(out);
   out.Line(fmt::format("log: {} error(s)", r.errors.size()));
   for (const std::string& line : r.errors) out.Line("  " + line);
 
@@ -390,8 +389,8 @@ int32_t RunHomeShowCommand(const HomeShowOptions& options, CommandOutput& out) {
     out.Fail(fmt::format("the home view did not show within {} frames", kHomeShowFrames));
     return 1;
   }
-  if (!options.png.empty() && r.pngWidth == 0) {
-    out.Fail(fmt::format("the snapshot {} was not written: {}", options.png, r.pngError));
+  if (pictures.On() && r.pngWidth == 0) {
+    out.Fail(fmt::format("the picture was not written ({}), {}", r.pngError, r.pngFile));
     return 1;
   }
   return 0;

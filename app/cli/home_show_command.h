@@ -1,6 +1,6 @@
 #pragma once
 
-// `tolvane home show [--png FILE] [--json]`: the demo home entered from
+// `tolvane home show [--png DIR] [--json]`: the demo home entered from
 // the game server (as `tolvane home enter` enters it) with the real home
 // view, drawn headless. The map frame comes up in the road's engine as
 // the program's boot brings it (its roots, camera and surface layer, the
@@ -8,7 +8,8 @@
 // frames are stepped until the view shows with its view area synced, and
 // what the map camera sees is drawn (platform/snapshot/scene_snapshot.h:
 // ground tiles as 3 x 3-cell diamonds, beach cells as one-cell diamonds,
-// other sprites as quads standing on their cell) and, with --png, written.
+// other sprites as quads standing on their cell) and, with --png, written
+// into the folder DIR ("01-home.png"; picture_folder.h).
 //
 // Prints the map and the camera (position, orthographic size, view area),
 // the home as entered (buildings by sub kind), the view's building views
@@ -32,9 +33,9 @@ class Runtime;
 namespace tolvane {
 
 struct HomeShowOptions {
-  std::string png;  // the file to write; empty: none
+  std::string png;  // a picture folder; empty: none
   // Stands in for the composition root's view loader (for tests); unset:
-  // MakeHomeMapObjectLoader().
+  // MakeHomeMapObjectLoader(kHomeMapScript).
   PlayerHomeMap::ViewLoader view;
 };
 

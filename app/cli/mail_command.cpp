@@ -200,7 +200,7 @@ int32_t RunMailCommand(const MailCommandOptions& options, CommandOutput& out) {
   const std::filesystem::path file =
       options.mails.empty() ? std::filesystem::path(TOLVANE_TESTDATA) / "chat" / "mails.json"
                             : std::filesystem::path(options.mails);
-  const MailFile mailFile = ReadMailFile(file, "mails");
+  const MailFile mailFile = ReadMailFile(file, "--mails");
   const nlohmann::json& demo = mailFile.doc;
   const int64_t player = mailFile.player;
   const int64_t serverTime = mailFile.serverTime;

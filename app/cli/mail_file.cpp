@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "app/cli/data_folder.h"
 #include "base/files/json_reader.h"
 #include "protocol/gamepb/limit_pack_mail.pb.h"
 
@@ -32,12 +33,7 @@ int64_t MailFileInteger(const nlohmann::json& doc, const char* member, const std
 
 MailFile ReadMailFile(const std::filesystem::path& file, const std::string& label) {
   const std::string where = label + ": " + file.string();
-  std::string text;
-  try {
-    text = JsonReader::ReadText(file);
-  } catch (const CommonLang::JsonReadError&) {
-    throw std::runtime_error(label + ": cannot read " + file.string());
-  }
+  const std::string text = ReadBoundedFile(file.string(), kMaxOptionFileBytes, label + " file");
   JsonReader::Fault fault;
   MailFile read;
   read.doc = JsonReader::TryParse(text, &fault);

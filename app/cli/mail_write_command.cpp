@@ -187,7 +187,7 @@ int32_t RunMailWriteCommand(const MailWriteOptions& options, CommandOutput& out)
   CheckLength(options.title, kMaxMailTitleBytes, "title");
   CheckLength(options.content, kMaxMailContentBytes, "content");
   const fs::path file = fs::path(TOLVANE_TESTDATA) / "chat" / "mails.json";
-  const MailFile mailFile = ReadMailFile(file, "mail write");
+  const MailFile mailFile = ReadMailFile(file, "mails");
   const nlohmann::json& demo = mailFile.doc;
   const int64_t player = mailFile.player;
   const int64_t serverTime = mailFile.serverTime;
@@ -200,6 +200,7 @@ int32_t RunMailWriteCommand(const MailWriteOptions& options, CommandOutput& out)
     ++failures;
     json["failed"] = why;
     out.Line("failed: " + why);
+    out.Fail(why);
     return failures;
   };
 
@@ -333,7 +334,7 @@ int32_t RunMailWriteCommand(const MailWriteOptions& options, CommandOutput& out)
   if (!tips->shown.empty()) {
     json["warning"] = tips->shown.front();
     out.Line(fmt::format("warning {}: nothing sent", tips->shown.front()));
-    return fail("censored nickname");
+    return fail("--to is a censored nickname, " + options.to);
   }
   if (!stepUntil([&] { return (compose->personSelectTag && compose->personSelectTag->ActiveSelf()) ||
                           (compose->closeNameInputBtn && compose->closeNameInputBtn->GetSceneObject().ActiveSelf()); }))
@@ -342,7 +343,7 @@ int32_t RunMailWriteCommand(const MailWriteOptions& options, CommandOutput& out)
   json["checked"] = found;
   if (found == 0) {
     out.Line(fmt::format("nickname {} names no player: nothing sent", options.to));
-    return fail("unknown nickname");
+    return fail("--to names no player the server knows, " + options.to);
   }
   out.Line(fmt::format("nickname {} is player {}", options.to, found));
 

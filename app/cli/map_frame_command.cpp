@@ -237,8 +237,7 @@ void MapFrameRunIn(Engine::Runtime& runtime, const MapFrameOptions& options, int
 
 MapFrameRunResult RunMapFrame(const MapFrameOptions& options) {
   if (options.foreground != "home" && options.foreground != "stage")
-    throw std::invalid_argument("--foreground must be home or stage, not \"" + options.foreground +
-                                "\"");
+    throw std::invalid_argument("--foreground must be home or stage, " + options.foreground);
   if (!(options.seconds > 0 && options.seconds <= kMaxMapFrameSeconds))
     throw std::invalid_argument(
         fmt::format("--seconds must be above 0 and at most {}", kMaxMapFrameSeconds));

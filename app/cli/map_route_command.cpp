@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "app/cli/map_command.h"
@@ -320,9 +321,11 @@ int RunMapRouteCommand(const MapRouteOptions& options, CommandOutput& out) {
   const std::shared_ptr<MapBasicData>& data = res->basicData;
   const int32_t from = ParseMapCell(options.from, *data, "from");
   const int32_t to = ParseMapCell(options.to, *data, "to");
-  for (const int32_t cell : {from, to}) {
+  // Named as the user gave them: an off-map col,row has no index.
+  for (const auto& [cell, option, text] : {std::tuple{from, "--from", options.from}, std::tuple{to, "--to", options.to}}) {
     if (!data->IsInMap(cell)) {
-      out.Fail(fmt::format("cell {} lies outside the {} x {} map", cell, data->MaxCols(), data->MaxRows()));
+      out.Fail(fmt::format("{} is not a cell of {} ({} x {}), {}", option, options.key, data->MaxCols(),
+                           data->MaxRows(), text));
       return 1;
     }
   }

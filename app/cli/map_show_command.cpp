@@ -16,9 +16,11 @@
 #include <string>
 #include <thread>
 
+#include "app/cli/data_folder.h"
 #include "app/cli/map_command.h"
 #include "app/cli/map_frame_run.h"
 #include "app/cli/map_route_command.h"
+#include "app/cli/picture_folder.h"
 #include "app/cli/path_command.h"
 #include "app/cli/map_show_view.h"
 #include "anim/effects/client_effect_res_pool.h"
@@ -124,8 +126,15 @@ struct MapShowPan {
 class MapShowRun {
  public:
   MapShowRun(Engine::Runtime& runtime, const MapShowOptions& options, const MapShowPan& pan,
-             const std::optional<TouchScript>& touches, const MapFrameInstall& install, MapShowResult& result)
-      : mRuntime(runtime), mOptions(options), mPan(pan), mTouches(touches), mInstall(install), mResult(result) {}
+             const std::optional<TouchScript>& touches, const MapFrameInstall& install, PictureFolder& pictures,
+             MapShowResult& result)
+      : mRuntime(runtime),
+        mOptions(options),
+        mPan(pan),
+        mTouches(touches),
+        mInstall(install),
+        mPictures(pictures),
+        mResult(result) {}
 
   void Run() {
     BootMapFrame(mRuntime, mInstall.Maps(),
@@ -197,10 +206,7 @@ class MapShowRun {
     mResult.areaRows = area.Rows;
     const Engine::SceneObject& root = *MapMain::Root;
     mResult.drawn = static_cast<int32_t>(Snapshot::SceneDrawOrder(root, camera).size());
-    if (!mOptions.png.empty()) {
-      WritePng(view, root, camera, mOptions.png);
-      mResult.png = mOptions.png;
-    }
+    if (mPictures.On()) WritePng(view, root, camera, mPictures.Next("end"));
   }
 
  private:
@@ -310,13 +316,8 @@ class MapShowRun {
       script.Apply(i);
       MapFrameStep(mRuntime);
       const size_t played = i + 1;
-      if (mOptions.pngEvery > 0 && played % static_cast<size_t>(mOptions.pngEvery) == 0) {
-        std::filesystem::path file(mOptions.png);
-        file.replace_filename(fmt::format("{}_{:04}{}", file.stem().string(), played,
-                                          file.extension().string()));
-        WritePng(view, root, *MapMain::MapCamera, file.string());
-        mResult.pngFrames.push_back(file.string());
-      }
+      if (mOptions.pngEvery > 0 && played % static_cast<size_t>(mOptions.pngEvery) == 0)
+        WritePng(view, root, *MapMain::MapCamera, mPictures.Next(fmt::format("frame {:04}", played)));
     }
     mResult.touchFrames = static_cast<int32_t>(script.FrameCount());
     Engine::Input::SetTouches({});
@@ -332,7 +333,7 @@ class MapShowRun {
   }
 
   void WritePng(DemoMapView& view, const Engine::SceneObject& root, const Engine::Camera& camera,
-                const std::string& file) {
+                const std::filesystem::path& file) {
     const MapBasicData& basic = *view.Res().basicData;
     Snapshot::SceneFrame picture;
     picture.width = kMapShowScreenW;
@@ -340,7 +341,7 @@ class MapShowRun {
     picture.tileOf = [&basic](const Engine::SpriteRenderer& sprite) { return MapSnapshotTile(basic, sprite); };
     std::string why;
     if (!Snapshot::WriteScenePng(root, camera, picture, file, &why))
-      throw std::runtime_error("the snapshot was not written: " + why);
+      throw std::runtime_error("the picture was not written (" + why + "), " + file.string());
     mResult.pngWidth = picture.width;
     mResult.pngHeight = picture.height;
   }
@@ -350,6 +351,7 @@ class MapShowRun {
   const MapShowPan& mPan;
   const std::optional<TouchScript>& mTouches;
   const MapFrameInstall& mInstall;
+  PictureFolder& mPictures;
   MapShowResult& mResult;
   MapSufaceLayer* mSuface = nullptr;
 };
@@ -391,14 +393,13 @@ MapShowResult RunMapShow(const MapShowOptions& options) {
   if (options.frames < -1)
     throw std::invalid_argument("--frames must not be negative");
   const MapShowPan pan = MapShowPan::Of(options);
+  PictureFolder pictures(options.png);
   if (options.pngEvery < 0) throw std::invalid_argument("--png-every must not be negative");
   if (options.pngEvery > 0 && (options.png.empty() || options.touches.empty()))
     throw std::invalid_argument("--png-every needs --png and --touches");
   std::optional<TouchScript> touches;
   if (!options.touches.empty()) {
-    std::ifstream in(options.touches, std::ios::binary);
-    if (!in) throw std::invalid_argument(options.touches + ": cannot be read");
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string text = ReadBoundedFile(options.touches, kMaxOptionFileBytes, "--touches script");
     std::string error;
     touches = TouchScript::Parse(text, &error);
     if (!touches) throw std::invalid_argument(options.touches + ": " + error);
@@ -413,11 +414,12 @@ MapShowResult RunMapShow(const MapShowOptions& options) {
     const MapShowConstant constant;
     const MapFrameLua lua(folder);
     Engine::Runtime runtime;
-    MapShowRun(runtime, options, pan, touches, install, result).Run();
+    MapShowRun(runtime, options, pan, touches, install, pictures, result).Run();
     // The objects go while the script state and the maps they reach exist.
     for (const auto& root : runtime.RootObjects()) runtime.DestroyImmediate(root.Get());
   }
   CountMapFrameErrors(log, result.errors, result.firstError);
+  result.pictures = pictures.Written();
   return result;
 }
 
@@ -434,22 +436,19 @@ int RunMapShowCommand(const MapShowOptions& options, CommandOutput& out) {
     json["touches"] = {{"frames", r.touchFrames},
                        {"trace", r.trace},
                        {"unit", {{"start", r.unitStart}, {"end", r.unitEnd}, {"walked", r.unitWalked}}}};
-    if (!r.pngFrames.empty()) json["touches"]["png_frames"] = r.pngFrames;
   }
   json["drawn"] = r.drawn;
-  if (!r.png.empty()) json["png"] = {{"file", r.png}, {"width", r.pngWidth}, {"height", r.pngHeight}};
   json["errors"] = r.errors;
   out.Line(fmt::format("map {}: {} x {} cells, zoom factor {}", r.key, r.width, r.height, r.zoomFactor));
   out.Line(MapShowPhaseText("shown", r.first));
   for (const std::string& line : r.trace) out.Line(line);
   if (!options.touches.empty())
-    out.Line(fmt::format("touches: {} frame(s); the unit walked {} cell(s){}", r.touchFrames, r.unitWalked,
-                         r.pngFrames.empty() ? "" : fmt::format("; {} snapshot(s)", r.pngFrames.size())));
+    out.Line(fmt::format("touches: {} frame(s); the unit walked {} cell(s)", r.touchFrames, r.unitWalked));
   if (r.panFrames > 0) out.Line(MapShowPhaseText(fmt::format("pan, {} frame(s)", r.panFrames).c_str(), r.pan));
   out.Line(fmt::format("camera on {},{} at size {} (zoom layer {}); view area {},{} {} x {}; {} renderer(s) on the camera's layers",
                        r.col, r.row, r.cameraSize, r.zoomLayer, r.areaCol, r.areaRow, r.areaCols, r.areaRows,
                        r.drawn));
-  if (!r.png.empty()) out.Line(fmt::format("snapshot {} ({} x {})", r.png, r.pngWidth, r.pngHeight));
+  if (!options.png.empty()) ReportPictures(r.pictures, out);
   if (r.errors != 0) {
     out.Fail(fmt::format("the engine log holds {} error(s), the first: {}", r.errors, r.firstError));
     return 1;

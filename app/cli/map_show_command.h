@@ -1,7 +1,7 @@
 #pragma once
 
 // `tolvane map show [KEY] [--at C] [--zoom Z] [--pan DX,DY] [--frames N]
-// [--png FILE] [--json]`: draws a bundled map headless. The map frame runs
+// [--png DIR] [--json]`: draws a bundled map headless. The map frame runs
 // on the game's scene maps over the bundled resources (as `tolvane map
 // frame` boots it); the map KEY (Homeland, the default, PlayerStage or
 // DemoLand) is shown by a map object (app/cli/map_show_view.h) with the
@@ -21,15 +21,16 @@
 // every touch, drag start, pinch, zoom change and click the map's
 // controller hears, stamped with the script frame, and a click sends the
 // unit along the shortest chain of open cells to the cell clicked; the
-// run goes on until the unit stands. --png-every N also writes the
-// snapshot every N script frames, the frame number before the file's
-// extension. A script that does not read is refused with its fault.
+// run goes on until the unit stands. --png-every N also draws the map
+// every N script frames ("01-frame-0005.png"). A script that does not
+// read is refused with its fault.
 //
 // Prints the map, the camera and its view area, and for the first sync
 // and for the pan the cells entered and left, the cell nodes and sorting
 // objects made, reused and given back, the nodes shown per layer and the
-// sort items registered; --png writes what the map camera sees as a PNG
-// (platform/snapshot/scene_snapshot.h: ground tiles as 3 x 3-cell
+// sort items registered; --png draws what the map camera sees at the end
+// into the folder DIR ("NN-end.png"; picture_folder.h;
+// platform/snapshot/scene_snapshot.h: ground tiles as 3 x 3-cell
 // diamonds, beach cells as one-cell diamonds, up items and sort sprites
 // as quads standing on their cell).
 
@@ -53,7 +54,7 @@ struct MapShowOptions {
   float zoom = 12;
   std::string pan;  // "DX,DY"; empty: none
   int32_t frames = -1;  // -1: 1 with a pan, else 0
-  std::string png;
+  std::string png;        // a picture folder; empty: no pictures
   std::string touches;   // a touch script file; empty: none
   int32_t pngEvery = 0;  // with --png and --touches
 };
@@ -101,11 +102,10 @@ struct MapShowResult {
   int32_t touchFrames = 0;
   int32_t unitStart = -1, unitEnd = -1;
   int32_t unitWalked = 0;
-  std::vector<std::string> pngFrames;  // --png-every's files
   // Renderers under the map root on the camera's layers at the end (the
   // snapshot's draw list; whether they fall inside the frame is not asked).
   int32_t drawn = 0;
-  std::string png;    // the file written; empty without --png
+  std::vector<std::string> pictures;  // written into the --png folder, in order
   int32_t pngWidth = 0, pngHeight = 0;
   int32_t errors = 0;  // error and exception entries of the engine log
   std::string firstError;

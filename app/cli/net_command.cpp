@@ -25,6 +25,8 @@
 #include "frame/loading_comp.h"
 #include "frame/ports/map_port.h"
 #include "frame/ports/net_port.h"
+#include "frame/ports/ui_tools_port.h"
+#include "frame/all_to_oneself_tasks.h"
 #include "game_utils/loom.h"
 #include "game_utils/time_helper.h"
 #include "net/net_helper.h"
@@ -39,6 +41,7 @@
 #include "platform/engine/runtime.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/wall_clock.h"
+#include "ui/manager/ui_tools.h"
 #include "protocol/dirpb/directory.pb.h"
 #include "protocol/dirpb/pb_type.pb.h"
 #include "protocol/gamepb/activity_gm_announce.pb.h"
@@ -108,6 +111,30 @@ class NetRunScope {
   NetRunScope& operator=(const NetRunScope&) = delete;
 };
 
+// The script layer's level-up panel, played by the command: the level
+// push queues its pop-up, which shows on the timeline and closes at once
+// (the run draws no main screen).
+class NetRunUpgradePanel {
+ public:
+  explicit NetRunUpgradePanel(NetRunTimeline& timeline) : mSaved(UIToolsPort::Get()) {
+    UIToolsPort::Install(UITools::NewPort());
+    UITools::ShowUpgradePanel = [&timeline](std::shared_ptr<AGameUpgradeParam> param) {
+      timeline.Add("popup", "level-up panel " + (param->type.IsNull() ? std::string() : param->type.str()) +
+                                ": shown and closed");
+      param->PlayFinish();
+    };
+  }
+  ~NetRunUpgradePanel() {
+    UITools::ShowUpgradePanel = nullptr;
+    UIToolsPort::Install(mSaved);
+  }
+  NetRunUpgradePanel(const NetRunUpgradePanel&) = delete;
+  NetRunUpgradePanel& operator=(const NetRunUpgradePanel&) = delete;
+
+ private:
+  std::shared_ptr<IUIToolsPort> mSaved;
+};
+
 }  // namespace
 
 NetRunResult RunNet(const NetCommandOptions& options) {
@@ -127,6 +154,7 @@ NetRunResult RunNet(const NetCommandOptions& options) {
   std::atomic<int32_t> lastState{0};
   std::atomic<int32_t> endState{0};
   NetRunTimeline timeline;
+  const NetRunUpgradePanel upgradePanel(timeline);
   // The maps the reload leaves and enters again: the game's, over the
   // bundled resources, their entries and leaves on the timeline.
   const std::filesystem::path folder = MapResourceFolder("");

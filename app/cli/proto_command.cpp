@@ -26,7 +26,7 @@ namespace pb = google::protobuf;
 const PbRegistry& ProtoRegistryNamed(const std::string& ns) {
   const PbRegistry* registry = PbRegistry::ForNamespaceName(ns);
   if (!registry)
-    throw std::runtime_error("--ns must be gamepb, impb, loginpb, dirpb or battlereportpb, not \"" + ns + "\"");
+    throw std::runtime_error("--ns must be gamepb, impb, loginpb, dirpb or battlereportpb, " + ns);
   return *registry;
 }
 
@@ -86,7 +86,7 @@ void RunProtoIdsCommand(const std::string& ns, CommandOutput& out) {
 
 void RunProtoEncodeCommand(const std::string& type, const std::string& jsonBody, CommandOutput& out) {
   const pb::Descriptor* descriptor = PbRegistry::FindByFullName(type);
-  if (!descriptor) throw std::runtime_error("--type names no message class: \"" + type + "\"");
+  if (!descriptor) throw std::runtime_error("--type names no message class, " + type);
   const PbRegistry& registry = *PbRegistry::ForNamespaceName(descriptor->file()->package());
   std::unique_ptr<pb::Message> message(pb::MessageFactory::generated_factory()->GetPrototype(descriptor)->New());
   const auto status = pb::util::JsonStringToMessage(jsonBody, message.get(), pb::util::JsonParseOptions());

@@ -105,11 +105,16 @@ void RunServeCommand(const ServeCommandOptions& options, CommandOutput& out) {
   if (options.port < 0 || options.port > 65535) throw std::invalid_argument("--port must be 0..65535");
   DemoGameServer server(options.port);
   if (!options.chat.empty()) server.AttachChat(ChatScenarioServer::FromFile(options.chat));
-  // The port goes out at once, so that a client started next can read it.
-  if (!out.IsJson()) {
+  // The port goes out at once, so that a client started next can read it;
+  // with --json as a JSON line of its own, before the result's.
+  if (out.IsJson()) {
+    const nlohmann::json listening = {
+        {"host", "127.0.0.1"}, {"listening", true}, {"port", server.Port()}, {"seconds", options.seconds}};
+    std::printf("%s\n", listening.dump().c_str());
+  } else {
     std::printf("listening 127.0.0.1:%d for %g s\n", server.Port(), options.seconds);
-    std::fflush(stdout);
   }
+  std::fflush(stdout);
   std::this_thread::sleep_for(std::chrono::duration<double>(options.seconds));
   nlohmann::json& json = out.Json();
   json["host"] = "127.0.0.1";

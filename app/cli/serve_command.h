@@ -10,6 +10,11 @@
 // unanswered (the client's heartbeat loses it), on later ones it answers
 // them. With --chat FILE it also plays that chat scenario's server side
 // (`tolvane chat login --server`) and answers every ping.
+//
+// The port is printed as soon as the server listens, so a client can take
+// an ephemeral one (--port 0): "listening 127.0.0.1:PORT for S s", with
+// --json a first JSON line {"host", "listening": true, "port", "seconds"};
+// the result (connections, entries, commands) follows when it stops.
 
 #include <atomic>
 #include <cstdint>

@@ -19,6 +19,7 @@
 #include "account/data_main.h"
 #include "app/cli/home_demo.h"
 #include "app/cli/home_enter_command.h"
+#include "app/cli/picture_folder.h"
 #include "app/cli/home_show_command.h"
 #include "app/cli/map_show_command.h"
 #include "app/start/login_road.h"
@@ -446,7 +447,11 @@ std::string StProgressText(const std::vector<int32_t>& progress) {
 }  // namespace
 
 int32_t RunStageCommand(const StageOptions& options, CommandOutput& out) {
-  const StRun r = StRunRoad(options);
+  PictureFolder pictures(options.png);
+  StageOptions run = options;
+  run.png = pictures.On() ? pictures.Next("stage fog clouds").string() : std::string();
+  const StRun r = StRunRoad(run);
+  if (!r.png.empty() && !r.pngError.empty()) pictures.Drop();
   nlohmann::json& json = out.Json();
   json["local"] = options.local;
   json["load_progress"] = r.loadProgress;
@@ -465,7 +470,7 @@ int32_t RunStageCommand(const StageOptions& options, CommandOutput& out) {
   json["textures"] = r.textures;
   json["left"] = r.left;
   json["cleared_on_leave"] = r.clearedOnLeave;
-  if (!r.png.empty()) json["png"] = {{"file", r.png}, {"width", r.pngWidth}, {"height", r.pngHeight}, {"error", r.pngError}};
+  if (!r.png.empty() && r.pngError.empty()) json["picture_size"] = {r.pngWidth, r.pngHeight};
   json["log"] = r.logs;
 
   out.Line(fmt::format("{} stage entered: {}", options.local ? "local" : "server", r.entered ? "yes" : "no"));
@@ -500,10 +505,10 @@ int32_t RunStageCommand(const StageOptions& options, CommandOutput& out) {
     out.Line(fmt::format("{}: texture {} {} x {}, {} texel(s) lit, {} upload(s)", name, t["name"].get<std::string>(),
                          t["width"].get<int>(), t["height"].get<int>(), t["texels_lit"].get<int>(), t["uploads"].get<int>()));
   }
-  if (!r.png.empty())
-    out.Line(r.pngError.empty() ? fmt::format("snapshot {} ({} x {}: the map camera's view, the fog lights, the clouds, the rendered clouds)", r.png,
-                                              r.pngWidth, r.pngHeight)
-                                : fmt::format("snapshot {} not written: {}", r.png, r.pngError));
+  if (!r.png.empty() && r.pngError.empty())
+    out.Line(fmt::format("picture of {} x {}: the map camera's view, the fog lights, the clouds, the rendered clouds",
+                         r.pngWidth, r.pngHeight));
+  pictures.Report(out);
   out.Line(fmt::format("left the stage: {}", !r.left ? "no" : r.clearedOnLeave ? "yes (explored cells cleared)" : "yes"));
   const std::vector<std::string> errors = HomeEntryErrors(r.logs);
   out.Line(fmt::format("log: {} line(s), {} error(s)", r.logs.size(), errors.size()));
@@ -517,7 +522,7 @@ int32_t RunStageCommand(const StageOptions& options, CommandOutput& out) {
     return 1;
   }
   if (!r.png.empty() && !r.pngError.empty()) {
-    out.Fail("the snapshot was not written: " + r.pngError);
+    out.Fail("the picture was not written (" + r.pngError + "), " + r.png);
     return 1;
   }
   return 0;

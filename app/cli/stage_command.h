@@ -1,6 +1,6 @@
 #pragma once
 
-// `tolvane stage [--local] [--png FILE] [--json]`: the client enters the
+// `tolvane stage [--local] [--png DIR] [--json]`: the client enters the
 // game at the game server in this process (the login road, as `tolvane
 // login` runs it), then the personal stage map. The map frame comes up as
 // the program's boot brings it; the stage map "PlayerStage" of
@@ -19,7 +19,8 @@
 // held pushes as they were handed on, the venture requests on the wire,
 // the route, the explored cells by area, the fog and cloud textures'
 // writes and uploads and the log's errors; --png draws what the map
-// camera sees beside the fog and cloud textures in one PNG. Every value
+// camera sees beside the fog and cloud textures in one picture in the
+// folder DIR ("01-stage-fog-clouds.png"; picture_folder.h). Every value
 // comes from fixed data and fixed frames, so two runs print alike.
 
 #include <cstdint>
@@ -31,7 +32,7 @@ namespace tolvane {
 
 struct StageOptions {
   bool local = false;
-  std::string png;  // the file to write; empty: none
+  std::string png;  // a picture folder; empty: none
 };
 
 // 1 when the stage was not entered, the route did not come back or the

@@ -8,6 +8,7 @@
 #include <vector>
 #include <utility>
 
+#include "app/cli/picture_folder.h"
 #include "app/cli/login_command.h"
 #include "app/start/start_screens.h"
 
@@ -22,6 +23,8 @@ std::string StartFrameText(const nlohmann::json& record, const char* key) {
 }  // namespace
 
 int32_t RunStartCommand(const StartOptions& options, CommandOutput& out) {
+  // Refuses a file up front; the start's screens draw into the folder.
+  const PictureFolder pictureFolder(options.pngFolder.string());
   const auto began = std::chrono::steady_clock::now();
   StartResult r = RunStart(options);
   const double wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
@@ -87,6 +90,7 @@ int32_t RunStartCommand(const StartOptions& options, CommandOutput& out) {
     json["update"] = u;
   }
   nlohmann::json screens = nlohmann::json::array();
+  std::vector<std::string> pictures;
   for (size_t i = 0; i < r.screens.size(); ++i) {
     StartScreen& screen = r.screens[i];
     out.Line(fmt::format("screen {} at f{:03}: {}{}", i, screen.frame,
@@ -94,10 +98,14 @@ int32_t RunStartCommand(const StartOptions& options, CommandOutput& out) {
                          screen.png.empty() ? "" : " -> " + screen.png));
     for (const std::string& line : screen.treeLines) out.Line("  " + line);
     nlohmann::json entry = {{"frame", screen.frame}, {"panels", std::move(screen.panels)}};
-    if (!screen.png.empty()) entry["png"] = std::move(screen.png);
+    if (!screen.png.empty()) {
+      pictures.push_back(screen.png);
+      entry["png"] = std::move(screen.png);
+    }
     screens.push_back(std::move(entry));
   }
   json["screens"] = std::move(screens);
+  if (!options.pngFolder.empty()) ReportPictures(pictures, out);
   if (r.loginFrame >= 0)
     out.Line(fmt::format("login panel asked at f{:03}, {:.1f} ms after the start", r.loginFrame, r.loginMs));
   if (options.bundles) {

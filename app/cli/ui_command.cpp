@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include "app/cli/picture_folder.h"
 #include "app/cli/ui_scenario.h"
 #include "app/start/scene_tree.h"
 #include "platform/engine/scene_object.h"
@@ -77,10 +78,7 @@ int32_t RunUiCommand(const UiCommandOptions& options, CommandOutput& out) {
   snapshotFrame.height = options.height;
   snapshotFrame.viewport = view;
   snapshotFrame.safeArea = Platform::Engine::Screen::SafeArea();
-  if (!options.pngFolder.empty()) {
-    std::error_code ec;
-    std::filesystem::create_directories(options.pngFolder, ec);
-  }
+  PictureFolder pictures(options.pngFolder.string());
 
   int32_t failures = 0;
   nlohmann::json steps = nlohmann::json::array();
@@ -113,16 +111,19 @@ int32_t RunUiCommand(const UiCommandOptions& options, CommandOutput& out) {
       if (!fault.empty()) {
         ++failures;
         line += " FAILED: " + fault;
+        out.Fail(fmt::format("step {} {} failed: {}", i, name, fault));
       }
       std::string png;
-      if (!options.pngFolder.empty()) {
-        const std::filesystem::path file = options.pngFolder / fmt::format("ui-{:02}.png", i);
+      if (pictures.On()) {
+        const std::filesystem::path file = pictures.Next(name);
         std::string why;
         if (Platform::Snapshot::WriteWidgetPng(*world.uiRoot, snapshotFrame, file, &why)) {
           png = file.string();
         } else {
+          pictures.Drop();
           ++failures;
           line += " snapshot FAILED: " + why;
+          out.Fail(fmt::format("the picture of step {} was not written ({}), {}", i, why, file.string()));
         }
       }
       out.Line(line);
@@ -134,7 +135,7 @@ int32_t RunUiCommand(const UiCommandOptions& options, CommandOutput& out) {
   } catch (const std::exception& e) {
     ++failures;
     out.Line(std::string("the run stopped: ") + e.what());
-    out.Json()["error"] = e.what();
+    out.Fail(std::string("the run stopped: ") + e.what());
   }
 
   nlohmann::json tree = nlohmann::json::array();
@@ -147,6 +148,7 @@ int32_t RunUiCommand(const UiCommandOptions& options, CommandOutput& out) {
   }
   out.Line(fmt::format("OnOpenUI: {}", fmt::join(opened, ", ")));
   out.Line(fmt::format("OnCloseUI: {}", fmt::join(closed, ", ")));
+  pictures.Report(out);
   out.Line(fmt::format("failures: {}", failures));
   out.Json()["steps"] = std::move(steps);
   out.Json()["hooks"] = {{"opened", opened}, {"closed", closed}};

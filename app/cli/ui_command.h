@@ -7,9 +7,10 @@
 // step checks what it expects. Prints each step with the forms the
 // manager told the script of ("OnOpenUI", "OnCloseUI"), the screen
 // figures and the widget tree at the end (the scene's UI and the cache
-// root of kept forms). With a snapshot folder, each step also draws the
-// UI into "ui-NN.png" there (NN the step's number). A named scenario
-// runs instead of the script steps (see app/cli/ui_scenario.h).
+// root of kept forms). With a picture folder, each step also draws the
+// UI into it, named after the step ("01-open-main.png";
+// picture_folder.h). A scenario runs instead of the script steps (see
+// app/cli/ui_scenario.h).
 
 #include <cstdint>
 #include <filesystem>

@@ -14,6 +14,7 @@
 
 #include "anim/effects/anim_effect_components.h"
 #include "anim/effects/client_effect_res_pool.h"
+#include "app/cli/picture_folder.h"
 #include "app/start/scene_tree.h"
 #include "config/config_main.h"
 #include "config/config_tools.h"
@@ -160,19 +161,20 @@ class ScenarioLog {
     ++failures;
     Event(frame, "FAILED: " + what);
     mFailed.push_back(what);
+    mOut.Fail(what);
   }
   void Tree(const std::string& point, const SceneObject& root) {
     mOut.Line("tree " + point + ":");
     for (const std::string& line : SceneTreeLines(root)) mOut.Line("  " + line);
     mTrees[point] = SceneTreeJson(root);
   }
-  void Finish(nlohmann::json counts, nlohmann::json pngs) {
+  void Finish(nlohmann::json counts, const PictureFolder& pictures) {
     mOut.Line(fmt::format("failures: {}", failures));
     mOut.Json()["scenario"] = "rewards";
     mOut.Json()["events"] = std::move(mEvents);
     mOut.Json()["trees"] = std::move(mTrees);
     mOut.Json()["counts"] = std::move(counts);
-    mOut.Json()["pngs"] = std::move(pngs);
+    pictures.Report(mOut);
     mOut.Json()["failed"] = std::move(mFailed);
     mOut.Json()["failures"] = failures;
   }
@@ -217,20 +219,16 @@ int32_t RunUiRewardsScenario(const UiCommandOptions& options, CommandOutput& out
   snapshotFrame.height = options.height;
   snapshotFrame.viewport = manager.CameraViewRect();
   snapshotFrame.safeArea = Platform::Engine::Screen::SafeArea();
-  nlohmann::json pngs = nlohmann::json::array();
-  if (!options.pngFolder.empty()) {
-    std::error_code ec;
-    fs::create_directories(options.pngFolder, ec);
-  }
+  PictureFolder pictures(options.pngFolder.string());
   const auto snapshot = [&](const std::string& point) {
-    if (options.pngFolder.empty()) return;
-    const fs::path file = options.pngFolder / fmt::format("rewards-{:02}.png", pngs.size() + 1);
+    if (!pictures.On()) return;
+    const fs::path file = pictures.Next(point);
     std::string why;
     if (Platform::Snapshot::WriteWidgetPng(*world.uiRoot, snapshotFrame, file, &why)) {
-      pngs.push_back({{"point", point}, {"file", file.string()}});
       log.Event(frame, "snapshot " + point + ": " + file.filename().string());
     } else {
-      log.Check(frame, false, "snapshot " + point + ": " + why);
+      pictures.Drop();
+      log.Check(frame, false, "the picture " + point + " was not written (" + why + "), " + file.string());
     }
   };
 
@@ -408,7 +406,7 @@ int32_t RunUiRewardsScenario(const UiCommandOptions& options, CommandOutput& out
                                  {"bag_pulsed", bagPulsed}};
   out.Line(fmt::format("frames {}, rewards landed {} of {}, tips {}", frame, iconsLanded, kScenarioRewardCount,
                        tipsShown));
-  log.Finish(counts, std::move(pngs));
+  log.Finish(counts, pictures);
   return log.failures;
 }
 

@@ -41,6 +41,13 @@ void ReportKind(const char* kind, const CommonLang::Ref<CommonLang::List<CommonL
   }
 }
 
+// Whether every file of `root` loads in the XML form.
+bool ReadsInXmlForm(const std::filesystem::path& root) {
+  FormScope form(false);
+  EditorTemplates loader(Str(root.string()), &TemplateManager::MessageCodec());
+  return loader.LoadAllTemplates().Ok();
+}
+
 }  // namespace
 
 int RunZoneCommand(const std::filesystem::path& dataFolder, const ZoneCommandOptions& options, CommandOutput& out) {
@@ -74,7 +81,12 @@ int RunZoneCommand(const std::filesystem::path& dataFolder, const ZoneCommandOpt
   out.Line(fmt::format("  listed {}, loaded {}, failed {}", summary.Listed, summary.Loaded, summary.Failures.size()));
   for (const auto& f : summary.Failures) {
     failures.push_back({{"path", f.path.str()}, {"message", f.message.str()}});
-    out.Line(fmt::format("    {}: {}", f.path.str(), f.message.str()));
+    out.Line(fmt::format("    {}: {}", ShownPath(f.path.str()), f.message.str()));
+  }
+  if (!summary.Ok() && !options.xml && ReadsInXmlForm(root)) {
+    const std::string hint = "the root holds the XML forms: read it with --xml, " + ShownPath(root);
+    out.Line("  " + hint);
+    out.Fail(hint);
   }
   if (!summary.Ok()) out.Fail(summary.Describe());
   return static_cast<int>(summary.Failures.size());

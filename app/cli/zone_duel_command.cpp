@@ -8,6 +8,8 @@
 #include "app/cli/data_folder.h"
 #include "app/cli/zone_duel_units.h"
 #include "app/cli/zone_run_units.h"
+#include "app/cli/number_option.h"
+#include "app/cli/zone_run_command.h"
 #include "zone/data/template_manager.h"
 #include "zone/data/unit_info.h"
 #include "zone/data/unit_trigger_template.h"
@@ -50,7 +52,8 @@ XmlRootScene LoadDuelRoot(const std::filesystem::path& root, int32_t sceneID) {
 }
 
 ZoneDuelResult RunZoneDuel(const std::filesystem::path& root, const ZoneDuelOptions& options) {
-  if (options.frames < 1) throw std::invalid_argument("--frames must be at least 1");
+  if (options.frames < 1 || options.frames > kMaxZoneRunFrames)
+    throw std::invalid_argument(WholeNumberRefusal("--frames", 1, kMaxZoneRunFrames, std::to_string(options.frames)));
   if (options.intervalMS < 1) throw std::invalid_argument("--interval must be at least 1 ms");
 
   const XmlRootScene loaded = LoadDuelRoot(root, options.scene);

@@ -7,6 +7,7 @@
 #include "app/cli/data_folder.h"
 #include "app/cli/zone_run_record.h"
 #include "app/cli/zone_run_units.h"
+#include "app/cli/number_option.h"
 #include "zone/editor/editor_templates.h"
 #include "zone/editor/scene_data.h"
 
@@ -15,7 +16,8 @@ namespace tolvane {
 using namespace CommonAI::Zone;
 
 ZoneRunResult RunZoneScene(const std::filesystem::path& root, const ZoneRunOptions& options) {
-  if (options.frames < 0) throw std::invalid_argument("--frames must not be negative");
+  if (options.frames < 1 || options.frames > kMaxZoneRunFrames)
+    throw std::invalid_argument(WholeNumberRefusal("--frames", 1, kMaxZoneRunFrames, std::to_string(options.frames)));
   if (options.intervalMS < 1) throw std::invalid_argument("--interval must be at least 1 ms");
   if (options.castIntervalMS < 1)
     throw std::invalid_argument("--cast-interval must be at least 1 ms");

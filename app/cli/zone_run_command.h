@@ -21,6 +21,9 @@
 
 namespace tolvane {
 
+// Most frames one zone run or duel steps.
+inline constexpr int32_t kMaxZoneRunFrames = 100000;
+
 struct ZoneRunOptions {
   // Empty: the bundled XML root.
   std::string root;

@@ -34,7 +34,7 @@ GameMapsInstall::GameMapsInstall(GameMapNotice notice, std::shared_ptr<IMapPort>
   // The home's script links, its tutorial ports and its views.
   InstallHomeScriptGlue();
   InstallPlayerHomeGuidePorts();
-  PlayerHomeMap::ObjectLoader = MakeHomeMapObjectLoader();
+  PlayerHomeMap::ObjectLoader = MakeHomeMapObjectLoader(kHomeMapScript);
   SceneHomeMap::MapObjectLoader = MakeMapHomeObjectLoader();
   SceneOtherHomeMap::OtherHomeObjectBinder = MakeOtherHomeObjectBinder();
   GameModuleMgr::SetModuleCreator(GameModuleTypeEnum::Map,

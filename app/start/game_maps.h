@@ -23,6 +23,9 @@ class IMapPort;
 
 namespace tolvane {
 
+// The home view's map script, under the resources' LuaScripts/.
+inline constexpr const char* kHomeMapScript = "Map/PlayerHome/PlayerHomeMap";
+
 class GameMapsInstall {
  public:
   // `notice` hears the scene maps' loads, entries and leaves. `mapPort`,

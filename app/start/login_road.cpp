@@ -308,6 +308,11 @@ class LoginRoad::Scope {
   Scope(const Scope&) = delete;
   Scope& operator=(const Scope&) = delete;
 
+  // Once in the game, the game's lines go at the notice level the road
+  // found, as on a player's device; the road's own lines were the ones to
+  // check for tokens.
+  void EndLoginLines() { Fun::NoticeLv = mNotice; }
+
   Engine::LogCapture logs;
 
  private:
@@ -481,6 +486,7 @@ const LoginRoadResult& LoginRoad::Enter() {
   std::string progress;
   for (const int32_t p : result.progress) progress += fmt::format("{}{}", progress.empty() ? "" : " ", p);
   road.Line("load", "progress " + progress);
+  mScope->EndLoginLines();
   return result;
 }
 

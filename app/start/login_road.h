@@ -49,7 +49,8 @@ struct LoginRoadOptions {
   int64_t playerId = 0;
   // The directory list names a refused directory server first, so the
   // posts fail over to the second (each failed attempt logs an error).
-  bool refusedDirectory = true;
+  // Off for the commands' default runs, which log no error.
+  bool refusedDirectory = false;
   // The game server. One of this process: the road scripts its answers to
   // the player's creation and entry and pushes a fresh token. Without one
   // the road starts its own, unless `gamePort` names one outside the

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "app/cli/picture_folder.h"
 #include "app/start/scene_tree.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/runtime.h"
@@ -58,7 +59,10 @@ const StartScreen* StartScreens::Look(Engine::Runtime& runtime) {
     frame.height = Engine::Screen::Height();
     if (const auto camera = uiRoot->GetComponent<Engine::Camera>()) frame.viewport = camera->GetRect();
     frame.safeArea = Engine::Screen::SafeArea();
-    const std::filesystem::path file = mPngFolder / fmt::format("start-{:02}.png", mScreens.size());
+    const std::filesystem::path file =
+        mPngFolder / PictureFileName(static_cast<int32_t>(mScreens.size()) + 1,
+                                     screen.panels.empty() ? std::string("nothing")
+                                                           : screen.panels.back().substr(screen.panels.back().rfind('/') + 1));
     std::string why;
     if (!Platform::Snapshot::WriteWidgetPng(*uiRoot, frame, file, &why))
       throw std::runtime_error(fmt::format("snapshot {}: {}", file.string(), why));

@@ -2,8 +2,8 @@
 
 // StartScreens: the screens of the start, one each time the panels and
 // forms on the UI root's layers change, each with the UI root's scene tree
-// and, with a snapshot folder, its picture ("start-NN.png", NN counting
-// from 0).
+// and, with a snapshot folder, its picture, named by PictureFileName after
+// the top panel ("03-uilayer-ui-login.png").
 //
 // Threading: main thread, once a frame.
 

@@ -138,10 +138,10 @@ TEST(BattleShowCommandTest, TreesAndPicturesAtTheTwoPoints) {
   options.tree = true;
   options.png = (dir.Path() / "pictures").string();
   const nlohmann::json j = Show(options);
-  ASSERT_EQ(j["pngs"].size(), 4u);
-  for (const auto& png : j["pngs"]) EXPECT_GT(std::filesystem::file_size(png["file"].get<std::string>()), 0u);
-  EXPECT_EQ(j["pngs"][0]["point"], "units");
-  EXPECT_EQ(j["pngs"][3]["point"], "result");
+  ASSERT_EQ(j["pictures"].size(), 4u);
+  for (const auto& png : j["pictures"]) EXPECT_GT(std::filesystem::file_size(png.get<std::string>()), 0u);
+  EXPECT_EQ(std::filesystem::path(j["pictures"][0].get<std::string>()).filename(), "01-units-battle.png");
+  EXPECT_EQ(std::filesystem::path(j["pictures"][3].get<std::string>()).filename(), "04-result-display.png");
   ASSERT_TRUE(j["trees"].contains("units"));
   EXPECT_EQ(j["trees"]["units"]["battle"]["name"], "GameBattle");
   EXPECT_EQ(j["trees"]["result"]["ui"]["name"], "UIRoot");

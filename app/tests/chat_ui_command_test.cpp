@@ -26,7 +26,7 @@ TEST(ChatUiCommandTest, TheWindowGoesThroughItsTabsSendsAndTakesAPush) {
   CommonLang::testing::TempDir dir;
   ChatUiOptions options;
   options.tree = true;
-  options.png = (dir.Path() / "chat.png").string();
+  options.png = (dir.Path() / "pictures").string();
   CommandOutput out(true);
   ASSERT_EQ(RunChatUiCommand(options, out), 0) << out.Json().dump(1);
   const nlohmann::json& j = out.Json();
@@ -52,7 +52,8 @@ TEST(ChatUiCommandTest, TheWindowGoesThroughItsTabsSendsAndTakesAPush) {
   EXPECT_EQ(pushed.back(), "pushed from the server");
 
   EXPECT_EQ(j["closed"], 1);
-  EXPECT_TRUE(std::filesystem::exists(options.png));
+  EXPECT_EQ(j["pictures"], nlohmann::json({(dir.Path() / "pictures" / "01-chat-window.png").string()}));
+  EXPECT_TRUE(std::filesystem::exists(dir.Path() / "pictures" / "01-chat-window.png"));
 }
 
 }  // namespace

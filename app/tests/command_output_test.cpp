@@ -43,13 +43,14 @@ TEST(CommandOutputTest, JsonWithBadTextStillPrintsOneObjectWithTheError) {
   EXPECT_EQ(back["by_name"]["k\\xFE"], 1);
   EXPECT_EQ(back["error"], "no such data folder: \\xFF");
 
-  // A command's own "error" member stays; text mode prints its lines only.
+  // On a failure "error" is the failure line, also over a member of the
+  // command's own; text mode prints its lines only.
   CommandOutput battle(true);
   battle.Json()["error"] = "frame error";
-  battle.Fail("the battle failed");
+  battle.Fail("the battle failed: frame error");
   std::ostringstream again;
   battle.Write(again);
-  EXPECT_EQ(nlohmann::json::parse(again.str())["error"], "frame error");
+  EXPECT_EQ(nlohmann::json::parse(again.str())["error"], "the battle failed: frame error");
   CommandOutput lines(false);
   lines.Line("one");
   lines.Fail("why");

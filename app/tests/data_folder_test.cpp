@@ -78,9 +78,9 @@ TEST_F(DataFolderTest, HostileNamesAndLinksOutAreRefusedLinksInsideAreTaken) {
       {std::string("knight.xml\0.x", 12), false, "contains NUL"},
       {"out.xml", false, "refused data path 'out.xml' resolves to '" + fs::canonical(dir.Path() / "secret.xml").string()},
       {"outdir", true, "outside the data folder '" + fs::canonical(data).string() + "'"},
-      {"missing.xml", false, "no such data file: missing.xml"},
-      {"root", false, "no such data file: root"},
-      {"knight.xml", true, "no such data folder: knight.xml"},
+      {"missing.xml", false, ", missing.xml"},
+      {"root", false, "no such data file in " + data.string() + ", root"},
+      {"knight.xml", true, "no such data folder in " + data.string() + ", knight.xml"},
   };
   for (const Case& c : refused) {
     const std::string error = ErrorOf([&] { c.folder ? ResolveDataDir(data, c.name) : ResolveDataFile(data, c.name); });

@@ -42,7 +42,7 @@ TEST(HomeEnterCommandTest, TheServerHomeIsEnteredActedOnAndLeft) {
 
   EXPECT_EQ(j["home"]["level"], 3);
   EXPECT_EQ(j["home"]["buildings"], 7);
-  EXPECT_EQ(j["home"]["building_records"], 8);
+  EXPECT_EQ(j["home"]["building_records"], 7);
   EXPECT_EQ(j["home"]["worker_records"], 5);
   // The four records bound to a building at their work positions, and the
   // three staff their buildings bring.
@@ -65,9 +65,8 @@ TEST(HomeEnterCommandTest, TheServerHomeIsEnteredActedOnAndLeft) {
   EXPECT_EQ(actions[3], "recycle: building 17 gone");
   EXPECT_EQ(j["left"], true);
   EXPECT_EQ(DataMain::playerHomeData, nullptr);
-  int32_t offMap = 0;
-  for (const std::string& line : Texts(j["log"])) offMap += line.find("9999 is off the map") != std::string::npos;
-  EXPECT_EQ(offMap, 1);
+  // A clean run: the demo's entry logs no error.
+  for (const std::string& line : Texts(j["log"])) EXPECT_EQ(line.rfind("Error: ", 0), std::string::npos) << line;
 }
 
 // The same records as the local (tutorial) home: 42, 58, 68 and the

@@ -1,15 +1,18 @@
 #include "app/cli/home_play_command.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "base/tests/support/temp_dir.h"
 #include "tolvane_paths.h"
 
 namespace tolvane {
@@ -51,6 +54,23 @@ TEST(HomePlayCommandTest, TheDefaultScriptMovesABuildingOnTheServer) {
   EXPECT_EQ(text, HomePlayGolden(text));
 }
 
+// Pictures every N script frames, and the end always: --png-every adds
+// pictures, it does not replace the last one.
+TEST(HomePlayCommandTest, PicturesEveryNFramesEndWithTheLastOne) {
+  CommonLang::testing::TempDir dir;
+  HomePlayOptions options;
+  options.pngEvery = 60;
+  options.png = (dir.Path() / "pictures").string();
+  CommandOutput out(true);
+  ASSERT_EQ(RunHomePlayCommand(options, out), 0) << out.FailReason();
+  const auto pictures = out.Json()["pictures"].get<std::vector<std::string>>();
+  ASSERT_GE(pictures.size(), 2u);
+  EXPECT_EQ(std::filesystem::path(pictures.front()).filename(), "01-frame-0060.png");
+  EXPECT_EQ(std::filesystem::path(pictures.back()).filename(),
+            fmt::format("{:02}-end.png", pictures.size()));
+  for (const std::string& file : pictures) EXPECT_GT(std::filesystem::file_size(file), 0u) << file;
+}
+
 TEST(HomePlayCommandTest, BadOptionsAreRefusedBeforeTheEntry) {
   struct Case {
     const char* what;
@@ -63,6 +83,8 @@ TEST(HomePlayCommandTest, BadOptionsAreRefusedBeforeTheEntry) {
       {"--png-every without --png", {"", 5, ""}},
       {"a missing script", {missing, 0, ""}},
       {"a file that is no touch script", {notScript, 0, ""}},
+      {"a folder for the script", {TOLVANE_TESTDATA, 0, ""}},
+      {"a file for the picture folder", {"", 0, notScript}},
   };
   for (const Case& c : cases) {
     CommandOutput out(false);

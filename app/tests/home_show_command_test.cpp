@@ -20,20 +20,19 @@ namespace {
 class HomeShowCommandTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    png = std::filesystem::temp_directory_path() /
-          ("home_show_test_" + std::to_string(::getpid()) + ".png");
+    pictures = std::filesystem::temp_directory_path() / ("home_show_test_" + std::to_string(::getpid()));
     out = new CommandOutput(false);
     exit = RunHomeShowCommand(Options(), *out);
   }
   static void TearDownTestSuite() {
     delete out;
     out = nullptr;
-    std::filesystem::remove(png);
+    std::filesystem::remove_all(pictures);
   }
 
   static HomeShowOptions Options() {
     HomeShowOptions options;
-    options.png = png.string();
+    options.png = pictures.string();
     return options;
   }
   static std::string Text(const CommandOutput& output) {
@@ -42,7 +41,7 @@ class HomeShowCommandTest : public ::testing::Test {
     return text.str();
   }
 
-  static inline std::filesystem::path png;
+  static inline std::filesystem::path pictures;
   static inline CommandOutput* out = nullptr;
   static inline int32_t exit = -1;
 };
@@ -76,11 +75,8 @@ TEST_F(HomeShowCommandTest, TheEnteredHomeShowsOnTheMapCamera) {
   int32_t byLayer = 0;
   for (const auto& [layer, count] : j["drawn"]["by_layer"].items()) byLayer += count.get<int32_t>();
   EXPECT_EQ(byLayer, j["drawn"]["renderers"].get<int32_t>());
-  // The records' building off the map is the one error of the entry itself.
-  int32_t offMap = 0;
-  for (const auto& line : j["errors"])
-    offMap += line.get<std::string>().find("9999 is off the map") != std::string::npos;
-  EXPECT_EQ(offMap, 1) << j["errors"].dump();
+  // A clean run: the demo's entry and view log no error.
+  EXPECT_TRUE(j["errors"].empty()) << j["errors"].dump();
   EXPECT_EQ(DataMain::playerHomeData, nullptr);
   EXPECT_EQ(MapMain::Instance(), nullptr);
 }
@@ -88,8 +84,9 @@ TEST_F(HomeShowCommandTest, TheEnteredHomeShowsOnTheMapCamera) {
 // The PNG is the frame's size.
 TEST_F(HomeShowCommandTest, ThePngIsTheMapCamerasFrame) {
   ASSERT_EQ(exit, 0) << out->FailReason();
-  EXPECT_EQ(out->Json()["png"]["file"], png.string());
-  EXPECT_EQ(testing::PngSize(png.string()), (std::pair<uint32_t, uint32_t>{1080, 1920}));
+  const std::string png = (pictures / "01-home.png").string();
+  EXPECT_EQ(out->Json()["pictures"], nlohmann::json::array({png}));
+  EXPECT_EQ(testing::PngSize(png), (std::pair<uint32_t, uint32_t>{1080, 1920}));
 }
 
 // Another run prints the same text: nothing in it depends on the run.

@@ -11,6 +11,7 @@
 #include "account/game_account.h"
 #include "app/start/login_road.h"
 #include "game_utils/loom.h"
+#include "platform/engine/engine_log.h"
 
 namespace {
 
@@ -42,6 +43,22 @@ TEST(LoginRoadTest, BothRoadsEnterWithTheClockSetAndNoTokenLogged) {
     // The road puts the login state back.
     EXPECT_TRUE(GameAccount::gameToken.IsNull());
   }
+}
+
+// A directory server that refuses the connection is passed over: its
+// failed post is logged, the next server of the list answers.
+TEST(LoginRoadTest, ARefusedDirectoryServerIsPassedOver) {
+  Loom::ResetForTests();
+  tolvane::LoginRoadOptions options;
+  options.refusedDirectory = true;
+  Platform::Engine::LogCapture log;
+  const tolvane::LoginRoadResult r = tolvane::RunLoginDemo(options);
+  EXPECT_TRUE(r.entered);
+  int32_t refused = 0;
+  for (const auto& entry : log.Entries())
+    refused += entry.type == Platform::Engine::LogType::Error &&
+               entry.text.find("Cannot connect to destination host") != std::string::npos;
+  EXPECT_EQ(refused, 1);
 }
 
 }  // namespace

@@ -41,7 +41,8 @@ TEST(MailWriteCommandTest, AnUnknownNicknameSendsNothing) {
   EXPECT_EQ(RunMailWriteCommand(options, out), 1);
   const nlohmann::json& j = out.Json();
   EXPECT_EQ(j["checked"], 0);
-  EXPECT_EQ(j["failed"], "unknown nickname");
+  EXPECT_EQ(j["failed"], "--to names no player the server knows, Nobody");
+  EXPECT_EQ(out.FailReason(), "--to names no player the server knows, Nobody");  // not a count of checks
   EXPECT_FALSE(j.contains("mail"));
 }
 
@@ -54,7 +55,7 @@ TEST(MailWriteCommandTest, CensoredWordsAreRefusedWithAWarning) {
     const char* failed;
   } cases[] = {{{"Bo", "you fool", "text"}, "the screen refused the mail"},
                {{"Bo", "Hi", "坏蛋 indeed"}, "the screen refused the mail"},
-               {{"fool", "Hi", "text"}, "censored nickname"}};
+               {{"fool", "Hi", "text"}, "--to is a censored nickname, fool"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.options.to + " / " + c.options.title + " / " + c.options.content);
     CommandOutput out(true);

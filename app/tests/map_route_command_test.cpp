@@ -84,8 +84,11 @@ TEST(MapRouteCommandTest, AWalkMovesTheUnitCellByCellToTheFinalCell) {
 }
 
 TEST(MapRouteCommandTest, CellsOffTheMapAndUnknownSearchesFail) {
-  EXPECT_NE(MapRoute("PlayerStage", "stage12", "0,0", "60,0", false, 1)["error"].get<std::string>().find("outside"),
-            std::string::npos);
+  // The cell as the user gave it, not the index it has not got.
+  EXPECT_EQ(MapRoute("PlayerStage", "stage12", "0,0", "60,0", false, 1)["error"],
+            "--to is not a cell of PlayerStage (60 x 60), 60,0");
+  EXPECT_EQ(MapRoute("PlayerStage", "stage12", "4000", "1", false, 1)["error"],
+            "--from is not a cell of PlayerStage (60 x 60), 4000");
   CommandOutput out(true);
   MapRouteOptions options;
   options.from = "0";

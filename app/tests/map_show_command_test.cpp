@@ -107,16 +107,17 @@ TEST(MapShowCommandTest, APanSyncsOnlyTheStripItMovesOver) {
 }
 
 TEST(MapShowCommandTest, ThePngIsWhatTheMapCameraSees) {
-  const std::filesystem::path file =
-      std::filesystem::temp_directory_path() / ("map_show_test_" + std::to_string(::getpid()) + ".png");
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("map_show_test_" + std::to_string(::getpid()));
+  const std::filesystem::path file = folder / "01-end.png";
   MapShowOptions o = MapShowOf("DemoLand", "80,80", 20);
-  o.png = file.string();
+  o.png = folder.string();
   const MapShowResult r = RunMapShow(o);
   EXPECT_EQ(r.errors, 0) << r.firstError;
-  EXPECT_EQ(r.png, file.string());
+  EXPECT_EQ(r.pictures, std::vector<std::string>{file.string()});
   std::ifstream in(file, std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::filesystem::remove(file);
+  std::filesystem::remove_all(folder);
   ASSERT_GT(bytes.size(), 24u);
   EXPECT_EQ(bytes.substr(1, 3), "PNG");
   const auto be32 = [&bytes](size_t at) {
@@ -176,7 +177,7 @@ TEST(MapShowCommandTest, BadOptionsAreRefusedWithTheirReason) {
   std::ofstream(broken) << R"({"frames": [[{"id": 0, "phase": "lifted", "x": 1, "y": 2}]]})";
   struct Case {
     MapShowOptions options;
-    const char* reason;
+    std::string reason;
   };
   const Case cases[] = {
       {MapShowOf("NoSuchMap", "", 12), "map \"NoSuchMap\" did not load with a view"},
@@ -198,7 +199,21 @@ TEST(MapShowCommandTest, BadOptionsAreRefusedWithTheirReason) {
          o.touches = "/nonexistent/touches.json";
          return o;
        }(),
-       "/nonexistent/touches.json: cannot be read"},
+       "no such --touches script, /nonexistent/touches.json"},
+      // A folder given as the script is named, not read.
+      {[] {
+         MapShowOptions o = MapShowOf("Homeland", "", 12);
+         o.touches = TOLVANE_TESTDATA;
+         return o;
+       }(),
+       std::string("the --touches script is a folder, not a file, ") + TOLVANE_TESTDATA},
+      // --png names a folder.
+      {[&broken] {
+         MapShowOptions o = MapShowOf("Homeland", "", 12);
+         o.png = broken.string();
+         return o;
+       }(),
+       "--png names a folder, not a file, " + broken.string()},
       {[&broken] {
          MapShowOptions o = MapShowOf("Homeland", "", 12);
          o.touches = broken.string();
@@ -212,7 +227,7 @@ TEST(MapShowCommandTest, BadOptionsAreRefusedWithTheirReason) {
       RunMapShow(c.options);
       ADD_FAILURE() << "not refused";
     } catch (const std::exception& e) {
-      if (*c.reason != '\0') {
+      if (!c.reason.empty()) {
         EXPECT_EQ(std::string(e.what()), c.reason);
       } else {  // the script's own fault, after its file
         EXPECT_EQ(std::string(e.what()),

@@ -118,16 +118,16 @@ TEST(StageCommandTest, TheLocalStageOpensOnlyItsPassedArea) {
 // The snapshot holds the map camera's view, the fog lights, the clouds and
 // the rendered clouds side by side.
 TEST(StageCommandTest, ThePngShowsTheViewBesideTheFogAndTheClouds) {
-  const std::filesystem::path file =
-      std::filesystem::temp_directory_path() / ("tolvane_stage_" + std::to_string(getpid()) + ".png");
-  const nlohmann::json j = Stage(true, file.string());
-  ASSERT_TRUE(j.contains("png"));
-  EXPECT_EQ(j["png"]["error"], "");
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("tolvane_stage_" + std::to_string(getpid()));
+  const std::filesystem::path file = folder / "01-stage-fog-clouds.png";
+  const nlohmann::json j = Stage(true, folder.string());
+  EXPECT_EQ(j["pictures"], nlohmann::json::array({file.string()}));
   const auto [width, height] = PngSize(file);
-  EXPECT_EQ(width, j["png"]["width"].get<uint32_t>());
+  EXPECT_EQ(width, j["picture_size"][0].get<uint32_t>());
   EXPECT_EQ(width, 960u + 3 * (8 + 512));
   EXPECT_EQ(height, 960u);
-  std::filesystem::remove(file);
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -178,7 +178,7 @@ TEST(ZoneDuelTest, BadInputIsRefusedWithItsReason) {
   noInterval.intervalMS = 0;
   ZoneDuelOptions noScene = DuelOptions(1);
   noScene.scene = 99;
-  for (const Case& c : {Case{"--frames must be at least 1", noFrames},
+  for (const Case& c : {Case{"--frames must be a whole number from 1 to 100000, 0", noFrames},
                         Case{"--interval must be at least 1 ms", noInterval},
                         Case{"scene 99 not found", noScene}}) {
     try {

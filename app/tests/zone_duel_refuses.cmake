@@ -3,8 +3,9 @@
 # TOLVANE is the program.
 # One case per entry: the arguments separated by commas, "|", the reason.
 set(cases
-  "--frames,0|--frames must be at least 1"
-  "--interval,0|--interval must be at least 1 ms"
+  "--frames,0|--frames must be a whole number from 1 to 100000, 0"
+  "--frames,100001|--frames must be a whole number from 1 to 100000, 100001"
+  "--interval,0|--interval must be a whole number from 1 to 1000, 0"
   "--scene,99|scene 99 not found"
   "../editor_min|leaves the data folder")
 foreach(case IN LISTS cases)
@@ -20,7 +21,7 @@ foreach(case IN LISTS cases)
   if(NOT out STREQUAL "")
     message(FATAL_ERROR "'${args}' printed on standard output:\n${out}")
   endif()
-  if(NOT err MATCHES "^tolvane: [^\n]*${reason}[^\n]*\n$")
+  if(NOT err MATCHES "^tolvane: zone duel: [^\n]*${reason}[^\n]*\n$")
     message(FATAL_ERROR "'${args}' did not fail with one line naming '${reason}':\n${err}")
   endif()
 endforeach()

@@ -117,7 +117,11 @@ TEST(JsonReaderTest, ParseFileNamesTheFile) {
       std::filesystem::temp_directory_path() / ("json-reader-deep-" + std::to_string(getpid()) + ".json");
   std::ofstream(deep) << Nested(100000);
   const std::filesystem::path missing = deep.string() + ".missing";
-  for (const auto& [file, cause] : {std::pair{deep, JsonReader::TooDeepCause()}, std::pair{missing, std::string("cannot read")}}) {
+  // A folder opens as a stream and fails only when read.
+  const std::filesystem::path folder = deep.string() + ".folder";
+  std::filesystem::create_directories(folder);
+  for (const auto& [file, cause] : {std::pair{deep, JsonReader::TooDeepCause()}, std::pair{missing, std::string("cannot read")},
+                                    std::pair{folder, std::string("cannot read")}}) {
     try {
       JsonReader::ParseFile(file);
       ADD_FAILURE() << file << " read";
@@ -128,6 +132,7 @@ TEST(JsonReaderTest, ParseFileNamesTheFile) {
     }
   }
   std::filesystem::remove(deep);
+  std::filesystem::remove(folder);
 }
 
 TEST(JsonReaderTest, MemberReadsInPlace) {

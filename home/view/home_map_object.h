@@ -568,5 +568,7 @@ class HomeMapObject final : public MapObject,
 // The composition root's view loader: builds the template
 // PlayerHomeMap::PrefabPath in code under the map root (the camera layer,
 // the named children, this component) and gives the view; null without
-// a map root or when the type is not registered.
-PlayerHomeMap::ViewLoader MakeHomeMapObjectLoader();
+// a map root or when the type is not registered. With a `script` path the
+// view's object carries that map script in a LuaScript, as the template
+// does in the game, so the view's script hooks (OnShow, ...) are bound.
+PlayerHomeMap::ViewLoader MakeHomeMapObjectLoader(std::string script = {});
