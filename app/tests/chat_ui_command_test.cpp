@@ -39,7 +39,7 @@ TEST(ChatUiCommandTest, TheWindowGoesThroughItsTabsSendsAndTakesAPush) {
   EXPECT_TRUE(ChatUiStep(j, "open UI_Chat").contains("tree"));
 
   EXPECT_EQ(ChatUiStep(j, "tab Union")["window"]["opened"], "union_3_55");
-  EXPECT_EQ(ChatUiStep(j, "tab KVK")["window"]["placeholder"], "#910310041");
+  EXPECT_EQ(ChatUiStep(j, "tab KVK")["window"]["placeholder"], "The cross-server channel opens with the season");
   EXPECT_EQ(ChatUiStep(j, "tab Private")["window"]["opened"], "friend_4242_7");
   EXPECT_EQ(ChatUiStep(j, "tab Private")["window"]["name"], "Kai");
   EXPECT_EQ(ChatUiStep(j, "tab Friend")["window"]["panels"], nlohmann::json({"Friend"}));
