@@ -15,6 +15,8 @@
 #include "platform/engine/render/sorting_layers.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/transform.h"
+#include "platform/skeleton/skeleton_animation.h"
+#include "platform/skeleton/skeleton_data.h"
 #include "platform/snapshot/frame_snapshot.h"
 #include "platform/snapshot/snapshot_internal.h"
 
@@ -28,6 +30,7 @@ using Engine::Vector3;
 constexpr double kSceneMeshAlpha = 0.5;
 constexpr double kSceneNotchSize = 0.3;   // of the tile's edges
 constexpr double kSceneNotchShade = 0.55;
+constexpr double kSceneNotchMaxPixels = 400;
 
 // The pixel box a shape covers.
 struct SceneBounds {
@@ -52,7 +55,15 @@ const Engine::Mesh* SceneMeshOf(const Engine::Renderer& renderer) {
   return mesh != nullptr && mesh->GetTriangles().size() >= 3 ? mesh : nullptr;
 }
 
+// A skeleton's renderer: drawn as a figure, its pose having no triangles.
+const Platform::Skeleton::SkeletonAnimation* SceneSkeletonOf(const Engine::Renderer& renderer) {
+  if (dynamic_cast<const Engine::MeshRenderer*>(&renderer) == nullptr) return nullptr;
+  const auto skeleton = renderer.GetSceneObject().GetComponent<Platform::Skeleton::SkeletonAnimation>();
+  return skeleton && skeleton->IsVisible() && !skeleton->IsSkeletonDestroyed() ? skeleton.Get() : nullptr;
+}
+
 bool SceneHasShape(const Engine::Renderer& renderer) {
+  if (SceneSkeletonOf(renderer) != nullptr) return true;
   if (const auto* sprite = dynamic_cast<const Engine::SpriteRenderer*>(&renderer))
     return !sprite->GetSprite().empty();
   if (const auto* line = dynamic_cast<const Engine::LineRenderer*>(&renderer)) return line->PositionCount() >= 2;
@@ -118,9 +129,12 @@ void SceneDrawSprite(cairo_t* cr, const SnapshotMap& projection, const Engine::S
     return Engine::Vector2{static_cast<float>(v.x + (to.x - v.x) * kSceneNotchSize),
                            static_cast<float>(v.y + (to.y - v.y) * kSceneNotchSize)};
   };
-  ScenePolygon(cr, projection, t, {v, toward(a), toward(b)}, fx, fy);
-  SceneSource(cr, fill, kSceneNotchShade);
-  cairo_fill(cr);
+  // The notch shows flips on tiles; a backdrop wider than that has none.
+  if (bounds.x1 - bounds.x0 < kSceneNotchMaxPixels) {
+    ScenePolygon(cr, projection, t, {v, toward(a), toward(b)}, fx, fy);
+    SceneSource(cr, fill, kSceneNotchShade);
+    cairo_fill(cr);
+  }
   if (!bounds.Empty() && fill.a > 0.2f) {
     // A diamond's label keeps to its middle half.
     const double inset = tile.shape == SpriteTile::Shape::Diamond ? 0.25 : 0.05;
@@ -198,9 +212,30 @@ void SceneDrawLine(cairo_t* cr, const SnapshotMap& projection, const Engine::Lin
   cairo_pattern_destroy(blend);
 }
 
+// A figure standing on the skeleton's origin, 1.2 x 2 of its units, in
+// the colour of its data's name and labelled with it.
+void SceneDrawSkeleton(cairo_t* cr, const SnapshotMap& projection, const Engine::Renderer& renderer,
+                       const Platform::Skeleton::SkeletonAnimation& skeleton) {
+  const Engine::Transform& t = renderer.GetTransform();
+  const auto& data = skeleton.GetSkeletonDataAsset();
+  const std::string name = data != nullptr && !data->GetName().empty() ? data->GetName() : renderer.GetSceneObject().GetName();
+  SceneBounds bounds;
+  ScenePolygon(cr, projection, t, {{0.6f, 2}, {-0.6f, 2}, {-0.6f, 0}, {0.6f, 0}}, 1, 1, &bounds);
+  Color c = SnapshotNameColor(name);
+  c.a = 0.9f;
+  SceneSource(cr, c);
+  cairo_fill(cr);
+  if (!bounds.Empty())
+    SnapshotLabel(cr, bounds.x0, bounds.y0, bounds.x1 - bounds.x0, bounds.y1 - bounds.y0, name, c);
+}
+
 void SceneDrawItemOn(cairo_t* cr, const SnapshotMap& projection, const SceneDrawItem& item,
                      const SceneFrame& frame) {
   const Engine::Renderer& r = *item.renderer;
+  if (const auto* skeleton = SceneSkeletonOf(r)) {
+    SceneDrawSkeleton(cr, projection, r, *skeleton);
+    return;
+  }
   if (const auto* sprite = dynamic_cast<const Engine::SpriteRenderer*>(&r)) {
     SceneDrawSprite(cr, projection, *sprite, frame);
   } else if (const auto* line = dynamic_cast<const Engine::LineRenderer*>(&r)) {

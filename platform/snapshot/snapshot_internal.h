@@ -73,9 +73,6 @@ struct SnapshotMap {
 // false when the camera's orthographic size is not positive.
 bool SnapshotCameraMap(const Engine::Camera& camera, int32_t width, int32_t height, SnapshotMap& map);
 
-// FNV-1a: the same colour for a name on every run and build.
-Engine::Color SnapshotNameColor(std::string_view name);
-
 // Draws `name` centred in the pixel box, sized to it, dark over light
 // fills and light over dark ones; nothing in a box too small to read.
 void SnapshotLabel(cairo_t* cr, double x, double y, double width, double height, const std::string& name,

@@ -91,7 +91,10 @@ void WsImage(cairo_t* cr, const WsBox& box, const Engine::Graphic& graphic, floa
   WsPath(cr, fill);
   cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a * alpha);
   cairo_fill(cr);
-  if (!sprite.empty() && alpha * c.a > 0.2f) SnapshotLabel(cr, box.x, box.y, box.width, box.height, sprite, c, 18);
+  // The name along the bottom, clear of a label the image carries.
+  const double strip = std::min(box.height * 0.3, 22.0);
+  if (!sprite.empty() && alpha * c.a > 0.2f)
+    SnapshotLabel(cr, box.x, box.y + box.height - strip, box.width, strip, sprite, c, 18);
 }
 
 // A slider's fill: the part of "Fill Area" or "Fill" up to its value.
@@ -180,7 +183,7 @@ void SnapshotTopCanvases(const SceneObject& object, bool world, std::vector<cons
 
 void SnapshotLabel(cairo_t* cr, double x, double y, double width, double height, const std::string& name,
                    const Color& under, double maxPixels) {
-  const double px = std::min({maxPixels, height * 0.3, width / std::max<size_t>(4, name.size()) * 1.6});
+  const double px = std::min({maxPixels, height * 0.9, width / std::max<size_t>(4, name.size()) * 1.6});
   if (px < 7 || name.empty()) return;
   const double light = 0.3 * under.r + 0.59 * under.g + 0.11 * under.b;
   SnapshotTextStyle style;
