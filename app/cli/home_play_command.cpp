@@ -206,11 +206,12 @@ void HpPlay(Engine::Runtime& runtime, PlayerHomeMap& map, const TouchScript& scr
     r.log = log.Lines();
   }
   view->Delegate_VisibleBuildingLongPressUI = nullptr;
-  if (!options.png.empty() && options.pngEvery == 0) {
+  // The final picture, also when every N frames were pictured too.
+  if (!options.png.empty()) {
     const std::string why = WriteHomeShowPng(basic, options.png);
     if (why.empty())
       r.pngFrames.push_back(options.png);
-    else
+    else if (r.pngError.empty())
       r.pngError = options.png + ": " + why;
   }
   StopHomeViewLoop();

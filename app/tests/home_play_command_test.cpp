@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "app/tests/support/picture_checks.h"
+#include "base/tests/support/temp_dir.h"
 #include "tolvane_paths.h"
 
 namespace tolvane {
@@ -49,6 +51,28 @@ TEST(HomePlayCommandTest, TheDefaultScriptMovesABuildingOnTheServer) {
   std::string text;
   for (const std::string& line : log) text += line + "\n";
   EXPECT_EQ(text, HomePlayGolden(text));
+}
+
+// Regression: with --png-every the final picture named by --png was never
+// written. Both come now, and each shows the home's ground.
+TEST(HomePlayCommandTest, TheFinalPictureComesBesideTheEveryNFrameOnes) {
+  CommonLang::testing::TempDir dir;
+  HomePlayOptions options;
+  options.png = (dir.Path() / "home.png").string();
+  options.pngEvery = 40;
+  CommandOutput out(true);
+  ASSERT_EQ(RunHomePlayCommand(options, out), 0) << out.FailReason();
+  const auto frames = out.Json()["png_frames"].get<std::vector<std::string>>();
+  ASSERT_GE(frames.size(), 2u);
+  EXPECT_EQ(frames.back(), options.png);
+  EXPECT_NE(frames.front(), options.png);
+  std::vector<std::string> ground;
+  for (int n = 1; n <= 6; ++n) ground.push_back("HomeGround_" + std::to_string(n));
+  for (const std::string& file : {frames.front(), options.png}) {
+    const auto image = testing::ReadPicture(file);
+    EXPECT_GT(testing::PictureColours(image), 16u) << file;
+    EXPECT_GT(testing::NamesShare(image, ground), 0.3) << file;
+  }
 }
 
 TEST(HomePlayCommandTest, BadOptionsAreRefusedBeforeTheEntry) {

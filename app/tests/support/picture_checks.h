@@ -10,7 +10,9 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
+#include "platform/snapshot/scene_snapshot.h"
 #include "platform/snapshot/texture_snapshot.h"
 
 namespace tolvane::testing {
@@ -54,6 +56,19 @@ inline double BoxHolds(const Platform::Snapshot::SceneImage& image, int x, int y
 inline uint32_t Rgb(double r, double g, double b) {
   const auto c = [](double v) { return static_cast<uint32_t>(v * 255 + 0.5); };
   return c(r) << 16 | c(g) << 8 | c(b);
+}
+
+// 0xRRGGBB of the colour a sprite, mesh or skeleton of this name is drawn in.
+inline uint32_t NameRgb(const std::string& name) {
+  const auto c = Platform::Snapshot::SnapshotNameColor(name);
+  return Rgb(c.r, c.g, c.b);
+}
+
+// The share of the picture drawn in the colour of any of `names`.
+inline double NamesShare(const Platform::Snapshot::SceneImage& image, const std::vector<std::string>& names) {
+  double share = 0;
+  for (const std::string& name : names) share += BoxHolds(image, 0, 0, image.width, image.height, NameRgb(name), 3);
+  return share;
 }
 
 }  // namespace tolvane::testing
