@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/tests/support/picture_checks.h"
 #include "base/tests/support/temp_dir.h"
 
 namespace tolvane {
@@ -53,6 +54,16 @@ TEST(ChatUiCommandTest, TheWindowGoesThroughItsTabsSendsAndTakesAPush) {
 
   EXPECT_EQ(j["closed"], 1);
   EXPECT_TRUE(std::filesystem::exists(options.png));
+  // Regression: the title read as a language id and no message showed.
+  EXPECT_EQ(open["name"], "World");
+  const auto image = testing::ReadPicture(options.png);
+  EXPECT_GT(testing::PictureColours(image), 16u);
+  // Message bubbles fill the list, their dark texts in them; the sent
+  // line's mention in its colour.
+  const double bubbles = testing::BoxHolds(image, 0, 290, image.width, 1200, testing::Rgb(0.86, 0.9, 0.96));
+  EXPECT_GT(bubbles, 0.2);
+  EXPECT_GT(testing::BoxHolds(image, 0, 290, image.width, 1200, testing::Rgb(0.1, 0.1, 0.14), 30), 0.003);
+  EXPECT_GT(testing::BoxHolds(image, 0, 290, image.width, 1200, 0x008FFFu, 30), 0.0003);
 }
 
 }  // namespace
