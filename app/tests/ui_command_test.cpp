@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "app/tests/support/picture_checks.h"
 #include "app/tests/support/png_size.h"
 #include "base/tests/support/temp_dir.h"
 
@@ -73,6 +74,27 @@ TEST(UiCommandTest, SnapshotsAreWrittenPerStepAtTheScreenSize) {
     const std::string file = step["png"].get<std::string>();
     EXPECT_EQ(tolvane::testing::PngSize(file), (std::pair<uint32_t, uint32_t>{540, 1200})) << file;
   }
+}
+
+// Each step's picture shows its forms: the notice on top of the mask
+// holds its colour over its rectangle; no picture is one colour.
+TEST(UiCommandTest, EachPictureShowsItsForms) {
+  CommonLang::testing::TempDir folder;
+  tolvane::UiCommandOptions options;
+  options.pngFolder = folder.Path() / "shots";
+  tolvane::CommandOutput out(true);
+  ASSERT_EQ(tolvane::RunUiCommand(options, out), 0);
+  bool notice = false;
+  for (const auto& step : out.Json()["steps"]) {
+    const auto image = tolvane::testing::ReadPicture(step["png"].get<std::string>());
+    EXPECT_GT(tolvane::testing::PictureColours(image), 2u) << step["name"];
+    if (step["opened"] == nlohmann::json::array({"UI_Notice"})) {
+      notice = true;
+      // 900 x 300 in the middle of the 1080 x 1920 screen.
+      EXPECT_GT(tolvane::testing::BoxHolds(image, 100, 820, 880, 280, tolvane::testing::Rgb(0.25, 0.3, 0.45)), 0.99);
+    }
+  }
+  EXPECT_TRUE(notice);
 }
 
 }  // namespace
