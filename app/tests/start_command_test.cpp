@@ -119,6 +119,12 @@ TEST_F(StartCommandTest, TheStartsPicturesShowTheirScreensAsLaidOut) {
   EXPECT_GT(testing::BoxHolds(consent, 130, 1096, 820, 34, ink, 40), 0.01);  // first line
   EXPECT_GT(testing::BoxHolds(consent, 130, 1170, 820, 34, ink, 40), 0.01);  // last line
   EXPECT_EQ(testing::BoxHolds(consent, 130, 1304, 820, 14, ink, 20), 0);    // nothing under the box
+  // The text's box spans 1000 to 1300 from the top: three lines (printed
+  // link tags make four), none cut by the box's edges.
+  const auto lines = testing::InkBands(consent, 130, 1000, 820, 300, ink, 40);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_GT(lines.front().first, 1000);
+  EXPECT_LT(lines.back().second, 1299);
   EXPECT_GT(testing::BoxHolds(consent, 100, 880, 880, 90, testing::Rgb(0.55, 0.36, 0.2)), 0.6);  // the title bar
 
   const auto loading = testing::ReadPicture(screenWith("TopLayer/PanelLoading"));

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/snapshot/scene_snapshot.h"
@@ -50,6 +51,22 @@ inline double BoxHolds(const Platform::Snapshot::SceneImage& image, int x, int y
       near += close ? 1 : 0;
     }
   return inside == 0 ? 0 : static_cast<double>(near) / inside;
+}
+
+// The bands of rows of the box that hold the colour (lines of a text), each
+// as its first and last row; rows with fewer than `least` such pixels are
+// empty.
+inline std::vector<std::pair<int, int>> InkBands(const Platform::Snapshot::SceneImage& image, int x, int y, int w,
+                                                 int h, uint32_t rgb, int slack = 10, int least = 2) {
+  std::vector<std::pair<int, int>> bands;
+  bool inBand = false;
+  for (int py = y; py < y + h; ++py) {
+    const bool ink = BoxHolds(image, x, py, w, 1, rgb, slack) * w >= least;
+    if (ink && !inBand) bands.emplace_back(py, py);
+    if (ink) bands.back().second = py;
+    inBand = ink;
+  }
+  return bands;
 }
 
 // 0xRRGGBB of a colour given in 0..1 channels, rounded as cairo stores it.
