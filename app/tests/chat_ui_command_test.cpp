@@ -64,6 +64,16 @@ TEST(ChatUiCommandTest, TheWindowGoesThroughItsTabsSendsAndTakesAPush) {
   EXPECT_GT(bubbles, 0.2);
   EXPECT_GT(testing::BoxHolds(image, 0, 290, image.width, 1200, testing::Rgb(0.1, 0.1, 0.14), 30), 0.003);
   EXPECT_GT(testing::BoxHolds(image, 0, 290, image.width, 1200, 0x008FFFu, 30), 0.0003);
+  // The senders' names show above their bubbles, not under them.
+  EXPECT_GT(testing::BoxHolds(image, 0, 290, image.width, 1200, testing::Rgb(0.62, 0.8, 1), 20), 0.001);
+  // The title reads at its size in the top bar (one line of capitals'
+  // height, not a small mark in a corner), and each tab shows its name.
+  const uint32_t white = testing::Rgb(1, 1, 1);
+  const auto title = testing::InkBands(image, 240, 20, 600, 80, white, 40);
+  ASSERT_EQ(title.size(), 1u);
+  EXPECT_GE(title[0].second - title[0].first, 25);
+  for (const int x : {165, 335, 505, 675, 845})
+    EXPECT_GT(testing::BoxHolds(image, x, 1790, 150, 120, white, 40), 0.02) << "the tab at " << x;
 }
 
 }  // namespace
