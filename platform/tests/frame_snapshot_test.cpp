@@ -155,12 +155,11 @@ TEST_F(FrameSnapshotTest, AnImageWithASpriteTakesTheNamesColourAndShowsTheName) 
   const SceneImage image = Draw();
   const uint32_t corner = image.At(2, 2);
   EXPECT_FALSE(Near(corner, {1, 1, 1, 1}));  // not a white box
-  EXPECT_EQ(Count(image, 0, 90, 200, 8, Color{Rgb(corner).r / 255.0f, Rgb(corner).g / 255.0f,
-                                             Rgb(corner).b / 255.0f, 1}),
-            200 * 8);
-  EXPECT_LT(Count(image, 40, 30, 120, 40, Color{Rgb(corner).r / 255.0f, Rgb(corner).g / 255.0f,
-                                                Rgb(corner).b / 255.0f, 1}),
-            120 * 40);  // the label's letters
+  const Color fill{Rgb(corner).r / 255.0f, Rgb(corner).g / 255.0f, Rgb(corner).b / 255.0f, 1};
+  // The name runs along the bottom (its 22 rows; boxes count from the
+  // bottom), clear of the middle, where a label the image carries sits.
+  EXPECT_EQ(Count(image, 0, 24, 200, 76, fill), 200 * 76);
+  EXPECT_LT(Count(image, 0, 0, 200, 22, fill), 200 * 22);  // the name's letters
 }
 
 TEST(FrameSnapshotSceneTest, AWorldSpaceBarIsDrawnThroughTheCameraOverTheSprites) {
