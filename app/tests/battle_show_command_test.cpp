@@ -169,6 +169,17 @@ TEST(BattleShowCommandTest, ThePicturesShowUnitsBarsWordsAndTheDisplay) {
   const int w = battle.width, h = battle.height;
   // The backdrop: a corner of the screen holds the scene sprite's colour.
   EXPECT_GT(testing::BoxHolds(battle, 0, h - 200, 200, 200, testing::NameRgb("Person_Stage_Bg_04")), 0.9);
+  // The units stand as figures in their skeleton data's colours, drawn at
+  // 0.9 over the backdrop.
+  const auto figure = [&battle](const std::string& data) {
+    const uint32_t top = testing::NameRgb(data), under = testing::NameRgb("Person_Stage_Bg_04");
+    uint32_t rgb = 0;
+    for (int shift : {16, 8, 0})
+      rgb |= static_cast<uint32_t>((top >> shift & 255) * 0.9 + (under >> shift & 255) * 0.1 + 0.5) << shift;
+    return testing::BoxHolds(battle, 0, 0, battle.width, battle.height, rgb, 3);
+  };
+  for (const char* data : {"archer_SkeletonData", "guardian_SkeletonData", "swordsman_SkeletonData"})
+    EXPECT_GT(figure(data), 0.001) << data;
   // Ten bars (green for one side, red for the other) and a word.
   EXPECT_GT(testing::BoxHolds(battle, 0, 0, w, h, testing::NameRgb("Battle_Down_Img_HpGreen")), 0.002);
   EXPECT_GT(testing::BoxHolds(battle, 0, 0, w, h, testing::NameRgb("Battle_Down_Img_HpRed")), 0.002);

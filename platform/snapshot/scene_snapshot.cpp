@@ -213,20 +213,24 @@ void SceneDrawLine(cairo_t* cr, const SnapshotMap& projection, const Engine::Lin
 }
 
 // A figure standing on the skeleton's origin, 1.2 x 2 of its units, in
-// the colour of its data's name and labelled with it.
+// the colour of its data's name, labelled across its head with its
+// object's name (the unit's, as a tree lists it; else the data's). The
+// label may be wider than the figure: a small unit's name still reads.
 void SceneDrawSkeleton(cairo_t* cr, const SnapshotMap& projection, const Engine::Renderer& renderer,
                        const Platform::Skeleton::SkeletonAnimation& skeleton) {
   const Engine::Transform& t = renderer.GetTransform();
   const auto& data = skeleton.GetSkeletonDataAsset();
-  const std::string name = data != nullptr && !data->GetName().empty() ? data->GetName() : renderer.GetSceneObject().GetName();
+  const std::string& objectName = renderer.GetSceneObject().GetName();
+  const std::string dataName = data != nullptr && !data->GetName().empty() ? data->GetName() : objectName;
   SceneBounds bounds;
   ScenePolygon(cr, projection, t, {{0.6f, 2}, {-0.6f, 2}, {-0.6f, 0}, {0.6f, 0}}, 1, 1, &bounds);
-  Color c = SnapshotNameColor(name);
+  Color c = SnapshotNameColor(dataName);
   c.a = 0.9f;
   SceneSource(cr, c);
   cairo_fill(cr);
-  if (!bounds.Empty())
-    SnapshotLabel(cr, bounds.x0, bounds.y0, bounds.x1 - bounds.x0, bounds.y1 - bounds.y0, name, c);
+  if (bounds.Empty()) return;
+  const double w = bounds.x1 - bounds.x0, h = bounds.y1 - bounds.y0;
+  SnapshotLabel(cr, bounds.x0 - w * 0.75, bounds.y0, w * 2.5, h / 3, objectName.empty() ? dataName : objectName, c);
 }
 
 void SceneDrawItemOn(cairo_t* cr, const SnapshotMap& projection, const SceneDrawItem& item,
