@@ -74,7 +74,8 @@ struct SnapshotMap {
 bool SnapshotCameraMap(const Engine::Camera& camera, int32_t width, int32_t height, SnapshotMap& map);
 
 // Draws `name` centred in the pixel box, sized to it, dark over light
-// fills and light over dark ones; nothing in a box too small to read.
+// fills and light over dark ones; a path too long to read whole by its
+// last part; nothing in a box too small to read.
 void SnapshotLabel(cairo_t* cr, double x, double y, double width, double height, const std::string& name,
                    const Engine::Color& under, double maxPixels = 28);
 

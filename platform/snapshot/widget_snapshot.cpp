@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/render/canvas.h"
@@ -183,15 +184,25 @@ void SnapshotTopCanvases(const SceneObject& object, bool world, std::vector<cons
 
 void SnapshotLabel(cairo_t* cr, double x, double y, double width, double height, const std::string& name,
                    const Color& under, double maxPixels) {
-  const double px = std::min({maxPixels, height * 0.9, width / std::max<size_t>(4, name.size()) * 1.6});
-  if (px < 7 || name.empty()) return;
+  const auto sized = [&](std::string_view text) {
+    return std::min({maxPixels, height * 0.9, width / std::max<size_t>(4, text.size()) * 1.6});
+  };
+  std::string_view text = name;
+  double px = sized(text);
+  // A long path reads better as its last part than as a line too small to
+  // read: "HomeBuildingAtlas/Building_201" in a small box is "Building_201".
+  if (const size_t slash = name.rfind('/'); px < 12 && slash != std::string::npos && slash + 1 < name.size()) {
+    text = std::string_view(name).substr(slash + 1);
+    px = sized(text);
+  }
+  if (px < 7 || text.empty()) return;
   const double light = 0.3 * under.r + 0.59 * under.g + 0.11 * under.b;
   SnapshotTextStyle style;
   style.color = light > 0.5 ? Color{0.05f, 0.05f, 0.08f, 0.75f} : Color{1, 1, 1, 0.85f};
   style.size = static_cast<float>(px);
   style.alignment = Engine::TextAnchor::MiddleCenter;
   style.wrap = false;
-  DrawSnapshotText(cr, {x, y, width, height, 1}, name, style);
+  DrawSnapshotText(cr, {x, y, width, height, 1}, text, style);
 }
 
 bool WriteWidgetPng(const SceneObject& root, const SnapshotFrame& frame, const std::filesystem::path& file,

@@ -149,6 +149,17 @@ TEST_F(FrameSnapshotTest, AScrollViewShowsItsContentThroughItsViewportOnly) {
   EXPECT_EQ(Count(image, 0, 0, 200, 50, {0, 0, 1, 1}), 0);
 }
 
+// A sprite's path too long for its box is written by its last part, not
+// dropped as too small to read.
+TEST_F(FrameSnapshotTest, ALongSpritePathInASmallImageShowsItsLastPart) {
+  const auto icon = Box("Icon", *mCanvas, 0, 0, 120, 40);
+  icon->AddComponent<Image>()->SetSprite("AVeryLongAtlasFolderName/btn_close");
+  const SceneImage image = Draw();
+  const uint32_t corner = image.At(2, image.height - 38);
+  const Color fill{Rgb(corner).r / 255.0f, Rgb(corner).g / 255.0f, Rgb(corner).b / 255.0f, 1};
+  EXPECT_LT(Count(image, 0, 0, 120, 12, fill), 120 * 12);  // letters in the bottom strip
+}
+
 TEST_F(FrameSnapshotTest, AnImageWithASpriteTakesTheNamesColourAndShowsTheName) {
   const auto icon = Box("Icon", *mCanvas, 0, 0, 200, 100);
   icon->AddComponent<Image>()->SetSprite("hp_green");
