@@ -130,6 +130,8 @@ TEST_F(StartCommandTest, TheStartsPicturesShowTheirScreensAsLaidOut) {
   const auto loading = testing::ReadPicture(screenWith("TopLayer/PanelLoading"));
   EXPECT_LT(testing::BoxHolds(loading, 90, 1962, 900, 36, testing::Rgb(0.3, 0.62, 0.35)), 0.3);
   EXPECT_GT(testing::BoxHolds(loading, 90, 2005, 900, 50, testing::Rgb(1, 1, 1), 40), 0.01);  // its text
+  // The logo, a shape with no art, reads its name (80 to 320 from the top).
+  EXPECT_GT(testing::BoxHolds(loading, 240, 80, 600, 240, testing::Rgb(0.16, 0.11, 0.05), 30), 0.05);
 
   // The panel keeps to the safe area (86 pixels up): the list's viewport
   // spans 472 to 1834 from the top, the Start button 1994 to 2134.
