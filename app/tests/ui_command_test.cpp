@@ -84,16 +84,23 @@ TEST(UiCommandTest, EachPictureShowsItsForms) {
   options.pngFolder = folder.Path() / "shots";
   tolvane::CommandOutput out(true);
   ASSERT_EQ(tolvane::RunUiCommand(options, out), 0);
-  bool notice = false;
+  bool main = false, notice = false;
   for (const auto& step : out.Json()["steps"]) {
     const auto image = tolvane::testing::ReadPicture(step["png"].get<std::string>());
     EXPECT_GT(tolvane::testing::PictureColours(image), 2u) << step["name"];
+    if (step["opened"] == nlohmann::json::array({"UI_MainPanel"})) {
+      main = true;
+      // Its ground fills the screen, its title reads at the top.
+      EXPECT_GT(tolvane::testing::BoxHolds(image, 0, 600, 1080, 600, tolvane::testing::Rgb(0.2, 0.3, 0.27)), 0.99);
+      EXPECT_GT(tolvane::testing::BoxHolds(image, 0, 40, 1080, 120, tolvane::testing::Rgb(1, 1, 1), 40), 0.01);
+    }
     if (step["opened"] == nlohmann::json::array({"UI_Notice"})) {
       notice = true;
       // 900 x 300 in the middle of the 1080 x 1920 screen.
       EXPECT_GT(tolvane::testing::BoxHolds(image, 100, 820, 880, 280, tolvane::testing::Rgb(0.25, 0.3, 0.45)), 0.99);
     }
   }
+  EXPECT_TRUE(main);
   EXPECT_TRUE(notice);
 }
 
