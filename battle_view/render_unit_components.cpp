@@ -35,6 +35,9 @@ Platform::Engine::ObjectDescription Node(std::string name, const char* component
 std::shared_ptr<const Platform::Engine::ObjectDescription> UnitTemplate() {
   Platform::Engine::ObjectDescription root = Node("MapRenderUnit");
   Platform::Engine::ObjectDescription panel = Node("PanelUI", "Canvas");
+  // A world-space canvas: its bar's 144 units are a fifth of a unit's
+  // width in the battle's world, as the unit prefab scales it.
+  panel.scale = {0.0015f, 0.0015f, 0.0015f};
   panel.children.push_back(UnitHPSPDescription());
   panel.children.push_back(Node("FloatText"));
   root.children.push_back(std::move(panel));

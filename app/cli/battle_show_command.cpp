@@ -57,8 +57,9 @@
 #include "platform/lua/lua_type_registry.h"
 #include "platform/skeleton/animation_state.h"
 #include "platform/skeleton/skeleton_animation.h"
+#include "platform/engine/render/renderer.h"
+#include "platform/snapshot/frame_snapshot.h"
 #include "platform/snapshot/scene_snapshot.h"
-#include "platform/snapshot/widget_snapshot.h"
 #include "resources/game_used_res_comp.h"
 #include "resources/resource_manager.h"
 #include "tolvane_paths.h"
@@ -83,6 +84,8 @@ constexpr float kShowFrame = 1.0f / 30;
 constexpr int32_t kShowFrameCap = 30 * 150;
 // Frames the result screen is given to open and run its script.
 constexpr int32_t kResultFrames = 60;
+// Frames after the first damage word before the "units" point.
+constexpr int64_t kShowWordFrames = 3;
 
 fs::path ShowScripts() { return fs::path(TOLVANE_TESTDATA) / "battle" / "show"; }
 
@@ -135,6 +138,12 @@ class ShowWorld {
         "Prefabs/Battle/MapBattleObject",
         std::make_shared<const Engine::ObjectDescription>(
             Engine::ParseObjectTemplate(ReadDemoFile(ShowScripts() / "MapBattleObject.json"))));
+    // The display and the result screen as the demo lays them out.
+    for (const char* form : {"UI_BattleMain", "UI_BattleResult"})
+      ResourceManager::SetCodeTemplate(
+          std::string("Prefabs/UI/Battle/") + form,
+          std::make_shared<const Engine::ObjectDescription>(
+              Engine::ParseObjectTemplate(ReadDemoFile(ShowScripts() / (std::string(form) + ".json")))));
     Engine::BuildObjects(runtime, Engine::ParseSceneDescription(ReadDemoFile(fs::path(TOLVANE_TESTDATA) / "ui" /
                                                                            "scene_min.json")));
     uiRoot = runtime.FindObject("UIRoot");
@@ -323,6 +332,11 @@ UI_BattleMain* HudOf(BaseBattleObject& view) {
 
 }  // namespace
 
+Platform::Snapshot::SpriteTile BattleSnapshotTile(const Engine::SpriteRenderer& sprite) {
+  if (sprite.GetSceneObject().GetName() == "Scene") return {Platform::Snapshot::SpriteTile::Shape::Quad, 10.8f, 19.2f};
+  return {};
+}
+
 int32_t RunBattleShowCommand(const BattleShowOptions& options, CommandOutput& out) {
   const fs::path folder = BattleDataFolder(options.data);
   const fs::path taskFile = options.task.empty() ? DefaultTask() : fs::path(options.task);
@@ -364,6 +378,7 @@ int32_t RunBattleShowCommand(const BattleShowOptions& options, CommandOutput& ou
     BattleControl& control = *host->StartedBattles().back();
 
     int64_t frame = 0;
+    int64_t firstWord = -1;
     bool pictured = false;
     nlohmann::json trees = nlohmann::json::object();
     auto picture = [&](const std::string& point, BaseBattleObject* view) {
@@ -385,23 +400,27 @@ int32_t RunBattleShowCommand(const BattleShowOptions& options, CommandOutput& ou
         }
       }
       if (!pictures.On()) return;
-      const fs::path battleFile = pictures.Next(point + " battle");
-      std::string why;
+      // The battle as its camera sees it (units, bars, words), then the
+      // same with the display and the forms over it.
       Engine::Camera* camera = BattleMain::BattleCameraComp.Get();
-      if (camera == nullptr || scene == nullptr ||
-          !Platform::Snapshot::WriteScenePng(*scene, *camera, Platform::Snapshot::SceneFrame{}, battleFile, &why)) {
-        pictures.Drop();
-        ++failures;
-        out.Fail("the battle picture was not written (" + why + "), " + battleFile.string());
-      }
-      const fs::path uiFile = pictures.Next(point + " display");
-      Platform::Snapshot::SnapshotFrame uiFrame;
-      const Engine::SceneObject* uiObject =
-          view != nullptr && view->UIRootTrans ? &view->UIRootTrans->GetSceneObject() : world.uiRoot.Get();
-      if (uiObject == nullptr || !Platform::Snapshot::WriteWidgetPng(*uiObject, uiFrame, uiFile, &why)) {
-        pictures.Drop();
-        ++failures;
-        out.Fail("the display picture was not written (" + why + "), " + uiFile.string());
+      Platform::Snapshot::FramePicture battlePicture;
+      battlePicture.width = Engine::Screen::Width();
+      battlePicture.height = Engine::Screen::Height();
+      if (camera != nullptr && scene != nullptr) battlePicture.scenes.push_back({scene, camera, BattleSnapshotTile});
+      Platform::Snapshot::FramePicture displayPicture = battlePicture;
+      if (view != nullptr && view->UIRootTrans)
+        displayPicture.uis.push_back({&view->UIRootTrans->GetSceneObject(), {0, 0, 1, 1}});
+      if (world.uiRoot) displayPicture.uis.push_back({world.uiRoot.Get(), {0, 0, 1, 1}});
+      for (const auto& [what, picture] : {std::pair<const char*, const Platform::Snapshot::FramePicture*>{"battle", &battlePicture},
+                                          {"display", &displayPicture}}) {
+        const fs::path file = pictures.Next(point + " " + what);
+        std::string why;
+        if (picture->scenes.empty()) why = "the battle has no camera";
+        if (!why.empty() || !Platform::Snapshot::WriteFramePng(*picture, file, &why)) {
+          pictures.Drop();
+          ++failures;
+          out.Fail(fmt::format("the {} picture was not written ({}), {}", what, why, file.string()));
+        }
       }
     };
 
@@ -411,14 +430,19 @@ int32_t RunBattleShowCommand(const BattleShowOptions& options, CommandOutput& ou
       // Entering the shown battle (the battle screen's part) registers its
       // stepping.
       if (control.IsInitlized() && host->GetBattle(control.BattleID) == nullptr && !control.IsOver) control.StartPlay();
-      for (const auto& [kind, text] : world.ScriptLines()) trace.Event(frame, kind, text);
+      for (const auto& [kind, text] : world.ScriptLines()) {
+        trace.Event(frame, kind, text);
+        if (kind == "word" && firstWord < 0) firstWord = frame;
+      }
       BaseBattleObject* view = ViewOf(control);
       if (view == nullptr) continue;
       trace.Units(frame, *view);
       trace.Sounds(frame, world.runtime);
       trace.Effects(frame);
       if (UI_BattleMain* hud = HudOf(*view)) trace.Hud(frame, *hud);
-      if (!pictured && trace.UnitCount() >= static_cast<size_t>(task.home->UnitList->Count() + task.visits.front()->UnitList->Count())) {
+      // Every unit stands and the first damage word floats over its unit.
+      if (!pictured && firstWord >= 0 && frame >= firstWord + kShowWordFrames &&
+          trace.UnitCount() >= static_cast<size_t>(task.home->UnitList->Count() + task.visits.front()->UnitList->Count())) {
         pictured = true;
         picture("units", view);
       }

@@ -22,17 +22,30 @@
 // result screen; then the result and the battle's digest, which for a
 // battle that does not run to its time limit is the one `tolvane battle
 // verify` gives for the same task. --tree prints the battle scene's and
-// the UI's trees when every unit stands and at the result; --png writes
-// those two points into the folder DIR ("01-units-battle.png",
-// "02-units-display.png", then the same at the result; picture_folder.h).
-// No server.
+// the UI's trees when every unit stands and the first damage word shows
+// (the point "units") and at the result; --png writes those two points
+// into the folder DIR ("01-units-battle.png" the battle: units, bars and
+// words; "02-units-display.png" the display: the battle with the head-up
+// display and the forms over it; then the same at the result, with its
+// screen; picture_folder.h). The demo's display and result screen are
+// laid out by their templates in testdata/battle/show. No server.
 
 #include <cstdint>
 #include <string>
 
 #include "app/cli/command_output.h"
+#include "platform/snapshot/scene_snapshot.h"
+
+namespace Platform::Engine {
+class SpriteRenderer;
+}
 
 namespace tolvane {
+
+// A battle view's sprite as a snapshot draws it: the view's background
+// ("Scene") as the picture the game gives it, 10.8 x 19.2 units that fill
+// the battle camera; every other sprite a unit square.
+Platform::Snapshot::SpriteTile BattleSnapshotTile(const Platform::Engine::SpriteRenderer& sprite);
 
 struct BattleShowOptions {
   int64_t seed = 7;

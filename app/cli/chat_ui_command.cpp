@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -30,13 +31,16 @@
 #include "chat/client/open_channel.h"
 #include "chat/ui/chat_child_path.h"
 #include "chat/ui/chat_ui_templates.h"
+#include "chat/ui/item_chat_msg.h"
 #include "chat/ui/panel_chat_message.h"
 #include "chat/ui/ui_chat.h"
 #include "config/config_main.h"
 #include "config/config_params.h"
 #include "config/config_tools.h"
 #include "config/constant_config.h"
+#include "config/lang_text.h"
 #include "frame/game_event_manager.h"
+#include "game_utils/c_vector.h"
 #include "im/core/im_event_manager.h"
 #include "im/core/im_sdk_center.h"
 #include "im/core/im_user_entity.h"
@@ -47,6 +51,7 @@
 #include "platform/engine/pointer_events.h"
 #include "platform/engine/render/selectable.h"
 #include "platform/engine/render/text.h"
+#include "platform/engine/rect_transform.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/scene_object.h"
 #include "platform/snapshot/widget_snapshot.h"
@@ -79,6 +84,25 @@ void ChatUiReadyData(const ChatScenarioServer& scenario, const std::string& host
   ConfigMain::constant->ChatMainSlideDistance = 50;
   ConfigMain::constant->ChatMainSlideTime = 250;
   ConfigMain::constant->MessageMaxCharacters = 200;
+  // The rows' heights, as the game's chat script measures them: the text
+  // on the panel's measuring label, under the sender's name.
+  Panel_ChatMessage::HandlerGetChatMsgItemSizeDelta = [](const Ref<Message>& message, Panel_ChatMessage* panel) {
+    float text = 40;
+    if (message != nullptr && message->messageType == Message::TYPE_SYSTEM) return CommonLang::New<CVector2>(1000.0f, 100.0f);
+    if (LangText* probe = panel != nullptr ? panel->TempInputText() : nullptr; probe != nullptr && message != nullptr) {
+      probe->SetText(ChatUiText(message->sessionContent()));
+      text = std::max(text, probe->GetPreferredHeight());
+    }
+    return CommonLang::New<CVector2>(1000.0f, std::max(150.0f, text + 110));
+  };
+  // And lays a row out by its kind: a system line or a text bubble.
+  Item_ChatMsg::HandlerViewMessage = [](const Ref<Message>& message, Item_ChatMsg* item) {
+    if (message == nullptr || item == nullptr) return;
+    if (message->messageType == Message::TYPE_SYSTEM)
+      item->RefreshSystemMsg(message, 1000, 100);
+    else
+      item->RefreshTextMsg(message, 755, 93);
+  };
 }
 
 class ChatUiRun {
@@ -209,6 +233,8 @@ struct ChatUiRestore {
     IMSDKCenter::Destroy();
     IMSDKCenter::RegistIMEvent(nullptr);
     ConfigTools::GetLanguageValue = nullptr;
+    Panel_ChatMessage::HandlerGetChatMsgItemSizeDelta = nullptr;
+    Item_ChatMsg::HandlerViewMessage = nullptr;
   }
 };
 

@@ -109,6 +109,12 @@ class HsFrame {
     MapPort::Get()->MapMainStaticAwake();
 
     ResourceManager::SetLocalFolder(HsFolder("app"));
+    // The shared-resource registry the map's atlases load through, as the
+    // game's root holds it: without one every ground sprite is empty.
+    if (GameUsedResComp::Current() == nullptr) {
+      mResources = mRuntime.CreateObject("MapResMain");
+      mResources->AddComponent<GameUsedResComp>()->SetResourceType(Resource::ResourceType::Editor);
+    }
     bool loaded = false;
     mConfig = mRuntime.CreateObject("ConfigMain");
     mConfig->AddComponent<ConfigMain>()->StartGameLoading([&loaded] { loaded = true; });
@@ -139,6 +145,10 @@ class HsFrame {
       mRuntime.DestroyImmediate(&top->GetSceneObject());
     }
     if (mConfig) mRuntime.DestroyImmediate(mConfig.Get());
+    if (mResources) {
+      mRuntime.DestroyImmediate(mResources.Get());
+      GameUsedResComp::ResetForTests();
+    }
     MapMainSlots::Reset();
     ClientEffectResPool::ClearReadyPool();
     ClientEffectResPool::SetShared(nullptr);
@@ -169,6 +179,7 @@ class HsFrame {
   CommonLang::Ref<ConstantConfig> mConstant;
   Engine::Handle<Engine::SceneObject> mConfig;
   Engine::Handle<Engine::SceneObject> mEffects;
+  Engine::Handle<Engine::SceneObject> mResources;
 };
 
 struct HsBuilding {

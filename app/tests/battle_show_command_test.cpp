@@ -9,7 +9,9 @@
 #include <set>
 #include <string>
 
+#include "app/tests/support/picture_checks.h"
 #include "base/tests/support/temp_dir.h"
+#include "platform/snapshot/scene_snapshot.h"
 #include "tolvane_paths.h"
 
 namespace tolvane {
@@ -145,6 +147,48 @@ TEST(BattleShowCommandTest, TreesAndPicturesAtTheTwoPoints) {
   ASSERT_TRUE(j["trees"].contains("units"));
   EXPECT_EQ(j["trees"]["units"]["battle"]["name"], "GameBattle");
   EXPECT_EQ(j["trees"]["result"]["ui"]["name"], "UIRoot");
+}
+
+// Regression: the battle pictures were a dark screen with one square and
+// pure white displays. They differ from each other; the battle shows its
+// backdrop filling the camera, the units' HP bars and a damage word; the
+// display lays the head-up display's buttons where its template puts them.
+TEST(BattleShowCommandTest, ThePicturesShowUnitsBarsWordsAndTheDisplay) {
+  CommonLang::testing::TempDir dir;
+  BattleShowOptions options;
+  options.png = (dir.Path() / "pictures").string();
+  const nlohmann::json j = Show(options);
+  ASSERT_EQ(j["pictures"].size(), 4u);
+  std::vector<Platform::Snapshot::SceneImage> images;
+  for (const auto& png : j["pictures"]) images.push_back(testing::ReadPicture(png.get<std::string>()));
+  for (size_t a = 0; a < images.size(); ++a) {
+    EXPECT_GT(testing::PictureColours(images[a]), 16u) << a;
+    for (size_t b = a + 1; b < images.size(); ++b) EXPECT_NE(images[a].pixels, images[b].pixels) << a << " " << b;
+  }
+  const auto& battle = images[0];
+  const int w = battle.width, h = battle.height;
+  // The backdrop: a corner of the screen holds the scene sprite's colour.
+  EXPECT_GT(testing::BoxHolds(battle, 0, h - 200, 200, 200, testing::NameRgb("Person_Stage_Bg_04")), 0.9);
+  // The units stand as figures in their skeleton data's colours, drawn at
+  // 0.9 over the backdrop.
+  const auto figure = [&battle](const std::string& data) {
+    const uint32_t top = testing::NameRgb(data), under = testing::NameRgb("Person_Stage_Bg_04");
+    uint32_t rgb = 0;
+    for (int shift : {16, 8, 0})
+      rgb |= static_cast<uint32_t>((top >> shift & 255) * 0.9 + (under >> shift & 255) * 0.1 + 0.5) << shift;
+    return testing::BoxHolds(battle, 0, 0, battle.width, battle.height, rgb, 3);
+  };
+  for (const char* data : {"archer_SkeletonData", "guardian_SkeletonData", "swordsman_SkeletonData"})
+    EXPECT_GT(figure(data), 0.001) << data;
+  // Ten bars (green for one side, red for the other) and a word.
+  EXPECT_GT(testing::BoxHolds(battle, 0, 0, w, h, testing::NameRgb("Battle_Down_Img_HpGreen")), 0.002);
+  EXPECT_GT(testing::BoxHolds(battle, 0, 0, w, h, testing::NameRgb("Battle_Down_Img_HpRed")), 0.002);
+  EXPECT_GT(testing::BoxHolds(battle, 0, 0, w, h, testing::Rgb(1, 0.32, 0.22)), 0.001);
+  // The display: the speed button at the lower right, the pause button at
+  // the upper left.
+  const auto& display = images[1];
+  EXPECT_GT(testing::BoxHolds(display, w - 205, h - 165, 30, 30, testing::NameRgb("BattleUI/btn_speed")), 0.95);
+  EXPECT_GT(testing::BoxHolds(display, 35, 155, 30, 30, testing::NameRgb("BattleUI/btn_pause")), 0.95);
 }
 
 TEST(BattleShowCommandTest, AMissingTaskFileIsAClearError) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/tests/support/picture_checks.h"
 #include "base/tests/support/temp_dir.h"
 
 namespace tolvane {
@@ -39,7 +40,7 @@ TEST(ChatUiCommandTest, TheWindowGoesThroughItsTabsSendsAndTakesAPush) {
   EXPECT_TRUE(ChatUiStep(j, "open UI_Chat").contains("tree"));
 
   EXPECT_EQ(ChatUiStep(j, "tab Union")["window"]["opened"], "union_3_55");
-  EXPECT_EQ(ChatUiStep(j, "tab KVK")["window"]["placeholder"], "#910310041");
+  EXPECT_EQ(ChatUiStep(j, "tab KVK")["window"]["placeholder"], "The cross-server channel opens with the season");
   EXPECT_EQ(ChatUiStep(j, "tab Private")["window"]["opened"], "friend_4242_7");
   EXPECT_EQ(ChatUiStep(j, "tab Private")["window"]["name"], "Kai");
   EXPECT_EQ(ChatUiStep(j, "tab Friend")["window"]["panels"], nlohmann::json({"Friend"}));
@@ -54,6 +55,26 @@ TEST(ChatUiCommandTest, TheWindowGoesThroughItsTabsSendsAndTakesAPush) {
   EXPECT_EQ(j["closed"], 1);
   EXPECT_EQ(j["pictures"], nlohmann::json({(dir.Path() / "pictures" / "01-chat-window.png").string()}));
   EXPECT_TRUE(std::filesystem::exists(dir.Path() / "pictures" / "01-chat-window.png"));
+  // Regression: the title read as a language id and no message showed.
+  EXPECT_EQ(open["name"], "World");
+  const auto image = testing::ReadPicture((dir.Path() / "pictures" / "01-chat-window.png").string());
+  EXPECT_GT(testing::PictureColours(image), 16u);
+  // Message bubbles fill the list, their dark texts in them; the sent
+  // line's mention in its colour.
+  const double bubbles = testing::BoxHolds(image, 0, 290, image.width, 1200, testing::Rgb(0.86, 0.9, 0.96));
+  EXPECT_GT(bubbles, 0.2);
+  EXPECT_GT(testing::BoxHolds(image, 0, 290, image.width, 1200, testing::Rgb(0.1, 0.1, 0.14), 30), 0.003);
+  EXPECT_GT(testing::BoxHolds(image, 0, 290, image.width, 1200, 0x008FFFu, 30), 0.0003);
+  // The senders' names show above their bubbles, not under them.
+  EXPECT_GT(testing::BoxHolds(image, 0, 290, image.width, 1200, testing::Rgb(0.62, 0.8, 1), 20), 0.001);
+  // The title reads at its size in the top bar (one line of capitals'
+  // height, not a small mark in a corner), and each tab shows its name.
+  const uint32_t white = testing::Rgb(1, 1, 1);
+  const auto title = testing::InkBands(image, 240, 20, 600, 80, white, 40);
+  ASSERT_EQ(title.size(), 1u);
+  EXPECT_GE(title[0].second - title[0].first, 25);
+  for (const int x : {165, 335, 505, 675, 845})
+    EXPECT_GT(testing::BoxHolds(image, x, 1790, 150, 120, white, 40), 0.02) << "the tab at " << x;
 }
 
 }  // namespace

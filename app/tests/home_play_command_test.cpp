@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/tests/support/picture_checks.h"
 #include "base/tests/support/temp_dir.h"
 #include "tolvane_paths.h"
 
@@ -69,6 +70,14 @@ TEST(HomePlayCommandTest, PicturesEveryNFramesEndWithTheLastOne) {
   EXPECT_EQ(std::filesystem::path(pictures.back()).filename(),
             fmt::format("{:02}-end.png", pictures.size()));
   for (const std::string& file : pictures) EXPECT_GT(std::filesystem::file_size(file), 0u) << file;
+  // Each shows the home's ground.
+  std::vector<std::string> ground;
+  for (int n = 1; n <= 6; ++n) ground.push_back("HomeGround_" + std::to_string(n));
+  for (const std::string& file : {pictures.front(), pictures.back()}) {
+    const auto image = testing::ReadPicture(file);
+    EXPECT_GT(testing::PictureColours(image), 16u) << file;
+    EXPECT_GT(testing::NamesShare(image, ground), 0.3) << file;
+  }
 }
 
 TEST(HomePlayCommandTest, BadOptionsAreRefusedBeforeTheEntry) {

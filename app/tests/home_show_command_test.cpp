@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "account/data_main.h"
+#include "app/tests/support/picture_checks.h"
 #include "app/tests/support/png_size.h"
 #include "map/frame/map_main.h"
 
@@ -87,6 +88,19 @@ TEST_F(HomeShowCommandTest, ThePngIsTheMapCamerasFrame) {
   const std::string png = (pictures / "01-home.png").string();
   EXPECT_EQ(out->Json()["pictures"], nlohmann::json::array({png}));
   EXPECT_EQ(testing::PngSize(png), (std::pair<uint32_t, uint32_t>{1080, 1920}));
+}
+
+// Regression: the home's picture drew its buildings on an empty ground.
+// The home's ground tiles cover most of the frame, the buildings' icons
+// stand on it, and the picture is not one colour.
+TEST_F(HomeShowCommandTest, ThePictureShowsTheGroundUnderTheBuildings) {
+  ASSERT_EQ(exit, 0) << out->FailReason();
+  const auto image = testing::ReadPicture((pictures / "01-home.png").string());
+  EXPECT_GT(testing::PictureColours(image), 16u);
+  std::vector<std::string> ground;
+  for (int n = 1; n <= 6; ++n) ground.push_back("HomeGround_" + std::to_string(n));
+  EXPECT_GT(testing::NamesShare(image, ground), 0.5);
+  EXPECT_GT(testing::NamesShare(image, {"HomeBuildingAtlas/Building_201"}), 0.002);
 }
 
 // Another run prints the same text: nothing in it depends on the run.

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/tests/support/picture_checks.h"
 #include "map/frame/map_main.h"
 #include "map/frame/map_main_slots.h"
 #include "tolvane_paths.h"
@@ -115,6 +116,14 @@ TEST(MapShowCommandTest, ThePngIsWhatTheMapCameraSees) {
   const MapShowResult r = RunMapShow(o);
   EXPECT_EQ(r.errors, 0) << r.firstError;
   EXPECT_EQ(r.pictures, std::vector<std::string>{file.string()});
+  {
+    // The ground's tiles fill the frame, each in its sprite's colour.
+    const auto image = testing::ReadPicture(file);
+    EXPECT_GT(testing::PictureColours(image), 16u);
+    std::vector<std::string> ground;
+    for (int n = 1; n <= 6; ++n) ground.push_back("HomeGround_" + std::to_string(n));
+    EXPECT_GT(testing::NamesShare(image, ground), 0.3);
+  }
   std::ifstream in(file, std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::filesystem::remove_all(folder);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "account/data_main.h"
+#include "app/tests/support/picture_checks.h"
 
 namespace tolvane {
 namespace {
@@ -127,6 +128,12 @@ TEST(StageCommandTest, ThePngShowsTheViewBesideTheFogAndTheClouds) {
   EXPECT_EQ(width, j["picture_size"][0].get<uint32_t>());
   EXPECT_EQ(width, 960u + 3 * (8 + 512));
   EXPECT_EQ(height, 960u);
+  // The view is not its bare ground: the fog's mesh and the holes' tiles
+  // cover much of it.
+  const auto image = testing::ReadPicture(file);
+  EXPECT_GT(testing::PictureColours(image), 16u);
+  EXPECT_LT(testing::BoxHolds(image, 0, 0, 960, 960, testing::Rgb(0.17, 0.18, 0.2), 3), 0.7);
+  EXPECT_GT(testing::BoxHolds(image, 0, 0, 960, 960, testing::NameRgb("hole_1"), 3), 0.001);
   std::filesystem::remove_all(folder);
 }
 

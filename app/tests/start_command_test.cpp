@@ -30,6 +30,7 @@
 #include "resources/game_res_uploading.h"
 #include "resources/resource_manager.h"
 #include "tolvane_paths.h"
+#include "app/tests/support/picture_checks.h"
 #include "zone/data/template_manager.h"
 #include "zone/instance/instance_zone_factory.h"
 
@@ -92,6 +93,53 @@ TEST_F(StartCommandTest, SnapshotsShowEachScreenAtThePhonesSize) {
   EXPECT_EQ(r.screens.back().panels, (std::vector<std::string>{"MiddleLayer/UI_LoginPanelNew"}));
   for (const StartScreen& screen : r.screens)
     EXPECT_EQ(testing::PngSize(screen.png), (std::pair<uint32_t, uint32_t>{1080, 2340})) << screen.png;
+  ExpectStartLeftNothingInstalled(factory);
+}
+
+// Regressions in the start's pictures: the consent text was one clipped
+// line with its link tags printed, "Loading scripts (25%)" sat over a full
+// bar, and the server list's rows spilled out of its frame under the Start
+// button. Now the consent wraps on three lines inside its box, the bar is
+// filled to the slider's value, and the rows stay in the list's viewport.
+TEST_F(StartCommandTest, TheStartsPicturesShowTheirScreensAsLaidOut) {
+  CommonLang::testing::TempDir folder;
+  StartOptions options = StartOptionsOf(StartScenario::Start);
+  options.pngFolder = folder.Path() / "shots";
+  const StartResult r = RunStart(options);
+  const auto screenWith = [&r](const std::string& panel) -> std::string {
+    for (const StartScreen& screen : r.screens)
+      for (const std::string& p : screen.panels)
+        if (p == panel) return screen.png;
+    ADD_FAILURE() << "no screen with " << panel;
+    return {};
+  };
+  const auto consent = testing::ReadPicture(screenWith("TopLayer/PanelPermission"));
+  EXPECT_GT(testing::PictureColours(consent), 16u);
+  const uint32_t ink = testing::Rgb(0.12, 0.12, 0.14);
+  EXPECT_GT(testing::BoxHolds(consent, 130, 1096, 820, 34, ink, 40), 0.01);  // first line
+  EXPECT_GT(testing::BoxHolds(consent, 130, 1170, 820, 34, ink, 40), 0.01);  // last line
+  EXPECT_EQ(testing::BoxHolds(consent, 130, 1304, 820, 14, ink, 20), 0);    // nothing under the box
+  // The text's box spans 1000 to 1300 from the top: three lines (printed
+  // link tags make four), none cut by the box's edges.
+  const auto lines = testing::InkBands(consent, 130, 1000, 820, 300, ink, 40);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_GT(lines.front().first, 1000);
+  EXPECT_LT(lines.back().second, 1299);
+  EXPECT_GT(testing::BoxHolds(consent, 100, 880, 880, 90, testing::Rgb(0.55, 0.36, 0.2)), 0.6);  // the title bar
+
+  const auto loading = testing::ReadPicture(screenWith("TopLayer/PanelLoading"));
+  EXPECT_LT(testing::BoxHolds(loading, 90, 1962, 900, 36, testing::Rgb(0.3, 0.62, 0.35)), 0.3);
+  EXPECT_GT(testing::BoxHolds(loading, 90, 2005, 900, 50, testing::Rgb(1, 1, 1), 40), 0.01);  // its text
+  // The logo, a shape with no art, reads its name (80 to 320 from the top).
+  EXPECT_GT(testing::BoxHolds(loading, 240, 80, 600, 240, testing::Rgb(0.16, 0.11, 0.05), 30), 0.05);
+
+  // The panel keeps to the safe area (86 pixels up): the list's viewport
+  // spans 472 to 1834 from the top, the Start button 1994 to 2134.
+  const auto login = testing::ReadPicture(r.screens.back().png);
+  const uint32_t row = testing::Rgb(0.3, 0.42, 0.66);
+  EXPECT_GT(testing::BoxHolds(login, 100, 480, 880, 1340, row), 0.5);
+  EXPECT_EQ(testing::BoxHolds(login, 0, 1840, 1080, 150, row), 0);
+  EXPECT_GT(testing::BoxHolds(login, 300, 1994, 480, 140, testing::Rgb(0.25, 0.62, 0.34)), 0.6);
   ExpectStartLeftNothingInstalled(factory);
 }
 

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "app/tests/support/picture_checks.h"
 #include "app/tests/support/png_size.h"
 #include "base/tests/support/temp_dir.h"
 
@@ -73,6 +74,34 @@ TEST(UiCommandTest, SnapshotsAreWrittenPerStepAtTheScreenSize) {
     const std::string file = step["png"].get<std::string>();
     EXPECT_EQ(tolvane::testing::PngSize(file), (std::pair<uint32_t, uint32_t>{540, 1200})) << file;
   }
+}
+
+// Each step's picture shows its forms: the notice on top of the mask
+// holds its colour over its rectangle; no picture is one colour.
+TEST(UiCommandTest, EachPictureShowsItsForms) {
+  CommonLang::testing::TempDir folder;
+  tolvane::UiCommandOptions options;
+  options.pngFolder = folder.Path() / "shots";
+  tolvane::CommandOutput out(true);
+  ASSERT_EQ(tolvane::RunUiCommand(options, out), 0);
+  bool main = false, notice = false;
+  for (const auto& step : out.Json()["steps"]) {
+    const auto image = tolvane::testing::ReadPicture(step["png"].get<std::string>());
+    EXPECT_GT(tolvane::testing::PictureColours(image), 2u) << step["name"];
+    if (step["opened"] == nlohmann::json::array({"UI_MainPanel"})) {
+      main = true;
+      // Its ground fills the screen, its title reads at the top.
+      EXPECT_GT(tolvane::testing::BoxHolds(image, 0, 600, 1080, 600, tolvane::testing::Rgb(0.2, 0.3, 0.27)), 0.99);
+      EXPECT_GT(tolvane::testing::BoxHolds(image, 0, 40, 1080, 120, tolvane::testing::Rgb(1, 1, 1), 40), 0.01);
+    }
+    if (step["opened"] == nlohmann::json::array({"UI_Notice"})) {
+      notice = true;
+      // 900 x 300 in the middle of the 1080 x 1920 screen.
+      EXPECT_GT(tolvane::testing::BoxHolds(image, 100, 820, 880, 280, tolvane::testing::Rgb(0.25, 0.3, 0.45)), 0.99);
+    }
+  }
+  EXPECT_TRUE(main);
+  EXPECT_TRUE(notice);
 }
 
 }  // namespace

@@ -1,9 +1,13 @@
 #include "app/cli/ui_scenario.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "app/tests/support/picture_checks.h"
+#include "base/tests/support/temp_dir.h"
 
 namespace {
 
@@ -52,6 +56,26 @@ TEST(UiRewardsScenarioTest, AfterTheCloseNoFormIsLeftOnTheLayers) {
           << name << " under " << layer["name"];
     }
   }
+}
+
+// The five pictures show the forms, and the burst's shows the three tips
+// with their texts on their grounds.
+TEST(UiRewardsScenarioTest, ThePicturesShowTheFormsAndTheTips) {
+  CommonLang::testing::TempDir folder;
+  tolvane::UiCommandOptions options;
+  options.pngFolder = folder.Path() / "shots";
+  tolvane::CommandOutput out(true);
+  ASSERT_EQ(tolvane::RunUiRewardsScenario(options, out), 0);
+  const auto& pngs = out.Json()["pictures"];
+  ASSERT_EQ(pngs.size(), 5u);
+  for (const auto& png : pngs)
+    EXPECT_GT(tolvane::testing::PictureColours(tolvane::testing::ReadPicture(png.get<std::string>())), 2u);
+  ASSERT_EQ(std::filesystem::path(pngs[1].get<std::string>()).filename(), "02-burst.png");
+  const auto burst = tolvane::testing::ReadPicture(pngs[1].get<std::string>());
+  EXPECT_GT(tolvane::testing::BoxHolds(burst, 0, 0, burst.width, burst.height / 2, tolvane::testing::Rgb(1, 1, 1), 10),
+            0.002);
+  // The query's ground under the tips.
+  EXPECT_GT(tolvane::testing::BoxHolds(burst, 150, 1000, 200, 200, tolvane::testing::Rgb(0.93, 0.9, 0.82)), 0.9);
 }
 
 }  // namespace

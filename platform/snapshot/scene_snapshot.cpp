@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "platform/engine/camera.h"
 #include "platform/engine/render/line_renderer.h"
@@ -14,6 +15,9 @@
 #include "platform/engine/render/sorting_layers.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/transform.h"
+#include "platform/skeleton/skeleton_animation.h"
+#include "platform/skeleton/skeleton_data.h"
+#include "platform/snapshot/frame_snapshot.h"
 #include "platform/snapshot/snapshot_internal.h"
 
 namespace Platform::Snapshot {
@@ -26,28 +30,19 @@ using Engine::Vector3;
 constexpr double kSceneMeshAlpha = 0.5;
 constexpr double kSceneNotchSize = 0.3;   // of the tile's edges
 constexpr double kSceneNotchShade = 0.55;
+constexpr double kSceneNotchMaxPixels = 400;
 
-// From world space to the frame's pixels (y down).
-struct SceneProjection {
-  double centreX = 0;  // where the camera's position lands
-  double centreY = 0;
-  double pixelsPerUnit = 1;
-  float cameraX = 0;
-  float cameraY = 0;
-
-  void Point(const Vector3& world, double& px, double& py) const {
-    px = centreX + (world.x - cameraX) * pixelsPerUnit;
-    py = centreY - (world.y - cameraY) * pixelsPerUnit;
+// The pixel box a shape covers.
+struct SceneBounds {
+  double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+  void Add(double x, double y) {
+    x0 = std::min(x0, x);
+    y0 = std::min(y0, y);
+    x1 = std::max(x1, x);
+    y1 = std::max(y1, y);
   }
+  bool Empty() const { return !(x1 > x0 && y1 > y0); }
 };
-
-// FNV-1a: the same colour for a name on every run and build.
-Color SceneNameColor(std::string_view name) {
-  uint32_t h = 2166136261u;
-  for (const char c : name) h = (h ^ static_cast<uint8_t>(c)) * 16777619u;
-  const auto channel = [h](int shift) { return 0.3f + 0.6f * static_cast<float>((h >> shift) & 0xffu) / 255.0f; };
-  return {channel(16), channel(8), channel(0), 1};
-}
 
 void SceneSource(cairo_t* cr, const Color& c, double shade = 1) {
   cairo_set_source_rgba(cr, c.r * shade, c.g * shade, c.b * shade, c.a);
@@ -60,7 +55,15 @@ const Engine::Mesh* SceneMeshOf(const Engine::Renderer& renderer) {
   return mesh != nullptr && mesh->GetTriangles().size() >= 3 ? mesh : nullptr;
 }
 
+// A skeleton's renderer: drawn as a figure, its pose having no triangles.
+const Platform::Skeleton::SkeletonAnimation* SceneSkeletonOf(const Engine::Renderer& renderer) {
+  if (dynamic_cast<const Engine::MeshRenderer*>(&renderer) == nullptr) return nullptr;
+  const auto skeleton = renderer.GetSceneObject().GetComponent<Platform::Skeleton::SkeletonAnimation>();
+  return skeleton && skeleton->IsVisible() && !skeleton->IsSkeletonDestroyed() ? skeleton.Get() : nullptr;
+}
+
 bool SceneHasShape(const Engine::Renderer& renderer) {
+  if (SceneSkeletonOf(renderer) != nullptr) return true;
   if (const auto* sprite = dynamic_cast<const Engine::SpriteRenderer*>(&renderer))
     return !sprite->GetSprite().empty();
   if (const auto* line = dynamic_cast<const Engine::LineRenderer*>(&renderer)) return line->PositionCount() >= 2;
@@ -75,12 +78,15 @@ bool SceneDrawsBefore(const SceneDrawItem& a, const SceneDrawItem& b) {
 }
 
 // Adds the closed outline of local points, flipped, through `transform`.
-void ScenePolygon(cairo_t* cr, const SceneProjection& projection, const Engine::Transform& transform,
-                  std::initializer_list<Engine::Vector2> points, float flipX, float flipY) {
+void ScenePolygon(cairo_t* cr, const SnapshotMap& projection, const Engine::Transform& transform,
+                  std::initializer_list<Engine::Vector2> points, float flipX, float flipY,
+                  SceneBounds* bounds = nullptr) {
   bool first = true;
   for (const Engine::Vector2& p : points) {
     double px, py;
-    projection.Point(transform.TransformPoint({p.x * flipX, p.y * flipY, 0}), px, py);
+    const Vector3 w = transform.TransformPoint({p.x * flipX, p.y * flipY, 0});
+    projection.Point(w.x, w.y, px, py);
+    if (bounds != nullptr) bounds->Add(px, py);
     if (first) {
       cairo_move_to(cr, px, py);
       first = false;
@@ -91,7 +97,7 @@ void ScenePolygon(cairo_t* cr, const SceneProjection& projection, const Engine::
   cairo_close_path(cr);
 }
 
-void SceneDrawSprite(cairo_t* cr, const SceneProjection& projection, const Engine::SpriteRenderer& sprite,
+void SceneDrawSprite(cairo_t* cr, const SnapshotMap& projection, const Engine::SpriteRenderer& sprite,
                      const SceneFrame& frame) {
   const SpriteTile tile = frame.tileOf ? frame.tileOf(sprite) : SpriteTile{};
   const float hw = tile.width / 2;
@@ -100,18 +106,19 @@ void SceneDrawSprite(cairo_t* cr, const SceneProjection& projection, const Engin
   const float fy = sprite.GetFlipY() ? -1.0f : 1.0f;
   const Engine::Transform& t = sprite.GetTransform();
   const Color tint = sprite.GetColor();
-  const Color base = SceneNameColor(sprite.GetSprite());
+  const Color base = SnapshotNameColor(sprite.GetSprite());
   const Color fill{base.r * tint.r, base.g * tint.g, base.b * tint.b, tint.a};
 
   // The notch sits at `v`, reaching toward `a` and `b`.
   Engine::Vector2 v, a, b;
+  SceneBounds bounds;
   if (tile.shape == SpriteTile::Shape::Diamond) {
-    ScenePolygon(cr, projection, t, {{hw, 0}, {0, hh}, {-hw, 0}, {0, -hh}}, fx, fy);
+    ScenePolygon(cr, projection, t, {{hw, 0}, {0, hh}, {-hw, 0}, {0, -hh}}, fx, fy, &bounds);
     v = {hw, 0};
     a = {0, hh};
     b = {0, 0};
   } else {
-    ScenePolygon(cr, projection, t, {{hw, hh}, {-hw, hh}, {-hw, -hh}, {hw, -hh}}, fx, fy);
+    ScenePolygon(cr, projection, t, {{hw, hh}, {-hw, hh}, {-hw, -hh}, {hw, -hh}}, fx, fy, &bounds);
     v = {hw, hh};
     a = {-hw, hh};
     b = {hw, -hh};
@@ -122,16 +129,27 @@ void SceneDrawSprite(cairo_t* cr, const SceneProjection& projection, const Engin
     return Engine::Vector2{static_cast<float>(v.x + (to.x - v.x) * kSceneNotchSize),
                            static_cast<float>(v.y + (to.y - v.y) * kSceneNotchSize)};
   };
-  ScenePolygon(cr, projection, t, {v, toward(a), toward(b)}, fx, fy);
-  SceneSource(cr, fill, kSceneNotchShade);
-  cairo_fill(cr);
+  // The notch shows flips on tiles; a backdrop wider than that has none.
+  if (bounds.x1 - bounds.x0 < kSceneNotchMaxPixels) {
+    ScenePolygon(cr, projection, t, {v, toward(a), toward(b)}, fx, fy);
+    SceneSource(cr, fill, kSceneNotchShade);
+    cairo_fill(cr);
+  }
+  if (!bounds.Empty() && fill.a > 0.2f) {
+    // A diamond's label keeps to its middle half.
+    const double inset = tile.shape == SpriteTile::Shape::Diamond ? 0.25 : 0.05;
+    const double w = bounds.x1 - bounds.x0, h = bounds.y1 - bounds.y0;
+    SnapshotLabel(cr, bounds.x0 + w * inset, bounds.y0 + h * inset, w * (1 - 2 * inset), h * (1 - 2 * inset),
+                  sprite.GetSprite(), fill);
+  }
 }
 
-void SceneDrawMesh(cairo_t* cr, const SceneProjection& projection, const Engine::Renderer& renderer,
+void SceneDrawMesh(cairo_t* cr, const SnapshotMap& projection, const Engine::Renderer& renderer,
                    const Engine::Mesh& mesh) {
   const Engine::Transform& t = renderer.GetTransform();
   const std::vector<Vector3>& vertices = mesh.GetVertices();
   const std::vector<int32_t>& triangles = mesh.GetTriangles();
+  SceneBounds bounds;
   for (size_t i = 0; i + 2 < triangles.size(); i += 3) {
     const int32_t corners[] = {triangles[i], triangles[i + 1], triangles[i + 2]};
     if (std::any_of(std::begin(corners), std::end(corners),
@@ -139,7 +157,9 @@ void SceneDrawMesh(cairo_t* cr, const SceneProjection& projection, const Engine:
       continue;
     for (int n = 0; n < 3; ++n) {
       double px, py;
-      projection.Point(t.TransformPoint(vertices[static_cast<size_t>(corners[n])]), px, py);
+      const Vector3 w = t.TransformPoint(vertices[static_cast<size_t>(corners[n])]);
+      projection.Point(w.x, w.y, px, py);
+      bounds.Add(px, py);
       if (n == 0) {
         cairo_move_to(cr, px, py);
       } else {
@@ -148,18 +168,20 @@ void SceneDrawMesh(cairo_t* cr, const SceneProjection& projection, const Engine:
     }
     cairo_close_path(cr);
   }
-  Color c = SceneNameColor(mesh.GetName());
+  Color c = SnapshotNameColor(mesh.GetName());
   c.a = static_cast<float>(kSceneMeshAlpha);
   SceneSource(cr, c);
   cairo_fill(cr);  // one fill: shared edges leave no seams
+  if (!bounds.Empty())
+    SnapshotLabel(cr, bounds.x0, bounds.y0, bounds.x1 - bounds.x0, bounds.y1 - bounds.y0, mesh.GetName(), c);
 }
 
-void SceneDrawLine(cairo_t* cr, const SceneProjection& projection, const Engine::LineRenderer& line) {
+void SceneDrawLine(cairo_t* cr, const SnapshotMap& projection, const Engine::LineRenderer& line) {
   const std::vector<Vector3>& points = line.GetPositions();
   double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   for (size_t i = 0; i < points.size(); ++i) {
     double px, py;
-    projection.Point(points[i], px, py);
+    projection.Point(points[i].x, points[i].y, px, py);
     if (i == 0) {
       cairo_move_to(cr, px, py);
       x0 = px;
@@ -171,7 +193,7 @@ void SceneDrawLine(cairo_t* cr, const SceneProjection& projection, const Engine:
     y1 = py;
   }
   if (line.GetLoop()) cairo_close_path(cr);
-  const double width = (line.GetStartWidth() + line.GetEndWidth()) / 2 * projection.pixelsPerUnit;
+  const double width = (line.GetStartWidth() + line.GetEndWidth()) / 2 * projection.Scale();
   cairo_set_line_width(cr, std::max(1.0, width));
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
@@ -190,9 +212,34 @@ void SceneDrawLine(cairo_t* cr, const SceneProjection& projection, const Engine:
   cairo_pattern_destroy(blend);
 }
 
-void SceneDrawItemOn(cairo_t* cr, const SceneProjection& projection, const SceneDrawItem& item,
+// A figure standing on the skeleton's origin, 1.2 x 2 of its units, in
+// the colour of its data's name, labelled across its head with its
+// object's name (the unit's, as a tree lists it; else the data's). The
+// label may be wider than the figure: a small unit's name still reads.
+void SceneDrawSkeleton(cairo_t* cr, const SnapshotMap& projection, const Engine::Renderer& renderer,
+                       const Platform::Skeleton::SkeletonAnimation& skeleton) {
+  const Engine::Transform& t = renderer.GetTransform();
+  const auto& data = skeleton.GetSkeletonDataAsset();
+  const std::string& objectName = renderer.GetSceneObject().GetName();
+  const std::string dataName = data != nullptr && !data->GetName().empty() ? data->GetName() : objectName;
+  SceneBounds bounds;
+  ScenePolygon(cr, projection, t, {{0.6f, 2}, {-0.6f, 2}, {-0.6f, 0}, {0.6f, 0}}, 1, 1, &bounds);
+  Color c = SnapshotNameColor(dataName);
+  c.a = 0.9f;
+  SceneSource(cr, c);
+  cairo_fill(cr);
+  if (bounds.Empty()) return;
+  const double w = bounds.x1 - bounds.x0, h = bounds.y1 - bounds.y0;
+  SnapshotLabel(cr, bounds.x0 - w * 0.75, bounds.y0, w * 2.5, h / 3, objectName.empty() ? dataName : objectName, c);
+}
+
+void SceneDrawItemOn(cairo_t* cr, const SnapshotMap& projection, const SceneDrawItem& item,
                      const SceneFrame& frame) {
   const Engine::Renderer& r = *item.renderer;
+  if (const auto* skeleton = SceneSkeletonOf(r)) {
+    SceneDrawSkeleton(cr, projection, r, *skeleton);
+    return;
+  }
   if (const auto* sprite = dynamic_cast<const Engine::SpriteRenderer*>(&r)) {
     SceneDrawSprite(cr, projection, *sprite, frame);
   } else if (const auto* line = dynamic_cast<const Engine::LineRenderer*>(&r)) {
@@ -200,50 +247,6 @@ void SceneDrawItemOn(cairo_t* cr, const SceneProjection& projection, const Scene
   } else if (const Engine::Mesh* mesh = SceneMeshOf(r)) {
     SceneDrawMesh(cr, projection, r, *mesh);
   }
-}
-
-// Draws the frame into a new canvas; null, with the reason, when it cannot.
-std::unique_ptr<SnapshotSurface> SceneRender(const Engine::SceneObject& root, const Engine::Camera& camera,
-                                         const SceneFrame& frame, std::string* error) {
-  if (!SnapshotSizeFits(frame.width, frame.height)) {
-    SnapshotFail(error, "the snapshot's size is out of range");
-    return nullptr;
-  }
-  const float size = camera.GetOrthographicSize();
-  if (!(size > 0) || !std::isfinite(size)) {
-    SnapshotFail(error, "the camera's orthographic size is not positive");
-    return nullptr;
-  }
-  auto canvas = std::make_unique<SnapshotSurface>();
-  canvas->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, frame.width, frame.height);
-  if (cairo_surface_status(canvas->surface) != CAIRO_STATUS_SUCCESS) {
-    SnapshotFail(error, "no memory for the snapshot");
-    return nullptr;
-  }
-  canvas->cr = cairo_create(canvas->surface);
-  cairo_t* cr = canvas->cr;
-
-  // The screen, then the camera's viewport, which the picture keeps to.
-  cairo_set_source_rgb(cr, 0.08, 0.08, 0.09);
-  cairo_paint(cr);
-  const Engine::Rect& rect = camera.GetRect();
-  const double vx = rect.x * frame.width, vw = rect.width * frame.width;
-  const double vy = rect.y * frame.height, vh = rect.height * frame.height;
-  cairo_rectangle(cr, vx, frame.height - (vy + vh), vw, vh);
-  cairo_clip(cr);
-  cairo_set_source_rgb(cr, 0.17, 0.18, 0.2);
-  cairo_paint(cr);
-
-  SceneProjection projection;
-  projection.centreX = vx + vw / 2;
-  projection.centreY = frame.height - (vy + vh / 2);
-  projection.pixelsPerUnit = vh / (2.0 * size);
-  const Vector3 eye = camera.GetTransform().GetPosition();
-  projection.cameraX = eye.x;
-  projection.cameraY = eye.y;
-  for (const SceneDrawItem& item : SceneDrawOrder(root, camera)) SceneDrawItemOn(cr, projection, item, frame);
-  cairo_surface_flush(canvas->surface);
-  return canvas;
 }
 
 }  // namespace
@@ -264,29 +267,37 @@ std::vector<SceneDrawItem> SceneDrawOrder(const Engine::SceneObject& root, const
   return items;
 }
 
+void SnapshotDrawScene(cairo_t* cr, const SnapshotMap& map, const Engine::SceneObject& root,
+                       const Engine::Camera& camera,
+                       const std::function<SpriteTile(const Engine::SpriteRenderer&)>& tileOf) {
+  SceneFrame frame;
+  frame.tileOf = tileOf;
+  for (const SceneDrawItem& item : SceneDrawOrder(root, camera)) SceneDrawItemOn(cr, map, item, frame);
+  // The world's canvases (bars over units, floating words) over its
+  // renderers, on the camera's layers.
+  const auto mask = static_cast<uint32_t>(camera.GetCullingMask());
+  std::vector<const Engine::SceneObject*> canvases;
+  SnapshotTopCanvases(root, true, canvases);
+  for (const Engine::SceneObject* canvas : canvases)
+    if (((mask >> canvas->GetLayer()) & 1u) != 0) SnapshotDrawUi(cr, map, *canvas);
+}
+
 std::optional<SceneImage> DrawScene(const Engine::SceneObject& root, const Engine::Camera& camera,
                                     const SceneFrame& frame, std::string* error) {
-  const std::unique_ptr<SnapshotSurface> canvas = SceneRender(root, camera, frame, error);
-  if (canvas == nullptr) return std::nullopt;
-  SceneImage image;
-  image.width = frame.width;
-  image.height = frame.height;
-  image.pixels.resize(static_cast<size_t>(frame.width) * frame.height);
-  const unsigned char* data = cairo_image_surface_get_data(canvas->surface);
-  const int stride = cairo_image_surface_get_stride(canvas->surface);
-  for (int32_t y = 0; y < frame.height; ++y)
-    std::memcpy(&image.pixels[static_cast<size_t>(y) * frame.width], data + static_cast<ptrdiff_t>(y) * stride,
-                static_cast<size_t>(frame.width) * sizeof(uint32_t));
-  return image;
+  FramePicture picture;
+  picture.width = frame.width;
+  picture.height = frame.height;
+  picture.scenes.push_back({&root, &camera, frame.tileOf});
+  return DrawFrame(picture, error);
 }
 
 bool WriteScenePng(const Engine::SceneObject& root, const Engine::Camera& camera, const SceneFrame& frame,
                    const std::filesystem::path& file, std::string* error) {
-  const std::unique_ptr<SnapshotSurface> canvas = SceneRender(root, camera, frame, error);
-  if (canvas == nullptr) return false;
-  if (cairo_surface_write_to_png(canvas->surface, file.string().c_str()) != CAIRO_STATUS_SUCCESS)
-    return SnapshotFail(error, "cannot write " + file.string());
-  return true;
+  FramePicture picture;
+  picture.width = frame.width;
+  picture.height = frame.height;
+  picture.scenes.push_back({&root, &camera, frame.tileOf});
+  return WriteFramePng(picture, file, error);
 }
 
 }  // namespace Platform::Snapshot

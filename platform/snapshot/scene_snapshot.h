@@ -5,16 +5,19 @@
 // headless client built. No art exists here, so a sprite is drawn as a
 // tile (a quad or a diamond; SceneFrame::tileOf says which and how big)
 // in a colour made from its sprite's name times the renderer's colour,
-// with a darker notch at its right upper corner that shows its flips; a
-// mesh as its triangles, flat and half transparent, in a colour made
+// with a darker notch at its right upper corner that shows its flips
+// (none on a tile 400 pixels wide or more: a backdrop) and its sprite's
+// name written in it; a skeleton as a figure 1.2 x 2 of its units standing
+// on its origin, named after its data; a mesh as its triangles, flat and half transparent, in a colour made
 // from the mesh's name; a line as a polyline as wide as the mean of its
 // two widths, its colour blending from start to end. A name gives the
-// same colour on every run.
+// same colour on every run. World-space canvases under the root (bars,
+// floating words) are drawn over the renderers (frame_snapshot.h).
 //
 // What is drawn: the enabled renderers under the root (itself included)
 // on objects active in the hierarchy and on a layer in the camera's
 // culling mask, that have something to draw (a sprite name, a mesh with
-// triangles, two points). Draw order: the sorting layer's rank
+// triangles, a visible skeleton, two points). Draw order: the sorting layer's rank
 // (sorting_layers.h), then the sorting order, then depth (the object's
 // world z, greater first: farther from the camera), then creation (the
 // renderer's instance id). Points pass through the objects' transforms.
@@ -31,7 +34,10 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "platform/engine/placement.h"
 
 namespace Platform::Engine {
 class Camera;
@@ -76,6 +82,10 @@ struct SceneImage {
   // REQUIRES: 0 <= x < width, 0 <= y < height.
   uint32_t At(int32_t x, int32_t y) const { return pixels[static_cast<size_t>(y) * width + x]; }
 };
+
+// The colour a sprite, mesh or skeleton of this name is drawn in (before
+// its tint): FNV-1a of the name, the same on every run and build.
+Engine::Color SnapshotNameColor(std::string_view name);
 
 // Returns what `camera` sees under `root`, in draw order (see above).
 std::vector<SceneDrawItem> SceneDrawOrder(const Engine::SceneObject& root, const Engine::Camera& camera);

@@ -110,4 +110,20 @@ bool WriteImagesPng(const std::vector<SceneImage>& images, const std::filesystem
   return joined && WriteImagePng(*joined, file, error);
 }
 
+std::optional<SceneImage> ReadImagePng(const std::filesystem::path& file, std::string* error) {
+  SnapshotSurface s;
+  s.surface = cairo_image_surface_create_from_png(file.string().c_str());
+  if (cairo_surface_status(s.surface) != CAIRO_STATUS_SUCCESS) {
+    SnapshotFail(error, "cannot read the picture " + file.string());
+    return std::nullopt;
+  }
+  if (cairo_image_surface_get_format(s.surface) != CAIRO_FORMAT_ARGB32 &&
+      cairo_image_surface_get_format(s.surface) != CAIRO_FORMAT_RGB24) {
+    SnapshotFail(error, "the picture " + file.string() + " is not in colour");
+    return std::nullopt;
+  }
+  cairo_surface_flush(s.surface);
+  return SnapshotImageOf(s);
+}
+
 }  // namespace Platform::Snapshot

@@ -35,6 +35,9 @@ std::optional<SceneImage> JoinImages(const std::vector<SceneImage>& images, int3
 // Writes `image` as a PNG. False with the reason in `error` when it is not
 // drawable or the file cannot be written.
 bool WriteImagePng(const SceneImage& image, const std::filesystem::path& file, std::string* error = nullptr);
+// Reads a PNG back (any PNG cairo reads, as ARGB); nothing, with the
+// reason in `error`, when it does not read.
+std::optional<SceneImage> ReadImagePng(const std::filesystem::path& file, std::string* error = nullptr);
 // JoinImages, then WriteImagePng.
 bool WriteImagesPng(const std::vector<SceneImage>& images, const std::filesystem::path& file, int32_t gap = 8,
                     std::string* error = nullptr);

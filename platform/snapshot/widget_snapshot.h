@@ -2,9 +2,13 @@
 
 // Widget snapshots: a UI tree drawn into a PNG file, for people who want
 // to see a layout the headless client made. No art exists here, so a
-// snapshot shows boxes: each image is a fill of its colour times the
-// alpha it is drawn with (its canvas groups included), each text label
-// its string in its box, and a UI object with neither a faint outline.
+// snapshot shows boxes: each image is a fill of its colour (times its
+// sprite's name colour, the name written along its bottom) times the alpha
+// it is drawn with (its canvas groups included), cut to its fill amount
+// when filled; a slider's "Fill Area" or "Fill" shows up to its value; a
+// scroll view shows its content through its viewport only; each text
+// label its string laid out in its box (snapshot_text.h), and a field
+// what is typed in it; a UI object with neither has a faint outline.
 // Objects inactive in the hierarchy and disabled graphics are left out.
 // The UI's top canvases are laid onto the frame's viewport; the screen
 // outside it (a tablet's side bars) is darker, and the safe area, when

@@ -17,7 +17,9 @@
                                   ones the map frame loads
   testdata/home/res/GameMap/      the home model's 24 x 24 "Homeland" (sea
                                   ring, beach, land, locked areas, fishing
-                                  points with their shores)
+                                  points with their shores; ground and beach
+                                  sprites from the two atlases in
+                                  ../UIAtlas/MapSpriteAtlas/)
   testdata/battle/game/GameMap/   "tiny.map", the view of the map battle on
                                   the battle map "tiny.map", and in
                                   ../UIAtlas/MapSpriteAtlas/ its atlases
@@ -1078,7 +1080,25 @@ def home24():
     sea = [i for i in range(w * w) if home24_kind(i % w, i // w) == 2]
     beach = [i for i in range(w * w) if home24_kind(i % w, i // w) == 3]
     expand = home_block([(2, sea), (3, beach)], HOME24_AREAS)
-    return asset(basic, expand, view_block(w, w, 1000, 500, {}, [], []))
+    # The view: ground tiles over the land and beach, a beach sprite on
+    # each beach cell; the sea shows none.
+    view = Scene(w, w, HOME24_LAYERS, HOME24_TABLE)
+    first = view.entries["HomeGround_Atlas"][0]
+    for c, r in ground_centres(w, w):
+        if home24_kind(c, r) != 2:
+            view.cells.setdefault(SURFACE, {})[index(w, c, r)] = first + (c * 7 + r * 3) // 3 % 6
+    for n, cell in enumerate(beach):
+        view.place(cell % w, cell // w, "beach_%d" % (1 + n % 2))
+    return asset(basic, expand, view.view([]))
+
+
+# The home model's atlas table: its ground and beach.
+HOME24_TABLE = [
+    ("HomeGround_Atlas", 1, 6, "", None, SURFACE),
+    ("beach_1", 20, 1, "MapObject_Atlas", None, BEACH),
+    ("beach_2", 21, 1, "MapObject_Atlas", None, BEACH),
+]
+HOME24_ATLASES = ("HomeGround_Atlas", "MapObject_Atlas")
 
 
 def demo_files():
@@ -1092,6 +1112,8 @@ def demo_files():
     }
     for name, sprites in ATLASES.items():
         files["app/res/UIAtlas/MapSpriteAtlas/%s.asset" % name] = atlas_asset(name, sprites)
+    for name in HOME24_ATLASES:
+        files["home/res/UIAtlas/MapSpriteAtlas/%s.asset" % name] = atlas_asset(name, ATLASES[name])
     files["battle/game/GameMap/tiny.map.bytes"] = battle_tiny()
     for name, sprites in BATTLE_ATLASES.items():
         files["battle/game/UIAtlas/MapSpriteAtlas/%s.asset" % name] = atlas_asset(name, sprites)
