@@ -80,6 +80,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   const fs::path folder = fs::temp_directory_path() / ("tolvane-ab-stream-fuzz-" + std::to_string(::getpid()));
   fs::remove_all(folder);
   fs::create_directories(folder);
+  tolvane_fuzz::RemoveAtExit(folder);
   gABFuzzFile = (folder / "bundle.ab").string();
   return 0;
 }

@@ -89,6 +89,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   gStoreFuzzRoot = fs::temp_directory_path() / ("tolvane-chat-store-fuzz-" + std::to_string(::getpid()));
   fs::remove_all(gStoreFuzzRoot);
   fs::create_directories(gStoreFuzzRoot);
+  tolvane_fuzz::RemoveAtExit(gStoreFuzzRoot);
   Platform::Engine::Application::SetPersistentDataPath(gStoreFuzzRoot.string());
   FileTools::InitlizedUserFilePath(42);
   return 0;

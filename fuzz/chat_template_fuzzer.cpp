@@ -52,6 +52,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   gTemplateFuzzRoot = fs::temp_directory_path() / ("tolvane-chat-template-fuzz-" + std::to_string(::getpid()));
   fs::remove_all(gTemplateFuzzRoot);
   fs::create_directories(gTemplateFuzzRoot);
+  tolvane_fuzz::RemoveAtExit(gTemplateFuzzRoot);
   gTemplateFuzzFolder = gTemplateFuzzRoot / "templates";
   for (const char* name : kTemplateFuzzNames)
     std::ofstream(gTemplateFuzzRoot / (std::string(name) + ".json")) << R"({"name": "OUTSIDE", "children": []})";

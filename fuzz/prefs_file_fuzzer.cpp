@@ -47,6 +47,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   const fs::path folder = fs::temp_directory_path() / ("tolvane-prefs-fuzz-" + std::to_string(::getpid()));
   fs::remove_all(folder);
   fs::create_directories(folder);
+  tolvane_fuzz::RemoveAtExit(folder);
   gPrefsFuzzFile = folder / "prefs.json";
   return 0;
 }
