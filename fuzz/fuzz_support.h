@@ -15,10 +15,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <vector>
 
 #include <sanitizer/allocator_interface.h>
 
@@ -150,6 +153,19 @@ class HeapGrowth {
 inline void InstallCheckingLogs() {
   CommonLang::LoggerFactory::SetFactory(CommonLang::New<CheckingLoggerFactory>());
   CommonLang::Console::SetSink(std::make_shared<SilentConsole>());
+}
+
+// Removes `folder` (a target's scratch folder under the temporary one)
+// when the run ends normally, so runs leave nothing behind; a crash keeps
+// it for the replay.
+inline void RemoveAtExit(const std::filesystem::path& folder) {
+  static std::vector<std::filesystem::path> folders;  // made before the handler is registered
+  if (folders.empty())
+    std::atexit([] {
+      std::error_code ignored;
+      for (const auto& f : folders) std::filesystem::remove_all(f, ignored);
+    });
+  folders.push_back(folder);
 }
 
 }  // namespace tolvane_fuzz

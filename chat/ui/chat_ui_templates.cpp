@@ -82,8 +82,9 @@ struct ChatTemplateComposer {
       return;
     }
     if (!spliced->is_object()) throw ChatTemplateError(target + ".json: not an object");
+    // A file whose own object is a splice is composed as one, as the root is.
     chain.push_back(target);
-    SpliceChildren(*spliced, depth);
+    Splice(*spliced, depth);
     chain.pop_back();
     for (auto& [key, value] : placement.items()) (*spliced)[key] = value;
     node = std::move(*spliced);

@@ -9,7 +9,8 @@
 // places what it splices. When that file is absent the object stays
 // without "splice" ({"name": "Message"} here). The spliced object brings
 // its own children and components; a splice object with either is
-// refused. Spliced files are composed in turn.
+// refused. Spliced files are composed in turn; a file whose object is
+// itself a splice is spliced as the root is, its host's placement last.
 //
 // Splice names are plain file stems: a name with a path separator, "..",
 // a drive prefix or a NUL is refused, as is a splice that leads back to a

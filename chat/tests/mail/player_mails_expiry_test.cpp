@@ -192,7 +192,7 @@ std::string PmState(PlayerMails& m) {
 // lists, collected and sent mails, the player's own mail, a mail without a
 // config and player mails whose senders become contacts.
 TEST_F(PlayerMailsExpiryTest, TheSweepDoesWhatExpiringEachMailAloneDid) {
-  const auto fill = [this](PlayerMails& m) {
+  const auto fill = [](PlayerMails& m) {
     const auto make = [&](int64_t id, int32_t cid, int64_t ageMs, int32_t status, int64_t sender = 5) {
       Ref<ClientMail> mail = Record(ServerMail(id, cid, sender, TimeHelper::ServerTime() - ageMs));
       mail->status = status;

@@ -42,6 +42,18 @@ TEST_F(ChatUiTemplatesTest, PlacementBesideTheSpliceWins) {
   EXPECT_EQ(message["anchoredPosition"], nlohmann::json({3, 4}));
 }
 
+// A spliced file whose object is a splice itself is resolved through, not
+// left with its "splice" key; the outer host places last.
+TEST_F(ChatUiTemplatesTest, ASplicedFileThatIsASpliceIsResolvedThrough) {
+  Write("Form", R"({"name": "Form", "children": [{"name": "Message", "splice": "Alias", "ui": true}]})");
+  Write("Alias", R"({"name": "Alias", "splice": "Panel", "sizeDelta": [1, 2]})");
+  Write("Panel", R"({"name": "Panel", "children": [{"name": "Cell"}]})");
+  EXPECT_EQ(Compose("Form")["children"][0],
+            nlohmann::json::parse(R"({"name": "Message", "ui": true, "sizeDelta": [1, 2], "children": [{"name": "Cell"}]})"));
+  Write("Alias", R"({"name": "Alias", "splice": "Form"})");
+  EXPECT_THROW(Compose("Form"), ChatTemplateError) << "a loop through the alias";
+}
+
 TEST_F(ChatUiTemplatesTest, AbsentFileLeavesThePlacedObject) {
   Write("Form", R"({"name": "Form", "children": [{"name": "Friend", "splice": "Missing", "ui": true}]})");
   EXPECT_EQ(Compose("Form")["children"][0], nlohmann::json({{"name", "Friend"}, {"ui", true}}));
