@@ -49,5 +49,7 @@ uintmax_t RequireReadableFile(const std::string& path, const std::string& what);
 // The most a file named on the command line (a seed, a script, a table)
 // may hold.
 inline constexpr uintmax_t kMaxOptionFileBytes = 16u << 20;
+// A mails file carries up to one push's cap of mails (100,000, about 17 MB).
+inline constexpr uintmax_t kMaxMailFileBytes = 64u << 20;
 
 }  // namespace tolvane

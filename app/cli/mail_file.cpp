@@ -33,7 +33,7 @@ int64_t MailFileInteger(const nlohmann::json& doc, const char* member, const std
 
 MailFile ReadMailFile(const std::filesystem::path& file, const std::string& label) {
   const std::string where = label + ": " + file.string();
-  const std::string text = ReadBoundedFile(file.string(), kMaxOptionFileBytes, label + " file");
+  const std::string text = ReadBoundedFile(file.string(), kMaxMailFileBytes, label + " file");
   JsonReader::Fault fault;
   MailFile read;
   read.doc = JsonReader::TryParse(text, &fault);
