@@ -105,6 +105,7 @@
 #include "ui/ui_lua_types.h"
 #include "ui/manager/ui_manager.h"
 #include "ui/manager/ui_manager_shell.h"
+#include "ui/panels/float_text.h"
 #include "ui/panels/panel_permission.h"
 #include "ui/panels/panel_sharp_ui.h"
 #include "ui/panels/start_panel_support.h"
@@ -407,6 +408,10 @@ class StartInstall {
     Resource::InstallResourcePorts(folder);
     InstallUIAssetLoaderAdapter();
     InstallUiPorts();
+    // The tips that play the "not enough" sound are game data, read with
+    // the built-in resources the run boots on.
+    if (const std::optional<std::string> table = BuiltinResources().ReadText(kNotEnoughSoundTable))
+      mNotEnoughSoundIds = FloatTextComp::LoadNotEnoughSoundIds(*table);
     InstallConfigPorts();
     InstallStartUpPanels();
     Resource::UpdateUiPort::Install(world.updateUi);
@@ -444,6 +449,7 @@ class StartInstall {
     NetHelper::ResetForTests();
     GameResUploading::Destroy();
     UninstallStartUpPanels();
+    FloatTextComp::SetNotEnoughSoundIds({});
     UninstallConfigPorts();
     Resource::UninstallResourcePorts();
     Device::InstallPermissionService(mOldPermissions);
@@ -462,6 +468,8 @@ class StartInstall {
   }
   StartInstall(const StartInstall&) = delete;
   StartInstall& operator=(const StartInstall&) = delete;
+
+  size_t NotEnoughSoundIds() const noexcept { return mNotEnoughSoundIds; }
 
   // The hooks the entry script installs hold functions of its state.
   static void ClearScriptHooks() {
@@ -484,6 +492,7 @@ class StartInstall {
   int32_t mOldNotice;
   CommonLang::Ref<CommonAI::Zone::Instance::InstanceZoneFactory> mOldFactory;
   bool mOldFactorySuccess;
+  size_t mNotEnoughSoundIds = 0;
   GameMapsInstall mMaps;
   std::optional<StartGameInstall> mGame;
 };
@@ -999,6 +1008,7 @@ StartResult RunStart(const StartOptions& options) {
     result.modules = std::move(world.modules);
     result.screens = world.screens.Take();
     result.loginFrame = world.loginFrame;
+    result.notEnoughSoundIds = install.NotEnoughSoundIds();
     result.loginMs = world.loginMs;
     if (road) {
       // The splash panel logs each step the update reports.
