@@ -35,7 +35,7 @@ set(runs
   "home,model"
   "home,run|UnitMoveTo findRoute = null start : 2701 final = 982|UnitMoveTo findRoute = null start : 4870 final = 2275|UnitMoveTo findRoute = null start : 964 final = 1825"
   "home,enter" "home,show"
-  "home,play|LoadGameObjectASync  Error path = Prefabs/Effect/GameMap/Building_Select/Building_Select|UIManager.ShowForm----uiResourcesParam=nil----  UI_HomeEdit"
+  "home,play"
   "stage" "anim")
 set(faults "")
 foreach(run IN LISTS runs)
