@@ -22,7 +22,7 @@ set(runs
   "battle,show|自动替换字体"
   "chat,store,--data,${WORK}/store,--user,1"
   "chat,login,--data,${WORK}/login"
-  "chat,ui|UIManager.ShowForm----uiResourcesParam=nil----  UI_MainPanel|自动替换字体"
+  "chat,ui|自动替换字体"
   "mail" "mail,write,--to,Ada|自动替换字体"
   "frame" "clock"
   "lua,run,UI/Demo" "lua,reach"
