@@ -348,7 +348,8 @@ int main(int argc, char** argv) {
   auto* res = app.add_subcommand("res", "Load a sprite from a shared atlas, a text and an instance through one asset loader over installed bundles; print bundle, asset and atlas counts before and after its Destroy");
   res->add_option("--res", resFolder, "Installed persistent folder with ABVersion.dat, ABMap.dat and bundle/ (default testdata/res/demo)");
   tolvane::ConfigCommandOptions configOptions;
-  auto* config = app.add_subcommand("config", "Run the first config load over testdata/config/local with its script entry: Constant, then one table per frame; print the request order, the counts and the progress, with --table and --id one row, and with --ui a script-held UI form row");
+  auto* config = app.add_subcommand("config", "Run the first config load over a development folder (default testdata/config/demo) with its script entry: Constant, then one table per frame; print the request order, the counts and the progress, with --table and --id one row, and with --ui a script-held UI form row");
+  config->add_option("--config-data", configOptions.folder, "The development folder with Config/Json/ and LuaScripts/Main/Main.lua (default testdata/config/demo)")->type_name("DIR");
   config->add_option("--table", configOptions.table, "A table by file name (Drop) or row type (DropConfig)");
   config->add_option("--id", configOptions.id, "The key of the row to print");
   config->add_option("--ui", configOptions.ui, "A UI form whose row the scripts lend through ConfigTools (Panel_Main)");
@@ -450,7 +451,7 @@ int main(int argc, char** argv) {
                             : serve->parsed()  ? "`tolvane serve game` reads no data"
                             : net->parsed()    ? "`tolvane net` reads no data"
                             : res->parsed()    ? "`tolvane res` takes --res"
-                            : config->parsed() ? "`tolvane config` reads testdata/config/local"
+                            : config->parsed() ? "`tolvane config` takes --config-data"
                             : lang->parsed()   ? "`tolvane lang` takes --res"
                             : home->parsed()   ? "`tolvane home model` and `home run` take --records"
                                                : "the self-check reads no data";

@@ -96,6 +96,8 @@ class ResourceMainfest {
   static std::string GetDependValue(int32_t id);
 
   static bool IsLoaded() noexcept { return m_loaded; }
+  // Whether the asset map and the bundle set were handed over (SetRecords).
+  static bool HasRecords() noexcept { return mMap != nullptr && mVersion != nullptr; }
   // Test hook: forgets the tables and the records.
   static void TEST_Reset();
 

@@ -132,7 +132,11 @@ std::string ResourceManager::FullPath(const std::string& path) {
 }
 
 uint64_t ResourceManager::ShortPathToHash(std::string_view path) {
-  return ResourceMainfest::GetPathHash(ResourceMainfest::GetExpPath(FullPath(std::string(path))));
+  // A short path the bundle set does not hold has no hash; the load that
+  // asked reports the failure by its path.
+  const CommonLang::Str assetPath = ResourceMainfest::GetExpPath(FullPath(std::string(path)));
+  if (assetPath.IsNull()) return 0;
+  return ResourceMainfest::GetPathHash(assetPath);
 }
 
 // --- loads ---

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <chrono>
+#include <memory>
 #include <stdexcept>
 #include <system_error>
 #include <thread>
@@ -16,6 +17,8 @@
 #include "battle_rules/scenes/halvo_zone_factory.h"
 #include "frame/game_module_mgr.h"
 #include "platform/engine/runtime.h"
+#include "platform/engine/scene_description.h"
+#include "resources/resource_manager.h"
 #include "tolvane_paths.h"
 #include "zone/data/template_manager.h"
 #include "zone/instance/instance_zone_factory.h"
@@ -95,12 +98,24 @@ bool BattleModuleRoad::FramesUntil(const std::function<bool()>& done) {
   return true;
 }
 
+namespace {
+
+constexpr const char* kBmrGameBattlePath = "Prefabs/Battle/GameBattle";
+// The battle host's scene for battles run headless: the map battles' root
+// and no shown-battle root, so the scene brings no host of its own beside
+// the road's. A command that shows battles installs the full scene over it.
+constexpr const char* kBmrHeadlessGameBattle = R"({"name": "GameBattle", "children": [{"name": "MapRoot"}]})";
+
+}  // namespace
+
 BattleCommandScope::BattleCommandScope(const std::filesystem::path& folder)
     : mResources(folder),
       mSavedFactory(CommonAI::Zone::TemplateManager::InstalledFactory()),
       mSavedFactorySuccess(GameModuleBattle::SetFactorySuccess),
       mSavedDebugLog(HalvoCommon::DebugLog::Enable) {
   RegisterBattleTypes();
+  ResourceManager::SetCodeTemplate(kBmrGameBattlePath, std::make_shared<const Platform::Engine::ObjectDescription>(
+                                                           Platform::Engine::ParseObjectTemplate(kBmrHeadlessGameBattle)));
   // The game's zone factory, as the application frame installs it before
   // the modules load.
   CommonAI::Zone::TemplateManager::setFactory(
@@ -113,6 +128,7 @@ BattleCommandScope::BattleCommandScope(const std::filesystem::path& folder)
 // The factory goes back too: templates read after the command are read
 // with the factory that was there before it, not the game's.
 BattleCommandScope::~BattleCommandScope() {
+  ResourceManager::SetCodeTemplate(kBmrGameBattlePath, nullptr);
   HalvoCommon::DebugLog::Enable = mSavedDebugLog;
   GameModuleBattle::SetFactorySuccess = mSavedFactorySuccess;
   CommonAI::Zone::TemplateManager::PutBackFactory(mSavedFactory);

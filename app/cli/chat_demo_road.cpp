@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -38,6 +40,7 @@
 #include "resources/resource_manager.h"
 #include "resources/ui_asset_loader_adapter.h"
 #include "tolvane_paths.h"
+#include "ui/panels/ui_main_panel.h"
 #include "ui/manager/ui_manager.h"
 #include "ui/ui_lua_types.h"
 
@@ -89,12 +92,19 @@ ChatScreensScope::ChatScreensScope(Platform::Engine::Runtime& runtime, const std
   if (registry.Find("Scroller") == nullptr) Platform::Scroller::RegisterScrollerComponents(registry);
   RegisterUiComponents(registry);
   RegisterChatUiComponents(registry);
-  ConfigTools::SetUIResourceParam = [formKey = std::move(formKey), formPath = std::move(formPath)](
+  // The game's main panel and its news lamp, which a chat form shows again
+  // as it closes, when their templates are among the screens.
+  std::vector<std::string> mainForms;
+  for (const char* form : {UI_MainPanel::kFormName, UI_MainPanel::kHorseRaceLamp})
+    if (std::find(names.begin(), names.end(), form) != names.end()) mainForms.emplace_back(form);
+  ConfigTools::SetUIResourceParam = [formKey = std::move(formKey), formPath = std::move(formPath),
+                                     mainForms = std::move(mainForms), assetFolder](
                                         Str uiName, Ref<UIResourceConfigParam> row) {
-    if (uiName.view() != formKey) return;
+    const bool main = std::find(mainForms.begin(), mainForms.end(), uiName.view()) != mainForms.end();
+    if (uiName.view() != formKey && !main) return;
     row->UIName = uiName;
-    row->UIType = 1;
-    row->UIPath = Str(formPath);
+    row->UIType = main ? 0 : 1;
+    row->UIPath = Str(main ? assetFolder + "/" + uiName.str() : formPath);
     row->UIAnimationIn = -1;
     row->UIAnimationOut = -1;
   };

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/cli/data_folder.h"
 #include "base/lang/str.h"
 #include "config/config_binder.h"
 #include "config/config_lua_types.h"
@@ -166,14 +167,14 @@ int CfgCmdShowUIForm(const std::string& uiName, Platform::Lua::AppLuaState& lua,
 }  // namespace
 
 std::filesystem::path DefaultConfigFolder() {
-  return std::filesystem::path(TOLVANE_TESTDATA) / "config" / "local";
+  return std::filesystem::path(TOLVANE_TESTDATA) / "config" / "demo";
 }
 
 int RunConfigCommand(const ConfigCommandOptions& options, CommandOutput& out) {
   const std::filesystem::path folder = options.folder.empty() ? DefaultConfigFolder() : options.folder;
   const std::filesystem::path scripts = folder / "LuaScripts";
   if (!std::filesystem::is_regular_file(scripts / "Main" / "Main.lua"))
-    throw std::runtime_error("no script entry LuaScripts/Main/Main.lua in " + folder.string());
+    throw std::runtime_error("no script entry LuaScripts/Main/Main.lua in the --config-data folder, " + ShownPath(folder));
   const ConfigRowTable* asked = nullptr;
   if (!options.table.empty() || !options.id.empty()) {
     if (options.table.empty() || options.id.empty()) throw std::runtime_error("--table and --id go together");
@@ -261,7 +262,7 @@ int RunConfigCommand(const ConfigCommandOptions& options, CommandOutput& out) {
   json["ready"] = ConfigMain::ready;
   json["constant"] = constantRead && ConfigMain::constant != nullptr;
   out.Line(fmt::format("config: {} table(s) registered, {} held by the scripts, in {}", main->totalLoadCount,
-                       held.size(), folder.generic_string()));
+                       held.size(), ShownPath(folder)));
   out.Line(fmt::format("requested {} over {} frame(s): {} ... {}", requested.size(), frames,
                        CfgCmdJoin(CfgCmdEnds(requested, true)), CfgCmdJoin(CfgCmdEnds(requested, false))));
   out.Line(fmt::format("declined by the scripts: {}", declined.empty() ? "none" : CfgCmdJoin(declined)));
@@ -311,6 +312,12 @@ int RunConfigCommand(const ConfigCommandOptions& options, CommandOutput& out) {
   json["errors"] = errors;
   out.Line(fmt::format("{} error entr{} in the engine log", errors, errors == 1 ? "y" : "ies"));
   if (!ended) out.Fail("the load did not end");
+  // A table that is missing or does not read leaves its load unfinished.
+  if (ended && (main->loadCount != 0 || errors != 0)) {
+    out.Fail(fmt::format("{} load(s) not finished, {} error entr{}, {}", main->loadCount, errors,
+                         errors == 1 ? "y" : "ies", ShownPath(folder)));
+    ++failures;
+  }
   main->ClearAssetLoader();
   return failures;
 }

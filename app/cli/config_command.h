@@ -18,7 +18,7 @@
 namespace tolvane {
 
 struct ConfigCommandOptions {
-  std::filesystem::path folder;  // default testdata/config/local
+  std::filesystem::path folder;  // default testdata/config/demo
   std::string table;             // a table's file name ("Drop") or row type ("DropConfig")
   std::string id;                // the key of the row asked for
   std::string ui;                // a UI form name for ConfigTools
@@ -28,7 +28,8 @@ std::filesystem::path DefaultConfigFolder();
 
 // Runs the load. Throws std::runtime_error (one line) for a folder without
 // the script entry, an unknown table, or --table without --id. Returns 1
-// when the row asked for is not found or the load did not end, else 0.
+// for each of: the row asked for not found, the load not ended, loads left
+// unfinished or error entries logged (a table missing or not reading).
 int RunConfigCommand(const ConfigCommandOptions& options, CommandOutput& out);
 
 }  // namespace tolvane

@@ -42,6 +42,7 @@ int32_t RunStartCommand(const StartOptions& options, CommandOutput& out) {
   json["shown"] = r.shown;
   json["quit"] = r.quit;
   json["errors"] = r.errors;
+  json["not_enough_sound_ids"] = r.notEnoughSoundIds;
   json["wall_ms"] = wallMs;
   out.Line(fmt::format("start ({}): {} frames, login panel {}, application {}, {} errors",
                        StartScenarioName(options.scenario), r.frames, r.shown ? "shown" : "not shown",

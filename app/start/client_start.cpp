@@ -109,6 +109,7 @@
 #include "ui/ui_lua_types.h"
 #include "ui/manager/ui_manager.h"
 #include "ui/manager/ui_manager_shell.h"
+#include "ui/panels/float_text.h"
 #include "ui/panels/panel_permission.h"
 #include "ui/panels/panel_sharp_ui.h"
 #include "ui/panels/start_panel_support.h"
@@ -411,6 +412,10 @@ class StartInstall {
     Resource::InstallResourcePorts(folder);
     InstallUIAssetLoaderAdapter();
     InstallUiPorts();
+    // The tips that play the "not enough" sound are game data, read with
+    // the built-in resources the run boots on.
+    if (const std::optional<std::string> table = BuiltinResources().ReadText(kNotEnoughSoundTable))
+      mNotEnoughSoundIds = FloatTextComp::LoadNotEnoughSoundIds(*table);
     InstallConfigPorts();
     InstallStartUpPanels();
     Resource::UpdateUiPort::Install(world.updateUi);
@@ -448,6 +453,7 @@ class StartInstall {
     NetHelper::ResetForTests();
     GameResUploading::Destroy();
     UninstallStartUpPanels();
+    FloatTextComp::SetNotEnoughSoundIds({});
     UninstallConfigPorts();
     Resource::UninstallResourcePorts();
     Device::InstallPermissionService(mOldPermissions);
@@ -466,6 +472,8 @@ class StartInstall {
   }
   StartInstall(const StartInstall&) = delete;
   StartInstall& operator=(const StartInstall&) = delete;
+
+  size_t NotEnoughSoundIds() const noexcept { return mNotEnoughSoundIds; }
 
   // The hooks the entry script installs hold functions of its state.
   static void ClearScriptHooks() {
@@ -488,6 +496,7 @@ class StartInstall {
   int32_t mOldNotice;
   CommonLang::Ref<CommonAI::Zone::Instance::InstanceZoneFactory> mOldFactory;
   bool mOldFactorySuccess;
+  size_t mNotEnoughSoundIds = 0;
   GameMapsInstall mMaps;
   std::optional<StartGameInstall> mGame;
 };
@@ -1013,6 +1022,7 @@ StartResult RunStart(const StartOptions& options) {
     result.modules = std::move(world.modules);
     result.screens = world.screens.Take();
     result.loginFrame = world.loginFrame;
+    result.notEnoughSoundIds = install.NotEnoughSoundIds();
     result.loginMs = world.loginMs;
     if (road) {
       // The splash panel logs each step the update reports.

@@ -46,8 +46,10 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -104,6 +106,10 @@ inline constexpr int32_t kMaxConsoleFrames = 320;
 inline constexpr int64_t kStartShortPauseMs = 120'000;
 inline constexpr int64_t kStartLongPauseMs = 300'000;
 
+// The built-in resources' table of the tip ids that play the "not enough"
+// sound (ui/panels/float_text.h: one id a line).
+inline constexpr std::string_view kNotEnoughSoundTable = "Config/NotEnoughSoundIds.txt";
+
 struct StartResult {
   std::optional<LoginRoadResult> login;  // with StartOptions::login or console
   std::vector<StartLine> lines;
@@ -138,6 +144,9 @@ struct StartResult {
   // from the start to then (-1: never).
   int64_t loginFrame = -1;
   double loginMs = -1;
+  // The tip ids the "not enough" sound plays for, read from the built-in
+  // resources' kNotEnoughSoundTable while the run lasted.
+  size_t notEnoughSoundIds = 0;
   // With `console`: the developer console's tag lists, in text order of
   // the tags, { "tag": name, "count": entries kept, "lines": the entries }.
   nlohmann::json console = nlohmann::json::array();

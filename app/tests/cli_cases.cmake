@@ -9,6 +9,7 @@
 set(FILE "${CMAKE_CURRENT_BINARY_DIR}/cli_cases_not_a_folder.png")
 file(WRITE "${FILE}" "x")
 set(STORE "${CMAKE_CURRENT_BINARY_DIR}/cli_cases_store")
+set(TESTDATA "${CMAKE_CURRENT_LIST_DIR}/../../testdata")
 set(cases
   "zone,run,duel,--frames,2,--json|ok|out|^{[^\n]*\"root\":\"duel\"[^\n]*}\n$"
   "zone,duel,run|fail|err|^tolvane: zone duel: no such data folder in testdata/zone, run\n$"
@@ -28,7 +29,7 @@ set(cases
   "frame,--data,/tmp|fail|err|^tolvane: frame: --data is read by `tolvane xml` only. `tolvane frame` reads no data\n$"
   "clock,--tz,CST-8,--now,2026-12-29 08:00:00,--server-offset,60000,--json|ok|out|^{[^\n]*\"server_time\":\"2026/12/29 08:01:00\"[^\n]*}\n$"
   "--json,clock,--tz,nonsense!|fail|out|^{\"error\":\"tolvane: clock: --tz is not a POSIX time zone rule, nonsense!\"}\n$"
-  "start,--console,--json|ok|out|^{\"console\":.[^\n]*\"modules\":.\"Battle\",\"Map\",\"Func\",\"RedDot\".,\"popups\":..\"finished\":[0-9]+,\"played\":[0-9]+,\"queued\":[0-9]+,\"task\":\"TaskGameUpgrade type = PlayerUpgrade [^\n]*}\n$"
+  "start,--console,--json|ok|out|^{\"console\":.[^\n]*\"modules\":.\"Battle\",\"Map\",\"Func\",\"RedDot\".,\"not_enough_sound_ids\":12,\"popups\":..\"finished\":[0-9]+,\"played\":[0-9]+,\"queued\":[0-9]+,\"task\":\"TaskGameUpgrade type = PlayerUpgrade [^\n]*}\n$"
   "proto,ids,--ns,gamepb|ok|out|^gamepb: 1153 members, 1035 with a class, 117 without, ids 0 to 7000010\n +0  NotUse\n +1  AdminCmdReq\n.* 10205  VentureExploreSettingsReq  \\(no class\\)\n"
   "proto,ids,--ns,dirpb,--json|ok|out|^{\"tables\":.{\"class_less\":0,\"classes\":8,\"ids\":.{\"class\":false,\"id\":0,\"name\":\"NotUse\"},[^\n]*\"max\":33,\"members\":9,\"min\":0,\"namespace\":\"dirpb\"}.}\n$"
   "--json,proto,ids,--ns,nopb|fail|out|^{\"error\":\"tolvane: proto ids: --ns must be gamepb, impb, loginpb, dirpb or battlereportpb, nopb\"}\n$"
@@ -77,6 +78,12 @@ set(cases
   "mail,write,--to,Nobody|fail|err|^tolvane: mail write: --to names no player the server knows, Nobody\n$"
   "zone,editor_min|fail|err|^tolvane: zone: the root holds the XML forms: read it with --xml, testdata/zone/editor_min\n$"
   "--json,zone,editor_min|fail|out|\"error\":\"tolvane: zone: the root holds the XML forms: read it with --xml, testdata/zone/editor_min\""
+  # The bundle road succeeds: the loading panel shown while the packaged
+  # set installs asks for nothing from the bundles yet.
+  "start,--bundles|ok|out|\nstart .start.: [0-9]+ frames, login panel shown, application running, 0 errors\n"
+  # A load that leaves tables unread fails, naming the folder.
+  "config,--config-data,${TESTDATA}/config/local|fail|err|^tolvane: config: 144 load.s. not finished, 147 error entries, [^\n]*config/local\n$"
+  "config,--config-data,/tmp|fail|err|^tolvane: config: no script entry LuaScripts/Main/Main.lua in the --config-data folder, /tmp\n$"
   # The help of every subcommand lists the global options.
   "chat,store,--help|ok|out|Global options[^\n]*\n  --json [^\n]*\n  --verbose [^\n]*\n  --data DIR "
   "zone,run,--help|ok|out|--frames 1..100000 [^\n]*Frames to step.*Global options")

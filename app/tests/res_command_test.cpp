@@ -33,7 +33,7 @@ TEST_F(ResCommandTest, OneLoaderGivesBackWhatItTookOnDestroy) {
   CommandOutput out(true);
   EXPECT_EQ(RunResCommand({}, out), 0);
   const nlohmann::json& j = out.Json();
-  EXPECT_EQ(j["bundle_files"], 4);
+  EXPECT_EQ(j["bundle_files"], 6);
   EXPECT_EQ(j["sprite"]["name"], "btn_ok");
   EXPECT_EQ(j["sprite"]["atlas"], "Assets/ABResource/UIAtlas/CommonUI/CommonUI.png");
   EXPECT_EQ(j["text"]["text"], "{\"ID\":1,\"Value\":\"start\"}");

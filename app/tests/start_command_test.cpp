@@ -29,6 +29,7 @@
 #include "map/frame/map_main.h"
 #include "resources/game_res_uploading.h"
 #include "resources/resource_manager.h"
+#include "ui/panels/float_text.h"
 #include "tolvane_paths.h"
 #include "app/tests/support/picture_checks.h"
 #include "zone/data/template_manager.h"
@@ -154,6 +155,15 @@ TEST_F(StartCommandTest, DefaultStartMatchesTheGoldenTimeline) {
   EXPECT_GE(got["wall_ms"].get<double>(), 0.0);
   got.erase("wall_ms");
   EXPECT_EQ(got, expected) << "differences: " << nlohmann::json::diff(expected, got).dump();
+  ExpectStartLeftNothingInstalled(factory);
+}
+
+// The program fills the "not enough" sound's tip ids from its resources'
+// table while it runs, and takes them away with the run.
+TEST_F(StartCommandTest, TheNotEnoughSoundIdsComeFromTheResources) {
+  const StartResult r = RunStart(StartOptionsOf(StartScenario::Start));
+  EXPECT_EQ(r.notEnoughSoundIds, 12u);
+  EXPECT_FALSE(FloatTextComp::IsNotEnoughSoundId(700100000));
   ExpectStartLeftNothingInstalled(factory);
 }
 

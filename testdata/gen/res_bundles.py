@@ -194,6 +194,35 @@ DEMO_BUNDLES = {
     ],
 }
 
+# What the shared usage component warms once the login panel shows, in
+# the bundle set as in the editor folder (LOCAL_SPRITES below): the other
+# common atlases, the number and emoji sprite fonts and the map units'
+# day-night material.
+DEMO_COMMON_ATLASES = [
+    "Common_Frame/Common_Frame", "Common_Progress/Common_Progress",
+    "Common_Windows_Bg/Common_Windows_Bg", "ItemIconAtlas/ItemIconAtlas", "Icon_Function/Icon_Function",
+    "Icon_Function_Main/Icon_Function_Main", "Icon_Function_Home/Icon_Function_Home", "ChatEmoji/ChatEmoji",
+    "ActivityIcon/ActivityIcon", "PlayerHeadIcon/PlayerHeadIcon", "UIBattleResult/UIBattleResult",
+    "Home/Cattery/Cattery", "PersonStageUI/PersonStageUI", "EquipSkillIcon_Atlas/EquipSkillIcon_Atlas",
+    "VPUI/VPUI", "BoxIcon/BoxIcon", "HeroAtlas/HeroAtlas", "UnionIcon/UnionIcon", "BattleUI/BattleUI",
+    "ArtifactSkill_Atlas/ArtifactSkill_Atlas", "GiftPackIcon/GiftPackIcon",
+]
+DEMO_BUNDLES["uiatlas_common"] = [
+    ("UIAtlas/%s.png" % atlas,
+     lambda n, name=atlas.rsplit("/", 1)[1]: texture(n, 64, 32, [name + "_0", name + "_1"]))
+    for atlas in DEMO_COMMON_ATLASES
+]
+DEMO_BUNDLES["shared"] = [
+    ("PicFont/Num_Mul_Tex.png", lambda n: texture(n, 208, 16)),
+    ("PicFont/Num_Mul.asset",
+     lambda n: sprite_font(n, DEMO_ROOT + "PicFont/Num_Mul_Tex.png", ["A_%s" % c for c in "0123456789+-D"])),
+    ("PicFont/ChatEmoji_Font_Tex.png", lambda n: texture(n, 96, 32)),
+    ("PicFont/ChatEmoji_Font.asset",
+     lambda n: sprite_font(n, DEMO_ROOT + "PicFont/ChatEmoji_Font_Tex.png", ["emoji_0", "emoji_1", "emoji_2"])),
+    ("Materials/Map/MapUnitDayNightMat.mat",
+     lambda n: material(n, "Map/UnitDayNight", [("_DayNight", 1.0)])),
+]
+
 # The editor folder of the start (testdata/app/res) holds the same
 # background as a container of its own.
 LOCAL_SPRITES = {
@@ -201,7 +230,37 @@ LOCAL_SPRITES = {
         texture("Login_Bg_Tex", 1080, 1920),
         sprite("Login_Bg", "Login_Bg_Tex"),
     ]),
+    # What the shared usage component warms once the login panel shows:
+    # the number and emoji sprite fonts and the map units' day-night
+    # material; the common atlases follow below.
+    "PicFont/Num_Mul.asset": container([
+        texture("Num_Mul_Tex", 208, 16),
+        sprite_font("Num_Mul", "Num_Mul_Tex", ["A_%s" % c for c in "0123456789+-D"]),
+    ]),
+    "PicFont/ChatEmoji_Font.asset": container([
+        texture("ChatEmoji_Font_Tex", 96, 32),
+        sprite_font("ChatEmoji_Font", "ChatEmoji_Font_Tex", ["emoji_0", "emoji_1", "emoji_2"]),
+    ]),
+    "Materials/Map/MapUnitDayNightMat.asset": container([
+        material("MapUnitDayNightMat", "Map/UnitDayNight", [("_DayNight", 1.0)]),
+    ]),
+    # What the entered game's home map asks for: the clouds' and the
+    # building sites' materials and the home's own atlas.
+    "Materials/Cloud_Outside.asset": container([material("Cloud_Outside", "Map/Cloud", [("_Alpha", 1.0)])]),
+    "Materials/Map/MapCloudRenderer.asset": container([
+        material("MapCloudRenderer", "Map/Cloud", [("_Alpha", 1.0)]),
+    ]),
+    "Materials/Map/BuildingConstruction.asset": container([
+        material("BuildingConstruction", "Map/Construction", [("_Progress", 0.0)]),
+    ]),
+    "UIAtlas/MapSpriteAtlas/HomeAtlas.asset": container([texture("HomeAtlas", 64, 32, ["HomeAtlas_0", "HomeAtlas_1"])]),
 }
+
+# The common atlases the shared usage component loads for the login panel
+# (resources/game_used_res_comp.cpp), one small sheet each.
+for _atlas in ["CommonUI/CommonUI"] + DEMO_COMMON_ATLASES:
+    _name = _atlas.rsplit("/", 1)[1]
+    LOCAL_SPRITES["UIAtlas/%s.asset" % _atlas] = container([texture(_name, 64, 32, [_name + "_0", _name + "_1"])])
 
 
 # The newer set on the resource server: one bundle changed, one added.
@@ -296,6 +355,8 @@ def main(argv):
         status |= put_seed_files(os.path.join(OUT, "cdn", folder), files, argv)
     for name, data in LOCAL_SPRITES.items():
         path = os.path.join(HERE, "..", "app", "res", name)
+        if "--check" not in argv:
+            os.makedirs(os.path.dirname(path), exist_ok=True)
         if put_file(path, data, "--check" in argv):
             print("differs:", path)
             status = 1

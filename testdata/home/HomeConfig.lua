@@ -142,3 +142,14 @@ end
 ConfigTools.GetBuildingFloorByUpgradeId = function(upgradeId)
   return "BuildingFloor_" .. upgradeId
 end
+
+-- The home's own form: the edit bar a long press opens.
+local forms = {
+  UI_HomeEdit = { UIType = 1, UIPath = "Prefabs/UI/UI_HomeEdit", UIAnimationIn = -1, UIAnimationOut = -1 },
+}
+ConfigTools.SetUIResourceParam = function(uiName, row)
+  local form = forms[uiName]
+  if form == nil then return end
+  row.UIName = uiName
+  for field, value in pairs(form) do row[field] = value end
+end

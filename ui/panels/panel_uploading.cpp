@@ -14,6 +14,8 @@
 #include "platform/engine/transform.h"
 #include "platform/engine/tween.h"
 #include "resources/asset_loader.h"
+#include "resources/res_main.h"
+#include "resources/resource_mainfest.h"
 #include "resources/resource_manager.h"
 #include "ui/manager/ui_manager.h"
 #include "ui/panels/panel_provide.h"
@@ -88,7 +90,10 @@ void PanelUploading::ApplyNotchScale() {
 }
 
 void PanelUploading::Show(const std::string& /*sprite*/, bool showNotice) {
-  if (UIManager* manager = UIManager::Existing()) {
+  // The login renderer is a prefab of the bundle set: while the update
+  // still installs that set, the panel shows without it.
+  const bool rendererLoads = !Resource::ResMain::Instance().IsBundleAssets() || ResourceMainfest::HasRecords();
+  if (UIManager* manager = rendererLoads ? UIManager::Existing() : nullptr) {
     const Handle<PanelUploading> self = Platform::Engine::HandleOf(this);
     manager->InitLoginRenderer(std::string(kRenderTag), [self](UIManager::TransformHandle) {
       PanelUploading* p = self.Get();
