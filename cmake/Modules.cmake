@@ -4,7 +4,15 @@
 find_package(PkgConfig REQUIRED)
 find_package(GTest REQUIRED)
 
-set(TOLVANE_WARNINGS -Wall -Wextra -Werror)
+# Warnings stop the build only where asked (scripts/test and CI ask): a
+# user's build type or a newer compiler may find new ones, and should still
+# build. CMake's own CMAKE_COMPILE_WARNING_AS_ERROR does the same for every
+# target, generated code included.
+option(TOLVANE_WERROR "Treat warnings in the project's own code as errors" OFF)
+set(TOLVANE_WARNINGS -Wall -Wextra)
+if(TOLVANE_WERROR)
+  list(APPEND TOLVANE_WARNINGS -Werror)
+endif()
 
 # Where tests, benchmarks and the program's defaults find the checkout's
 # data and the program: functions of one generated file, compiled into its
