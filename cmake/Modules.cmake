@@ -189,6 +189,14 @@ if(TOLVANE_TEST_PCH_ON)
   set(pch_source "${CMAKE_BINARY_DIR}/generated/tolvane_test_pch.cpp")
   file(CONFIGURE OUTPUT "${pch_source}" CONTENT "// The test programs' shared precompiled header.\n")
   add_library(tolvane_test_pch OBJECT "${pch_source}")
+  # Compiled as the programs' files are: position-independent the way an
+  # executable is, where the build asks for it (the sanitizer builds).
+  # Otherwise GCC skips the header in every test file, which then parses
+  # it again, with a warning (-Winvalid-pch, which CMake adds).
+  set_target_properties(tolvane_test_pch PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+  if(CMAKE_POSITION_INDEPENDENT_CODE)
+    target_compile_options(tolvane_test_pch PRIVATE -fPIE)
+  endif()
   target_compile_options(tolvane_test_pch PRIVATE ${TOLVANE_TEST_OPTIONS} ${TOLVANE_TEST_PCH_OPTIONS})
   target_link_libraries(tolvane_test_pch PRIVATE base GTest::gtest GTest::gmock)
   target_precompile_headers(tolvane_test_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h> <string> <vector>
