@@ -4,7 +4,15 @@
 find_package(PkgConfig REQUIRED)
 find_package(GTest REQUIRED)
 
-set(TOLVANE_WARNINGS -Wall -Wextra -Werror)
+# Warnings stop the build only where asked (scripts/test and CI ask): a
+# user's build type or a newer compiler may find new ones, and should still
+# build. CMake's own CMAKE_COMPILE_WARNING_AS_ERROR does the same for every
+# target, generated code included.
+option(TOLVANE_WERROR "Treat warnings in the project's own code as errors" OFF)
+set(TOLVANE_WARNINGS -Wall -Wextra)
+if(TOLVANE_WERROR)
+  list(APPEND TOLVANE_WARNINGS -Werror)
+endif()
 
 # Where tests, benchmarks and the program's defaults find the checkout's
 # data and the program: functions of one generated file, compiled into its
@@ -148,28 +156,68 @@ function(tolvane_tests module)
   tolvane_test_program(${module}_tests ${module} ${sources})
 endfunction()
 
+# The test files share these heavy headers, built once a build into one
+# precompiled header that every test program reuses (a copy a program cost
+# 124 MB of disk and its compile time). -fpch-preprocess lets ccache cache
+# the files that use it. Clang's precompiled header records the clone's
+# absolute paths, so every file using it would miss the cache in another
+# clone: there ("auto") the batches parse the headers once each instead.
+set(TOLVANE_TEST_PCH "auto" CACHE STRING
+    "Precompiled header for the test programs: auto (with GCC), ON or OFF")
+set_property(CACHE TOLVANE_TEST_PCH PROPERTY STRINGS auto ON OFF)
+if(TOLVANE_TEST_PCH STREQUAL "auto")
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    set(TOLVANE_TEST_PCH_ON ON)
+  else()
+    set(TOLVANE_TEST_PCH_ON OFF)
+  endif()
+elseif(TOLVANE_TEST_PCH)
+  set(TOLVANE_TEST_PCH_ON ON)
+else()
+  set(TOLVANE_TEST_PCH_ON OFF)
+endif()
+# The test code is cheaper to build without optimisation and runs fast
+# enough; the libraries under test keep the build's.
+set(TOLVANE_TEST_OPTIONS ${TOLVANE_WARNINGS} $<$<CONFIG:Release>:-O0>)
+if(TOLVANE_TEST_PCH_ON)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    set(TOLVANE_TEST_PCH_OPTIONS -fpch-preprocess)
+  endif()
+  # A program that reuses the header must compile with the options it was
+  # built with: the same test options, and the definitions and include
+  # folders of the libraries every test program links.
+  set(pch_source "${CMAKE_BINARY_DIR}/generated/tolvane_test_pch.cpp")
+  file(CONFIGURE OUTPUT "${pch_source}" CONTENT "// The test programs' shared precompiled header.\n")
+  add_library(tolvane_test_pch OBJECT "${pch_source}")
+  # Compiled as the programs' files are: position-independent the way an
+  # executable is, where the build asks for it (the sanitizer builds).
+  # Otherwise GCC skips the header in every test file, which then parses
+  # it again, with a warning (-Winvalid-pch, which CMake adds).
+  set_target_properties(tolvane_test_pch PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+  if(CMAKE_POSITION_INDEPENDENT_CODE)
+    target_compile_options(tolvane_test_pch PRIVATE -fPIE)
+  endif()
+  target_compile_options(tolvane_test_pch PRIVATE ${TOLVANE_TEST_OPTIONS} ${TOLVANE_TEST_PCH_OPTIONS})
+  target_link_libraries(tolvane_test_pch PRIVATE base GTest::gtest GTest::gmock)
+  target_precompile_headers(tolvane_test_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h> <string> <vector>
+                            "${PROJECT_SOURCE_DIR}/base/binding/type_builder.h"
+                            "${PROJECT_SOURCE_DIR}/base/containers/hash_map.h"
+                            "${PROJECT_SOURCE_DIR}/base/lang/list.h")
+endif()
+
 # tolvane_test_program(<target> <module> <sources...>)
 # Builds <sources> into the GoogleTest program <target>, which tests
 # <module>, and registers its suites with CTest.
 function(tolvane_test_program target module)
   add_executable(${target})
   tolvane_sources(${target} ${ARGN})
-  # The libraries under test keep the build's optimisation; the test code
-  # itself is cheaper to build without it and runs fast enough.
-  target_compile_options(${target} PRIVATE ${TOLVANE_WARNINGS} $<$<CONFIG:Release>:-O0>)
+  target_compile_options(${target} PRIVATE ${TOLVANE_TEST_OPTIONS})
   target_link_libraries(${target} PRIVATE ${module} base_test_support GTest::gtest GTest::gmock
                         GTest::gtest_main)
-  # Test files share these heavy headers; GCC builds them once per
-  # executable, and -fpch-preprocess lets ccache cache the files that use
-  # them. Clang's precompiled header records the clone's absolute paths,
-  # so every file using it would miss the cache in another clone: there
-  # the batches parse the headers once each instead.
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    target_compile_options(${target} PRIVATE -fpch-preprocess)
-    target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <gmock/gmock.h> <string> <vector>
-                              "${PROJECT_SOURCE_DIR}/base/binding/type_builder.h"
-                              "${PROJECT_SOURCE_DIR}/base/containers/hash_map.h"
-                              "${PROJECT_SOURCE_DIR}/base/lang/list.h")
+  target_link_options(${target} PRIVATE ${TOLVANE_TOOL_LINK_OPTIONS})
+  if(TOLVANE_TEST_PCH_ON)
+    target_compile_options(${target} PRIVATE ${TOLVANE_TEST_PCH_OPTIONS})
+    target_precompile_headers(${target} REUSE_FROM tolvane_test_pch)
   endif()
   tolvane_suite_tests(${target})
 endfunction()
@@ -181,7 +229,11 @@ endfunction()
 function(tolvane_suite_tests target)
   set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake")
   set(suite_env "TOLVANE_TESTDATA=${PROJECT_SOURCE_DIR}/testdata")
-  if(SANITIZE)
+  if(TOLVANE_TSAN)
+    # Races outside our code, each explained in cmake/tsan.supp. A report
+    # fails its suite: the program exits with TSan's code.
+    string(APPEND suite_env ";TSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/tsan.supp:second_deadlock_stack=1")
+  elseif(SANITIZE)
     # Leaks of system libraries the program cannot free (cmake/lsan.supp).
     string(APPEND suite_env ";LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp:print_suppressions=0")
   endif()

@@ -280,33 +280,31 @@ void GameApp::HotUpdateSuccess(const std::string& appVersion, const std::string&
 
 int64_t GameApp::AddOnFocus(FocusHandler handler) {
   const int64_t token = mNextFocusToken.fetch_add(1);
-  std::shared_ptr<const FocusList> old = mOnFocus.load();
-  std::shared_ptr<const FocusList> next;
-  do {
-    auto list = std::make_shared<FocusList>(*old);
-    list->emplace_back(token, handler);
-    next = std::move(list);
-  } while (!mOnFocus.compare_exchange_weak(old, next));
+  const std::lock_guard guard(mOnFocusLock);
+  auto list = std::make_shared<FocusList>(*mOnFocus);
+  list->emplace_back(token, std::move(handler));
+  mOnFocus = std::move(list);
   return token;
 }
 
 void GameApp::RemoveOnFocus(int64_t token) {
-  std::shared_ptr<const FocusList> old = mOnFocus.load();
-  std::shared_ptr<const FocusList> next;
-  do {
-    auto list = std::make_shared<FocusList>(*old);
-    std::erase_if(*list, [token](const auto& entry) { return entry.first == token; });
-    if (list->size() == old->size()) return;
-    next = std::move(list);
-  } while (!mOnFocus.compare_exchange_weak(old, next));
+  const std::lock_guard guard(mOnFocusLock);
+  auto list = std::make_shared<FocusList>(*mOnFocus);
+  std::erase_if(*list, [token](const auto& entry) { return entry.first == token; });
+  if (list->size() != mOnFocus->size()) mOnFocus = std::move(list);
 }
 
 int32_t GameApp::OnFocusCount() const {
-  return static_cast<int32_t>(mOnFocus.load()->size());
+  const std::lock_guard guard(mOnFocusLock);
+  return static_cast<int32_t>(mOnFocus->size());
 }
 
 void GameApp::RaiseOnFocus() {
-  const std::shared_ptr<const FocusList> handlers = mOnFocus.load();
+  std::shared_ptr<const FocusList> handlers;
+  {
+    const std::lock_guard guard(mOnFocusLock);
+    handlers = mOnFocus;
+  }
   for (const auto& entry : *handlers) {
     if (!entry.second) continue;
     // One failing handler must not keep the others, or the clearing of the

@@ -40,6 +40,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -217,8 +218,12 @@ class GameApp : public Platform::Engine::Behaviour {
   bool mBaseLoadSuccess = false;
   bool isLowGameFrame = false;
   int64_t mQuitNoticeToken = 0;
-  // Replaced whole by compare-and-swap, so handlers come and go from any
-  // thread while the main thread raises the event.
-  std::atomic<std::shared_ptr<const FocusList>> mOnFocus;
+  // Replaced whole under the lock, so handlers come and go from any thread
+  // while the main thread raises the event over the list it took. Not an
+  // atomic shared_ptr: libstdc++ 12 releases that one's inner lock after a
+  // load without ordering the read made under it (ThreadSanitizer reports
+  // the load against the next store).
+  mutable std::mutex mOnFocusLock;
+  std::shared_ptr<const FocusList> mOnFocus;
   std::atomic<int64_t> mNextFocusToken{1};
 };

@@ -16,6 +16,11 @@ void MapViewSyncSettle(::ViewArea& area) {
 
 }  // namespace
 
+// The main thread reads MArea while a pass runs, so the area it starts
+// with is settled too: the render thread's first check of it writes
+// nothing.
+MapViewSync::MapViewSync(IMapViewSyncOwner& owner) : mOwner(owner) { MapViewSyncSettle(mArea); }
+
 bool MapViewSync::OnSyncMapViewArea() {
   if (IsFinishWaiting() || InterfaceIsDestroyed() || !mOwner.IsSyncVisible()) return false;
   ::ViewArea* area = mOwner.SyncViewArea();
@@ -116,6 +121,7 @@ void MapViewSync::OnSyncViewThreadFinished() {
 void MapViewSync::ResetMArea() {
   std::lock_guard<std::mutex> pass(mPassLock);
   mArea.Reset();
+  MapViewSyncSettle(mArea);
   moveToArea.Reset();
   mPendingReset = IsFinishWaiting();
 }

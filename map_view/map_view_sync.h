@@ -54,7 +54,7 @@ class IMapViewSyncOwner {
 class MapViewSync final : public IMapRenderThreadSyncView,
                           public std::enable_shared_from_this<MapViewSync> {
  public:
-  explicit MapViewSync(IMapViewSyncOwner& owner) : mOwner(owner) {}
+  explicit MapViewSync(IMapViewSyncOwner& owner);
   MapViewSync(const MapViewSync&) = delete;
   MapViewSync& operator=(const MapViewSync&) = delete;
 

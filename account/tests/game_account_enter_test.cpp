@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,27 @@ namespace {
 using NetTesting::LoopbackGameServer;
 
 constexpr const char* kGaeToken = "game-tok-5d2a-SECRET";
+
+// The connection states seen, written on the reader thread.
+class GaeStates {
+ public:
+  void Add(NetStateEnum state) {
+    const std::lock_guard guard(lock);
+    seen.push_back(state);
+  }
+  bool Saw(NetStateEnum state) const {
+    const std::lock_guard guard(lock);
+    return std::find(seen.begin(), seen.end(), state) != seen.end();
+  }
+  void Clear() {
+    const std::lock_guard guard(lock);
+    seen.clear();
+  }
+
+ private:
+  mutable std::mutex lock;
+  std::vector<NetStateEnum> seen;
+};
 
 class GaeFloats final : public IFloatTextPort {
  public:
@@ -68,8 +91,10 @@ class GameAccountEnterTest : public ::testing::Test {
     DataMain::guideData = nullptr;
     FloatText::Install(floats);
     AccountUiPort::Install(ui);
-    ServerMain::SetNetStateChangedDelegate([this](NetStateEnum state) {
-      states.push_back(state);
+    // States come on the socket's reader thread; the record is shared, so
+    // one raised after the test's end finds it alive.
+    ServerMain::SetNetStateChangedDelegate([states = states](NetStateEnum state) {
+      states->Add(state);
       NetHelper::Instance().InvokeNetStateChanged(state);
     });
     // Server 7's address is known, so no address file is fetched.
@@ -80,6 +105,7 @@ class GameAccountEnterTest : public ::testing::Test {
     GameAccount::gameToken = std::string(kGaeToken);
   }
   void TearDown() override {
+    ServerMain::SetNetStateChangedDelegate(nullptr);
     FloatText::Reset();
     AccountUiPort::Reset();
     GameAccount::ResetForTests();
@@ -100,11 +126,7 @@ class GameAccountEnterTest : public ::testing::Test {
     world.StepUntil([&] { return *code != -1; });
     return *code;
   }
-  bool Stopped() const {
-    for (NetStateEnum s : states)
-      if (s == NetStateEnum::CONNECT_STOP) return true;
-    return false;
-  }
+  bool Stopped() const { return states->Saw(NetStateEnum::CONNECT_STOP); }
   static gamepb::EnterQXGameRep EnterReply(int32_t err, int64_t curTime = 0) {
     gamepb::EnterQXGameRep rep;
     rep.set_err(static_cast<gamepb::ErrorCode>(err));
@@ -128,7 +150,7 @@ class GameAccountEnterTest : public ::testing::Test {
   FacadeTestWorld world;
   std::shared_ptr<GaeFloats> floats = std::make_shared<GaeFloats>();
   std::shared_ptr<GaeUi> ui = std::make_shared<GaeUi>();
-  std::vector<NetStateEnum> states;
+  std::shared_ptr<GaeStates> states = std::make_shared<GaeStates>();
 };
 
 TEST_F(GameAccountEnterTest, ConnectingAgainToTheSameAddressKeepsTheConnectionAndAnswers) {
@@ -194,7 +216,7 @@ TEST_F(GameAccountEnterTest, CreatePlayerReplies) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.err) + " / " + std::to_string(c.playerId));
-    states.clear();
+    states->Clear();
     floats->shown.clear();
     gamepb::CreatePlayerRep rep;
     rep.set_err(static_cast<gamepb::ErrorCode>(c.err));
@@ -296,7 +318,7 @@ TEST_F(GameAccountEnterTest, ReLoginCodes) {
       ServerMain::OnBackToLoginFinish();
       ASSERT_EQ(ui->queries, (std::vector<int32_t>{700000000}));
       EXPECT_TRUE(ui->lastHideClose);
-      states.clear();
+      states->Clear();
       ui->lastConfirm();
       EXPECT_TRUE(Stopped());
     }

@@ -308,6 +308,7 @@ TEST(SkelanPoolTest, RenderThreadAdvancesWhileMainThreadDestroys) {
   for (int i = 0; i < 24; ++i) {
     objects.push_back(SkelanPool::LoadSkelan(i % 2 == 0 ? "hero_a" : "hero_b", {}, false));
     ClientSkelanComp* comp = SkelanPoolWorld::Comp(objects.back());
+    ASSERT_NE(comp, nullptr);
     comp->UpdateAways = i % 3 == 0;
     queue.push_back(std::static_pointer_cast<ClientSkelanComp>(comp->shared_from_this()));
   }

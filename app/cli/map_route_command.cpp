@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -234,8 +235,18 @@ RouteCmdAnswer RouteCmdWorld(const std::string& key, const std::shared_ptr<MapBa
   std::shared_ptr<WorldMapExpandData> world = RouteCmdWorldBlock(key);
   if (world == nullptr) throw std::runtime_error(fmt::format("map \"{}\" carries no world expand block", key));
   world->BasicData = data;
-  std::vector<WorldRouteQueue::Action> posted;
-  WorldRouteQueue queue([&posted](WorldRouteQueue::Action action) { posted.push_back(std::move(action)); });
+  // The search's worker posts and the frames below take, so the mailbox is
+  // locked; it is shared, since a search that outlasts the wait still
+  // posts after this returns.
+  struct Mailbox {
+    std::mutex lock;
+    std::vector<WorldRouteQueue::Action> actions;
+  };
+  const auto posted = std::make_shared<Mailbox>();
+  WorldRouteQueue queue([posted](WorldRouteQueue::Action action) {
+    const std::lock_guard guard(posted->lock);
+    posted->actions.push_back(std::move(action));
+  });
   RouteCmdAnswer answer;
   bool answered = false;
   queue.FindMapRoute(world, from, to, [&](ResultFindRouteEnum result, const WorldRouteResult& cells) {
@@ -250,7 +261,10 @@ RouteCmdAnswer RouteCmdWorld(const std::string& key, const std::shared_ptr<MapBa
   for (int i = 0; i < 1000 && !answered; ++i) {
     queue.RunPathFindingTasks();
     std::vector<WorldRouteQueue::Action> now;
-    now.swap(posted);
+    {
+      const std::lock_guard guard(posted->lock);
+      now.swap(posted->actions);
+    }
     for (auto& action : now) action();
     if (!answered) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     ++answer.frames;

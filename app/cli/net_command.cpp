@@ -62,12 +62,12 @@ class NetRunTimeline {
   // The runtime whose frames and time stamp the entries (null: the last
   // ones seen).
   void SetRuntime(const Engine::Runtime* runtime) { mRuntime = runtime; }
+  // What was posted before goes first: a state the socket's thread raised
+  // precedes the answer the main thread handles after it, also when both
+  // land within one frame (a slow or loaded machine).
   void Add(std::string event, std::string detail) {
-    if (mRuntime != nullptr) {
-      mFrame = mRuntime->FrameCount();
-      mTime = mRuntime->Time();
-    }
-    mEntries.push_back({mFrame, mTime, std::move(event), std::move(detail)});
+    Drain();
+    Push(std::move(event), std::move(detail));
   }
   void Post(std::string event, std::string detail) {
     const std::lock_guard guard(mLock);
@@ -79,12 +79,20 @@ class NetRunTimeline {
       const std::lock_guard guard(mLock);
       posted.swap(mPosted);
     }
-    for (auto& [event, detail] : posted) Add(std::move(event), std::move(detail));
+    for (auto& [event, detail] : posted) Push(std::move(event), std::move(detail));
   }
   std::vector<NetTimelineEntry> Take() { return std::move(mEntries); }
   const NetTimelineEntry* Last() const { return mEntries.empty() ? nullptr : &mEntries.back(); }
 
  private:
+  void Push(std::string event, std::string detail) {
+    if (mRuntime != nullptr) {
+      mFrame = mRuntime->FrameCount();
+      mTime = mRuntime->Time();
+    }
+    mEntries.push_back({mFrame, mTime, std::move(event), std::move(detail)});
+  }
+
   const Engine::Runtime* mRuntime = nullptr;
   int64_t mFrame = 0;
   double mTime = 0;

@@ -93,8 +93,12 @@ struct ServerHP {
 
 // Two units a side on the scripted test scene, stepped with full ticks;
 // every unit loses some HP each frame, so the mirror has changes to follow.
-LoopbackBattleServer::BattleRun DamageBattle(EditorTemplatesRef root, ServerHP& out, int32_t frames = 40) {
-  return [root, &out, frames](const LoopbackBattleServer::Attach& attach, const std::atomic<bool>& stop) {
+// `pace` rests between frames, as a live server keeps its frame rate: a
+// long battle run flat out can outrun a slow client (a sanitizer build),
+// whose one update then drains a queue that never empties.
+LoopbackBattleServer::BattleRun DamageBattle(EditorTemplatesRef root, ServerHP& out, int32_t frames = 40,
+                                             std::chrono::milliseconds pace = std::chrono::milliseconds(0)) {
+  return [root, &out, frames, pace](const LoopbackBattleServer::Attach& attach, const std::atomic<bool>& stop) {
     auto play = New<HalvoBattlePlay>(root, Testing::PlaySceneData(90, kClientSceneID), false, 120);
     attach(*play->Zone());
     auto home = New<CommonLang::List<Ref<Formation>>>();
@@ -110,6 +114,7 @@ LoopbackBattleServer::BattleRun DamageBattle(EditorTemplatesRef root, ServerHP& 
       const auto units = zone->GetAllUnits();
       for (const auto& u : *units) u->CurrentHP(u->CurrentHP() - (f + i++) % 4);
       zone->Update(33);
+      if (pace.count() > 0) std::this_thread::sleep_for(pace);
     }
     std::lock_guard<std::mutex> lock(out.lock);
     const auto units = zone->GetAllUnits();
@@ -370,7 +375,7 @@ TEST_F(BattleClientTest, ASessionTypeOutsideTheTableIsRefused) {
 
 TEST_F(BattleClientTest, TheServerStopsPromptlyInTheMiddleOfABattle) {
   ServerHP serverHP;
-  Serve(ClientKind::Direct, DamageBattle(serverRoot, serverHP, 1 << 30));
+  Serve(ClientKind::Direct, DamageBattle(serverRoot, serverHP, 1 << 30, std::chrono::milliseconds(2)));
   Connect(ClientKind::Direct).Start();
   ASSERT_TRUE(StepUntil([&] { return server->BattleEvents() > 100; }));
   const auto start = std::chrono::steady_clock::now();

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -56,7 +57,8 @@ class HtsTest : public HmoTesting::HmoRoomyTest {
     gameRoot = world.engine.CreateObject("GameRoot");
     ServerMain* server = gameRoot->AddComponent<ServerMain>().Get();
     ASSERT_NE(server, nullptr);
-    auto answered = std::make_shared<int>(-1);
+    // Answered on the connection's reader thread.
+    auto answered = std::make_shared<std::atomic<int>>(-1);
     server->NewGameClient("127.0.0.1", loopback.Port(),
                           [answered](bool ok, int code) { *answered = ok ? code : -1000; });
     for (int i = 0; i < 5000 && *answered == -1; ++i) {

@@ -3,6 +3,7 @@
 // fails leaves the synced area as it was; no pass is offered while a
 // finish waits for the main thread.
 
+#include <array>
 #include <vector>
 
 #include "game_utils/loom.h"
@@ -65,6 +66,20 @@ TEST_F(ViewSyncTest, TheFirstPassReadsTheAreaAndAPanOnlyItsNewStrip) {
   map->visible = false;
   View(5, 5);
   EXPECT_FALSE(sync->OnSyncMapViewArea());  // a hidden map offers nothing
+}
+
+// The render thread checks the synced area while the main thread compares
+// the view area with it: fresh and after a reset it is settled, so the
+// check writes nothing.
+TEST_F(ViewSyncTest, TheSyncedAreaIsCheckedWithoutAWriteFreshAndAfterAReset) {
+  for (const bool reset : {false, true}) {
+    SCOPED_TRACE(reset ? "after a reset" : "fresh");
+    if (reset) sync->ResetMArea();
+    ViewArea& area = sync->MArea();
+    const std::array<int32_t, 4> before{area.Col, area.Row, area._endCol, area._endRow};
+    EXPECT_FALSE(area.IsValid());
+    EXPECT_EQ((std::array<int32_t, 4>{area.Col, area.Row, area._endCol, area._endRow}), before);
+  }
 }
 
 TEST_F(ViewSyncTest, AFailedPassLeavesTheSyncedAreaUnchanged) {

@@ -4,6 +4,7 @@
 // scripts; the login form's script told about automatic login; and the
 // connection helper's script hooks called by its routes.
 
+#include <atomic>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -69,7 +70,7 @@ TEST_F(ServerMainLuaTest, ScriptsSendCatchAndReleaseByNameAndByFunction) {
   answer.set_success(true);
   answer.set_errstr("Succes");
   loopback.OnRequest(LoopbackGameServer::IdOf(gamepb::AdminCmdReq()), answer);
-  bool connected = false;
+  std::atomic<bool> connected{false};  // answered on the reader thread
   server->NewGameClient("127.0.0.1", loopback.Port(), [&](bool ok, int) { connected = ok; });
   ASSERT_TRUE(StepUntil([&] { return connected && ServerMain::Connecting(); }));
 

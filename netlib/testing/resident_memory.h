@@ -16,4 +16,21 @@ bool ResetResidentPeak();
 size_t ResidentBytes();
 size_t ResidentPeakBytes();
 
+// False under ThreadSanitizer, whose shadow memory (several bytes for each
+// byte the program touches) is resident too: there the peak says nothing
+// of what the code under test holds.
+constexpr bool ResidentPeakMeasuresTheProgram() {
+#if defined(__SANITIZE_THREAD__)
+  return false;
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+  return false;
+#else
+  return true;
+#endif
+#else
+  return true;
+#endif
+}
+
 }  // namespace CommonNetWork::Testing

@@ -93,6 +93,7 @@ TEST(HostileSessionTest, AConnectToAServerThatNeverAcceptsEndsAtTheTimeOut) {
 }
 
 TEST(HostileSessionTest, AFrameAnnouncing16MiBCostsOnlyTheBytesThatCame) {
+  if (!Testing::ResidentPeakMeasuresTheProgram()) GTEST_SKIP() << "the sanitizer's shadow memory is resident too";
   for (const HostileSessionKind& kind : kHostileSessionKinds) {
     SCOPED_TRACE(kind.name);
     Testing::EchoSessionServer server;

@@ -4,6 +4,7 @@
 
 #include <future>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "netlib/tests/support/canned_http_server.h"
@@ -30,8 +31,14 @@ std::string WebTestErrorOf(const WebClient& client) {
   try {
     if (client.Error) std::rethrow_exception(client.Error);
   } catch (const std::exception& e) {
-    if (dynamic_cast<const E*>(&e) != nullptr) return e.what();
-    return std::string("other: ") + e.what();
+    // No cast where none is needed: GCC 12 at -O2 -g takes the cast of a
+    // reference to its own type for one that may give null, and warns.
+    if constexpr (std::is_same_v<E, std::exception>) {
+      return e.what();
+    } else {
+      if (dynamic_cast<const E*>(&e) != nullptr) return e.what();
+      return std::string("other: ") + e.what();
+    }
   }
   return "no error";
 }
