@@ -16,6 +16,7 @@
 #include "platform/engine/render/animator.h"
 #include "platform/engine/render/canvas.h"
 #include "platform/engine/render/canvas_group.h"
+#include "platform/engine/render/rich_text.h"
 #include "platform/engine/render/clipboard.h"
 #include "platform/engine/render/graphic.h"
 #include "platform/engine/render/material.h"
@@ -665,6 +666,28 @@ TEST_F(RenderSceneTest, GraphicsTakeTheirLooksFromADescription) {
   for (const char* params : {R"({"color":[1,1]})", R"({"color":"red"})", R"({"text":"no"})"}) {
     SCOPED_TRACE(params);
     const std::string doc = std::string(R"({"name":"P","ui":true,"components":[{"type":"Image","params":)") +
+                            params + "}]}";
+    EXPECT_THROW(BuildObject(mRuntime, ParseObjectTemplate(doc)), SceneDescriptionException);
+  }
+}
+
+// A rich label's description names its font; one name is one asset for
+// the process, and a label not given one keeps the default.
+TEST_F(RenderSceneTest, ARichLabelTakesTheFontItsDescriptionNames) {
+  const ObjectDescription panel = ParseObjectTemplate(R"({"name":"P","ui":true,"children":[
+    {"name":"A","ui":true,"components":[{"type":"RichText","params":{"font":"Demo Sans","fontSize":30}}]},
+    {"name":"B","ui":true,"components":[{"type":"RichText"}]}]})");
+  const Handle<SceneObject> built = BuildObject(mRuntime, panel);
+  const auto label = [&built](const char* name) {
+    return built->GetTransform().Find(name)->GetSceneObject().GetComponent<RichText>();
+  };
+  EXPECT_EQ(label("A")->GetFontAsset(), RichText::NamedFont("Demo Sans"));
+  EXPECT_EQ(label("A")->GetFontAsset()->name, "Demo Sans");
+  EXPECT_EQ(label("A")->GetFontSize(), 30);
+  EXPECT_EQ(label("B")->GetFontAsset(), RichText::DefaultFont());
+  for (const char* params : {R"({"font":""})", R"({"font":7})", R"({"font":"X","size":1})"}) {
+    SCOPED_TRACE(params);
+    const std::string doc = std::string(R"({"name":"P","ui":true,"components":[{"type":"RichText","params":)") +
                             params + "}]}";
     EXPECT_THROW(BuildObject(mRuntime, ParseObjectTemplate(doc)), SceneDescriptionException);
   }

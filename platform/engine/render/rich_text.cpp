@@ -2,8 +2,16 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <limits>
+#include <map>
+#include <string>
 #include <utility>
+
+#include <nlohmann/json.hpp>
+
+#include "base/lang/exceptions.h"
+#include "platform/engine/described_params.h"
 
 namespace Platform::Engine {
 
@@ -48,7 +56,27 @@ const std::shared_ptr<const FontAsset>& RichText::DefaultFont() {
   return font;
 }
 
+std::shared_ptr<const FontAsset> RichText::NamedFont(std::string_view name) {
+  static std::map<std::string, std::shared_ptr<const FontAsset>, std::less<>> fonts;
+  auto found = fonts.find(name);
+  if (found == fonts.end())
+    found = fonts.emplace(std::string(name), std::make_shared<const FontAsset>(FontAsset{std::string(name)})).first;
+  return found->second;
+}
+
 RichText::RichText() : mFont(DefaultFont()) {}
+
+void RichText::ApplyParams(const nlohmann::json& params) {
+  const auto font = params.find("font");
+  if (font == params.end()) return Text::ApplyParams(params);
+  std::string name;
+  ReadParam(params, "font", name);
+  if (name.empty()) throw CommonLang::FormatException("'font': expected a font's name");
+  nlohmann::json rest = params;
+  rest.erase("font");
+  Text::ApplyParams(rest);
+  SetFontAsset(NamedFont(name));
+}
 
 void RichText::SetFontAsset(std::shared_ptr<const FontAsset> font) {
   mFont = font != nullptr ? std::move(font) : DefaultFont();

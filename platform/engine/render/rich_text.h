@@ -18,7 +18,8 @@
 //
 // Fonts: a new label uses the package's built-in default font
 // (DefaultFont()) until it is given another; fonts are told apart by
-// identity.
+// identity. A description names a label's font with the param "font"
+// (NamedFont: one asset a name for the whole process), beside Text's.
 //
 // A copy made by Runtime::Instantiate takes every setting.
 //
@@ -60,7 +61,13 @@ class RichText : public Text, public ILayoutElement {
   // the whole process.
   static const std::shared_ptr<const FontAsset>& DefaultFont();
 
+  // The font asset named `name`, the same object for the whole process.
+  static std::shared_ptr<const FontAsset> NamedFont(std::string_view name);
+
   RichText();
+
+  // Text's params and "font", a font's name.
+  void ApplyParams(const nlohmann::json& params) override;
 
   const VertexGradient& GetColorGradient() const noexcept { return mGradient; }
   void SetColorGradient(const VertexGradient& gradient) noexcept { mGradient = gradient; }
