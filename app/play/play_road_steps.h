@@ -1,0 +1,50 @@
+#pragma once
+
+// The road's steps, one a milestone, in order: what the player does while
+// the step waits (`act`, once a frame) and when its milestone has come
+// (`done`, once a frame before `act`: the text the milestone read back,
+// or nothing yet). A step throws std::runtime_error when the road cannot
+// go on (a control that is not where the player reaches for it).
+//
+// Threading: main thread, inside the frame.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Platform::Engine {
+class Runtime;
+}
+
+namespace tolvane {
+
+class PlayPlayer;
+class PlayServers;
+
+// What the steps reach: the client, the player and the servers of this
+// process (null for those outside it).
+struct PlayWorld {
+  Platform::Engine::Runtime& runtime;
+  PlayPlayer& player;
+  PlayServers* servers;
+  std::string battleDigest;  // the shown battle's, once it has ended
+};
+
+struct PlayStep {
+  std::string name;
+  std::function<void(PlayWorld&)> act;
+  std::function<std::optional<std::string>(PlayWorld&)> done;
+};
+
+// Every step of the road, in the milestones' order.
+std::vector<PlayStep> PlayRoadSteps();
+
+// What is on screen: the forms on the UI root's layers, the map in front
+// and whether a battle shows; a new value is a new screen.
+std::string PlayScreenSignature(PlayWorld& world);
+
+// The steps of each part of the road.
+void AddPlayLoginSteps(std::vector<PlayStep>& steps);
+
+}  // namespace tolvane

@@ -1,0 +1,31 @@
+-- What the road's scripts share: the moments the game has reached and
+-- who waits for them.
+local Road = {}
+
+local configsLoaded = false
+local onConfigs = {}
+
+function Road.ConfigsLoaded()
+  configsLoaded = true
+  local waiting = onConfigs
+  onConfigs = {}
+  for _, fn in ipairs(waiting) do fn() end
+end
+
+-- Runs `fn` once the config tables are in (at once when they are).
+function Road.WhenConfigsLoaded(fn)
+  if configsLoaded then fn() else onConfigs[#onConfigs + 1] = fn end
+end
+
+-- The login road has its game token.
+function Road.LoggedIn()
+  print("road: logged in")
+end
+
+-- The main screen is up in the entered game.
+function Road.MainScreen(form)
+  Road.mainPanel = form
+  print("road: main screen " .. (form ~= nil and form.name or "missing"))
+end
+
+return Road
