@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "frame/lua_script.h"
 #include "game_utils/custom_game_object_pool.h"
 #include "home/view/home_map_choice_building_info.h"
 #include "home/view/home_map_touch.h"
@@ -355,8 +356,8 @@ void HomeMapObject::BreakFingerTouch(bool value) {
 
 // ---- the composition root's loader ----
 
-PlayerHomeMap::ViewLoader MakeHomeMapObjectLoader() {
-  return [](PlayerHomeMap& /*map*/) -> PlayerHomeMap::ViewRef {
+PlayerHomeMap::ViewLoader MakeHomeMapObjectLoader(std::string scriptPath) {
+  return [scriptPath](PlayerHomeMap& /*map*/) -> PlayerHomeMap::ViewRef {
     Platform::Engine::Runtime* runtime = Platform::Engine::Runtime::Current();
     if (runtime == nullptr || !MapMain::Root) return nullptr;
     if (runtime->Registry().Of<HomeMapObject>() == nullptr) return nullptr;
@@ -369,6 +370,7 @@ PlayerHomeMap::ViewLoader MakeHomeMapObjectLoader() {
                               HomeMapObject::kUILayerChild, MapObject::kEffectLayerChild})
       runtime->CreateObject(child, &made->GetTransform());
     made->AddComponent<MapBasicLayer>();
+    if (!scriptPath.empty()) LuaScript::BindingLuaScript(*made, scriptPath);
     Platform::Engine::Handle<HomeMapObject> view = made->AddComponent<HomeMapObject>();
     HomeMapObject* object = view.Get();
     if (object == nullptr) return nullptr;

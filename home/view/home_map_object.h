@@ -569,4 +569,6 @@ class HomeMapObject final : public MapObject,
 // PlayerHomeMap::PrefabPath in code under the map root (the camera layer,
 // the named children, this component) and gives the view; null without
 // a map root or when the type is not registered.
-PlayerHomeMap::ViewLoader MakeHomeMapObjectLoader();
+// With `scriptPath`, the view's object carries that map object script (a
+// LuaScript bound before the view wakes, as the view's prefab carries it).
+PlayerHomeMap::ViewLoader MakeHomeMapObjectLoader(std::string scriptPath = {});
