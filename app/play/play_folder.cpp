@@ -26,6 +26,13 @@ void PfCopyTree(const fs::path& from, const fs::path& to) {
   if (ec) throw std::runtime_error(fmt::format("cannot copy {} to {}: {}", from.string(), to.string(), ec.message()));
 }
 
+void PfCopyFile(const fs::path& from, const fs::path& to) {
+  std::error_code ec;
+  fs::create_directories(to.parent_path(), ec);
+  fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
+  if (ec) throw std::runtime_error(fmt::format("cannot copy {} to {}: {}", from.string(), to.string(), ec.message()));
+}
+
 }  // namespace
 
 fs::path PlayTestdata() { return fs::path(TOLVANE_TESTDATA) / "play"; }
@@ -36,7 +43,13 @@ PlayFolder::PlayFolder(const std::string& directoryHost, int32_t directoryPort) 
   std::error_code ec;
   fs::remove_all(mRoot, ec);
   try {
-    PfCopyTree(fs::path(TOLVANE_TESTDATA) / "app" / "res", Res());
+    const fs::path testdata(TOLVANE_TESTDATA);
+    PfCopyTree(testdata / "app" / "res", Res());
+    // The demo home's and the personal stage's maps and art, the home's
+    // config rows as the script data layer lends them.
+    PfCopyTree(testdata / "home" / "res", Res());
+    for (const char* folder : {"GameMap", "Image", "UIAtlas"}) PfCopyTree(testdata / "stage" / folder, Res() / folder);
+    PfCopyFile(testdata / "home" / "HomeConfig.lua", Res() / "LuaScripts" / "Data" / "HomeConfig.lua");
     PfCopyTree(PlayTestdata() / "res", Res());
     fs::create_directories(Data());
     // The channel file names the directory host the road logs in at.

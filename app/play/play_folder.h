@@ -1,10 +1,13 @@
 #pragma once
 
 // PlayFolder: the resource folder of one run of the whole road, made in a
-// new temporary folder: the start's resources (testdata/app/res) with the
-// road's own on top (testdata/play/res: its scripts, forms and screen
-// layers) and the channel file naming the directory host the road logs in
-// at. Everything goes when the object does.
+// new temporary folder: the start's resources (testdata/app/res), the
+// demo home's map (testdata/home/res) with its config script as the data
+// layer's "Data/HomeConfig", the personal stage's map and art
+// (testdata/stage), the road's own on top (testdata/play/res: its
+// scripts, forms and screen layers) and the channel file naming the
+// directory host the road logs in at. Everything goes when the object
+// does.
 //
 // Threading: made and dropped on one thread.
 

@@ -21,6 +21,9 @@
 namespace NetTesting {
 class LoopbackGameServer;
 }
+namespace HomeTesting {
+class HomeLoopbackScript;
+}
 
 namespace tolvane {
 
@@ -29,6 +32,8 @@ struct PlayFaults;
 // The game server's clock at the entry: the device's start (2026-01-01
 // 00:00:00 UTC) plus one hour.
 inline constexpr int64_t kPlayServerClockMs = 1767225600000 + 3'600'000;
+// The production round a collect starts.
+inline constexpr int64_t kPlayProductionRoundMs = 3'600'000;
 
 class PlayGameServer {
  public:
@@ -45,7 +50,10 @@ class PlayGameServer {
  private:
   void Watch();
 
+  void ServeHome();
+
   std::unique_ptr<NetTesting::LoopbackGameServer> mServer;
+  std::unique_ptr<HomeTesting::HomeLoopbackScript> mHome;
   std::atomic<int32_t> mEntries{0};
   std::atomic<bool> mStop{false};
   std::thread mWatcher;

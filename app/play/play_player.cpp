@@ -120,6 +120,7 @@ void PlayPlayer::Hold(Engine::Vector2 at, int32_t frames, int32_t finger) {
   std::vector<std::vector<Engine::Touch>> script;
   script.push_back({{finger, at, {0, 0}, Engine::TouchPhase::Began}});
   for (int32_t i = 0; i < frames; ++i) script.push_back({{finger, at, {0, 0}, Engine::TouchPhase::Stationary}});
+  script.push_back({{finger, at, {0, 0}, Engine::TouchPhase::Ended}});
   Touches(std::move(script));
   mActions.push_back(fmt::format("hold ({:.0f}, {:.0f}) for {} frames", at.x, at.y, frames));
 }

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +18,8 @@
 #include <utility>
 #include <vector>
 
+#include "account/game_account.h"
+#include "account/server_data.h"
 #include "app/cli/line_digest.h"
 #include "app/play/play_folder.h"
 #include "app/play/play_player.h"
@@ -177,7 +180,7 @@ class PlayRun {
   void Watch(Engine::Runtime& runtime) {
     if (!mPlayer) {
       mPlayer.emplace(runtime);
-      mWorld.emplace(PlayWorld{runtime, *mPlayer, mServers, {}});
+      mWorld.emplace(PlayWorld{runtime, *mPlayer, mServers, {}, {}});
     }
     Engine::WallClock::SetFixed(kPlayWallStartMs + runtime.FrameCount() * 1000 / 32);
     mPlayer->Tick();
@@ -200,12 +203,14 @@ class PlayRun {
         throw PlayFailure(fmt::format("{}: {}", step.name, e.what()));
       }
       if (!reached) break;
+      mWorld->waiting.clear();
       Reach(runtime, step.name, std::move(*reached));
     }
     Look(runtime);
     mLog.SetWhere(runtime.FrameCount(), StepName());
     if (runtime.FrameCount() > kPlayMaxFrames)
-      throw PlayFailure(fmt::format("{}: did not come within {} frames", StepName(), kPlayMaxFrames));
+      throw PlayFailure(fmt::format("{}: did not come within {} frames{}", StepName(), kPlayMaxFrames,
+                                    mWorld->waiting.empty() ? std::string() : " (waiting for " + mWorld->waiting + ")"));
   }
 
   void Reach(Engine::Runtime& runtime, const std::string& name, std::string detail) {
@@ -248,13 +253,20 @@ class PlayRun {
   std::chrono::steady_clock::time_point mBegan = std::chrono::steady_clock::now();
 };
 
+// The requests go in sorted: the client asks some servers at once (a
+// directory's HTTP files beside its socket), so which milestone a request
+// falls under and the order of two at once move from run to run; the set
+// of them does not.
 std::string PlayDigest(const PlayResult& result) {
   uint64_t digest = kLineDigestStart;
+  std::vector<std::string> requests;
   for (const PlayMilestone& m : result.milestones) {
     AddLineToDigest(digest, m.name);
-    for (const std::string& request : m.requests) AddLineToDigest(digest, "  " + request);
     AddLineToDigest(digest, "  = " + m.detail);
+    requests.insert(requests.end(), m.requests.begin(), m.requests.end());
   }
+  std::sort(requests.begin(), requests.end());
+  for (const std::string& request : requests) AddLineToDigest(digest, "  " + request);
   AddLineToDigest(digest, "battle " + result.battleDigest);
   return DigestText(digest);
 }
@@ -267,6 +279,12 @@ const std::vector<std::string>& PlayMilestoneNames() {
       "home_entered",  "production_collected", "building_moved", "stage_entered", "stage_walked",
       "battle_shown",  "battle_result",  "battle_verified",  "home_again",    "chat_sent",     "chat_received",
       "private_received", "mail_read",   "mail_collected",   "quit"};
+  return names;
+}
+
+std::vector<std::string> PlayRoadMilestones() {
+  std::vector<std::string> names;
+  for (const PlayStep& step : PlayRoadSteps()) names.push_back(step.name);
   return names;
 }
 
@@ -288,6 +306,10 @@ PlayResult RunPlay(const PlayOptions& options) {
     PlaySeen seen(servers.get(), host, port);
     const PlayFolder folder(host, port);
     PlayRun run(result, options, seen, servers.get());
+    // Each road logs in afresh: no token, and no directory address, of a
+    // road before it in this process.
+    GameAccount::ResetForTests();
+    DataCenter::ServerData::Destroy();
     StartOptions start;
     start.resources = folder.Res();
     start.frame = [&run](Engine::Runtime& runtime) { run.Frame(runtime); };
@@ -332,6 +354,11 @@ nlohmann::json PlayResult::Json() const {
                         {"wall_ms", m.wallMs}});
   }
   out["milestones"] = std::move(names);
+  // The milestones the road does not reach yet.
+  nlohmann::json ahead = nlohmann::json::array();
+  const std::vector<std::string>& all = PlayMilestoneNames();
+  for (size_t i = PlayRoadMilestones().size(); i < all.size(); ++i) ahead.push_back(all[i]);
+  out["not_on_road"] = std::move(ahead);
   out["timeline"] = std::move(timeline);
   out["errors"] = errors.size();
   out["error_lines"] = errors;

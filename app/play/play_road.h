@@ -33,6 +33,9 @@ namespace tolvane {
 
 // The milestones, in the road's order.
 const std::vector<std::string>& PlayMilestoneNames();
+// Those the road's steps reach so far: the first of PlayMilestoneNames,
+// in order; the rest are not on the road yet.
+std::vector<std::string> PlayRoadMilestones();
 
 struct PlayOptions {
   // "HOST:PORT" of `tolvane serve all`; empty: the servers in this process.

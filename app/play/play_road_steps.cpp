@@ -15,6 +15,7 @@ namespace Engine = Platform::Engine;
 std::vector<PlayStep> PlayRoadSteps() {
   std::vector<PlayStep> steps;
   AddPlayLoginSteps(steps);
+  AddPlayHomeSteps(steps);
   return steps;
 }
 

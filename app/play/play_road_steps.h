@@ -29,6 +29,8 @@ struct PlayWorld {
   PlayPlayer& player;
   PlayServers* servers;
   std::string battleDigest;  // the shown battle's, once it has ended
+  // What the step waits for now, for the failure's line.
+  std::string waiting;
 };
 
 struct PlayStep {
@@ -46,5 +48,6 @@ std::string PlayScreenSignature(PlayWorld& world);
 
 // The steps of each part of the road.
 void AddPlayLoginSteps(std::vector<PlayStep>& steps);
+void AddPlayHomeSteps(std::vector<PlayStep>& steps);
 
 }  // namespace tolvane

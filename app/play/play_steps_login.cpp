@@ -83,8 +83,8 @@ void AddPlayLoginSteps(std::vector<PlayStep>& steps) {
                    }});
   auto started = std::make_shared<bool>(false);
   steps.push_back({"logged_in", [=](PlayWorld& world) { PslTapOnce(world, panel + "/StartButton", started); },
-                   [](PlayWorld&) -> std::optional<std::string> {
-                     if (GameAccount::gameToken.IsNull() || GameAccount::gameToken.view().empty()) return std::nullopt;
+                   [=](PlayWorld&) -> std::optional<std::string> {
+                     if (!*started || GameAccount::gameToken.IsNull() || GameAccount::gameToken.view().empty()) return std::nullopt;
                      return fmt::format("account {} with a game token for server {} ({})", GameAccount::AccountID,
                                         GameAccount::ServerSID, GameAccount::IsNewPlayer ? "new player" : "existing player");
                    }});

@@ -49,6 +49,7 @@
 #include "frame/game_notification.h"
 #include "frame/channel_settings.h"
 #include "frame/game_setting.h"
+#include "frame/global_node.h"
 #include "frame/lua_env_manager.h"
 #include "frame/lua_script.h"
 #include "frame/ports/battle_port.h"
@@ -93,6 +94,7 @@
 #include "platform/engine/wall_clock.h"
 #include "platform/lua/lua_type_registry.h"
 #include "resources/game_res_uploading.h"
+#include "resources/particle_effect_pool.h"
 #include "resources/path_tool.h"
 #include "resources/resource_manager.h"
 #include "resources/testing/loopback_resource_server.h"
@@ -436,6 +438,7 @@ class StartInstall {
     ClearScriptHooks();
     mGame.reset();
     BattleMain::CreateBattleObject = nullptr;
+    Tools::Pool::ParticleEffectPool::SetCacheRoot({});
     EmbattleRendererPort::Reset();
     UIManagerPort::Reset();
     Engine::Screen::Reset();
@@ -941,6 +944,8 @@ StartResult RunStart(const StartOptions& options) {
     Engine::ObjectTemplates(BuiltinResources()).Instantiate(runtime, "Templates/MainNode");
     const Engine::Handle<Engine::SceneObject> resMain = runtime.CreateObject("ResMain");
     resMain->AddComponent<Resource::ResMain>();
+    // The pooled effects wait under the hidden holder of pooled objects.
+    Tools::Pool::ParticleEffectPool::SetCacheRoot(Global::addNode("ParticleEffectPool"));
     timeline.Add("scene", fmt::format("first scene: GameRoot (GameApp, CoroutineMgr, GameEventManager, ServerMain{}), "
                                       "MainNode/UIRoot (UIManager), ResMain (ResMain)",
                                       options.console ? ", GameModuleMgr; Console (ConsoleMain)"

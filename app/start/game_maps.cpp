@@ -25,6 +25,13 @@
 
 namespace tolvane {
 
+namespace {
+
+// The player's home view carries the map object script of the resources.
+constexpr const char* kGameMapsHomeViewScript = "Map/MapObject/MapObjectDemo";
+
+}  // namespace
+
 GameMapsInstall::GameMapsInstall(GameMapNotice notice, std::shared_ptr<IMapPort> mapPort)
     : mMaps(std::make_shared<GameSceneMapFactory>(std::move(notice))) {
   RegisterMapFrameTemplate();
@@ -34,7 +41,7 @@ GameMapsInstall::GameMapsInstall(GameMapNotice notice, std::shared_ptr<IMapPort>
   // The home's script links, its tutorial ports and its views.
   InstallHomeScriptGlue();
   InstallPlayerHomeGuidePorts();
-  PlayerHomeMap::ObjectLoader = MakeHomeMapObjectLoader();
+  PlayerHomeMap::ObjectLoader = MakeHomeMapObjectLoader(kGameMapsHomeViewScript);
   SceneHomeMap::MapObjectLoader = MakeMapHomeObjectLoader();
   SceneOtherHomeMap::OtherHomeObjectBinder = MakeOtherHomeObjectBinder();
   GameModuleMgr::SetModuleCreator(GameModuleTypeEnum::Map,

@@ -3,6 +3,7 @@
 -- modules (home, stage, battle, chat, mail), then the script load behind
 -- the full-screen panel.
 local DataCenter = require("Data/DataCenter")
+require("Data/HomeConfig")
 local Road = require("Play/Road")
 local GameApp = Game.App.GameApp
 local Lang = Game.DataCenter.ConfigTools
@@ -21,12 +22,22 @@ local forms = {
                        UIAnimationOut = -1, AdaptScreenArea = 1 },
   UI_MainPanel = { UIType = 0, UIPath = "Prefabs/UI/UI_MainPanel", UIAnimationIn = -1, UIAnimationOut = -1,
                    AdaptScreenArea = 1 },
+  UI_HomeEdit = { UIType = 1, UIPath = "Prefabs/UI/UI_HomeEdit", UIAnimationIn = -1, UIAnimationOut = -1 },
 }
 Lang.SetUIResourceParam = function(uiName, row)
   local form = forms[uiName]
   if form == nil then return end
   row.UIName = uiName
   for field, value in pairs(form) do row[field] = value end
+end
+
+-- The art keys the client names, as the sprite tables place them: the
+-- UI's effects by name, sprites on the common atlas.
+local effects = { UI_Click = "Prefabs/Effect/UI/UI_Click" }
+if Resource ~= nil then
+  Resource.ResMain.HandlerGetSpritePath = function(key)
+    return effects[key] or ("UIAtlas/CommonUI/" .. key)
+  end
 end
 
 -- The config tables: the script layer holds them (the loader only names
