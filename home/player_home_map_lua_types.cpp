@@ -155,6 +155,7 @@ ClassBinder<CtlLuaMap> CtlLuaMapBinder() {
       .Method("Update", [](M& m, int64_t now) { m.Update(now); }, {"currentTime"})
       .Method("LateUpdate", [](M& m, int64_t now) { m.LateUpdate(now); }, {"currentTime"})
       .Method("Dispose", [](M& m) { m.Dispose(); })
+      .Method("ToBackGround", [](M& m) { m.ToBackGround(); })
       .Property("Object", [](const M& m) { return dynamic_cast<Platform::Engine::EngineObject*>(m.Object()); })
       .Property("IsEditStatus", [](const M& m) { return m.IsEditStatus(); })
       .Method("BuildingLongPressFinish", &M::BuildingLongPressFinish)

@@ -355,7 +355,14 @@ TEST_F(HmhLuaHooksTest, TheScriptLayerCooksTheKitchenAndReadsItsBuildings) {
   ASSERT_NE(collect, nullptr);
   EXPECT_TRUE(collect->HasReward());
   EXPECT_EQ(store->GetBuildingInfo(kHmhKitchen)->LastReceiveTime, now - 1260000);
-  EXPECT_EQ(Eval("return type(Game.GameMap.Home.PlayerHomeMap.Create)"), "function");
+  // The controller a script makes is the one it steps and sends behind.
+  EXPECT_EQ(Eval(R"(
+    local map = Game.GameMap.Home.PlayerHomeMap.Create(true)
+    map:PerUpdate(Now)
+    map:ToBackGround()
+    return tostring(map.IsEditStatus) .. " " .. tostring(map.Object == nil)
+  )"),
+            "false true");
 }
 
 }  // namespace
