@@ -10,6 +10,7 @@
 #include "app/start/login_road_servers.h"
 #include "home/testing/home_loopback_script.h"
 #include "net/testing/loopback_game_server.h"
+#include "stage/testing/venture_fixture.h"
 #include "protocol/gamepb/home_state.pb.h"
 #include "protocol/gamepb/user_enter_game.pb.h"
 
@@ -32,6 +33,8 @@ bool PgsHas(const std::vector<LoopbackGameServer::Frame>& frames, const char* ty
 PlayGameServer::PlayGameServer(const PlayFaults& /*faults*/) : mServer(std::make_unique<LoopbackGameServer>()) {
   mServer->SetPingPolicy(LoopbackGameServer::PingPolicy::Answer);
   ServeHome();
+  // The personal stage's load chain.
+  StageTesting::VentureFixture::Load(PlayTestdata() / "venture.json").InstallChain(*mServer);
   mWatcher = std::thread([this] { Watch(); });
 }
 

@@ -16,6 +16,7 @@ std::vector<PlayStep> PlayRoadSteps() {
   std::vector<PlayStep> steps;
   AddPlayLoginSteps(steps);
   AddPlayHomeSteps(steps);
+  AddPlayStageSteps(steps);
   return steps;
 }
 

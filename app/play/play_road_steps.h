@@ -49,5 +49,6 @@ std::string PlayScreenSignature(PlayWorld& world);
 // The steps of each part of the road.
 void AddPlayLoginSteps(std::vector<PlayStep>& steps);
 void AddPlayHomeSteps(std::vector<PlayStep>& steps);
+void AddPlayStageSteps(std::vector<PlayStep>& steps);
 
 }  // namespace tolvane

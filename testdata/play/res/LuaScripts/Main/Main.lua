@@ -5,6 +5,7 @@
 local DataCenter = require("Data/DataCenter")
 require("Data/HomeConfig")
 local Road = require("Play/Road")
+require("Play/Stage")
 local GameApp = Game.App.GameApp
 local Lang = Game.DataCenter.ConfigTools
 
