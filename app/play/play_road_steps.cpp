@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "frame/ports/map_port.h"
+#include "map/frame/map_main.h"
+#include "platform/engine/camera.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/transform.h"
@@ -18,6 +20,18 @@ std::vector<PlayStep> PlayRoadSteps() {
   AddPlayHomeSteps(steps);
   AddPlayStageSteps(steps);
   return steps;
+}
+
+bool PlayCameraWatch::Still(int32_t frames) {
+  const Engine::Camera* camera = MapMain::MapCamera.Get();
+  if (camera == nullptr) return false;
+  const Engine::Vector3 at = camera->GetTransform().GetPosition();
+  const float size = camera->GetOrthographicSize();
+  mStill = at.x == mX && at.y == mY && size == mSize ? mStill + 1 : 0;
+  mX = at.x;
+  mY = at.y;
+  mSize = size;
+  return mStill >= frames;
 }
 
 std::string PlayScreenSignature(PlayWorld& world) {

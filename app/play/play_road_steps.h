@@ -39,6 +39,18 @@ struct PlayStep {
   std::function<std::optional<std::string>(PlayWorld&)> done;
 };
 
+// Whether the map camera has stood still (place and height) for some
+// frames: the player touches what a map shows once it has stopped
+// moving. Asked once a frame.
+class PlayCameraWatch {
+ public:
+  bool Still(int32_t frames);
+
+ private:
+  float mX = 0, mY = 0, mSize = 0;
+  int32_t mStill = 0;
+};
+
 // Every step of the road, in the milestones' order.
 std::vector<PlayStep> PlayRoadSteps();
 

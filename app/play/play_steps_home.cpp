@@ -91,30 +91,12 @@ constexpr int32_t kPshStillFrames = 4;
 
 struct PshState {
   int64_t enteredFrame = -1;
-  // The camera's place last frame and how many frames it has stood there.
-  Engine::Vector3 cameraAt{};
-  int32_t stillFrames = 0;
+  PlayCameraWatch camera;
   bool tapped = false;
-  int64_t collectedUntil = 0;
   // The move: 0 idle, 1 held, 2 dragged, 3 confirmed.
   int32_t move = 0;
   int32_t fromCell = -1;
-  std::string movedAt;
 };
-
-// True once the map camera has stood still a while; counts once a frame.
-bool PshCameraStill(PshState& state) {
-  const Engine::Camera* camera = MapMain::MapCamera.Get();
-  if (camera == nullptr) return false;
-  const Engine::Vector3 at = camera->GetTransform().GetPosition();
-  const float size = camera->GetOrthographicSize();
-  if (at.x == state.cameraAt.x && at.y == state.cameraAt.y && size == state.cameraAt.z)
-    ++state.stillFrames;
-  else
-    state.stillFrames = 0;
-  state.cameraAt = {at.x, at.y, size};
-  return state.stillFrames >= kPshStillFrames;
-}
 
 }  // namespace
 
@@ -141,7 +123,7 @@ void AddPlayHomeSteps(std::vector<PlayStep>& steps) {
        [state](PlayWorld& world) {
          if (state->tapped || world.runtime.FrameCount() < state->enteredFrame + kPshLookFrames) return;
          world.waiting = "the map camera to stand still";
-         if (!PshCameraStill(*state)) return;
+         if (!state->camera.Still(kPshStillFrames)) return;
          const auto kitchen = PshBuilding(PshLook(world), kPshKitchen);
          if (kitchen == nullptr) throw std::runtime_error(fmt::format("no building {} in the home", kPshKitchen));
          world.player.TouchTap(*PshOnScreen(*kitchen));
@@ -153,7 +135,6 @@ void AddPlayHomeSteps(std::vector<PlayStep>& steps) {
          if (!state->tapped || kitchen == nullptr || kitchen->CollectComp() == nullptr) return std::nullopt;
          const int64_t finish = kitchen->CollectComp()->FinishTimeMS();
          if (finish <= TimeHelper::ServerTime()) return std::nullopt;
-         state->collectedUntil = finish;
          return fmt::format("the kitchen ({}) collected; its next dish is done at {}", kPshKitchen, finish);
        }});
   steps.push_back(

@@ -61,26 +61,14 @@ Engine::Vector2 PssOnScreen(const SceneStageMap& stage, int32_t cell) {
 // sees from its camp.
 constexpr int32_t kPssToCol = 18, kPssToRow = 12;
 
+// Frames the map camera must stand still before the tap.
+constexpr int32_t kPssStillFrames = 4;
+
 struct PssWalk {
   int32_t exploredAtEntry = 0;
   bool tapped = false;
-  // The map camera's place last frame and how many frames it stood there.
-  Engine::Vector3 cameraAt{};
-  int32_t stillFrames = 0;
+  PlayCameraWatch camera;
 };
-
-bool PssCameraStill(PssWalk& walk) {
-  const Engine::Camera* camera = MapMain::MapCamera.Get();
-  if (camera == nullptr) return false;
-  const Engine::Vector3 at = camera->GetTransform().GetPosition();
-  const float size = camera->GetOrthographicSize();
-  if (at.x == walk.cameraAt.x && at.y == walk.cameraAt.y && size == walk.cameraAt.z)
-    ++walk.stillFrames;
-  else
-    walk.stillFrames = 0;
-  walk.cameraAt = {at.x, at.y, size};
-  return walk.stillFrames >= 4;
-}
 
 }  // namespace
 
@@ -114,7 +102,7 @@ void AddPlayStageSteps(std::vector<PlayStep>& steps) {
        [walk](PlayWorld& world) {
          if (walk->tapped || world.player.Busy()) return;
          world.waiting = "the map camera to stand still";
-         if (!PssCameraStill(*walk)) return;
+         if (!walk->camera.Still(kPssStillFrames)) return;
          const std::shared_ptr<SceneStageMap> stage = PssStage();
          const int32_t to = stage->BasicData()->ToIndex(kPssToCol, kPssToRow);
          world.player.TouchTap(PssOnScreen(*stage, to));
