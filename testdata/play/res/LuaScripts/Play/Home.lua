@@ -1,8 +1,8 @@
 -- The player's home: entered from the server behind the map module's home
--- scene, stepped a frame at a time, and the player's hand on it: a tap on
--- a building whose production has finished collects it, a long press
--- opens the building's edit mode (the edit panel's confirm ends it).
-local Road = require("Play/Road")
+-- scene, stepped a frame at a time, and the player's hand on it: the
+-- kitchen cooks as the server left it (a tap on it collects a waiting
+-- dish), a long press opens a building's edit mode (the edit panel ends
+-- it).
 local HomeMap = Game.GameMap.Home.PlayerHomeMap
 local Routines = Game.App.CoroutineMgr
 
@@ -57,18 +57,6 @@ local function CookKitchen()
   print(string.format("home: kitchen %d %s", uid, waiting and "has a dish waiting" or "is cooking"))
 end
 
-local function OnSelect(building, isPush, callback)
-  if building == nil then return end
-  local uid = building.InstanceId
-  print(string.format("home: building %d chosen", uid))
-  if building.IsProduction and building.ProductFinishTimeMS > 0 and building.ProductFinishTimeMS <= TimeHelper.ServerTime() then
-    home:RequestBuildingCollect(uid, function()
-      print(string.format("home: building %d collected, next round ends %d", uid, building.ProductFinishTimeMS))
-      Road.Tell("collected", uid)
-    end)
-  end
-end
-
 local function Listen(view)
   view.Delegate_VisibleBuildingLongPressUI = function(visible, buildingObj)
     longPressLeft = visible and kLongPressFrames or -1
@@ -89,7 +77,6 @@ function Home.Enter(done)
       return
     end
     home = HomeMap.Create(false)
-    home.OnSelectBuildingEvent = OnSelect
     home:StartLoadMapFile(function()
       home:Show(function()
         home:StartEnterServerHomeMap(function()
