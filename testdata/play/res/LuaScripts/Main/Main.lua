@@ -69,6 +69,14 @@ if Modules.Instance ~= nil then
   end)
 end
 
+-- Leaving the game clears what the scripts loaded for the player: the
+-- home's store goes with it, so the next entry fills a new one from the
+-- server.
+DataMain.FuncLuaClearLoad = function()
+  DataMain.playerHomeData = nil
+  print("Main: the player's data cleared")
+end
+
 print("Main: hooks installed")
 
 local task
