@@ -57,6 +57,7 @@
 #include "app/cli/zone_duel_command.h"
 #include "app/cli/zone_run_command.h"
 #include "app/demo/demo_records.h"
+#include "app/play/play_command.h"
 #include "base/binding/type_registry.h"
 #include "base/lang/console.h"
 #include "battle_play/client_editor_mgr.h"
@@ -296,6 +297,11 @@ int main(int argc, char** argv) {
   std::string startPng;
   start->add_option("--png", startPng, "Draw each screen up to the login panel into the folder DIR (NN-PANEL.png)")->type_name("DIR");
   start->add_flag("--login", startOptions.login, "Once the login panel shows, run the login road against servers in this process (see `tolvane login`)");
+  tolvane::PlayCommandOptions playOptions;
+  auto* play = app.add_subcommand("play", "Run the whole road in one client: consent, the version check and hot update, the config tables, the login panel and the login road, the home (a production collected, a building dragged), the personal stage (a walk under the fog), a battle from the stage shown to its result screen and verified headless for the server, chat (a world message sent, a reply and a private message received) and mail (read, attachment collected), then quit; a scripted player taps and drags through the client's input; print the timeline and its digest");
+  play->add_option("--server", playOptions.server, "HOST:PORT of `tolvane serve all` in another process (default: the servers in this process)");
+  play->add_option("--png", playOptions.png, "Write a snapshot of each screen change into DIR/NN-<milestone>.png");
+  play->add_flag("--check", playOptions.check, "Run the road twice; fail unless both digests agree");
   tolvane::LoginRoadOptions loginOptions;
   auto* login = app.add_subcommand("login", "Log in headless against directory, login and game servers in this process: directory and server lists, directory login, notices, line-up, game token, address, connection, player creation, the entry with the server clock and the enter-game load to 100; print each step");
   tolvane::AddNumberOption(*login, "--server", loginOptions.server, 0, 2147483647, "Server to enter (default: the newest of the list, where the demo account has no player yet; 2 has one)");
@@ -446,6 +452,7 @@ int main(int argc, char** argv) {
                             : clock->parsed()  ? "`tolvane clock` takes --lang"
                             : lua->parsed()    ? "`tolvane lua run` takes --res"
                             : start->parsed()  ? "`tolvane start` takes --res"
+                            : play->parsed()   ? "`tolvane play` reads the road's own data"
                             : path->parsed()   ? "`tolvane path` reads its map as given"
                             : proto->parsed()  ? "`tolvane proto` reads no data"
                             : serve->parsed()  ? "`tolvane serve game` reads no data"
@@ -512,6 +519,8 @@ int main(int argc, char** argv) {
     } else if (luaRun->parsed()) {
       luaRunOptions.resources = luaResources;
       failures = tolvane::RunLuaCommand(luaRunOptions, out);
+    } else if (play->parsed()) {
+      failures = tolvane::RunPlayCommand(playOptions, out);
     } else if (start->parsed()) {
       startOptions.scenario = tolvane::ParseStartScenario(startScenario);
       startOptions.resources = startResources;

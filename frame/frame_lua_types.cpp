@@ -13,6 +13,7 @@
 #include "base/lang/exceptions.h"
 #include "base/lang/str.h"
 #include "frame/base_game_sdk.h"
+#include "frame/coroutine_mgr.h"
 #include "frame/corouine_task.h"
 #include "frame/event_lua_script.h"
 #include "frame/game_app.h"
@@ -27,6 +28,7 @@
 #include "frame/lua_load_task.h"
 #include "frame/lua_script.h"
 #include "frame/platform_manager.h"
+#include "frame/script_routine.h"
 #include "frame/script_object_pools.h"
 #include "platform/engine/engine_object.h"
 #include "platform/engine/routine.h"
@@ -291,6 +293,37 @@ ClassBinder<LuaCor> FrameLuaCorBinder() {
 ClassBinder<LuaIEnumerator> FrameLuaIEnumeratorBinder() {
   ClassBinder<LuaIEnumerator> b("LuaIEnumerator");
   b.Method("AppendLuaFunc", &LuaIEnumerator::AppendLuaFunc, {"func"}).Property("Count", &LuaIEnumerator::Count);
+  return b;
+}
+
+// A native routine a member handed out, until the manager takes it.
+ClassBinder<ScriptRoutine> FrameScriptRoutineBinder() {
+  ClassBinder<ScriptRoutine> b("ScriptRoutine");
+  b.Property("Taken", &ScriptRoutine::Taken).Property("Done", &ScriptRoutine::Done);
+  return b;
+}
+
+// The keyed routines: scripts start the routines native members hand
+// them, and stop them by key.
+ClassBinder<CoroutineMgr> FrameCoroutineMgrBinder() {
+  using M = CoroutineMgr;
+  ClassBinder<M> b("CoroutineMgr");
+  b.Base(Platform::Lua::EngineBehaviourBinder())
+      .StaticProperty("Instance", [] { return M::Instance(); })
+      .Method("StarCor",
+              [](M& m, const std::string& key, const std::shared_ptr<ScriptRoutine>& routine) {
+                if (routine == nullptr) throw CommonLang::ArgumentNullException("routine");
+                m.StarCor(key, routine->Take());
+              },
+              {"key", "routine"})
+      .Method("StarCor",
+              [](M& m, const std::string& key, const std::shared_ptr<ScriptRoutine>& routine, bool save) {
+                if (routine == nullptr) throw CommonLang::ArgumentNullException("routine");
+                m.StarCor(key, routine->Take(), save);
+              },
+              {"key", "routine", "save"})
+      .Method("StopKeyCor", [](M& m, const std::string& key) { m.StopKeyCor(key); }, {"key"})
+      .Method("HasKey", [](const M& m, const std::string& key) { return m.HasKey(key); }, {"key"});
   return b;
 }
 
@@ -633,6 +666,8 @@ void RegisterFrameLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   registry.AddBinder("LuaCor", &FrameLuaCorBinder);
   registry.AddBinder("LuaIEnumerator", &FrameLuaIEnumeratorBinder);
   registry.AddBinder("CorouineTask", &FrameCorouineTaskBinder);
+  registry.AddBinder("Game.App.ScriptRoutine", &FrameScriptRoutineBinder);
+  registry.AddBinder("Game.App.CoroutineMgr", &FrameCoroutineMgrBinder);
   registry.AddBinder("GameSetting", &FrameGameSettingBinder);
   registry.AddBinder("PlatformManager", &FramePlatformManagerBinder);
   registry.AddBinder("Game.GameNotification", &FrameGameNotificationBinder);

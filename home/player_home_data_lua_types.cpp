@@ -92,6 +92,11 @@ ClassBinder<PhdLua> PhdLuaBinder() {
       .Method("AppendDataWorker", &D::AppendDataWorker, {"record"})
       .Method("OnWorkerMergeSuccess", &D::OnWorkerMergeSuccess, {"workerUid", "targetWorkerUid", "record", "callBack"})
       .Method("RequestBuildingCollect", &D::RequestBuildingCollect, {"buildingUid", "callback"})
+      // The kitchen's cooking is the script layer's: it hands the kitchen
+      // its round and whether a dish waits.
+      .Method("ChangeNextKitchenProgress", &D::ChangeNextKitchenProgress,
+              {"receiveTimeMS", "finishTimeMS", "intervalTime", "hasReward", "isFull", "makeTime", "rewardItemCid"})
+      .Method("GetKitchenBuildingUid", &D::GetKitchenBuildingUid)
       .Method("RequestSynthesiseBuilding", &D::RequestSynthesiseBuilding, {"targetUid", "dragUid", "callBack"})
       .Method("RequestUnlockArea", &D::RequestUnlockArea, {"areaIndex", "callback"})
       .Method("LocalWorkerMoveTo", &D::LocalWorkerMoveTo,

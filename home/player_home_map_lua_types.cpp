@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "frame/lua_env_manager.h"
+#include "frame/script_routine.h"
+#include "home/home_building_comps.h"
 #include "home/home_building_de.h"
 #include "home/player_home_map.h"
 #include "map_view/i_choice_map_item.h"
@@ -142,7 +144,28 @@ ClassBinder<CtlLuaMap> CtlLuaMapBinder() {
       .Method("CameraMoveToBuilding", &M::CameraMoveToBuilding, {"buildingUid", "isSelect"})
       .Method("CancelConstruction", &M::CancelConstruction)
       .Method("CancelBuilding", &M::CancelBuilding, {"isConstruction"})
-      .Method("CancelSelectBuilding", &M::CancelSelectBuilding, {"showCancelEffect"});
+      .Method("CancelSelectBuilding", &M::CancelSelectBuilding, {"showCancelEffect"})
+      // The script layer makes and drives the player's home: the controller,
+      // its view's show and step, its frame phases and the player's edits.
+      .Static("Create", [](bool isLocal) { return M::Create(isLocal); }, {"isLocal"})
+      .Method("Show", [](M& m, std::function<void()> loadOver) { m.Show(std::move(loadOver)); }, {"loadOverAction"})
+      .Method("UpdateView", [](M& m, float waitTime) { return std::make_shared<ScriptRoutine>(m.UpdateView(waitTime)); },
+              {"waitTime"})
+      .Method("PerUpdate", [](M& m, int64_t now) { m.PerUpdate(now); }, {"currentTime"})
+      .Method("Update", [](M& m, int64_t now) { m.Update(now); }, {"currentTime"})
+      .Method("LateUpdate", [](M& m, int64_t now) { m.LateUpdate(now); }, {"currentTime"})
+      .Method("Dispose", [](M& m) { m.Dispose(); })
+      .Method("ToBackGround", [](M& m) { m.ToBackGround(); })
+      .Property("Object", [](const M& m) { return dynamic_cast<Platform::Engine::EngineObject*>(m.Object()); })
+      .Property("IsEditStatus", [](const M& m) { return m.IsEditStatus(); })
+      .Method("BuildingLongPressFinish", &M::BuildingLongPressFinish)
+      .Method("ConfirmDrag", &M::ConfirmDrag, {"isConstruction"})
+      .Method("CancelDrag", &M::CancelDrag, {"isConstruction"})
+      .Method("RequestBuildingCollect",
+              [](M& m, int64_t buildingUid, std::function<void()> callback) {
+                m.RequestBuildingCollect(buildingUid, std::move(callback));
+              },
+              {"buildingUid", "callback"});
   CtlLuaEachHook([&b](const char* name, auto member) {
     using Hook = std::remove_reference_t<decltype(std::declval<M&>().*member)>;
     b.Property(
@@ -155,11 +178,29 @@ ClassBinder<CtlLuaMap> CtlLuaMapBinder() {
   return b;
 }
 
+// A building of the home as its hooks hand it to scripts.
+ClassBinder<HomeBuildingDE> CtlLuaBuildingBinder() {
+  using B = HomeBuildingDE;
+  ClassBinder<B> b("HomeBuildingDE");
+  b.Property("InstanceId", &B::InstanceId)
+      .Property("BuildingUpgradeCid", &B::BuildingUpgradeCid)
+      .Property("BuildingBaseCid", &B::BuildingBaseCid)
+      .Property("BuildingSub", [](const B& building) { return building.BuildingSub(); })
+      .Property("AreaType", [](const B& building) { return building.AreaType(); })
+      .Property("Lv", [](const B& building) { return building.Lv(); })
+      .Property("IsProduction", [](const B& building) { return building.IsProduction(); })
+      // The end of the running production round (0 without one).
+      .Property("ProductFinishTimeMS",
+                [](const B& building) { return building.CollectComp() != nullptr ? building.CollectComp()->FinishTimeMS() : 0; });
+  return b;
+}
+
 }  // namespace
 
 void RegisterPlayerHomeMapLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   [[maybe_unused]] static const int64_t clearToken = LuaEnvManager::AddClearOnReplace(&CtlLuaForgetScriptHooks);
   registry.AddBinder("Game.GameMap.Home.PlayerHomeMap", &CtlLuaMapBinder);
+  registry.AddBinder("Game.GameMap.Home.HomeBuildingDE", &CtlLuaBuildingBinder);
   using M = CtlLuaMap;
   const auto hook = [&registry]<class F>(const char* name) {
     registry.AddHook<F>(std::string("Game.GameMap.Home.PlayerHomeMap::") + name);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "frame/lua_env_manager.h"
+#include "map/frame/game_module_map.h"
 #include "map/map_logic_events.h"
 #include "map/script_hook_owners.h"
 #include "map_data/stage_route_results.h"
@@ -372,5 +373,10 @@ void RegisterSceneStageMapLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   registry.AddBinder("Game.GameMap.StageMapObject", &StageMapObjectBinder);
   registry.AddBinder("Game.GameMap.StageMapFindRouteResult", &StageMapFindRouteResultBinder);
   registry.AddBinder("Game.GameMap.StageFindRouteResult", &StageFindRouteResultBinder);
+  // The map module knows its stage only as a port; scripts see the scene.
+  registry.AddExtension<GameModuleMap>([](Platform::Lua::ClassBinder<GameModuleMap>& b) {
+    b.Property("StageMap",
+               [](const GameModuleMap& m) { return std::dynamic_pointer_cast<SceneStageMap>(m.StageMap()); });
+  });
   SsmAddHookTypes(registry);
 }

@@ -53,6 +53,7 @@
 #include "frame/game_notification.h"
 #include "frame/channel_settings.h"
 #include "frame/game_setting.h"
+#include "frame/global_node.h"
 #include "frame/lua_env_manager.h"
 #include "frame/lua_script.h"
 #include "frame/ports/battle_port.h"
@@ -97,6 +98,7 @@
 #include "platform/engine/wall_clock.h"
 #include "platform/lua/lua_type_registry.h"
 #include "resources/game_res_uploading.h"
+#include "resources/particle_effect_pool.h"
 #include "resources/path_tool.h"
 #include "resources/resource_manager.h"
 #include "resources/testing/loopback_resource_server.h"
@@ -146,10 +148,12 @@ constexpr int64_t kStartRedDotFrames = static_cast<int64_t>(GameRedDotModule::wa
 // notice's quits).
 class StartPlayer {
  public:
-  StartPlayer(StartTimeline& timeline, bool refuse) : mTimeline(timeline), mRefuse(refuse) {}
+  StartPlayer(StartTimeline& timeline, bool refuse, bool presses)
+      : mTimeline(timeline), mRefuse(refuse), mPresses(presses) {}
 
   // Once a frame, at its end.
   void Tick() {
+    if (!mPresses) return;
     for (Engine::Handle<Engine::SceneObject>& panel : std::exchange(mWaiting, {})) Press(panel);
     const Engine::Transform* layer = StartPanelSupport::TopLayer();
     if (layer == nullptr) return;
@@ -184,6 +188,7 @@ class StartPlayer {
 
   StartTimeline& mTimeline;
   bool mRefuse;
+  bool mPresses;
   std::set<int32_t> mSeen;
   std::vector<Engine::Handle<Engine::SceneObject>> mWaiting;
 };
@@ -319,6 +324,7 @@ struct StartWorld {
   StartPlayer player;
   StartForms ui;
   bool console = false;
+  bool gameModules = false;  // the game modules: with console, or for the whole road
   std::shared_ptr<class StartUpdateUi> updateUi;  // set once the world exists
   std::vector<std::string> modules;  // with console: as the manager holds them
   std::string failure;               // set when the boot cannot go on
@@ -435,12 +441,13 @@ class StartInstall {
     Engine::Screen::SetSize(1080, 2340);
     Engine::Screen::SetSafeArea({0, 66, 1080, 2142});
     Fun::SetNoticeLv(1);  // the notices and tagged lines of the start show
-    if (world.console) mGame.emplace();
+    if (world.gameModules) mGame.emplace();
   }
   ~StartInstall() {
     ClearScriptHooks();
     mGame.reset();
     BattleMain::CreateBattleObject = nullptr;
+    Tools::Pool::ParticleEffectPool::SetCacheRoot({});
     EmbattleRendererPort::Reset();
     UIManagerPort::Reset();
     Engine::Screen::Reset();
@@ -791,8 +798,8 @@ class StartBundleRoad {
       // the copy would otherwise take in what it points at.
       CommonLang::ConfinedFolder(resources, "the resource folder", "resource").CopyTree(Res());
       CommonLang::ConfinedFolder(mPackage, "the package folder", "package file").CopyTree(mRoot / "pkg" / "assets");
-      server = std::make_unique<ResTesting::LoopbackResourceServer>(cdn);
-      WriteChannel(resources / "Config" / "channel_list.json");
+      if (options.resUrl.empty()) server = std::make_unique<ResTesting::LoopbackResourceServer>(cdn);
+      WriteChannel(resources / "Config" / "channel_list.json", options.resUrl.empty() ? server->Url("/") : options.resUrl);
       Engine::Application::SetPersistentDataPath(Data().string());
       VersionUpdate::SetApplicationDataPath((mRoot / "pkg").string());
       // The places are fixed on their first use in the process.
@@ -807,7 +814,7 @@ class StartBundleRoad {
         std::make_shared<Device::SettableNetworkReachability>(Device::NetworkReachability::ViaLocalNetwork));
   }
   ~StartBundleRoad() {
-    server->Stop();
+    if (server) server->Stop();
     Device::InstallNetworkReachability(mOldNet);
     ResourceManager::ResourceType = ::ResourceType::Local;
     Remove();
@@ -825,7 +832,7 @@ class StartBundleRoad {
     if (std::find(steps.begin(), steps.end(), "InstallFirst") != steps.end())
       for (const std::string& name : Names(mPackage / VersionUpdate::ResourceDir)) installed.push_back(name);
     nlohmann::json downloaded = nlohmann::json::array();
-    const std::vector<std::string> requests = server->RequestedPaths();
+    const std::vector<std::string> requests = server ? server->RequestedPaths() : std::vector<std::string>();
     for (const std::string& path : requests) {
       const std::string_view marker = "/AB/bundle/";
       if (const size_t at = path.find(marker); at != std::string::npos) downloaded.push_back(path.substr(at + marker.size()));
@@ -855,7 +862,7 @@ class StartBundleRoad {
   // Points the copied channel file at the resource server. It is read in
   // the copy, with the JSON reader's depth bound; an error names the file
   // given.
-  void WriteChannel(const std::filesystem::path& original) const {
+  void WriteChannel(const std::filesystem::path& original, const std::string& resUrl) const {
     const std::optional<std::vector<uint8_t>> bytes =
         CommonLang::ConfinedFolder(Res(), "the resource folder", "channel file").ReadFile("Config/channel_list.json");
     if (!bytes) throw std::runtime_error("no channel file " + original.string());
@@ -863,7 +870,7 @@ class StartBundleRoad {
         std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), original.string());
     if (!channel.is_object()) throw std::runtime_error(original.string() + ": not a JSON object");
     channel["res_type"] = "ab";
-    channel["res_url"] = server->Url("/");
+    channel["res_url"] = resUrl;
     if (const std::string failed = CommonLang::WriteFileWhole(Res() / "Config" / "channel_list.json", channel.dump(2) + "\n");
         !failed.empty())
       throw std::runtime_error("cannot write the channel file: " + failed);
@@ -912,8 +919,9 @@ StartResult RunStart(const StartOptions& options) {
   if (options.bundles) road.emplace(given, options);
   const std::filesystem::path folder = road ? road->Res() : given;
   StartTimeline timeline;
-  StartWorld world{timeline, StartPlayer(timeline, options.refuse), StartForms(timeline),
-                       options.console, {}, {}, {}, std::chrono::steady_clock::now(), -1, -1,
+  StartWorld world{timeline, StartPlayer(timeline, options.refuse, !options.play), StartForms(timeline),
+                       options.console, options.console || static_cast<bool>(options.play), {}, {}, {},
+                       std::chrono::steady_clock::now(), -1, -1,
                        StartScreens(options.pngFolder)};
   world.updateUi = std::make_shared<StartUpdateUi>(world);
   const StartInstall install(folder, world);
@@ -939,7 +947,10 @@ StartResult RunStart(const StartOptions& options) {
     RegisterChatUiComponents(runtime.Registry());
     timeline.SetRuntime(&runtime);
     StartWatch watch(world);
-    runtime.AddFrameTicker([&watch, &runtime] { watch.Tick(runtime); });
+    runtime.AddFrameTicker([&watch, &runtime, frame = options.frame] {
+      watch.Tick(runtime);
+      if (frame) frame(runtime);
+    });
     // The first scene: every component made before the first frame
     // starts any.
     const Engine::Handle<Engine::SceneObject> root = runtime.CreateObject("GameRoot");
@@ -947,8 +958,8 @@ StartResult RunStart(const StartOptions& options) {
     root->AddComponent<CoroutineMgr>();
     root->AddComponent<GameEventManager>();
     root->AddComponent<ServerMain>();
+    if (options.console || options.play) root->AddComponent<GameModuleMgr>();
     if (options.console) {
-      root->AddComponent<GameModuleMgr>();
       // The developer start is the setting that turns the console on.
       ConsoleMain::SetEnable(true);
       Engine::ObjectTemplates(BuiltinResources()).Instantiate(runtime, "Templates/Console");
@@ -956,9 +967,13 @@ StartResult RunStart(const StartOptions& options) {
     Engine::ObjectTemplates(BuiltinResources()).Instantiate(runtime, "Templates/MainNode");
     const Engine::Handle<Engine::SceneObject> resMain = runtime.CreateObject("ResMain");
     resMain->AddComponent<Resource::ResMain>();
+    // The pooled effects wait under the hidden holder of pooled objects.
+    Tools::Pool::ParticleEffectPool::SetCacheRoot(Global::addNode("ParticleEffectPool"));
     timeline.Add("scene", fmt::format("first scene: GameRoot (GameApp, CoroutineMgr, GameEventManager, ServerMain{}), "
                                       "MainNode/UIRoot (UIManager), ResMain (ResMain)",
-                                      options.console ? ", GameModuleMgr; Console (ConsoleMain)" : ""));
+                                      options.console ? ", GameModuleMgr; Console (ConsoleMain)"
+                                      : options.play  ? ", GameModuleMgr"
+                                                      : ""));
     // Until the splash has faded out over the login panel.
     while (!StartOver(world) && world.failure.empty() &&
            runtime.FrameCount() < kMaxStartFrames && StartStep(runtime)) {
@@ -968,17 +983,19 @@ StartResult RunStart(const StartOptions& options) {
     // The splash goes at the end of the frame that let the loop end.
     if (world.ui.shown) StartLookScreen(world, runtime);
     if (!world.failure.empty()) throw std::runtime_error(world.failure);
-    if (world.ui.shown && options.console) {
+    if (world.ui.shown && (options.console || options.play)) {
       if (GameModuleMgr* modules = GameModuleMgr::Instance()) world.modules = StartModuleNames(*modules);
     }
     if (world.ui.shown && options.console) StartStep(runtime);  // the panels' first frame
     // The player logs in once the last table is requested, as a player's
     // login takes longer.
-    if (world.ui.shown && (road || options.login || options.console)) StartAwaitConfig(runtime);
+    if (world.ui.shown && (road || options.login || options.console || options.play)) StartAwaitConfig(runtime);
+    // The whole road goes on in this client.
+    if (world.ui.shown && options.play && runtime.IsPlaying()) options.play(runtime);
     // The login road, as the login panel's scripts lead the player: what
     // follows runs in the entered game.
     std::optional<LoginRoad> entry;
-    if (world.ui.shown && (options.login || options.console) && runtime.IsPlaying()) {
+    if (world.ui.shown && (options.login || options.console) && !options.play && runtime.IsPlaying()) {
       timeline.Add("login", "the login road starts");
       // No refused directory server here: its error line would count as
       // a failure of the start.
@@ -1039,7 +1056,7 @@ StartResult RunStart(const StartOptions& options) {
           result.update["config"] = line.text.substr(line.text.find("Main: ") + 6);
     }
     StartInstall::ClearScriptHooks();
-    if (options.console) StartGameInstall::ForgetScriptHooks();
+    if (options.console || options.play) StartGameInstall::ForgetScriptHooks();
   }  // what the engine logs while it goes away is past the timeline
   return result;
 }

@@ -47,6 +47,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -56,6 +57,10 @@
 
 #include "app/start/login_road.h"
 #include "app/start/start_timeline.h"
+
+namespace Platform::Engine {
+class Runtime;
+}
 
 namespace tolvane {
 
@@ -86,6 +91,16 @@ struct StartOptions {
   // Each screen up to the login panel drawn into "start-NN.png" there
   // (empty: none).
   std::filesystem::path pngFolder;
+  // With bundles: the resource server the channel file names, outside
+  // this start (empty: one in this process over `cdn`).
+  std::string resUrl;
+  // The whole road (app/play): with `play` the start's player presses
+  // nothing (the road's player answers the panels), `frame` runs at the
+  // end of every frame, and once the login panel shows and the config
+  // tables are requested, `play` runs in the started client in place of
+  // the login road; the start ends when it returns.
+  std::function<void(Platform::Engine::Runtime& runtime)> frame;
+  std::function<void(Platform::Engine::Runtime& runtime)> play;
 };
 
 // What the UI showed from one frame on, up to the login panel: the panels

@@ -1,4 +1,5 @@
 #include "app/start/login_road.h"
+#include "app/start/login_road_servers.h"
 
 #include <fmt/format.h>
 
@@ -55,160 +56,19 @@ namespace Engine = Platform::Engine;
 namespace {
 
 constexpr float kRoadFrame = 1.0f / 32;
-constexpr const char* kRoadCountry = "cn";
+constexpr const char* kRoadCountry = LoginRoadDemo::kCountry;
 // The demo's secrets: they must never reach a log line.
-constexpr const char* kRoadDirToken = "dir-token-4be1";
-constexpr const char* kRoadLineUpToken = "line-token-90ac";
-constexpr const char* kRoadGameToken = "game-token-13f7";
-constexpr const char* kRoadPushedToken = "game-token-pushed-77d0";
-constexpr int64_t kRoadAccountId = 810001;
-constexpr int64_t kRoadOldPlayerId = 920001;
-constexpr int64_t kRoadNewPlayerId = 920077;
+constexpr const char* kRoadDirToken = LoginRoadDemo::kDirToken;
+constexpr const char* kRoadLineUpToken = LoginRoadDemo::kLineUpToken;
+constexpr const char* kRoadGameToken = LoginRoadDemo::kGameToken;
+constexpr const char* kRoadPushedToken = LoginRoadDemo::kPushedToken;
+constexpr int64_t kRoadNewPlayerId = LoginRoadDemo::kNewPlayerId;
 // The demo server's clock runs one hour ahead of this device.
 constexpr int64_t kRoadServerAheadMs = 3'600'000;
 // The script layer's data parts that the load waits for, one per frame.
 constexpr int32_t kRoadScriptParts = 4;
 
 }  // namespace
-
-// The road's servers: a directory host that also plays the directory
-// server (files and dirpb posts), a login server (loginpb posts and the
-// address file of one game server) and the game server, the road's own
-// unless the options name one.
-class LoginRoadServers {
- public:
-  LoginRoadServers(const std::string& version, const LoginRoadOptions& options)
-      : login("loginpb"), playerId(options.playerId != 0 ? options.playerId : kRoadOldPlayerId) {
-    if (options.game != nullptr) {
-      game = options.game;
-    } else if (options.gamePort == 0) {
-      mOwnGame = std::make_unique<NetTesting::LoopbackGameServer>();
-      game = mOwnGame.get();
-    }
-    const AccountTesting::DirectoryEndpoint gameAt =
-        game != nullptr ? AccountTesting::DirectoryEndpoint{"127.0.0.1", game->Port()}
-                        : AccountTesting::DirectoryEndpoint{options.gameHost, options.gamePort};
-    const std::string prefix = std::string("/") + kRoadCountry + "/" + (version.empty() ? "" : version + "/");
-    using AccountTesting::DirectoryEndpoint;
-    using AccountTesting::DirectoryServerEntry;
-    // Server 2's address file lies on the directory host, server 3's on
-    // the login server's host; both name the one game server.
-    dir.SetFile(prefix + "server_list_all.json",
-                AccountTesting::ServerListJson({{2, 1, "Northwind", "Old realms", "127.0.0.1", std::nullopt},
-                                                {3, 1, "Eastmere", "Old realms", "127.0.0.1", login.Port()}}));
-    // The first directory server refuses: the posts fail over to the second.
-    std::vector<DirectoryEndpoint> dirs;
-    if (options.refusedDirectory) dirs.push_back({"127.0.0.1", AccountTesting::LoopbackDirectoryServer::RefusedPort()});
-    dirs.push_back({"127.0.0.1", dir.Port()});
-    dir.SetFile(prefix + "server_dir_list.json", AccountTesting::ServerDirListJson(dirs, {{"127.0.0.1", login.Port()}}));
-    const std::string address = AccountTesting::ServerAddressJson(gameAt, {"127.0.0.1", login.Port()});
-    dir.SetFile(std::string("/") + kRoadCountry + "/server_list.json", address);
-    login.SetFile(std::string("/") + kRoadCountry + "/server_list.json", address);
-    dir.SetResponder([this](const google::protobuf::Message& request) { return DirectoryReply(request); });
-    login.SetResponder([this](const google::protobuf::Message& request) { return LoginReply(request); });
-  }
-
-  // The game server's answers once the player is known (a server outside
-  // the process gives its own).
-  void ScriptGame(int64_t player, int64_t serverTime) {
-    if (game == nullptr) return;
-    gamepb::CreatePlayerRep created;
-    created.mutable_info()->set_playerid(kRoadNewPlayerId);
-    game->OnRequest(NetTesting::LoopbackGameServer::IdOf(gamepb::CreatePlayerReq()), created);
-    gamepb::EnterQXGameRep entered;
-    entered.set_curtime(serverTime);
-    entered.set_openservertime(1'767'000'000);
-    entered.mutable_baseinfo()->set_userid(player);
-    entered.mutable_baseinfo()->set_level(12);
-    entered.mutable_info()->add_guideid(0b1011);
-    // Its answer, over one the server gave before.
-    const std::string frame = NetTesting::LoopbackGameServer::EncodeFrame(
-        NetTesting::LoopbackGameServer::IdOf(entered), entered.SerializeAsString());
-    game->OnRequestFn(NetTesting::LoopbackGameServer::IdOf(gamepb::EnterQXGameReq()),
-                      [frame](const NetTesting::LoopbackGameServer::Frame&) { return std::vector<std::string>{frame}; });
-  }
-
-  AccountTesting::LoopbackDirectoryServer dir;
-  AccountTesting::LoopbackDirectoryServer login;
-  NetTesting::LoopbackGameServer* game = nullptr;  // null: outside the process
-  const int64_t playerId;
-
- private:
-  std::shared_ptr<google::protobuf::Message> DirectoryReply(const google::protobuf::Message& request) const {
-    const std::string& type = request.GetDescriptor()->name();
-    if (type == "ServerListReq") {
-      auto rep = std::make_shared<dirpb::ServerListRep>();
-      for (const auto& [sid, status] : {std::pair{2, dirpb::Status_Normal}, std::pair{3, dirpb::Status_Idle}}) {
-        dirpb::ServerData* server = rep->add_serverinfo();
-        server->set_sid(sid);
-        server->set_serverstatus(status);
-        server->set_open(true);
-      }
-      return rep;
-    }
-    if (type == "UserLoginReq") {
-      auto rep = std::make_shared<dirpb::UserLoginRep>();
-      rep->set_token(kRoadDirToken);
-      rep->set_expiretime(1'900'000'000);
-      dirpb::UserInfo* user = rep->add_accounts()->mutable_userinfo();
-      user->set_sid(2);
-      user->set_playerid(playerId);
-      user->set_accountid(kRoadAccountId);
-      user->set_username("Ilse");
-      return rep;
-    }
-    if (type == "AnnounceListReq") {
-      auto rep = std::make_shared<dirpb::AnnounceListRep>();
-      const struct {
-        int64_t id;
-        int32_t sort;
-        int64_t pubTime;
-        bool read;
-        const char* title;
-      } notices[] = {{11, 2, 500, false, "Harbour festival"}, {12, 1, 900, true, "Maintenance done"}, {13, 1, 300, false, "Welcome"}};
-      for (const auto& n : notices) {
-        dirpb::AnnounceInfo* info = rep->add_list();
-        info->set_id(n.id);
-        info->set_sort(n.sort);
-        info->set_pubtime(n.pubTime);
-        info->set_isread(n.read);
-        info->set_title(n.title);
-      }
-      return rep;
-    }
-    return nullptr;
-  }
-
-  // Every line-up first waits one turn in line, then hands out its token.
-  std::shared_ptr<google::protobuf::Message> LoginReply(const google::protobuf::Message& request) {
-    const std::string& type = request.GetDescriptor()->name();
-    if (type == "EnterTokenQueueReq") {
-      auto rep = std::make_shared<loginpb::EnterTokenQueueRep>();
-      rep->set_seq(4);
-      rep->set_waitseconds(3);
-      return rep;
-    }
-    if (type == "TokenQueueStatusReq") {
-      auto rep = std::make_shared<loginpb::TokenQueueStatusRep>();
-      rep->set_token(kRoadLineUpToken);
-      return rep;
-    }
-    if (type == "GenerateNewUserTokenReq") {
-      auto rep = std::make_shared<loginpb::GenerateNewUserTokenRep>();
-      rep->set_token(kRoadGameToken);
-      rep->set_accountid(kRoadAccountId);
-      return rep;
-    }
-    if (type == "GenerateLoginUserTokenReq") {
-      auto rep = std::make_shared<loginpb::GenerateLoginUserTokenRep>();
-      rep->set_token(kRoadGameToken);
-      return rep;
-    }
-    return nullptr;
-  }
-
-  std::unique_ptr<NetTesting::LoopbackGameServer> mOwnGame;
-};
 
 namespace {
 
@@ -330,7 +190,7 @@ LoginRoad::LoginRoad(Engine::Runtime& runtime, LoginRoadOptions options)
     : mRuntime(runtime), mOptions(std::move(options)) {
   RoadEnsureComponents(runtime);
   const std::string version = GameApp::Instance() != nullptr ? GameApp::Instance()->MainGameAppVersion : std::string();
-  mServers = std::make_unique<LoginRoadServers>(version, mOptions);
+  if (mOptions.directoryPort == 0) mServers = std::make_unique<LoginRoadServers>(version, mOptions);
   mScope = std::make_unique<Scope>();
 }
 
@@ -340,17 +200,17 @@ LoginRoad::~LoginRoad() {
   mServers.reset();
 }
 
-NetTesting::LoopbackGameServer* LoginRoad::Game() const noexcept { return mServers->game; }
+NetTesting::LoopbackGameServer* LoginRoad::Game() const noexcept { return mServers != nullptr ? mServers->game : nullptr; }
 
 const LoginRoadResult& LoginRoad::Enter() {
   if (mEntered) return mResult;
   mEntered = true;
   LoginRoadResult& result = mResult;
-  LoginRoadServers& servers = *mServers;
   const LoginRoadOptions& options = mOptions;
+  NetTesting::LoopbackGameServer* const game = Game();
   RoadRun road(mRuntime, result);
-  GameSetting::IP = "127.0.0.1";
-  GameSetting::Post = servers.dir.Port();
+  GameSetting::IP = mServers != nullptr ? std::string("127.0.0.1") : options.directoryHost;
+  GameSetting::Post = mServers != nullptr ? mServers->dir.Port() : options.directoryPort;
   GameSetting::Country = kRoadCountry;
   GameSetting::UseHttps = false;
   DataCenter::ServerData& directory = DataCenter::ServerData::Instance();
@@ -437,7 +297,7 @@ const LoginRoadResult& LoginRoad::Enter() {
                                  GameAccount::IsNewPlayer ? "new player" : "existing player", GameAccount::AccountID));
 
   const int64_t serverTime = TimeHelper::NowUnixStamp() + kRoadServerAheadMs;
-  servers.ScriptGame(exists ? GameAccount::PlayerID : kRoadNewPlayerId, serverTime);
+  if (mServers != nullptr) mServers->ScriptGame(exists ? GameAccount::PlayerID : kRoadNewPlayerId, serverTime);
   auto connected = RoadFlag();
   if (exists) {
     GameAccount::ReqConnectServer(sid, [connected](bool ok, int32_t) { *connected = ok ? 1 : -1; });
@@ -451,7 +311,7 @@ const LoginRoadResult& LoginRoad::Enter() {
   }
   road.Line("connect", fmt::format("connected to {}:{}{}", GameAccount::serverAddress->gameAddress.ip,
                                    GameAccount::serverAddress->gameAddress.port,
-                                   servers.game != nullptr ? "" : " (outside this process)"));
+                                   game != nullptr ? "" : " (outside this process)"));
 
   auto entered = RoadFlag();
   GameAccount::RequestEnterGame([entered, onEntry = options.onEntry](const GameAccount::EnterGameRep&) {
@@ -464,11 +324,11 @@ const LoginRoadResult& LoginRoad::Enter() {
   result.clockOffsetMs = TimeHelper::ServerTimeOffset();
   road.Line("enter", fmt::format("player {} entered; server clock {} ms ahead of this device", result.playerId,
                                  result.clockOffsetMs));
-  if (servers.game != nullptr) {
+  if (game != nullptr) {
     // The server hands out a fresh token on the open connection.
     gamepb::TokenUpdateS2C push;
     push.set_token(kRoadPushedToken);
-    servers.game->Push(push);
+    game->Push(push);
     road.Await("the token push", [] { return GameAccount::gameToken.str() == kRoadPushedToken; });
     road.Line("enter", "the server replaced the game token");
   }

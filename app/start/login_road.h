@@ -58,6 +58,14 @@ struct LoginRoadOptions {
   NetTesting::LoopbackGameServer* game = nullptr;
   std::string gameHost = "127.0.0.1";
   int32_t gamePort = 0;
+  // The battle report server the address file names; 0: the login
+  // server's host.
+  int32_t reportPort = 0;
+  // Every server outside the process: the directory host at
+  // `directoryHost`:`directoryPort` (when not 0) names the others, and the
+  // road starts none of its own.
+  std::string directoryHost = "127.0.0.1";
+  int32_t directoryPort = 0;
   // Runs with the entry's reply, before any message that follows it is
   // handed on (where the scripts catch the pushes of the entered game).
   std::function<void()> onEntry;
@@ -115,6 +123,8 @@ class LoginRoad {
   const LoginRoadResult& Result() const noexcept { return mResult; }
   // The game server of this process; null for one outside it.
   NetTesting::LoopbackGameServer* Game() const noexcept;
+  // The servers of this process; null when they are all outside it.
+  LoginRoadServers* Servers() const noexcept { return mServers.get(); }
 
  private:
   class Scope;

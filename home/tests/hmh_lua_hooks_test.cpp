@@ -337,4 +337,32 @@ TEST_F(HmhLuaHooksTest, AReplacedScriptStateTakesTheScriptHooksAndLeavesNativeOn
   PlayerHomeData::HomeLevelChange = nullptr;
 }
 
+TEST_F(HmhLuaHooksTest, TheScriptLayerCooksTheKitchenAndReadsItsBuildings) {
+  RegisterPlayerHomeMapLuaTypes(registry);
+  registry.RegisterAll(lua.State());
+  Set("kitchen", r.h.home.Constrcution()->Get(kHmhKitchen));
+  const int64_t now = r.h.home.CurrentTimeMS();
+  Set("Now", now);
+  // A dish every ten minutes; the round ended a minute ago after two.
+  EXPECT_EQ(Eval(R"(
+    local uid = data:GetKitchenBuildingUid()
+    data:ChangeNextKitchenProgress(Now - 1200000 - 60000, Now - 60000, 600000, true, false, 0, 0)
+    return table.concat({ uid, kitchen.InstanceId, kitchen.BuildingSub, tostring(kitchen.IsProduction),
+                          kitchen.ProductFinishTimeMS - Now }, " ")
+  )"),
+            "11 11 4 false -60000");
+  const BuildingCollectComp* collect = r.h.home.Constrcution()->Get(kHmhKitchen)->CollectComp();
+  ASSERT_NE(collect, nullptr);
+  EXPECT_TRUE(collect->HasReward());
+  EXPECT_EQ(store->GetBuildingInfo(kHmhKitchen)->LastReceiveTime, now - 1260000);
+  // The controller a script makes is the one it steps and sends behind.
+  EXPECT_EQ(Eval(R"(
+    local map = Game.GameMap.Home.PlayerHomeMap.Create(true)
+    map:PerUpdate(Now)
+    map:ToBackGround()
+    return tostring(map.IsEditStatus) .. " " .. tostring(map.Object == nil)
+  )"),
+            "false true");
+}
+
 }  // namespace

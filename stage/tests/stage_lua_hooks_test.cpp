@@ -10,9 +10,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "map/frame/game_module_map.h"
 #include "map/frame/map_frame_lua_types.h"
+#include "map/ports/i_scene_map_factory.h"
 #include "platform/tests/support/lua_hear.h"
 #include "platform/lua/app_lua_state.h"
 #include "platform/lua/base_lua_types.h"
@@ -109,6 +111,31 @@ TEST_F(StageLuaHooksTest, ScriptHooksAreCalledByTheirNativePaths) {
     row.drive();
     EXPECT_EQ(Heard(), row.heard);
   }
+}
+
+// The map module hands its stage to scripts as the stage scene: none
+// before the stage has loaded, the module's own once it has.
+class StageLuaHandingFactory final : public ISceneMapFactory {
+ public:
+  explicit StageLuaHandingFactory(std::shared_ptr<SceneStageMap> stage) : stage(std::move(stage)) {}
+  void LoadSceneHomeMap(Progress, std::function<void(std::shared_ptr<IHomeSceneMap>)>) override {}
+  void LoadSceneStageMap(Progress, std::function<void(std::shared_ptr<IStageSceneMap>)> done) override {
+    done(stage);
+  }
+  void LoadSceneOtherHomeMap(std::function<void(std::shared_ptr<IOtherHomeSceneMap>)>) override {}
+  std::shared_ptr<SceneStageMap> stage;
+};
+
+TEST_F(StageLuaHooksTest, TheMapModuleShowsScriptsItsStageScene) {
+  const auto module = std::make_shared<GameModuleMap>(std::make_shared<StageLuaHandingFactory>(map));
+  lua.SetField(lua.Globals(), "module", [module](lua_State* L) { Platform::Lua::Push(L, module); });
+  EXPECT_EQ(lua.ToText(lua.DoString("return tostring(module.StageMap == nil)", "stage hooks").at(0)), "true");
+  module->LoadStageMap(nullptr);
+  map->IsLocal = true;
+  EXPECT_EQ(lua.ToText(lua.DoString("return tostring(module.StageMap.IsLocal) .. ' ' .. tostring(module.StageMap == map)",
+                                    "stage hooks")
+                           .at(0)),
+            "true true");
 }
 
 }  // namespace

@@ -1,0 +1,41 @@
+#pragma once
+
+// PlayFolder: the resource folder of one run of the whole road, made in a
+// new temporary folder: the start's resources (testdata/app/res), the
+// demo home's map (testdata/home/res) with its config script as the data
+// layer's "Data/HomeConfig", the personal stage's map and art
+// (testdata/stage), the road's own on top (testdata/play/res: its
+// scripts, forms and screen layers) and the channel file naming the
+// directory host the road logs in at. Everything goes when the object
+// does.
+//
+// Threading: made and dropped on one thread.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace tolvane {
+
+class PlayFolder {
+ public:
+  // Throws std::runtime_error naming the folder or file that could not be
+  // read or written.
+  PlayFolder(const std::string& directoryHost, int32_t directoryPort);
+  ~PlayFolder();
+  PlayFolder(const PlayFolder&) = delete;
+  PlayFolder& operator=(const PlayFolder&) = delete;
+
+  // The composed resource folder.
+  std::filesystem::path Res() const { return mRoot / "res"; }
+  // A folder for the run's own files (the chat store, preferences).
+  std::filesystem::path Data() const { return mRoot / "data"; }
+
+ private:
+  std::filesystem::path mRoot;
+};
+
+// testdata/play.
+std::filesystem::path PlayTestdata();
+
+}  // namespace tolvane

@@ -1,0 +1,62 @@
+#pragma once
+
+// PlayGameServer: the game server of the whole road on a loopback game
+// server (net/testing). It answers what the road's client asks on the
+// game connection: the player's creation and entry (on its own clock, one
+// hour ahead of the device's start), a fresh token pushed after each
+// entry, the home, the personal stage and its battle, the battle's
+// verification, chat over the game connection and the mails.
+//
+// Threading: the answers run on the loopback server's reader threads; the
+// watcher thread pushes what follows an entry. Every member is safe from
+// any thread.
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace NetTesting {
+class LoopbackGameServer;
+}
+namespace HomeTesting {
+class HomeLoopbackScript;
+}
+
+namespace tolvane {
+
+struct PlayFaults;
+
+// The game server's clock at the entry: the device's start (2026-01-01
+// 00:00:00 UTC) plus one hour.
+inline constexpr int64_t kPlayServerClockMs = 1767225600000 + 3'600'000;
+// The production round a collect starts.
+inline constexpr int64_t kPlayProductionRoundMs = 3'600'000;
+
+class PlayGameServer {
+ public:
+  explicit PlayGameServer(const PlayFaults& faults);
+  ~PlayGameServer();
+  PlayGameServer(const PlayGameServer&) = delete;
+  PlayGameServer& operator=(const PlayGameServer&) = delete;
+
+  int32_t Port() const;
+  NetTesting::LoopbackGameServer& Server() const noexcept { return *mServer; }
+  // Entries answered, over every connection.
+  int32_t Entries() const noexcept { return mEntries.load(); }
+
+ private:
+  void Watch();
+
+  void ServeHome();
+
+  std::unique_ptr<NetTesting::LoopbackGameServer> mServer;
+  std::unique_ptr<HomeTesting::HomeLoopbackScript> mHome;
+  std::atomic<int32_t> mEntries{0};
+  std::atomic<bool> mStop{false};
+  std::thread mWatcher;
+};
+
+}  // namespace tolvane

@@ -1,0 +1,53 @@
+#include "app/play/play_road_steps.h"
+
+#include <string>
+#include <vector>
+
+#include "frame/ports/map_port.h"
+#include "map/frame/map_main.h"
+#include "platform/engine/camera.h"
+#include "platform/engine/runtime.h"
+#include "platform/engine/scene_object.h"
+#include "platform/engine/transform.h"
+
+namespace tolvane {
+
+namespace Engine = Platform::Engine;
+
+std::vector<PlayStep> PlayRoadSteps() {
+  std::vector<PlayStep> steps;
+  AddPlayLoginSteps(steps);
+  AddPlayHomeSteps(steps);
+  AddPlayStageSteps(steps);
+  return steps;
+}
+
+bool PlayCameraWatch::Still(int32_t frames) {
+  const Engine::Camera* camera = MapMain::MapCamera.Get();
+  if (camera == nullptr) return false;
+  const Engine::Vector3 at = camera->GetTransform().GetPosition();
+  const float size = camera->GetOrthographicSize();
+  mStill = at.x == mX && at.y == mY && size == mSize ? mStill + 1 : 0;
+  mX = at.x;
+  mY = at.y;
+  mSize = size;
+  return mStill >= frames;
+}
+
+std::string PlayScreenSignature(PlayWorld& world) {
+  std::string screen;
+  if (const Engine::Handle<Engine::SceneObject> ui = world.runtime.FindObject("UIRoot")) {
+    const Engine::Transform& root = ui->GetTransform();
+    for (int32_t i = 0; i < root.ChildCount(); ++i) {
+      const Engine::Transform& layer = *root.GetChild(i);
+      for (int32_t j = 0; j < layer.ChildCount(); ++j) {
+        const Engine::SceneObject& form = layer.GetChild(j)->GetSceneObject();
+        if (form.ActiveInHierarchy() && form.GetName() != "Mask") screen += form.GetName() + ",";
+      }
+    }
+  }
+  screen += "|map " + std::to_string(static_cast<int32_t>(MapPort::Get()->CurrentShowMap()));
+  return screen;
+}
+
+}  // namespace tolvane

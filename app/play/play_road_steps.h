@@ -1,0 +1,66 @@
+#pragma once
+
+// The road's steps, one a milestone, in order: what the player does while
+// the step waits (`act`, once a frame) and when its milestone has come
+// (`done`, once a frame before `act`: the text the milestone read back,
+// or nothing yet). A step throws std::runtime_error when the road cannot
+// go on (a control that is not where the player reaches for it).
+//
+// Threading: main thread, inside the frame.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Platform::Engine {
+class Runtime;
+}
+
+namespace tolvane {
+
+class PlayPlayer;
+class PlayServers;
+
+// What the steps reach: the client, the player and the servers of this
+// process (null for those outside it).
+struct PlayWorld {
+  Platform::Engine::Runtime& runtime;
+  PlayPlayer& player;
+  PlayServers* servers;
+  std::string battleDigest;  // the shown battle's, once it has ended
+  // What the step waits for now, for the failure's line.
+  std::string waiting;
+};
+
+struct PlayStep {
+  std::string name;
+  std::function<void(PlayWorld&)> act;
+  std::function<std::optional<std::string>(PlayWorld&)> done;
+};
+
+// Whether the map camera has stood still (place and height) for some
+// frames: the player touches what a map shows once it has stopped
+// moving. Asked once a frame.
+class PlayCameraWatch {
+ public:
+  bool Still(int32_t frames);
+
+ private:
+  float mX = 0, mY = 0, mSize = 0;
+  int32_t mStill = 0;
+};
+
+// Every step of the road, in the milestones' order.
+std::vector<PlayStep> PlayRoadSteps();
+
+// What is on screen: the forms on the UI root's layers, the map in front
+// and whether a battle shows; a new value is a new screen.
+std::string PlayScreenSignature(PlayWorld& world);
+
+// The steps of each part of the road.
+void AddPlayLoginSteps(std::vector<PlayStep>& steps);
+void AddPlayHomeSteps(std::vector<PlayStep>& steps);
+void AddPlayStageSteps(std::vector<PlayStep>& steps);
+
+}  // namespace tolvane

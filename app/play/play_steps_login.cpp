@@ -1,0 +1,101 @@
+#include <fmt/format.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "account/data_main.h"
+#include "account/game_account.h"
+#include "app/play/play_player.h"
+#include "app/play/play_road_steps.h"
+#include "frame/game_app.h"
+#include "platform/engine/render/text.h"
+#include "platform/engine/runtime.h"
+#include "platform/engine/scene_object.h"
+#include "platform/engine/transform.h"
+#include "resources/res_main.h"
+
+namespace tolvane {
+
+namespace Engine = Platform::Engine;
+
+namespace {
+
+// Taps `path` once it shows; the flag says it was.
+void PslTapOnce(PlayWorld& world, const std::string& path, const std::shared_ptr<bool>& tapped) {
+  if (*tapped) return;
+  Engine::SceneObject* control = world.player.FindUi(path);
+  if (control == nullptr) return;
+  std::string why;
+  if (!world.player.Tap(*control, &why)) throw std::runtime_error("tap " + path + ": " + why);
+  *tapped = true;
+}
+
+std::string PslText(PlayWorld& world, const std::string& path) {
+  Engine::SceneObject* object = world.player.FindUi(path);
+  if (object == nullptr) return {};
+  const auto text = object->GetComponent<Engine::Text>();
+  return text ? text->GetText() : std::string();
+}
+
+// The update's dialogs: the download-size prompt's agreement, a failed
+// download's retry.
+void PslAnswerDialogs(PlayWorld& world, const std::shared_ptr<int>& answered) {
+  Engine::SceneObject* tip = world.player.FindUi("TopLayer/QueryTip");
+  if (tip == nullptr || world.player.Busy()) return;
+  Engine::SceneObject* agree = world.player.FindUi("TopLayer/QueryTip/Panel/BtnCancel");
+  if (agree == nullptr) return;
+  std::string why;
+  if (!world.player.Tap(*agree, &why)) throw std::runtime_error("tap the update dialog: " + why);
+  ++*answered;
+}
+
+}  // namespace
+
+void AddPlayLoginSteps(std::vector<PlayStep>& steps) {
+  const std::string consentOk = "TopLayer/PanelPermission/QueryTip/Panel/BtnOK";
+  auto agreed = std::make_shared<bool>(false);
+  steps.push_back({"consent", [=](PlayWorld& world) { PslTapOnce(world, consentOk, agreed); },
+                   [=](PlayWorld& world) -> std::optional<std::string> {
+                     if (!*agreed || world.player.Busy() || world.player.FindUi("TopLayer/PanelPermission") != nullptr)
+                       return std::nullopt;
+                     return std::string("the consent panel agreed and closed");
+                   }});
+  auto dialogs = std::make_shared<int>(0);
+  steps.push_back({"updated", [=](PlayWorld& world) { PslAnswerDialogs(world, dialogs); },
+                   [=](PlayWorld&) -> std::optional<std::string> {
+                     Resource::ResMain& boot = Resource::ResMain::Instance();
+                     if (!boot.resCheckOver) return std::nullopt;
+                     return fmt::format("version check over on {} resources, {} dialog(s) answered",
+                                        boot.IsBundleAssets() ? "bundle" : "editor", *dialogs);
+                   }});
+  steps.push_back({"configs_loaded", [](PlayWorld&) {},
+                   [](PlayWorld&) -> std::optional<std::string> {
+                     if (Resource::ResMain::Instance().ConfigLoadSuccessCount() == 0) return std::nullopt;
+                     return std::string("every config table requested");
+                   }});
+  const std::string panel = "MiddleLayer/UI_LoginPanelNew/Container";
+  steps.push_back({"login_panel", [](PlayWorld&) {},
+                   [=](PlayWorld& world) -> std::optional<std::string> {
+                     if (world.player.FindUi(panel + "/StartButton") == nullptr) return std::nullopt;
+                     return fmt::format("start button \"{}\" up", PslText(world, panel + "/StartButton/Label"));
+                   }});
+  auto started = std::make_shared<bool>(false);
+  steps.push_back({"logged_in", [=](PlayWorld& world) { PslTapOnce(world, panel + "/StartButton", started); },
+                   [=](PlayWorld&) -> std::optional<std::string> {
+                     if (!*started || GameAccount::gameToken.IsNull() || GameAccount::gameToken.view().empty()) return std::nullopt;
+                     return fmt::format("account {} with a game token for server {} ({})", GameAccount::AccountID,
+                                        GameAccount::ServerSID, GameAccount::IsNewPlayer ? "new player" : "existing player");
+                   }});
+  steps.push_back({"entered_game", [](PlayWorld&) {},
+                   [](PlayWorld& world) -> std::optional<std::string> {
+                     const DataMain* data = DataMain::Instance;
+                     if (!GameApp::InGame || data == nullptr || !data->IsFinished()) return std::nullopt;
+                     if (world.player.FindUi("BottomLayer/UI_MainPanel") == nullptr) return std::nullopt;
+                     return fmt::format("player {} in the game, load {}%, main screen up", DataMain::userID,
+                                        data->Progress());
+                   }});
+}
+
+}  // namespace tolvane

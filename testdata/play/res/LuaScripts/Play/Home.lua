@@ -1,0 +1,119 @@
+-- The player's home: entered from the server behind the map module's home
+-- scene, stepped a frame at a time, and the player's hand on it: the
+-- kitchen cooks as the server left it (a tap on it collects a waiting
+-- dish), a long press opens a building's edit mode (the edit panel ends
+-- it).
+local HomeMap = Game.GameMap.Home.PlayerHomeMap
+local Routines = Game.App.CoroutineMgr
+
+local Home = {}
+
+local kFrame = 1 / 32
+-- The long-press indicator fills in half a second, then the edit mode opens.
+local kLongPressFrames = 16
+-- The map frame's kind of the player's home (MapTypeEnum.PlayerHome).
+local kHomeMapType = 1
+
+local scene
+local home
+local loop
+local viewRoutine
+local longPressLeft = -1
+
+local function Step()
+  if home == nil then return end
+  local now = TimeHelper.ServerTime()
+  home:PerUpdate(now)
+  home:Update(now)
+  home:LateUpdate(now)
+  -- The view steps one routine at a time.
+  if viewRoutine == nil or viewRoutine.Done then
+    Routines.Instance:StopKeyCor("PlayHomeView")
+    viewRoutine = home:UpdateView(kFrame)
+    Routines.Instance:StarCor("PlayHomeView", viewRoutine)
+  end
+  if longPressLeft > 0 then
+    longPressLeft = longPressLeft - 1
+    if longPressLeft == 0 then
+      longPressLeft = -1
+      home:BuildingLongPressFinish()
+      print("home: edit mode open")
+    end
+  end
+end
+
+-- A dish of the kitchen every ten minutes of its round.
+local kDishMs = 600000
+
+-- The kitchen's round as the server left it: a dish waits once a dish's
+-- time has passed since the last collection.
+local function CookKitchen()
+  local data = DataMain.playerHomeData
+  local uid = data:GetKitchenBuildingUid()
+  local record = data:GetBuildingInfo(uid)
+  if record == nil then return end
+  local waiting = (record.ProgressFinishTime - record.LastReceiveTime) // kDishMs > 0
+  data:ChangeNextKitchenProgress(record.LastReceiveTime, record.ProgressFinishTime, kDishMs, waiting, false, 0, 0)
+  print(string.format("home: kitchen %d %s", uid, waiting and "has a dish waiting" or "is cooking"))
+end
+
+local function Listen(view)
+  view.Delegate_VisibleBuildingLongPressUI = function(visible, buildingObj)
+    longPressLeft = visible and kLongPressFrames or -1
+  end
+  -- The camera over the middle of the home.
+  view:SetCameraMapLocation(12 + 12 * 24, function() print("home: camera on the middle") end)
+end
+
+-- Enters the player's home from the server as the map module's home map,
+-- in front; `done` runs once it is entered.
+function Home.Enter(done)
+  local module = Game.GameMap.MapMain.MapModule
+  scene = module.HomeMap
+  scene.EnterServerMapHandler = function()
+    Game.GameMap.MapMain.Instance.MapCameraEnabled = true
+    if home ~= nil then
+      scene:SetSuccess()
+      return
+    end
+    home = HomeMap.Create(false)
+    home:StartLoadMapFile(function()
+      home:Show(function()
+        home:StartEnterServerHomeMap(function()
+          Listen(home.Object)
+          CookKitchen()
+          loop = CorouineTask.CreateTask("PlayHomeLoop", 0, 0, Step)
+          loop:Start()
+          scene:SetSuccess()
+        end, function(progress) end)
+      end)
+    end)
+  end
+  module:StartEnterHomeMap(function()
+    Game.GameMap.MapMain.Instance.CurrentShowMap = kHomeMapType
+    print("home: entered")
+    if done ~= nil then done() end
+  end, true)
+end
+
+-- The home's controller while the player is home.
+function Home.Current()
+  return home
+end
+
+-- The edit panel's confirm: the dragged building stays where it was put.
+function Home.ConfirmEdit()
+  if home ~= nil and home.IsEditStatus then
+    home:ConfirmDrag(false)
+    print("home: edit confirmed")
+  end
+end
+
+function Home.CancelEdit()
+  if home ~= nil and home.IsEditStatus then
+    home:CancelDrag(false)
+    print("home: edit cancelled")
+  end
+end
+
+return Home
