@@ -1,6 +1,8 @@
 #include "app/play/play_servers.h"
 
 #include <fmt/format.h>
+#include <google/protobuf/descriptor.h>
+#include <google/protobuf/message.h>
 
 #include <chrono>
 #include <stdexcept>
