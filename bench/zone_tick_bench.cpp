@@ -113,7 +113,7 @@ void BM_ZoneTick(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(objects) / static_cast<double>(state.iterations()));
   battle->scene->Dispose();
 }
-BENCHMARK(BM_ZoneTick)->Arg(10)->Arg(100)->Arg(1000);
+BENCHMARK(BM_ZoneTick)->Arg(10)->Arg(100)->Arg(1000)->Arg(4000);
 
 }  // namespace
 
