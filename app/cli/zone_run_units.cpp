@@ -254,7 +254,12 @@ void CasterUnit::onUpdate() {
 
 RunScene::RunScene(TemplateManager* templates, Instance::InstanceZoneListener* listener,
                    const Ref<ZoneEditor::SceneData>& data, int32_t randomSeed, const CasterSettings& settings)
-    : EditorScene(templates, listener, data, 9, randomSeed), mSettings(settings) {}
+    : EditorScene(templates, listener, data, 9, randomSeed), mSettings(settings) {
+  // A unit taken out and another put in within a tick leave the count as
+  // it was: the trees are dropped at either.
+  OnUnitAdded().Add([this](InstanceZone&, InstanceUnit&) { mFoes.Forget(); });
+  OnUnitRemoved().Add([this](InstanceZone&, InstanceUnit&) { mFoes.Forget(); });
+}
 
 Ref<InstanceUnit> RunScene::CreateUnit(const Ref<UnitInfo>& info, const Str& name, uint8_t force, int32_t level) {
   if (info == nullptr) return nullptr;

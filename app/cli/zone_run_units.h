@@ -43,13 +43,15 @@ CommonAI::Zone::Instance::InstanceUnit* WalkNearestLivingFoe(const CommonAI::Zon
 // of a walk over every unit: a scene of n casters asks n/30 times a tick,
 // so the walk made the tick grow with n squared. The trees are built from
 // the zone's units, places and sides, checked against them once a tick
-// and whenever the unit count changes, and rebuilt when they differ; a
+// and whenever a unit comes or goes, and rebuilt when they differ; a
 // unit that moves within a tick after the check is not seen there until
 // the next one (casters never move). Dead units stay in the trees and are
 // passed over, since a unit brought back to life is a target again.
 class FoeIndex {
  public:
   CommonAI::Zone::Instance::InstanceUnit* Nearest(const CommonAI::Zone::Instance::InstanceUnit& self);
+  // The next question rebuilds the trees.
+  void Forget() noexcept { mZone = nullptr; }
   // Times the trees were built, for tests.
   int32_t Builds() const noexcept { return mBuilds; }
 

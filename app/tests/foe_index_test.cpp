@@ -136,5 +136,19 @@ TEST_F(FoeIndexTest, TiesDeathMovesSidesAndNewUnitsChangeTheAnswer) {
   EXPECT_EQ(NearestLivingFoe(far), nullptr);
 }
 
+TEST_F(FoeIndexTest, AUnitTakenOutAndAnotherPutInWithinATickAreSeen) {
+  Make({{0, 0, 0}, {10, 0, 1}}, 1000000);
+  scene->Update(33);
+  InstanceUnit& a = Unit(0);
+  EXPECT_EQ(NearestLivingFoe(a), &Unit(1));
+  scene->RemoveObject(Unit(1));
+  scene->AddEditUnit(FoeIndexUnit(2, {5, 0, 1}));
+  ASSERT_EQ(scene->AllUnits().Count(), 2);
+  const InstanceUnit* added = nullptr;
+  for (const Ref<InstanceUnit>& u : scene->AllUnits())
+    if (u.get() != &a) added = u.get();
+  EXPECT_EQ(NearestLivingFoe(a), added);
+}
+
 }  // namespace
 }  // namespace tolvane
