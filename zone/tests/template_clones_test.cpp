@@ -114,7 +114,9 @@ TEST(TemplateClonesTest, SimpleBlocksCloneToAFreshBlockOfTheirOwnKind) {
     const Ref<Object> copy = cloneable->Clone();
     ASSERT_NE(copy, nullptr);
     EXPECT_NE(copy, src);
-    EXPECT_EQ(typeid(*copy), typeid(*src));
+    const Object& copied = *copy;
+    const Object& original = *src;
+    EXPECT_EQ(typeid(copied), typeid(original));
     EXPECT_EQ(&copy->GetTypeMeta(), &src->GetTypeMeta());
   }
 }
