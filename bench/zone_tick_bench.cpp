@@ -1,13 +1,20 @@
 // Zone ticks per second: one InstanceZone::Update of 33 ms over a scene of
-// 10, 100 and 1,000 stand-in casters (two sides facing each other, each
-// unit casting the fixture's bolt at the nearest enemy once a second), so
-// the tick walks units, spells in flight and their hits. Items are ticks;
-// the items-per-second column is the yardstick for battle speed. A scene
+// 10, 100, 1,000 and 4,000 stand-in casters (two sides facing each other,
+// each unit casting the fixture's bolt at the nearest enemy once a second),
+// so the tick walks units, spells in flight and their hits. Items are
+// ticks; the items-per-second column is the yardstick for battle speed,
+// and `s_per_object` the tick's time over the objects it walked. A scene
 // is rebuilt (outside the timing) after 300 ticks, before the sides thin
 // out.
+//
+// BM_ZoneTouch is the yardstick of the memory alone: after each tick of
+// the same scenes (not timed), one read of every cache line of every spell
+// and unit, in the tick's walk order. Its `s_per_object` grows with the
+// scene as the objects outgrow the caches; the tick's cannot grow less.
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -21,6 +28,7 @@
 #include "zone/editor/unit_data.h"
 #include "zone/instance/instance_zone_factory.h"
 #include "zone/instance/instance_zone_listener.h"
+#include "zone/instance/instance_spell.h"
 #include "zone/instance/simple_instance_zone_factory.h"
 #include "zone/zone_types.h"
 #include "tolvane_paths.h"
@@ -111,9 +119,48 @@ void BM_ZoneTick(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
   state.counters["objects_per_tick"] =
       benchmark::Counter(static_cast<double>(objects) / static_cast<double>(state.iterations()));
+  state.counters["s_per_object"] = benchmark::Counter(static_cast<double>(objects),
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   battle->scene->Dispose();
 }
-BENCHMARK(BM_ZoneTick)->Arg(10)->Arg(100)->Arg(1000);
+BENCHMARK(BM_ZoneTick)->Arg(10)->Arg(100)->Arg(1000)->Arg(4000);
+
+// One read of each cache line of `size` bytes at `object`.
+template <class T>
+unsigned TouchLines(const T& object) {
+  const auto* bytes = reinterpret_cast<const volatile unsigned char*>(&object);
+  unsigned sum = 0;
+  for (size_t at = 0; at < sizeof(T); at += 64) sum += bytes[at];
+  return sum;
+}
+
+void BM_ZoneTouch(benchmark::State& state) {
+  const auto count = static_cast<int32_t>(state.range(0));
+  auto battle = MakeBattle(count);
+  int32_t ticks = 0;
+  int64_t objects = 0;
+  unsigned sum = 0;
+  for (auto _ : state) {
+    if (ticks == kTicksPerScene) {
+      battle->scene->Dispose();
+      battle = MakeBattle(count);
+      ticks = 0;
+    }
+    battle->scene->Update(kIntervalMS);
+    ++ticks;
+    const auto start = std::chrono::steady_clock::now();
+    for (const Ref<Instance::InstanceSpell>& spell : battle->scene->AllSpells()) sum += TouchLines(*spell);
+    for (const Ref<Instance::InstanceUnit>& unit : battle->scene->AllUnits())
+      sum += TouchLines(static_cast<const tolvane::CasterUnit&>(*unit));
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    objects += battle->scene->AllObjectsCount();
+  }
+  benchmark::DoNotOptimize(sum);
+  state.counters["s_per_object"] = benchmark::Counter(static_cast<double>(objects),
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  battle->scene->Dispose();
+}
+BENCHMARK(BM_ZoneTouch)->Arg(100)->Arg(1000)->Arg(4000)->UseManualTime();
 
 }  // namespace
 

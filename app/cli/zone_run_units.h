@@ -13,6 +13,7 @@
 // that steps it.
 
 #include <cstdint>
+#include <vector>
 
 #include "base/lang/object.h"
 #include "base/lang/str.h"
@@ -32,8 +33,73 @@ struct CasterSettings {
 };
 
 // The nearest active unit of another side than `self`; ties keep the
-// first in the zone's unit order. Null when there is none.
+// first in the zone's unit order. Null when there is none. A run scene
+// answers from its FoeIndex, any other zone by WalkNearestLivingFoe.
 CommonAI::Zone::Instance::InstanceUnit* NearestLivingFoe(const CommonAI::Zone::Instance::InstanceUnit& self);
+// The same by a walk over every unit of the zone.
+CommonAI::Zone::Instance::InstanceUnit* WalkNearestLivingFoe(const CommonAI::Zone::Instance::InstanceUnit& self);
+
+// The same answers as NearestLivingFoe, found in a tree per side in place
+// of a walk over every unit: a scene of n casters asks n/30 times a tick,
+// so the walk made the tick grow with n squared. The trees are built from
+// the zone's units, places and sides, checked against them once a tick
+// and whenever a unit comes or goes, and rebuilt when they differ; a
+// unit that moves within a tick after the check is not seen there until
+// the next one (casters never move). Dead units stay in the trees and are
+// passed over, since a unit brought back to life is a target again.
+class FoeIndex {
+ public:
+  CommonAI::Zone::Instance::InstanceUnit* Nearest(const CommonAI::Zone::Instance::InstanceUnit& self);
+  // The next question rebuilds the trees.
+  void Forget() noexcept { mZone = nullptr; }
+  // Times the trees were built, for tests.
+  int32_t Builds() const noexcept { return mBuilds; }
+
+ private:
+  struct Point {
+    float x;
+    float y;
+    int32_t order;  // index in the zone's unit order: ties go to the lowest
+    CommonAI::Zone::Instance::InstanceUnit* unit;
+  };
+  struct Node {
+    float minX, minY, maxX, maxY;
+    int32_t begin, end;   // points of this node
+    int32_t left, right;  // children; -1 for a leaf
+  };
+  struct Tree {
+    uint8_t force = 0;
+    std::vector<Point> points;
+    std::vector<Node> nodes;
+  };
+  struct Best {
+    CommonAI::Zone::Instance::InstanceUnit* unit = nullptr;
+    float distance;
+    int32_t order = 0;
+  };
+
+  bool Current(CommonAI::Zone::Instance::InstanceZone& zone);
+  void Build(CommonAI::Zone::Instance::InstanceZone& zone);
+  static int32_t BuildNode(Tree& tree, int32_t begin, int32_t end);
+  static void Search(const Tree& tree, int32_t node, const CommonAI::Zone::Instance::InstanceUnit& self, Best& best);
+
+  // The units as the trees saw them, in the zone's order; the references
+  // keep a unit removed since then alive until the next check.
+  std::vector<CommonLang::Ref<CommonAI::Zone::Instance::InstanceUnit>> mUnits;
+  struct Place {
+    uint32_t x;  // bits of the position, so that a NaN compares equal
+    uint32_t y;
+    uint8_t force;
+    bool operator==(const Place&) const = default;
+  };
+  static Place PlaceOf(const CommonAI::Zone::Instance::InstanceUnit& unit);
+  std::vector<Place> mPlaces;
+  std::vector<Tree> mTrees;
+  const CommonAI::Zone::Instance::InstanceZone* mZone = nullptr;
+  uint64_t mCheckedTick = 0;
+  bool mChecked = false;
+  int32_t mBuilds = 0;
+};
 
 // Made with InstanceUnit::Create<CasterUnit>(zone, info, name, force,
 // level, settings).
@@ -79,10 +145,12 @@ class RunScene : public CommonAI::Zone::ZoneEditor::EditorScene {
   // Spells cast by the scene's casters so far (removed ones included).
   int32_t Casts() const noexcept { return mCasts; }
   void NoteCast() noexcept { ++mCasts; }
+  FoeIndex& Foes() noexcept { return mFoes; }
 
  private:
   CasterSettings mSettings;
   int32_t mCasts = 0;
+  FoeIndex mFoes;
 };
 
 // A run scene for `data`, with the scene's terrain set up (the zone itself

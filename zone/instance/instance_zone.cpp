@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 
 #include "base/lang/exceptions.h"
 #include "base/lang/numeric.h"
@@ -65,6 +66,10 @@ InstanceZone::PositionList::PositionList() : posEvent(New<SyncPosEvent>()) {}
 
 void InstanceZone::PositionList::Add(InstanceZoneObject& obj) {
   if (Enable) units.push_back(CommonLang::RefOf(&obj));
+}
+
+void InstanceZone::PositionList::Add(Ref<InstanceZoneObject>&& obj) {
+  if (Enable) units.push_back(std::move(obj));
 }
 
 void InstanceZone::PositionList::Clear() {
@@ -266,12 +271,12 @@ void InstanceZone::updateObjects(List& list, bool full) {
   // every index, and a rebuild during the walk goes on at the same index.
   for (int32_t i = 0; i < list.Count(); ++i) {
     // Held for the step: its update may remove it and rebuild the list.
-    const Ref<InstanceZoneObject> obj = list[i];
+    Ref<InstanceZoneObject> obj = list[i];
     obj->onUpdate(*this);
     if (!full) continue;
     const bool moved = obj->updatePos(*this);
     updateDirty = moved;
-    if (moved) sync_pos_list.Add(*obj);
+    if (moved) sync_pos_list.Add(std::move(obj));
   }
 }
 

@@ -146,6 +146,8 @@ class InstanceZone : public GameEntity {
     }
     // Both do nothing while disabled.
     void Add(InstanceZoneObject& obj);
+    // The same for an object already held, taken over without a new count.
+    void Add(CommonLang::Ref<InstanceZoneObject>&& obj);
     void Clear();
     // Null while disabled. Otherwise the reused event, reset and filled
     // from the moved objects, last moved first; IsHalf is always false

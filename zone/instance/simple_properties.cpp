@@ -1,5 +1,7 @@
 #include "zone/instance/simple_properties.h"
 
+#include <typeinfo>
+
 #include "base/binding/message_type_attribute.h"
 #include "base/binding/xml_util.h"
 
@@ -11,7 +13,11 @@ using CommonLang::MessageTypeAttribute;
 
 template <class Self, class Interface>
 Ref<Object> SimplePropertyBlock<Self, Interface>::Clone() const {
-  // Blocks are always held by a Ref, which the XML mapper copies from.
+  // A block of exactly this kind has no fields, so its copy through the
+  // XML mapper is a fresh block; every launch clones one, so skip the text.
+  if (typeid(*this) == typeid(Self)) return CommonLang::New<Self>();
+  // A derived block may have fields: the mapper copies them. Blocks are
+  // always held by a Ref, which the mapper copies from.
   return CommonLang::XmlUtil::CloneObject(
       std::const_pointer_cast<Object>(CommonLang::RefOf(static_cast<const Object*>(this))));
 }

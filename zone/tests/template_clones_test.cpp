@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <typeinfo>
 #include <string>
 #include <vector>
 
+#include "zone/instance/simple_properties.h"
 #include "zone/tests/record_samples.h"
 #include "zone/tests/record_test_util.h"
 
@@ -93,6 +95,29 @@ TEST(TemplateClonesTest, CloneInterfaceGivesTheNamedCopy) {
     const Ref<Object> copy = cloneable->Clone();
     EXPECT_EQ(&copy->GetTypeMeta(), &src->GetTypeMeta());
     EXPECT_EQ(testing::SharedObjects(src, copy), 0u);
+  }
+}
+
+TEST(TemplateClonesTest, SimpleBlocksCloneToAFreshBlockOfTheirOwnKind) {
+  using namespace Instance;
+  const Ref<Object> blocks[] = {
+      CommonLang::New<SimpleUnitProperties>(),   CommonLang::New<SimpleSkillProperties>(),
+      CommonLang::New<SimpleSpellProperties>(),  CommonLang::New<SimpleBuffProperties>(),
+      CommonLang::New<SimpleItemProperties>(),   CommonLang::New<SimpleUnitTriggerProperties>(),
+      CommonLang::New<SimpleSceneProperties>(),  CommonLang::New<SimpleAttackProperties>(),
+      CommonLang::New<SimpleTargetProperties>(),
+  };
+  for (const Ref<Object>& src : blocks) {
+    SCOPED_TRACE(src->GetTypeMeta().FullName());
+    const auto* cloneable = dynamic_cast<const CommonLang::ICloneable*>(src.get());
+    ASSERT_NE(cloneable, nullptr);
+    const Ref<Object> copy = cloneable->Clone();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, src);
+    const Object& copied = *copy;
+    const Object& original = *src;
+    EXPECT_EQ(typeid(copied), typeid(original));
+    EXPECT_EQ(&copy->GetTypeMeta(), &src->GetTypeMeta());
   }
 }
 
