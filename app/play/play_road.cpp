@@ -20,6 +20,7 @@
 
 #include "account/game_account.h"
 #include "account/server_data.h"
+#include "app/cli/engine_log_printer.h"
 #include "app/cli/line_digest.h"
 #include "app/play/play_folder.h"
 #include "app/play/play_player.h"
@@ -27,6 +28,7 @@
 #include "app/play/play_snapshots.h"
 #include "app/start/client_start.h"
 #include "app/start/login_road.h"
+#include "game_utils/fun.h"
 #include "game_utils/time_helper.h"
 #include "platform/engine/engine_log.h"
 #include "platform/engine/runtime.h"
@@ -48,6 +50,10 @@ constexpr int64_t kPlayMaxFrames = 12000;
 // The servers and the socket answer on their own threads; each frame
 // lets them run a moment.
 constexpr auto kPlayFramePause = std::chrono::microseconds(200);
+// The notice level the client ships with. The start shows its notices
+// below it; the road plays on at it, as a player's device does, so the
+// game's developer traces (level 2, framed "ERR:") stay out of its log.
+constexpr int32_t kPlayNoticeLevel = 4;
 
 int32_t PlayThreadCount() {
   int32_t n = 0;
@@ -58,8 +64,9 @@ int32_t PlayThreadCount() {
   return n;
 }
 
-// The engine log as the road hears it: every error-level line, and the
-// scripts' printed lines, stamped with the frame and the step.
+// The engine log as the road hears it: every error-level line (the
+// client's levelled "ERR:" lines among them), and every line stamped with
+// the frame and the step.
 class PlayLog {
  public:
   PlayLog() {
@@ -86,9 +93,7 @@ class PlayLog {
  private:
   void Hear(const Engine::LogEntry& entry) {
     const std::lock_guard guard(mLock);
-    const bool error = entry.type == Engine::LogType::Error || entry.type == Engine::LogType::Exception ||
-                       entry.type == Engine::LogType::Assert;
-    if (error) mErrors.push_back(fmt::format("{}: {}: {}", mStep, Engine::LogTypeName(entry.type), entry.text));
+    if (IsErrorLevelEntry(entry)) mErrors.push_back(fmt::format("{}: {}: {}", mStep, Engine::LogTypeName(entry.type), entry.text));
     mLines.push_back(fmt::format("f{:05} {}: {}", mFrame, Engine::LogTypeName(entry.type), entry.text));
     if (mTrace) std::fprintf(stderr, "%s\n", mLines.back().c_str());
   }
@@ -314,6 +319,7 @@ PlayResult RunPlay(const PlayOptions& options) {
     start.resources = folder.Res();
     start.frame = [&run](Engine::Runtime& runtime) { run.Frame(runtime); };
     start.play = [&run, &result](Engine::Runtime& runtime) {
+      Fun::NoticeLv = kPlayNoticeLevel;
       while (!run.Done() && runtime.IsPlaying()) {
         runtime.Step(kPlayFrame);
         std::this_thread::sleep_for(kPlayFramePause);

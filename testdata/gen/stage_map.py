@@ -9,9 +9,11 @@
   sort-layer 4 trees with a footprint (occupy area); the stage expand
   block with one area per zone.
 
-It also writes the sprites the stage view draws: the atlas
-testdata/stage/UIAtlas/MapSpriteAtlas/MapObject_Atlas.asset and the
-single hole-surface sprites testdata/stage/Image/MapHoleSuface/hole_<n>.asset.
+It also writes the sprites the stage view draws: the atlases
+testdata/stage/UIAtlas/MapSpriteAtlas/MapObject_Atlas.asset and
+StageHole_Atlas.asset (the one the hole entries name, which the stage
+loads with the map's other atlases) and the single hole-surface sprites
+testdata/stage/Image/MapHoleSuface/hole_<n>.asset.
 
 It reuses map_asset.py's block and asset writers (imported, not copied).
 
@@ -110,7 +112,9 @@ def main(argv):
     args = parser.parse_args(argv)
     files = {OUT: player_stage(),
              os.path.join(ROOT, "UIAtlas", "MapSpriteAtlas", "MapObject_Atlas.asset"):
-                 m.atlas_asset("MapObject_Atlas", OBJECT_SPRITES)}
+                 m.atlas_asset("MapObject_Atlas", OBJECT_SPRITES),
+             os.path.join(ROOT, "UIAtlas", "MapSpriteAtlas", "StageHole_Atlas.asset"):
+                 m.atlas_asset("StageHole_Atlas", HOLE_SPRITES)}
     for name in HOLE_SPRITES:
         files[os.path.join(ROOT, "Image", "MapHoleSuface", name + ".asset")] = m.atlas_asset(name, [name])
     return put_files(files, args.check, os.path.join(HERE, ".."))
