@@ -50,11 +50,8 @@ void PcText(const PlayResult& result, CommandOutput& out) {
   out.Line(fmt::format("{} frames, {:.0f} ms; {} error-level log line(s)", result.frames, result.wallMs,
                        result.errors.size()));
   for (const std::string& line : result.errors) out.Line("  " + line);
-  const std::vector<std::string>& all = PlayMilestoneNames();
-  const size_t onRoad = PlayRoadMilestones().size();
-  if (onRoad < all.size())
-    out.Line(fmt::format("not on the road yet: {}",
-                         fmt::join(std::vector<std::string>(all.begin() + static_cast<std::ptrdiff_t>(onRoad), all.end()), ", ")));
+  if (const std::vector<std::string> ahead = PlayMilestonesNotOnRoad(); !ahead.empty())
+    out.Line(fmt::format("not on the road yet: {}", fmt::join(ahead, ", ")));
   out.Line("battle digest " + (result.battleDigest.empty() ? std::string("-") : result.battleDigest));
   out.Line("digest " + result.digest);
 }

@@ -33,9 +33,10 @@ namespace tolvane {
 
 // The milestones, in the road's order.
 const std::vector<std::string>& PlayMilestoneNames();
-// Those the road's steps reach so far: the first of PlayMilestoneNames,
-// in order; the rest are not on the road yet.
+// Those the road's steps reach, in PlayMilestoneNames' order.
 std::vector<std::string> PlayRoadMilestones();
+// Those of PlayMilestoneNames no step reaches yet.
+std::vector<std::string> PlayMilestonesNotOnRoad();
 
 struct PlayOptions {
   // "HOST:PORT" of `tolvane serve all`; empty: the servers in this process.
