@@ -344,6 +344,8 @@ int main(int argc, char** argv) {
   tolvane::AddNumberOption(*serveGame, "--port", serveOptions.port, 0, 65535, "Port to listen on, on 127.0.0.1 (0, the default: an ephemeral one, printed)");
   tolvane::AddNumberOption(*serveGame, "--seconds", serveOptions.seconds, 0.001, tolvane::kMaxServeSeconds, "Wall-clock seconds before it stops (default 10)");
   serveGame->add_option("--chat", serveOptions.chat, "Also play this chat scenario's server side (e.g. testdata/chat/scenario.json) for `tolvane chat login --server`, answering every ping");
+  auto* serveAll = serve->add_subcommand("all", "Every server of the whole road (directory, login and line-up, game with chat and mail, resources, battle report) for `tolvane play --server 127.0.0.1:PORT`, PORT the one printed; stops by itself");
+  tolvane::AddNumberOption(*serveAll, "--seconds", serveOptions.seconds, 0.001, tolvane::kMaxServeSeconds, "Wall-clock seconds before it stops (default 10)");
   tolvane::NetCommandOptions netOptions;
   auto* net = app.add_subcommand("net", "Run the game connection headless: connect, enter, a gzip push, the heartbeat's loss, the reconnect and the reload through the login road and the maps, and a GM command; print the timeline");
   tolvane::AddNumberOption(*net, "--port", netOptions.port, 0, 65535, "Port of a `tolvane serve game` on 127.0.0.1 (default: a server in this process)");
@@ -455,7 +457,7 @@ int main(int argc, char** argv) {
                             : play->parsed()   ? "`tolvane play` reads the road's own data"
                             : path->parsed()   ? "`tolvane path` reads its map as given"
                             : proto->parsed()  ? "`tolvane proto` reads no data"
-                            : serve->parsed()  ? "`tolvane serve game` reads no data"
+                            : serve->parsed()  ? "`tolvane serve` reads no data"
                             : net->parsed()    ? "`tolvane net` reads no data"
                             : res->parsed()    ? "`tolvane res` takes --res"
                             : config->parsed() ? "`tolvane config` takes --config-data"
@@ -541,6 +543,8 @@ int main(int argc, char** argv) {
       tolvane::RunProtoDecodeCommand(protoDecodeNs, protoId, protoHex, out);
     } else if (serveGame->parsed()) {
       tolvane::RunServeCommand(serveOptions, out);
+    } else if (serveAll->parsed()) {
+      tolvane::RunServeAllCommand(serveOptions, out);
     } else if (net->parsed()) {
       failures = tolvane::RunNetCommand(netOptions, out);
     } else if (res->parsed()) {

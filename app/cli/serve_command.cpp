@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/cli/chat_scenario_server.h"
+#include "app/play/play_servers.h"
 #include "game_utils/time_helper.h"
 #include "net/testing/loopback_game_server.h"
 #include "protocol/gamepb/activity_gm_announce.pb.h"
@@ -20,6 +21,23 @@ namespace {
 using NetTesting::LoopbackGameServer;
 
 constexpr auto kServeWatchPoll = std::chrono::milliseconds(2);
+
+void ServeCheckSeconds(double seconds) {
+  if (!(seconds > 0) || seconds > kMaxServeSeconds)
+    throw std::invalid_argument(fmt::format("--seconds must be above 0 and at most {}", kMaxServeSeconds));
+}
+
+// The port goes out at once, so that a client started next can read it;
+// with --json as a JSON line of its own, before the result's.
+void ServeAnnounce(int port, double seconds, const CommandOutput& out) {
+  if (out.IsJson()) {
+    const nlohmann::json listening = {{"host", "127.0.0.1"}, {"listening", true}, {"port", port}, {"seconds", seconds}};
+    std::printf("%s\n", listening.dump().c_str());
+  } else {
+    std::printf("listening 127.0.0.1:%d for %g s\n", port, seconds);
+  }
+  std::fflush(stdout);
+}
 
 int ServeCount(const std::vector<LoopbackGameServer::Frame>& frames, const char* type) {
   int n = 0;
@@ -99,22 +117,11 @@ void DemoGameServer::Watch() {
 }
 
 void RunServeCommand(const ServeCommandOptions& options, CommandOutput& out) {
-  if (!(options.seconds > 0) || options.seconds > kMaxServeSeconds)
-    throw std::invalid_argument(
-        fmt::format("--seconds must be above 0 and at most {}", kMaxServeSeconds));
+  ServeCheckSeconds(options.seconds);
   if (options.port < 0 || options.port > 65535) throw std::invalid_argument("--port must be 0..65535");
   DemoGameServer server(options.port);
   if (!options.chat.empty()) server.AttachChat(ChatScenarioServer::FromFile(options.chat));
-  // The port goes out at once, so that a client started next can read it;
-  // with --json as a JSON line of its own, before the result's.
-  if (out.IsJson()) {
-    const nlohmann::json listening = {
-        {"host", "127.0.0.1"}, {"listening", true}, {"port", server.Port()}, {"seconds", options.seconds}};
-    std::printf("%s\n", listening.dump().c_str());
-  } else {
-    std::printf("listening 127.0.0.1:%d for %g s\n", server.Port(), options.seconds);
-  }
-  std::fflush(stdout);
+  ServeAnnounce(server.Port(), options.seconds, out);
   std::this_thread::sleep_for(std::chrono::duration<double>(options.seconds));
   nlohmann::json& json = out.Json();
   json["host"] = "127.0.0.1";
@@ -126,6 +133,21 @@ void RunServeCommand(const ServeCommandOptions& options, CommandOutput& out) {
   out.Line(fmt::format("served {} connection(s), {} entr{}, {} command(s); stopped",
                        server.Connections(), server.Entries(), server.Entries() == 1 ? "y" : "ies",
                        server.Commands()));
+}
+
+void RunServeAllCommand(const ServeCommandOptions& options, CommandOutput& out) {
+  ServeCheckSeconds(options.seconds);
+  const PlayServers servers;
+  ServeAnnounce(servers.DirectoryPort(), options.seconds, out);
+  std::this_thread::sleep_for(std::chrono::duration<double>(options.seconds));
+  nlohmann::json& json = out.Json();
+  json["host"] = "127.0.0.1";
+  json["port"] = servers.DirectoryPort();
+  json["seconds"] = options.seconds;
+  json["connections"] = servers.Connections();
+  json["closed_connections"] = servers.ClosedConnections();
+  out.Line(fmt::format("served {} game connection(s), {} closed by the client; stopped", servers.Connections(),
+                       servers.ClosedConnections()));
 }
 
 }  // namespace tolvane

@@ -15,6 +15,12 @@
 // an ephemeral one (--port 0): "listening 127.0.0.1:PORT for S s", with
 // --json a first JSON line {"host", "listening": true, "port", "seconds"};
 // the result (connections, entries, commands) follows when it stops.
+//
+// `tolvane serve all [--seconds S]`: every server of the whole road
+// (app/play/play_servers.h) on 127.0.0.1, for `tolvane play --server
+// 127.0.0.1:PORT` in another process; PORT is the directory host's,
+// printed as `serve game` prints its own. The result counts the game
+// connections and those the clients closed.
 
 #include <atomic>
 #include <cstdint>
@@ -76,5 +82,7 @@ inline constexpr double kMaxServeSeconds = 3600.0;
 // and for a port outside 0..65535, std::runtime_error when the port is
 // taken.
 void RunServeCommand(const ServeCommandOptions& options, CommandOutput& out);
+// `serve all`: reads `seconds` only. Throws as RunServeCommand does.
+void RunServeAllCommand(const ServeCommandOptions& options, CommandOutput& out);
 
 }  // namespace tolvane
