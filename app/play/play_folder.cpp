@@ -50,6 +50,10 @@ PlayFolder::PlayFolder(const std::string& directoryHost, int32_t directoryPort) 
     PfCopyTree(testdata / "home" / "res", Res());
     for (const char* folder : {"GameMap", "Image", "UIAtlas"}) PfCopyTree(testdata / "stage" / folder, Res() / folder);
     PfCopyFile(testdata / "home" / "HomeConfig.lua", Res() / "LuaScripts" / "Data" / "HomeConfig.lua");
+    // The float tips the client shows (a lost connection's among them).
+    PfCopyTree(testdata / "ui" / "floats", Res() / "Prefabs" / "UI" / "Floats");
+    // The news lamp the main screen opens when it comes back.
+    PfCopyFile(testdata / "chat" / "ui" / "UI_HorseRaceLamp.json", Res() / "Prefabs" / "UI" / "UI_HorseRaceLamp.json");
     PfCopyTree(PlayTestdata() / "res", Res());
     fs::create_directories(Data());
     // The channel file names the directory host the road logs in at.

@@ -24,6 +24,7 @@
 #include "app/lua_types.h"
 #include "app/start/start_game.h"
 #include "app/start/game_maps.h"
+#include "app/start/login_road.h"
 #include "app/start/scene_tree.h"
 #include "app/start/start_screens.h"
 #include "base/files/confined_folder.h"
@@ -925,6 +926,11 @@ StartResult RunStart(const StartOptions& options) {
                        StartScreens(options.pngFolder)};
   world.updateUi = std::make_shared<StartUpdateUi>(world);
   const StartInstall install(folder, world);
+  // The whole road's own panels lead into the game: the account layer's
+  // ports serve it from the login on (the reload after a lost connection
+  // reaches the account through them).
+  std::optional<GameAccountPorts> accountPorts;
+  if (options.play) accountPorts.emplace();
   // Bundles hold no scripts here: they come from the resource folder.
   if (road) SetLuaAssetLoaderFactory([folder] { return std::make_unique<FolderLuaAssetLoader>(folder); });
   StartResult result;

@@ -125,25 +125,41 @@ void RoadEnsureComponents(Engine::Runtime& runtime) {
 // it ends: the account's ports to the frame, the player data's mail and
 // chat ports, the login state, the server clock, the pop-up queue and
 // the log's notice level.
+struct GameAccountPorts::Saved {
+  std::shared_ptr<IAccountPort> account = AccountPort::Get();
+  std::shared_ptr<IDataMainPort> dataMain = DataMainPort::Get();
+  std::shared_ptr<INetNeighbourPort> neighbour = NetNeighbourPort::Get();
+  std::shared_ptr<IChatPort> chat = ChatPort::Get();
+  std::shared_ptr<IChatLoginPort> chatLogin = ChatLoginPort::Get();
+  std::shared_ptr<IPlayerMailsPort> mails = PlayerMailsPort::Get();
+  std::shared_ptr<IUIWriteMailPort> writeMail = UIWriteMailPort::Get();
+};
+
+GameAccountPorts::GameAccountPorts() : mSaved(std::make_unique<Saved>()) {
+  AccountPort::Install(MakeGameAccountPort());
+  DataMainPort::Install(MakeDataMainPort());
+  NetNeighbourPort::Install(MakeAccountNetNeighbourPort([] { IMSDKCenter::Outer(); }));
+  MakeChatClientPorts();
+  PlayerMailsPort::Install(MakePlayerMailsPort());
+  InstallWriteMailPort();
+}
+
+GameAccountPorts::~GameAccountPorts() {
+  AccountPort::Install(mSaved->account);
+  DataMainPort::Install(mSaved->dataMain);
+  NetNeighbourPort::Install(mSaved->neighbour);
+  ChatPort::Install(mSaved->chat);
+  ChatLoginPort::Install(mSaved->chatLogin);
+  PlayerMailsPort::Install(mSaved->mails);
+  UIWriteMailPort::Install(mSaved->writeMail);
+}
+
 class LoginRoad::Scope {
  public:
-  Scope()
-      : mNotice(Fun::NoticeLv.load()),
-        mAccount(AccountPort::Get()),
-        mDataMain(DataMainPort::Get()),
-        mNeighbour(NetNeighbourPort::Get()),
-        mChat(ChatPort::Get()),
-        mChatLogin(ChatLoginPort::Get()),
-        mMails(PlayerMailsPort::Get()),
-        mWriteMail(UIWriteMailPort::Get()) {
+  Scope() : mNotice(Fun::NoticeLv.load()) {
     GameAccount::ResetForTests();
     DataCenter::ServerData::Destroy();
-    AccountPort::Install(MakeGameAccountPort());
-    DataMainPort::Install(MakeDataMainPort());
-    NetNeighbourPort::Install(MakeAccountNetNeighbourPort([] { IMSDKCenter::Outer(); }));
-    MakeChatClientPorts();
-    PlayerMailsPort::Install(MakePlayerMailsPort());
-    InstallWriteMailPort();
+    mPorts.emplace();
     Fun::NoticeLv = 1;  // every login line reaches the log, to be checked
   }
   ~Scope() {
@@ -151,13 +167,7 @@ class LoginRoad::Scope {
     DataMain::FuncLuaDataLoadProgress = nullptr;
     Fun::NoticeLv = mNotice;
     ServerMain::CloseNet();
-    AccountPort::Install(mAccount);
-    DataMainPort::Install(mDataMain);
-    NetNeighbourPort::Install(mNeighbour);
-    ChatPort::Install(mChat);
-    ChatLoginPort::Install(mChatLogin);
-    PlayerMailsPort::Install(mMails);
-    UIWriteMailPort::Install(mWriteMail);
+    mPorts.reset();
     DataCenter::ServerData::Destroy();
     GameAccount::ResetForTests();
     // The game is left with the road: the clock the entry set and the
@@ -177,13 +187,7 @@ class LoginRoad::Scope {
 
  private:
   int32_t mNotice;
-  std::shared_ptr<IAccountPort> mAccount;
-  std::shared_ptr<IDataMainPort> mDataMain;
-  std::shared_ptr<INetNeighbourPort> mNeighbour;
-  std::shared_ptr<IChatPort> mChat;
-  std::shared_ptr<IChatLoginPort> mChatLogin;
-  std::shared_ptr<IPlayerMailsPort> mMails;
-  std::shared_ptr<IUIWriteMailPort> mWriteMail;
+  std::optional<GameAccountPorts> mPorts;
 };
 
 LoginRoad::LoginRoad(Engine::Runtime& runtime, LoginRoadOptions options)

@@ -101,6 +101,23 @@ inline constexpr int32_t kMaxLoginFrames = 4000;
 
 class LoginRoadServers;
 
+// The account layer's ports to the frame (account, player data,
+// neighbours) and the player data's chat and mail ports, installed while
+// it lives; the ports it found come back when it ends. The login road
+// holds one; so does a start whose own panels lead into the game, where
+// the reload after a lost connection reaches the account through them.
+class GameAccountPorts {
+ public:
+  GameAccountPorts();
+  ~GameAccountPorts();
+  GameAccountPorts(const GameAccountPorts&) = delete;
+  GameAccountPorts& operator=(const GameAccountPorts&) = delete;
+
+ private:
+  struct Saved;
+  std::unique_ptr<Saved> mSaved;
+};
+
 class LoginRoad {
  public:
   // Starts the servers and readies the process for the road; `runtime`

@@ -24,6 +24,7 @@ local forms = {
   UI_MainPanel = { UIType = 0, UIPath = "Prefabs/UI/UI_MainPanel", UIAnimationIn = -1, UIAnimationOut = -1,
                    AdaptScreenArea = 1 },
   UI_HomeEdit = { UIType = 1, UIPath = "Prefabs/UI/UI_HomeEdit", UIAnimationIn = -1, UIAnimationOut = -1 },
+  UI_HorseRaceLamp = { UIType = 1, UIPath = "Prefabs/UI/UI_HorseRaceLamp", UIAnimationIn = -1, UIAnimationOut = -1 },
 }
 Lang.SetUIResourceParam = function(uiName, row)
   local form = forms[uiName]
@@ -75,6 +76,14 @@ end
 DataMain.FuncLuaClearLoad = function()
   DataMain.playerHomeData = nil
   print("Main: the player's data cleared")
+end
+
+-- A lost game connection: the script layer starts the reload, which
+-- enters again through the account and reloads the player's data.
+NetHelper.ToReConnectHandler = function()
+  print("Main: the connection was lost; the reload starts")
+  Game.App.GameReLoading.Instance:Start()
+  return true
 end
 
 print("Main: hooks installed")
