@@ -136,8 +136,11 @@ TEST_F(ServerMainTest, FromEnteringTheGameThroughAHeartbeatLossToTheReconnect) {
   EXPECT_EQ(pushes, (std::vector<std::string>{"Succes"}));
 
   // The server falls silent: pings after 5, 10, 15 and 20 s of frames; the
-  // fourth raises the loss. The last frame arrived within the last frame.
+  // fourth raises the loss. The reader restarts the heartbeat's wait as a
+  // frame arrives, which on a loaded machine can be frames before its
+  // handler runs here; the wait restarts from this frame instead.
   loopback.SetPingPolicy(LoopbackGameServer::PingPolicy::Silent);
+  server->Game().Pong();
   // The reconnect goes through the account port, as the reload asks it.
   AccountPort::Install(account.MakeAccountPort());
   NetHelper::ToReConnectHandler = [] {
