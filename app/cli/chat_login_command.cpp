@@ -11,6 +11,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -439,8 +440,9 @@ void RunRoad(const ChatLoginOptions& options, ChatLoginResult& r) {
   try {
     scenario = std::make_shared<ChatScenarioServer>(std::move(read));
   } catch (const std::exception& e) {
+    constexpr std::string_view kOwnPrefix = "chat scenario: ";
     std::string why = e.what();
-    if (why.starts_with("chat scenario: ")) why.erase(0, 15);
+    if (why.starts_with(kOwnPrefix)) why.erase(0, kOwnPrefix.size());
     throw std::runtime_error("the --scenario file does not hold a chat scenario (" + why + "), " +
                              scenarioPath.string());
   }

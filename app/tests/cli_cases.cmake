@@ -97,6 +97,7 @@ set(cases
   "chat,login,--data,${STORE}-login,--scenario,nope|fail|err|^tolvane: chat login: --scenario must be demo or a scenario file, nope\n$"
   "start,--scenario,${DAMAGED}|fail|err|^tolvane: start: the --scenario file is not JSON .it stops at byte [0-9]+., [^\n]*cli_cases_damaged_scenario.json\n$"
   "chat,login,--data,${STORE}-login,--scenario,${DAMAGED}|fail|err|^tolvane: chat login: the --scenario file is not JSON .it stops at byte [0-9]+., [^\n]*cli_cases_damaged_scenario.json\n$"
+  "chat,login,--data,${STORE}-login,--scenario,${SCENARIO}|fail|err|^tolvane: chat login: the --scenario file does not hold a chat scenario .[^\n]*'player'[^\n]*, [^\n]*cli_cases_long_pause.json\n$"
   "ui,--scenario,${TESTDATA}/scenarios/start/quit.json|fail|err|^tolvane: ui: the --scenario file is for `tolvane start`, not `tolvane ui`, [^\n]*testdata/scenarios/start/quit.json\n$"
   # The help of every subcommand lists the global options.
   "chat,store,--help|ok|out|Global options[^\n]*\n  --json [^\n]*\n  --verbose [^\n]*\n  --data DIR "
