@@ -50,6 +50,7 @@
 #include "app/cli/res_command.h"
 #include "app/cli/self_check.h"
 #include "app/cli/ui_command.h"
+#include "app/cli/ui_scenario.h"
 #include "app/cli/serve_command.h"
 #include "app/cli/start_command.h"
 #include "app/cli/xml_command.h"
@@ -244,7 +245,7 @@ int main(int argc, char** argv) {
   auto* chatLogin = chat->add_subcommand("login", "Enter the game through the login road at a loopback game server playing a chat scenario, log into chat over that connection with the chat thread running, take the channel list, newest messages, a push burst and the offline batches, send a message and page back; print each chat event and the tables");
   chatLogin->add_option("--data", chatLoginOptions.data, "The persistent data folder the chat store lies under (IM/<chat user>/DB/IMDataBase)")->required();
   chatLogin->add_option("--server", chatLoginOptions.server, "HOST:PORT of a running `tolvane serve game --chat FILE` (default: a server in this process)");
-  chatLogin->add_option("--scenario", chatLoginOptions.scenario, "The chat scenario the in-process server plays (default testdata/chat/scenario.json)");
+  chatLogin->add_option("--scenario", chatLoginOptions.scenario, "The chat scenario the in-process server plays: demo (testdata/chat/scenario.json, the default) or a chat scenario file")->type_name("KEYWORD|FILE");
   chatLogin->add_flag("--client", chatLoginOptions.client, "Run the scenario through the game-side chat client and print its game events and lists");
   tolvane::ChatUiOptions chatUiOptions;
   auto* chatUi = chat->add_subcommand("ui", "Enter the game through the login road and chat at a loopback game server, open the chat window, go through its tabs, send a message with a mention and an emoji and take a push; print what the window shows after each step");
@@ -283,7 +284,7 @@ int main(int argc, char** argv) {
   tolvane::StartOptions startOptions;
   std::string startScenario = "start";
   std::string startResources;
-  start->add_option("--scenario", startScenario, "After the login panel shows: start (nothing more), short-pause, long-pause or quit");
+  start->add_option("--scenario", startScenario, "After the login panel shows: start (nothing more, the default), short-pause, long-pause or quit, each a file in testdata/scenarios/start/, or a scenario file naming one")->type_name("KEYWORD|FILE");
   start->add_flag("--refuse", startOptions.refuse, "The consent panel refuses: the application quits");
   start->add_option("--res", startResources, "Resource folder holding Config/ and LuaScripts/ (default testdata/app/res)");
   start->add_flag("--tree", startOptions.tree, "Then print the UI root's scene tree: names, active flags, rectangles and components");
@@ -320,8 +321,8 @@ int main(int argc, char** argv) {
         },
         "Screen size in pixels, WxH (default 1080x1920)");
   ui->add_option("--png", uiOptions.pngFolder, "Also draw the UI after each step (with --scenario: at its key points) into the folder DIR (NN-STEP.png)")->type_name("DIR");
-  ui->add_option("--scenario", uiOptions.scenario, "Instead of the script steps, run a scenario: rewards (forms with a mask, float tips, a reward burst flying into the bag, the guide finger, then all closed), printing its frame-stamped events")
-      ->check(CLI::IsMember({"rewards"}));
+  std::string uiScenario;
+  auto* uiScenarioOption = ui->add_option("--scenario", uiScenario, "Instead of the script steps, run a scenario, printing its frame-stamped events: rewards (forms with a mask, float tips, a reward burst flying into the bag, the guide finger, then all closed; testdata/scenarios/ui/rewards.json) or a scenario file naming it")->type_name("KEYWORD|FILE");
   auto* proto = app.add_subcommand("proto", "Show the server protocols' id tables, encode a message from JSON, decode a body by its id");
   proto->require_subcommand(1, 1);
   std::string protoNs;
@@ -524,7 +525,7 @@ int main(int argc, char** argv) {
     } else if (play->parsed()) {
       failures = tolvane::RunPlayCommand(playOptions, out);
     } else if (start->parsed()) {
-      startOptions.scenario = tolvane::ParseStartScenario(startScenario);
+      startOptions.scenario = tolvane::ChooseStartScenario(startScenario);
       startOptions.resources = startResources;
       startOptions.package = startPackage;
       startOptions.cdn = startCdn;
@@ -577,6 +578,8 @@ int main(int argc, char** argv) {
     } else if (anim->parsed()) {
       failures = tolvane::RunAnimCommand(out);
     } else if (ui->parsed()) {
+      if (uiScenarioOption->count() > 0)
+        uiOptions.scenario = tolvane::ChooseScenario(uiScenario, "ui", tolvane::UiScenarioFiles());
       failures = tolvane::RunUiCommand(uiOptions, out);
     } else if (report->parsed()) {
       failures = tolvane::RunReportCommand(tolvane::DefaultBattleDataFolder(), reportOptions, out);

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "app/cli/chat_demo_road.h"
 #include "app/cli/chat_scenario_server.h"
 #include "app/cli/home_demo.h"
+#include "app/cli/scenario_file.h"
 #include "app/cli/serve_command.h"
 #include "app/start/login_road.h"
 #include "base/lang/list.h"
@@ -432,9 +434,18 @@ void RunClientRoad(Engine::Runtime& runtime, ChatRoad& road, const ChatScenarioS
 
 void RunRoad(const ChatLoginOptions& options, ChatLoginResult& r) {
   const std::filesystem::path scenarioPath =
-      options.scenario.empty() ? std::filesystem::path(TOLVANE_TESTDATA) / "chat" / "scenario.json"
-                               : std::filesystem::path(options.scenario);
-  const auto scenario = ChatScenarioServer::FromFile(scenarioPath.string());
+      ScenarioFileOf(options.scenario.empty() ? "demo" : options.scenario, ChatLoginScenarioFiles());
+  std::shared_ptr<ChatScenarioServer> scenario;
+  nlohmann::json read = ReadScenarioObject(scenarioPath);
+  try {
+    scenario = std::make_shared<ChatScenarioServer>(std::move(read));
+  } catch (const std::exception& e) {
+    constexpr std::string_view kOwnPrefix = "chat scenario: ";
+    std::string why = e.what();
+    if (why.starts_with(kOwnPrefix)) why.erase(0, kOwnPrefix.size());
+    throw std::runtime_error("the --scenario file does not hold a chat scenario (" + why + "), " +
+                             scenarioPath.string());
+  }
   std::unique_ptr<DemoGameServer> local;
   std::string host = "127.0.0.1";
   int32_t port = 0;
@@ -587,6 +598,11 @@ void RunRoad(const ChatLoginOptions& options, ChatLoginResult& r) {
 }
 
 }  // namespace
+
+std::span<const BundledScenario> ChatLoginScenarioFiles() {
+  static constexpr BundledScenario kFiles[] = {{"demo", "chat/scenario.json"}};
+  return kFiles;
+}
 
 int32_t RunChatLoginCommand(const ChatLoginOptions& options, CommandOutput& out) {
   ChatLoginResult r;

@@ -22,6 +22,18 @@ std::string StartFrameText(const nlohmann::json& record, const char* key) {
 
 }  // namespace
 
+std::span<const BundledScenario> StartScenarioFiles() {
+  static constexpr BundledScenario kFiles[] = {{"start", "scenarios/start/start.json"},
+                                               {"short-pause", "scenarios/start/short-pause.json"},
+                                               {"long-pause", "scenarios/start/long-pause.json"},
+                                               {"quit", "scenarios/start/quit.json"}};
+  return kFiles;
+}
+
+StartScenario ChooseStartScenario(const std::string& value) {
+  return ParseStartScenario(ChooseScenario(value, "start", StartScenarioFiles()));
+}
+
 int32_t RunStartCommand(const StartOptions& options, CommandOutput& out) {
   // Refuses a file up front; the start's screens draw into the folder.
   const PictureFolder pictureFolder(options.pngFolder.string());

@@ -7,11 +7,20 @@
 // is the same in every run; the wall time it took is reported apart.
 
 #include <cstdint>
+#include <span>
+#include <string>
 
 #include "app/cli/command_output.h"
+#include "app/cli/scenario_file.h"
 #include "app/start/client_start.h"
 
 namespace tolvane {
+
+// The bundled scenarios, one file a keyword: testdata/scenarios/start/.
+std::span<const BundledScenario> StartScenarioFiles();
+// The scenario a --scenario value names: a keyword or a file
+// (scenario_file.h). Throws std::runtime_error as ChooseScenario.
+StartScenario ChooseStartScenario(const std::string& value);
 
 // Writes the timeline ("lines": frame, source, text), the frame count, the
 // login panel's and the application's state and, in "wall_ms" only, the

@@ -207,6 +207,11 @@ int32_t ScenarioIconCount(const Transform* parent) {
 
 }  // namespace
 
+std::span<const BundledScenario> UiScenarioFiles() {
+  static constexpr BundledScenario kFiles[] = {{"rewards", "scenarios/ui/rewards.json"}};
+  return kFiles;
+}
+
 int32_t RunUiRewardsScenario(const UiCommandOptions& options, CommandOutput& out) {
   ScenarioWorld sw(options);
   UiTesting::UiFixtureWorld& world = sw.world;

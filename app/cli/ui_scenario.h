@@ -14,11 +14,16 @@
 // The seeds are fixed, so two runs print the same.
 
 #include <cstdint>
+#include <span>
 
 #include "app/cli/command_output.h"
+#include "app/cli/scenario_file.h"
 #include "app/cli/ui_command.h"
 
 namespace tolvane {
+
+// The bundled scenarios, one file a keyword: testdata/scenarios/ui/.
+std::span<const BundledScenario> UiScenarioFiles();
 
 // The number of failures: checks that did not hold and snapshots that
 // could not be written.

@@ -901,7 +901,7 @@ StartScenario ParseStartScenario(const std::string& name) {
                           StartScenario::Quit}) {
     if (name == StartScenarioName(s)) return s;
   }
-  throw std::invalid_argument("--scenario must be start, short-pause, long-pause or quit, not \"" + name + "\"");
+  throw std::invalid_argument("--scenario must be start, short-pause, long-pause or quit, " + name);
 }
 
 const char* StartScenarioName(StartScenario scenario) noexcept {

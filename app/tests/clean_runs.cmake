@@ -33,7 +33,7 @@ set(runs
   "net" "net,--http" "res" "config" "lang"
   "map,info" "map,route,--from,1%2C1,--to,5%2C5" "map,frame" "map,show"
   "home,model"
-  "home,run|UnitMoveTo findRoute = null start : 2701 final = 982|UnitMoveTo findRoute = null start : 4870 final = 2275|UnitMoveTo findRoute = null start : 964 final = 1825"
+  "home,run"
   "home,enter" "home,show"
   "home,play"
   "stage" "anim")

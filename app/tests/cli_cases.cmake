@@ -10,6 +10,10 @@ set(FILE "${CMAKE_CURRENT_BINARY_DIR}/cli_cases_not_a_folder.png")
 file(WRITE "${FILE}" "x")
 set(STORE "${CMAKE_CURRENT_BINARY_DIR}/cli_cases_store")
 set(TESTDATA "${CMAKE_CURRENT_LIST_DIR}/../../testdata")
+set(SCENARIO "${CMAKE_CURRENT_BINARY_DIR}/cli_cases_long_pause.json")
+file(WRITE "${SCENARIO}" "{\"command\": \"start\", \"scenario\": \"long-pause\", \"about\": \"a pause of six minutes\"}")
+set(DAMAGED "${CMAKE_CURRENT_BINARY_DIR}/cli_cases_damaged_scenario.json")
+file(WRITE "${DAMAGED}" "{\"command\": \"start\", \"scenario\": ")
 set(cases
   "zone,run,duel,--frames,2,--json|ok|out|^{[^\n]*\"root\":\"duel\"[^\n]*}\n$"
   "zone,duel,run|fail|err|^tolvane: zone duel: no such data folder in testdata/zone, run\n$"
@@ -84,6 +88,17 @@ set(cases
   # A load that leaves tables unread fails, naming the folder.
   "config,--config-data,${TESTDATA}/config/local|fail|err|^tolvane: config: 144 load.s. not finished, 147 error entries, [^\n]*config/local\n$"
   "config,--config-data,/tmp|fail|err|^tolvane: config: no script entry LuaScripts/Main/Main.lua in the --config-data folder, /tmp\n$"
+  # --scenario is a keyword naming a bundled file or the path of a file
+  # naming the scenario; anything else is refused with the keywords.
+  "start,--scenario,short-pause|ok|out|\nf149 log: Log: focus: the view refreshes\n.*\nstart .short-pause.: [0-9]+ frames, login panel shown"
+  "start,--scenario,${SCENARIO}|ok|out|\nf149 net: pause: no connection\n.*\nstart .long-pause.: [0-9]+ frames, login panel shown"
+  "start,--scenario,${TESTDATA}/scenarios/start/quit.json,--json|ok|out|^{[^\n]*\"quit\":true,\"refuse\":false,\"scenario\":\"quit\"[^\n]*}\n$"
+  "--json,ui,--scenario,nope|fail|out|^{\"error\":\"tolvane: ui: --scenario must be rewards or a scenario file, nope\"}\n$"
+  "chat,login,--data,${STORE}-login,--scenario,nope|fail|err|^tolvane: chat login: --scenario must be demo or a scenario file, nope\n$"
+  "start,--scenario,${DAMAGED}|fail|err|^tolvane: start: the --scenario file is not JSON .it stops at byte [0-9]+., [^\n]*cli_cases_damaged_scenario.json\n$"
+  "chat,login,--data,${STORE}-login,--scenario,${DAMAGED}|fail|err|^tolvane: chat login: the --scenario file is not JSON .it stops at byte [0-9]+., [^\n]*cli_cases_damaged_scenario.json\n$"
+  "chat,login,--data,${STORE}-login,--scenario,${SCENARIO}|fail|err|^tolvane: chat login: the --scenario file does not hold a chat scenario .[^\n]*'player'[^\n]*, [^\n]*cli_cases_long_pause.json\n$"
+  "ui,--scenario,${TESTDATA}/scenarios/start/quit.json|fail|err|^tolvane: ui: the --scenario file is for `tolvane start`, not `tolvane ui`, [^\n]*testdata/scenarios/start/quit.json\n$"
   # The help of every subcommand lists the global options.
   "chat,store,--help|ok|out|Global options[^\n]*\n  --json [^\n]*\n  --verbose [^\n]*\n  --data DIR "
   "zone,run,--help|ok|out|--frames 1..100000 [^\n]*Frames to step.*Global options")

@@ -15,6 +15,7 @@
 #include "app/lua_types.h"
 #include "base/binding/type_registry.h"
 #include "base/containers/hash_map.h"
+#include "battle_play/client_editor_mgr.h"
 #include "battle_rules/battle_rules_types.h"
 #include "config/config_tools.h"
 #include "frame/lua_env_manager.h"

@@ -4,16 +4,19 @@ local ConfigTools = Game.DataCenter.ConfigTools
 
 -- Base rows: sub kind, type (1 building, 2 decoration), production, top
 -- level, area type (1 land, 3 beach), size, work points (area cell, logic
--- cell), doors and staff entries.
+-- cell), doors and staff entries. A building blocks its area but for the
+-- last logic column and row, so its work points lie there: a worker who
+-- stands on one can walk away from it. Area cell i is the cell i mod
+-- columns across and i div rows down.
 local buildings = {
   [1] = { sub = 2, type = 1, production = true, maxLv = 3, area = 1, size = { 2, 2 },
-          work = { { 0, 4 }, { 1, 4 }, { 3, 4 } }, walls = { { 0, 4 }, { 2, 0 } } },
+          work = { { 1, 5 }, { 3, 5 }, { 2, 7 } }, walls = { { 0, 4 }, { 2, 0 } } },
   [2] = { sub = 3, type = 1, production = true, maxLv = 2, area = 1, size = { 2, 2 },
-          work = { { 0, 4 } }, walls = { { 0, 4 } } },
+          work = { { 1, 5 } }, walls = { { 0, 4 } } },
   [3] = { sub = 4, type = 1, production = false, maxLv = 1, area = 1, size = { 2, 2 },
           work = {}, walls = { { 1, 7 } } },
   [4] = { sub = 5, type = 1, production = true, maxLv = 2, area = 3, size = { 3, 2 },
-          work = { { 4, 4 } }, walls = { { 4, 4 }, { 5, 4 } } },
+          work = { { 2, 5 } }, walls = { { 4, 4 }, { 5, 4 } } },
   [7] = { sub = 30, type = 2, production = false, maxLv = 1, area = 1, size = { 1, 1 },
           work = {}, walls = {} },
   -- The travelling merchant's stall (BS_Encounter).
