@@ -104,6 +104,8 @@ std::string ComposeChatTemplate(const fs::path& folder, const std::string& name)
   ChatTemplateComposer composer{CommonLang::ConfinedFolder(folder, "the templates folder", "template"), name, {name}};
   std::optional<Json> root = composer.Read(name);
   if (!root) throw ChatTemplateError("no template " + name + ".json in " + folder.string());
+  // A screen is built from an object; a number or a list is no template.
+  if (!root->is_object()) throw ChatTemplateError(name + ".json: not an object");
   composer.Splice(*root, 1);
   return root->dump();
 }

@@ -187,6 +187,8 @@ def chat_template():
         nested = {"name": "N", "children": [nested]}
     write(out, "nested_children", json.dumps(nested, separators=(",", ":")))
     write(out, "deep", "{\"name\":\"a\",\"children\":[{\"splice\":\"b\"}]}\0{\"x\":" + deep(1500) + "}")
+    # A top file that reads as JSON but is no object.
+    write(out, "not_an_object", "2\0" + json.dumps(cell))
 
 
 if __name__ == "__main__":

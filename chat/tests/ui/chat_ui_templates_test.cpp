@@ -69,6 +69,8 @@ TEST_F(ChatUiTemplatesTest, RefusesUnsafeAndLoopingSplices) {
       R"({"name": "Form", "children": [{"name": "X", "splice": "Loop"}]})",
       R"({"name": "Form", "children": [)",
       R"({"name": "Form", "children": [{"name": "X", "splice": "Cell", "children": []}]})",
+      "2",
+      R"([{"name": "Form"}])",
   };
   Write("Loop", R"({"name": "Loop", "children": [{"name": "Y", "splice": "Form"}]})");
   for (const char* json : refused) {
