@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "app/cli/chat_scenario_server.h"
 #include "app/cli/home_demo.h"
 #include "app/play/play_folder.h"
 #include "app/play/play_servers.h"
@@ -13,6 +16,7 @@
 #include "stage/testing/venture_fixture.h"
 #include "protocol/gamepb/home_state.pb.h"
 #include "protocol/gamepb/user_enter_game.pb.h"
+#include "protocol/impb/chat.pb.h"
 
 namespace tolvane {
 
@@ -35,6 +39,7 @@ PlayGameServer::PlayGameServer(const PlayFaults& /*faults*/) : mServer(std::make
   ServeHome();
   // The personal stage's load chain.
   StageTesting::VentureFixture::Load(PlayTestdata() / "venture.json").InstallChain(*mServer);
+  ServeChat();
   mWatcher = std::thread([this] { Watch(); });
 }
 
@@ -72,6 +77,37 @@ void PlayGameServer::ServeHome() {
                          }
                          return std::vector<std::string>{LoopbackGameServer::EncodeFrame(
                              LoopbackGameServer::IdOf(reply), reply.SerializeAsString())};
+                       });
+}
+
+void PlayGameServer::ServeChat() {
+  mChat = ChatScenarioServer::FromFile((PlayTestdata() / "chat.json").string());
+  mChat->Attach(*mServer);
+  const nlohmann::json& scenario = mChat->Scenario();
+  // The lines that follow a send, as the chat server delivers them.
+  std::vector<std::string> after;
+  for (const char* key : {"reply", "private"}) {
+    const nlohmann::json& line = scenario.at(key);
+    impb::IMReceiveMessageS2C push;
+    impb::IMMessage* message = push.add_msglist();
+    message->set_messageid(line.at("messageId").get<std::string>());
+    message->set_channelid(line.at("channelId").get<std::string>());
+    message->set_from(std::stoll(line.at("from").get<std::string>()));
+    // On the server's clock, a minute after the entry and a second apart.
+    message->set_messagetime(kPlayServerClockMs + 60'000 + static_cast<int64_t>(after.size()) * 1'000);
+    message->set_content(nlohmann::json{{"content", line.at("text")}}.dump());
+    message->set_messagetype(impb::ChatMessageType_Text);
+    after.push_back(LoopbackGameServer::EncodeFrame(LoopbackGameServer::IdOf(push), push.SerializeAsString()));
+  }
+  mServer->OnRequestFn(LoopbackGameServer::IdOf(impb::IMSendMessageReq()),
+                       [after](const LoopbackGameServer::Frame& frame) {
+                         impb::IMSendMessageReq request;
+                         impb::IMSendMessageRep reply;
+                         if (request.ParseFromString(frame.body)) reply.set_messageid(request.message().messageid());
+                         std::vector<std::string> frames{LoopbackGameServer::EncodeFrame(
+                             LoopbackGameServer::IdOf(reply), reply.SerializeAsString())};
+                         frames.insert(frames.end(), after.begin(), after.end());
+                         return frames;
                        });
 }
 

@@ -27,6 +27,7 @@ class HomeLoopbackScript;
 
 namespace tolvane {
 
+class ChatScenarioServer;
 struct PlayFaults;
 
 // The game server's clock at the entry: the device's start (2026-01-01
@@ -51,9 +52,14 @@ class PlayGameServer {
   void Watch();
 
   void ServeHome();
+  // The chat over the game connection (testdata/play/chat.json): a send
+  // is answered, a reply follows in its channel and a private line from
+  // a second chat user after it.
+  void ServeChat();
 
   std::unique_ptr<NetTesting::LoopbackGameServer> mServer;
   std::unique_ptr<HomeTesting::HomeLoopbackScript> mHome;
+  std::shared_ptr<ChatScenarioServer> mChat;
   std::atomic<int32_t> mEntries{0};
   std::atomic<bool> mStop{false};
   std::thread mWatcher;

@@ -32,6 +32,7 @@
 #include "game_utils/time_helper.h"
 #include "platform/engine/engine_log.h"
 #include "platform/engine/runtime.h"
+#include "platform/engine/screen.h"
 #include "platform/engine/wall_clock.h"
 #include "platform/web/web_request.h"
 
@@ -323,6 +324,9 @@ PlayResult RunPlay(const PlayOptions& options) {
     // road before it in this process.
     GameAccount::ResetForTests();
     DataCenter::ServerData::Destroy();
+    // The chat store and the device's files of this road live in its folder.
+    const std::string persistent = Engine::Application::PersistentDataPath();
+    Engine::Application::SetPersistentDataPath(folder.Data().string());
     StartOptions start;
     start.resources = folder.Res();
     start.frame = [&run](Engine::Runtime& runtime) { run.Frame(runtime); };
@@ -339,6 +343,7 @@ PlayResult RunPlay(const PlayOptions& options) {
     } catch (const std::exception& e) {
       if (run.Failure().empty()) result.failed = fmt::format("{}: {}", run.StepName(), e.what());
     }
+    Engine::Application::SetPersistentDataPath(persistent);
     if (!run.Failure().empty())
       result.failed = run.Failure();
     else if (result.failed.empty() && !run.Done())

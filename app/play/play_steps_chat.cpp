@@ -6,7 +6,16 @@
 #include <string>
 #include <vector>
 
+#include <sqlite3.h>
+
 #include "app/play/play_player.h"
+#include "chat/client/game_im_chat.h"
+#include "chat/ui/panel_chat_message.h"
+#include "chat/ui/ui_chat.h"
+#include "im/core/im_sdk_center.h"
+#include "im/core/im_user_entity.h"
+#include "im/core/message.h"
+#include "platform/engine/screen.h"
 #include "app/play/play_road_steps.h"
 #include "frame/ports/map_port.h"
 #include "home/view/home_map_object.h"
@@ -23,12 +32,73 @@ namespace Engine = Platform::Engine;
 
 namespace {
 
-// The main screen's way home.
+// The main screen's ways home and to chat, and the chat window's parts.
 constexpr const char* kPscHomeButton = "BottomLayer/UI_MainPanel/Container/Bar/HomeButton";
+constexpr const char* kPscChatButton = "BottomLayer/UI_MainPanel/Container/Bar/ChatButton";
+constexpr const char* kPscWindow = "MiddleLayer/UI_Chat";
+constexpr const char* kPscInput = "MiddleLayer/UI_Chat/Container/Panel/Message/Bottom/MsgInputFiled";
+constexpr const char* kPscSend = "MiddleLayer/UI_Chat/Container/Panel/Message/Bottom/SendBtn";
+
+// What the player writes to the world, and what the chat server of the
+// road (testdata/play/chat.json) sends back: a reply in the world channel
+// and a private line from a second chat user.
+constexpr const char* kPscWorldNewest = "morning, world";
+constexpr const char* kPscWorldLine = "back from the stage, hello world";
+constexpr const char* kPscReply = "welcome back from the stage!";
+constexpr const char* kPscPrivateId = "a1000000-0000-4000-8000-000000000003";
+constexpr const char* kPscPrivateChannel = "friend_4242_9";
 
 struct PscState {
   bool homeTapped = false;
+  // The send: 0 idle, 1 the chat button tapped, 2 typed, 3 the send
+  // button tapped.
+  int32_t send = 0;
 };
+
+std::string PscText(const CommonLang::Str& s) { return s.IsNull() ? std::string() : s.str(); }
+
+// The chat window on screen, or null.
+UI_Chat* PscWindow(PlayWorld& world) {
+  Engine::SceneObject* form = world.player.FindUi(kPscWindow);
+  if (form == nullptr) return nullptr;
+  const Engine::Handle<UI_Chat> window = form->GetComponent<UI_Chat>();
+  return window ? window.Get() : nullptr;
+}
+
+// The shown message of the window's message panel with `text`, or null.
+CommonLang::Ref<Message> PscShown(PlayWorld& world, const std::string& text) {
+  UI_Chat* window = PscWindow(world);
+  Panel_ChatMessage* panel = window != nullptr ? window->ChatMessagePanel() : nullptr;
+  if (panel == nullptr || panel->msgList == nullptr) return nullptr;
+  for (const CommonLang::Ref<Message>& message : *panel->msgList)
+    if (message != nullptr && PscText(message->sessionContent()) == text) return message;
+  return nullptr;
+}
+
+// The channel and text of message `id` as the chat store on disk holds
+// it, read through a connection of its own; nothing while it is not
+// there.
+std::optional<std::string> PscStoredRow(int64_t imUserId, const std::string& id) {
+  const std::string file = fmt::format("{}/IM/{}/DB/IMDataBase", Engine::Application::PersistentDataPath(), imUserId);
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    sqlite3_close(db);
+    return std::nullopt;
+  }
+  std::optional<std::string> row;
+  sqlite3_stmt* statement = nullptr;
+  if (sqlite3_prepare_v2(db, "SELECT _SessionID FROM DBMessage WHERE _MessageID = ?1", -1, &statement, nullptr) ==
+      SQLITE_OK) {
+    sqlite3_bind_text(statement, 1, id.c_str(), static_cast<int>(id.size()), SQLITE_TRANSIENT);
+    if (sqlite3_step(statement) == SQLITE_ROW) {
+      const unsigned char* session = sqlite3_column_text(statement, 0);
+      row = session != nullptr ? reinterpret_cast<const char*>(session) : "";
+    }
+  }
+  sqlite3_finalize(statement);
+  sqlite3_close(db);
+  return row;
+}
 
 // Taps the control at `path` once it is on screen; true once tapped.
 bool PscTapWhenShown(PlayWorld& world, const char* path, const std::string& what) {
@@ -61,6 +131,53 @@ void AddPlayChatSteps(std::vector<PlayStep>& steps) {
          const auto* stageView = stage != nullptr ? dynamic_cast<StageMapObject*>(stage->MapObject()) : nullptr;
          if (stageView == nullptr || !stageView->IsBackGround) return std::nullopt;
          return std::string("the home in front again, the stage behind it");
+       }});
+  steps.push_back(
+      {"chat_sent",
+       [state](PlayWorld& world) {
+         if (world.player.Busy()) return;
+         GameIMChat* chat = GameIMChat::Instance();
+         if (state->send == 0) {
+           world.waiting = "the chat login";
+           if (chat == nullptr || !chat->IsLogin) return;
+           if (PscTapWhenShown(world, kPscChatButton, "the main screen's chat button")) state->send = 1;
+         } else if (state->send == 1) {
+           world.waiting = "the chat window on the world channel";
+           if (PscWindow(world) == nullptr || PscShown(world, kPscWorldNewest) == nullptr) return;
+           Engine::SceneObject* input = world.player.FindUi(kPscInput);
+           if (input == nullptr) throw std::runtime_error("the chat window's input field is not on screen");
+           std::string why;
+           if (!world.player.Type(*input, kPscWorldLine, &why)) throw std::runtime_error("type into the chat window: " + why);
+           state->send = 2;
+         } else if (state->send == 2) {
+           if (PscTapWhenShown(world, kPscSend, "the chat window's send button")) state->send = 3;
+           world.waiting = "the server's answer to the send";
+         }
+       },
+       [state](PlayWorld& world) -> std::optional<std::string> {
+         if (state->send != 3) return std::nullopt;
+         const CommonLang::Ref<Message> sent = PscShown(world, kPscWorldLine);
+         if (sent == nullptr || sent->status != Message::STATUS_SUCCESS) return std::nullopt;
+         return fmt::format("\"{}\" sent to the world channel {} and shown", kPscWorldLine,
+                            PscText(sent->channelId));
+       }});
+  steps.push_back({"chat_received", [](PlayWorld& world) { world.waiting = "the reply in the world channel"; },
+                   [](PlayWorld& world) -> std::optional<std::string> {
+                     const CommonLang::Ref<Message> reply = PscShown(world, kPscReply);
+                     if (reply == nullptr) return std::nullopt;
+                     return fmt::format("\"{}\" from chat user {} shown in the world channel", kPscReply,
+                                        reply->fromUid);
+                   }});
+  steps.push_back(
+      {"private_received", [](PlayWorld& world) { world.waiting = "the private line in the chat store"; },
+       [](PlayWorld&) -> std::optional<std::string> {
+         const IMSDKCenter* center = IMSDKCenter::Existing();
+         const auto self = center != nullptr ? center->IMUser : nullptr;
+         if (self == nullptr) return std::nullopt;
+         const std::optional<std::string> channel = PscStoredRow(self->IMUserID, kPscPrivateId);
+         if (!channel || *channel != kPscPrivateChannel) return std::nullopt;
+         return fmt::format("the private line {} stored for chat user {} in channel {}", kPscPrivateId,
+                            self->IMUserID, *channel);
        }});
 }
 

@@ -37,6 +37,7 @@
 #include "battle_view/view_host_components.h"
 #include "account/ports/chat_login_port.h"
 #include "chat/client/chat_client_ports.h"
+#include "chat/client/game_im_chat.h"
 #include "chat/ui/chat_ui_registration.h"
 #include "config/config_main.h"
 #include "config/config_main_port.h"
@@ -945,6 +946,7 @@ StartResult RunStart(const StartOptions& options) {
     RegisterStageComponents(runtime.Registry());
     RegisterBattleViewComponents(runtime.Registry());
     RegisterChatUiComponents(runtime.Registry());
+    GameIMChat::RegisterType(runtime.Registry());
     timeline.SetRuntime(&runtime);
     StartWatch watch(world);
     runtime.AddFrameTicker([&watch, &runtime, frame = options.frame] {
@@ -959,6 +961,9 @@ StartResult RunStart(const StartOptions& options) {
     root->AddComponent<GameEventManager>();
     root->AddComponent<ServerMain>();
     if (options.console || options.play) root->AddComponent<GameModuleMgr>();
+    // The whole road's client chats: the chat client sits beside the game
+    // connection it rides on.
+    if (options.play) ChatPort::Get()->AddGameIMChat(*root);
     if (options.console) {
       // The developer start is the setting that turns the console on.
       ConsoleMain::SetEnable(true);
@@ -972,7 +977,7 @@ StartResult RunStart(const StartOptions& options) {
     timeline.Add("scene", fmt::format("first scene: GameRoot (GameApp, CoroutineMgr, GameEventManager, ServerMain{}), "
                                       "MainNode/UIRoot (UIManager), ResMain (ResMain)",
                                       options.console ? ", GameModuleMgr; Console (ConsoleMain)"
-                                      : options.play  ? ", GameModuleMgr"
+                                      : options.play  ? ", GameModuleMgr, GameIMChat"
                                                       : ""));
     // Until the splash has faded out over the login panel.
     while (!StartOver(world) && world.failure.empty() &&

@@ -6,6 +6,7 @@ local DataCenter = require("Data/DataCenter")
 require("Data/HomeConfig")
 local Road = require("Play/Road")
 require("Play/Stage")
+require("Play/Chat")
 local GameApp = Game.App.GameApp
 local Lang = Game.DataCenter.ConfigTools
 
@@ -24,6 +25,9 @@ local forms = {
   UI_MainPanel = { UIType = 0, UIPath = "Prefabs/UI/UI_MainPanel", UIAnimationIn = -1, UIAnimationOut = -1,
                    AdaptScreenArea = 1 },
   UI_HomeEdit = { UIType = 1, UIPath = "Prefabs/UI/UI_HomeEdit", UIAnimationIn = -1, UIAnimationOut = -1 },
+  UI_Chat = { UIType = 1, UIPath = "Prefabs/UI/Chat/UI_Chat", UIAnimationIn = -1, UIAnimationOut = -1 },
+  UI_HorseRaceLamp = { UIType = 0, UIPath = "Prefabs/UI/Chat/UI_HorseRaceLamp", UIAnimationIn = -1,
+                       UIAnimationOut = -1 },
 }
 Lang.SetUIResourceParam = function(uiName, row)
   local form = forms[uiName]

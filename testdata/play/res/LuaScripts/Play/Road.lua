@@ -27,6 +27,7 @@ function Road.MainScreen(form)
   Road.mainPanel = form
   print("road: main screen " .. (form ~= nil and form.name or "missing"))
   require("Play/Home").Enter()
+  require("Play/Chat").Login()
 end
 
 -- The main screen's ways: to the home, the stage, chat and the mails.
