@@ -8,6 +8,7 @@
 
 #include "app/cli/chat_scenario_server.h"
 #include "app/cli/home_demo.h"
+#include "app/cli/mail_file.h"
 #include "app/play/play_folder.h"
 #include "app/play/play_servers.h"
 #include "app/start/login_road_servers.h"
@@ -15,6 +16,7 @@
 #include "net/testing/loopback_game_server.h"
 #include "stage/testing/venture_fixture.h"
 #include "protocol/gamepb/home_state.pb.h"
+#include "protocol/gamepb/limit_pack_mail.pb.h"
 #include "protocol/gamepb/user_enter_game.pb.h"
 #include "protocol/impb/chat.pb.h"
 
@@ -40,6 +42,7 @@ PlayGameServer::PlayGameServer(const PlayFaults& /*faults*/) : mServer(std::make
   // The personal stage's load chain.
   StageTesting::VentureFixture::Load(PlayTestdata() / "venture.json").InstallChain(*mServer);
   ServeChat();
+  ServeMail();
   mWatcher = std::thread([this] { Watch(); });
 }
 
@@ -109,6 +112,32 @@ void PlayGameServer::ServeChat() {
                          frames.insert(frames.end(), after.begin(), after.end());
                          return frames;
                        });
+}
+
+void PlayGameServer::ServeMail() {
+  const MailFile file = ReadMailFile(PlayTestdata() / "mail.json", "mail");
+  gamepb::NewMailS2C mails;
+  MailPushOf(file.doc.at("mails"), mails);
+  gamepb::MailListS2C list;
+  list.set_curpage(1);
+  list.set_totalpage(1);
+  *list.mutable_maillist() = mails.mail();
+  const std::vector<std::string> listed{
+      LoopbackGameServer::EncodeFrame(LoopbackGameServer::IdOf(list), list.SerializeAsString()),
+      LoopbackGameServer::EncodeFrame(LoopbackGameServer::IdOf(gamepb::MailListRep()), std::string())};
+  mServer->OnRequestFn(LoopbackGameServer::IdOf(gamepb::MailListReq()),
+                       [listed](const LoopbackGameServer::Frame&) { return listed; });
+  mServer->OnRequestFn(LoopbackGameServer::IdOf(gamepb::ReadMailReq()), [](const LoopbackGameServer::Frame& frame) {
+    gamepb::ReadMailReq request;
+    gamepb::ReadMailRep reply;
+    if (request.ParseFromString(frame.body)) *reply.mutable_mailid() = request.mailid();
+    return std::vector<std::string>{
+        LoopbackGameServer::EncodeFrame(LoopbackGameServer::IdOf(reply), reply.SerializeAsString())};
+  });
+  mServer->OnRequest(LoopbackGameServer::IdOf(gamepb::ReceiveAwardReq()), gamepb::ReceiveAwardRep());
+  // The client's word that pushed mails arrived needs no answer.
+  mServer->OnRequestFn(LoopbackGameServer::IdOf(gamepb::MailReceivedReq()),
+                       [](const LoopbackGameServer::Frame&) { return std::vector<std::string>{}; });
 }
 
 PlayGameServer::~PlayGameServer() {

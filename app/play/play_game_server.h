@@ -56,6 +56,9 @@ class PlayGameServer {
   // is answered, a reply follows in its channel and a private line from
   // a second chat user after it.
   void ServeChat();
+  // The mails (testdata/play/mail.json): listed when asked, read and their
+  // attachments handed over.
+  void ServeMail();
 
   std::unique_ptr<NetTesting::LoopbackGameServer> mServer;
   std::unique_ptr<HomeTesting::HomeLoopbackScript> mHome;

@@ -177,6 +177,12 @@ class PlayRun {
     }
   }
 
+  // The watch once more after the client has stopped: the quit comes at
+  // the end of the frame it was asked in, past that frame's watch.
+  void Stopped(Engine::Runtime& runtime) {
+    if (!Done() && !runtime.IsPlaying()) Frame(runtime);
+  }
+
   bool Done() const { return mNext >= mSteps.size(); }
   const std::string& Failure() const noexcept { return mFailure; }
   std::string StepName() const { return mNext < mSteps.size() ? mSteps[mNext].name : std::string("quit"); }
@@ -212,7 +218,7 @@ class PlayRun {
       mWorld->waiting.clear();
       Reach(runtime, step.name, std::move(*reached));
     }
-    Look(runtime);
+    if (runtime.IsPlaying()) Look(runtime);
     mLog.SetWhere(runtime.FrameCount(), StepName());
     if (runtime.FrameCount() > kPlayMaxFrames)
       throw PlayFailure(fmt::format("{}: did not come within {} frames{}", StepName(), kPlayMaxFrames,
@@ -336,6 +342,7 @@ PlayResult RunPlay(const PlayOptions& options) {
         runtime.Step(kPlayFrame);
         std::this_thread::sleep_for(kPlayFramePause);
       }
+      run.Stopped(runtime);
       result.frames = runtime.FrameCount();
     };
     try {

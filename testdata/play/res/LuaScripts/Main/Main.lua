@@ -7,6 +7,7 @@ require("Data/HomeConfig")
 local Road = require("Play/Road")
 require("Play/Stage")
 require("Play/Chat")
+require("Play/Mail")
 local GameApp = Game.App.GameApp
 local Lang = Game.DataCenter.ConfigTools
 
@@ -26,6 +27,7 @@ local forms = {
                    AdaptScreenArea = 1 },
   UI_HomeEdit = { UIType = 1, UIPath = "Prefabs/UI/UI_HomeEdit", UIAnimationIn = -1, UIAnimationOut = -1 },
   UI_Chat = { UIType = 1, UIPath = "Prefabs/UI/Chat/UI_Chat", UIAnimationIn = -1, UIAnimationOut = -1 },
+  UI_Mail = { UIType = 1, UIPath = "Prefabs/UI/UI_Mail", UIAnimationIn = -1, UIAnimationOut = -1 },
   UI_HorseRaceLamp = { UIType = 0, UIPath = "Prefabs/UI/Chat/UI_HorseRaceLamp", UIAnimationIn = -1,
                        UIAnimationOut = -1 },
 }

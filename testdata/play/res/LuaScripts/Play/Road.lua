@@ -40,6 +40,12 @@ function Road.Go(name)
   if way ~= nil then way() else print("road: no way to " .. name) end
 end
 
+-- The player leaves: the client's own quit.
+Road.Way("quit", function()
+  print("road: quit")
+  Game.App.GameApp.Instance:CloseGame()
+end)
+
 -- Something the road's scripts did, for whoever listens.
 local listeners = {}
 function Road.Listen(what, fn)
