@@ -11,8 +11,16 @@ require("Play/Mail")
 local GameApp = Game.App.GameApp
 local Lang = Game.DataCenter.ConfigTools
 
+-- The chat window's texts, beside the demo's language rows.
+local roadTexts = {
+  [910310171] = "World",
+  [910710701] = "Alliance",
+  [910310031] = "Join an alliance to chat with it",
+  [910310041] = "The cross-server channel opens with the season",
+  [910310061] = "No private chats yet",
+}
 Lang.GetLanguageValue = function(id)
-  return DataCenter.TryGetValue("Language", id) or tostring(id)
+  return DataCenter.TryGetValue("Language", id) or roadTexts[id] or tostring(id)
 end
 
 Game.GameNotification.SendAllGameNotificationHandler = function()
