@@ -36,12 +36,12 @@ bool PgsHas(const std::vector<LoopbackGameServer::Frame>& frames, const char* ty
 
 }  // namespace
 
-PlayGameServer::PlayGameServer(const PlayFaults& /*faults*/) : mServer(std::make_unique<LoopbackGameServer>()) {
+PlayGameServer::PlayGameServer(const PlayFaults& faults) : mServer(std::make_unique<LoopbackGameServer>()) {
   mServer->SetPingPolicy(LoopbackGameServer::PingPolicy::Answer);
   ServeHome();
   // The personal stage's load chain.
   StageTesting::VentureFixture::Load(PlayTestdata() / "venture.json").InstallChain(*mServer);
-  ServeChat();
+  ServeChat(faults.slowChat);
   ServeMail();
   mWatcher = std::thread([this] { Watch(); });
 }
@@ -83,7 +83,7 @@ void PlayGameServer::ServeHome() {
                        });
 }
 
-void PlayGameServer::ServeChat() {
+void PlayGameServer::ServeChat(bool slow) {
   mChat = ChatScenarioServer::FromFile((PlayTestdata() / "chat.json").string());
   mChat->Attach(*mServer);
   const nlohmann::json& scenario = mChat->Scenario();
@@ -103,15 +103,33 @@ void PlayGameServer::ServeChat() {
     after.push_back(LoopbackGameServer::EncodeFrame(LoopbackGameServer::IdOf(push), push.SerializeAsString()));
   }
   mServer->OnRequestFn(LoopbackGameServer::IdOf(impb::IMSendMessageReq()),
-                       [after](const LoopbackGameServer::Frame& frame) {
+                       [this, after, slow](const LoopbackGameServer::Frame& frame) {
                          impb::IMSendMessageReq request;
                          impb::IMSendMessageRep reply;
                          if (request.ParseFromString(frame.body)) reply.set_messageid(request.message().messageid());
                          std::vector<std::string> frames{LoopbackGameServer::EncodeFrame(
                              LoopbackGameServer::IdOf(reply), reply.SerializeAsString())};
                          frames.insert(frames.end(), after.begin(), after.end());
-                         return frames;
+                         if (!slow) return frames;
+                         // The game traffic goes on meanwhile: only the chat waits.
+                         const auto due = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPlaySlowChatMs);
+                         const std::lock_guard guard(mLateLock);
+                         for (std::string& late : frames) mLate.emplace_back(due, std::move(late));
+                         return std::vector<std::string>{};
                        });
+}
+
+void PlayGameServer::SendLate() {
+  std::vector<std::string> due;
+  {
+    const std::lock_guard guard(mLateLock);
+    const auto now = std::chrono::steady_clock::now();
+    while (!mLate.empty() && mLate.front().first <= now) {
+      due.push_back(std::move(mLate.front().second));
+      mLate.erase(mLate.begin());
+    }
+  }
+  for (const std::string& frame : due) mServer->SendRaw(frame);
 }
 
 void PlayGameServer::ServeMail() {
@@ -161,6 +179,7 @@ void PlayGameServer::Watch() {
       pushedUpTo = connections;
       ++mEntries;
     }
+    SendLate();
     std::this_thread::sleep_for(kPgsPoll);
   }
 }
