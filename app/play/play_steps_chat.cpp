@@ -1,28 +1,28 @@
 #include <fmt/format.h>
+#include <sqlite3.h>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include <sqlite3.h>
-
 #include "app/play/play_player.h"
+#include "app/play/play_road_steps.h"
 #include "chat/client/game_im_chat.h"
 #include "chat/ui/panel_chat_message.h"
 #include "chat/ui/ui_chat.h"
+#include "frame/ports/map_port.h"
+#include "home/view/home_map_object.h"
 #include "im/core/im_sdk_center.h"
 #include "im/core/im_user_entity.h"
 #include "im/core/message.h"
-#include "platform/engine/screen.h"
-#include "app/play/play_road_steps.h"
-#include "frame/ports/map_port.h"
-#include "home/view/home_map_object.h"
 #include "map/frame/game_module_map.h"
 #include "map/frame/map_main.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/scene_object.h"
+#include "platform/engine/screen.h"
 #include "stage/scene_stage_map.h"
 #include "stage/stage_map_object.h"
 
@@ -47,6 +47,7 @@ constexpr const char* kPscWorldLine = "back from the stage, hello world";
 constexpr const char* kPscReply = "welcome back from the stage!";
 constexpr const char* kPscPrivateId = "a1000000-0000-4000-8000-000000000003";
 constexpr const char* kPscPrivateChannel = "friend_4242_9";
+constexpr const char* kPscPrivateText = "psst: a word in private";
 
 struct PscState {
   bool homeTapped = false;
@@ -75,25 +76,33 @@ CommonLang::Ref<Message> PscShown(PlayWorld& world, const std::string& text) {
   return nullptr;
 }
 
-// The channel and text of message `id` as the chat store on disk holds
-// it, read through a connection of its own; nothing while it is not
-// there.
-std::optional<std::string> PscStoredRow(int64_t imUserId, const std::string& id) {
+// A message as the chat store on disk holds it.
+struct PscRow {
+  std::string channel;
+  int64_t from = 0;
+  std::string content;  // the stored body
+};
+
+// Message `id` of chat user `imUserId`'s store, read through a
+// connection of its own; nothing while it is not there.
+std::optional<PscRow> PscStoredRow(int64_t imUserId, const std::string& id) {
   const std::string file = fmt::format("{}/IM/{}/DB/IMDataBase", Engine::Application::PersistentDataPath(), imUserId);
   sqlite3* db = nullptr;
   if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
     sqlite3_close(db);
     return std::nullopt;
   }
-  std::optional<std::string> row;
+  const auto text = [](sqlite3_stmt* statement, int column) {
+    const unsigned char* value = sqlite3_column_text(statement, column);
+    return value != nullptr ? std::string(reinterpret_cast<const char*>(value)) : std::string();
+  };
+  std::optional<PscRow> row;
   sqlite3_stmt* statement = nullptr;
-  if (sqlite3_prepare_v2(db, "SELECT _SessionID FROM DBMessage WHERE _MessageID = ?1", -1, &statement, nullptr) ==
-      SQLITE_OK) {
+  if (sqlite3_prepare_v2(db, "SELECT _SessionID, _From, _Content FROM DBMessage WHERE _MessageID = ?1", -1,
+                         &statement, nullptr) == SQLITE_OK) {
     sqlite3_bind_text(statement, 1, id.c_str(), static_cast<int>(id.size()), SQLITE_TRANSIENT);
-    if (sqlite3_step(statement) == SQLITE_ROW) {
-      const unsigned char* session = sqlite3_column_text(statement, 0);
-      row = session != nullptr ? reinterpret_cast<const char*>(session) : "";
-    }
+    if (sqlite3_step(statement) == SQLITE_ROW)
+      row = PscRow{text(statement, 0), sqlite3_column_int64(statement, 1), text(statement, 2)};
   }
   sqlite3_finalize(statement);
   sqlite3_close(db);
@@ -174,10 +183,13 @@ void AddPlayChatSteps(std::vector<PlayStep>& steps) {
          const IMSDKCenter* center = IMSDKCenter::Existing();
          const auto self = center != nullptr ? center->IMUser : nullptr;
          if (self == nullptr) return std::nullopt;
-         const std::optional<std::string> channel = PscStoredRow(self->IMUserID, kPscPrivateId);
-         if (!channel || *channel != kPscPrivateChannel) return std::nullopt;
-         return fmt::format("the private line {} stored for chat user {} in channel {}", kPscPrivateId,
-                            self->IMUserID, *channel);
+         const std::optional<PscRow> row = PscStoredRow(self->IMUserID, kPscPrivateId);
+         if (!row || row->channel != kPscPrivateChannel) return std::nullopt;
+         if (row->content.find(kPscPrivateText) == std::string::npos)
+           throw std::runtime_error(fmt::format("the chat store holds the private line {} as {}", kPscPrivateId,
+                                                row->content));
+         return fmt::format("\"{}\" from chat user {} stored for chat user {} in channel {}", kPscPrivateText,
+                            row->from, self->IMUserID, row->channel);
        }});
 }
 

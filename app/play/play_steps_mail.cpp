@@ -122,9 +122,8 @@ void AddPlayMailSteps(std::vector<PlayStep>& steps) {
            return std::nullopt;
          if (world.player.FindUi(kPsmCollect) != nullptr) return std::nullopt;
          // The chat store keeps the mail without its items.
-         const IMSDKCenter* center = IMSDKCenter::Existing();
-         const CommonLang::Ref<MailEntity> stored =
-             center != nullptr ? IMSDKCenter::Instance().getMail(kPsmMailId) : nullptr;
+         IMSDKCenter* center = IMSDKCenter::Existing();
+         const CommonLang::Ref<MailEntity> stored = center != nullptr ? center->getMail(kPsmMailId) : nullptr;
          if (stored == nullptr || (stored->flag & ClientMail::FLAG_HAS_ITEMS) != 0) return std::nullopt;
          return fmt::format("mail {}: \"{}\", stored without items", kPsmMailId, PsmText(world, kPsmReward));
        }});
