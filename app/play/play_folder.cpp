@@ -10,6 +10,7 @@
 #include <string>
 #include <system_error>
 
+#include "chat/ui/chat_ui_templates.h"
 #include "tolvane_paths.h"
 
 namespace tolvane {
@@ -52,9 +53,19 @@ PlayFolder::PlayFolder(const std::string& directoryHost, int32_t directoryPort) 
     PfCopyFile(testdata / "home" / "HomeConfig.lua", Res() / "LuaScripts" / "Data" / "HomeConfig.lua");
     // The float tips the client shows (a lost connection's among them).
     PfCopyTree(testdata / "ui" / "floats", Res() / "Prefabs" / "UI" / "Floats");
-    // The news lamp the main screen opens when it comes back.
-    PfCopyFile(testdata / "chat" / "ui" / "UI_HorseRaceLamp.json", Res() / "Prefabs" / "UI" / "UI_HorseRaceLamp.json");
     PfCopyTree(PlayTestdata() / "res", Res());
+    // The chat screens (the window, the rows and panels it loads), each
+    // composed of the templates it splices.
+    const fs::path chatScreens = testdata / "chat" / "ui";
+    fs::create_directories(Res() / "Prefabs" / "UI" / "Chat");
+    for (const auto& entry : fs::directory_iterator(chatScreens)) {
+      const std::string name = entry.path().stem().string();
+      if (entry.path().extension() != ".json" || name == "ChatUiScene") continue;
+      const fs::path screen = Res() / "Prefabs" / "UI" / "Chat" / (name + ".json");
+      std::ofstream out(screen, std::ios::trunc);
+      out << ComposeChatTemplate(chatScreens, name);
+      if (!out) throw std::runtime_error("cannot write " + screen.string());
+    }
     fs::create_directories(Data());
     // The channel file names the directory host the road logs in at.
     const fs::path channelFile = Res() / "Config" / "channel_list.json";

@@ -5,9 +5,10 @@
 // demo home's map (testdata/home/res) with its config script as the data
 // layer's "Data/HomeConfig", the personal stage's map and art
 // (testdata/stage), the road's own on top (testdata/play/res: its
-// scripts, forms and screen layers) and the channel file naming the
-// directory host the road logs in at. Everything goes when the object
-// does.
+// scripts, forms and screen layers), the chat screens under
+// Prefabs/UI/Chat, each composed of the templates it splices
+// (testdata/chat/ui), and the channel file naming the directory host the
+// road logs in at. Everything goes when the object does.
 //
 // Threading: made and dropped on one thread.
 

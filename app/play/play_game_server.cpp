@@ -4,7 +4,11 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "app/cli/chat_scenario_server.h"
 #include "app/cli/home_demo.h"
+#include "app/cli/mail_file.h"
 #include "app/play/play_folder.h"
 #include "app/play/play_servers.h"
 #include "app/start/login_road_servers.h"
@@ -12,7 +16,9 @@
 #include "net/testing/loopback_game_server.h"
 #include "stage/testing/venture_fixture.h"
 #include "protocol/gamepb/home_state.pb.h"
+#include "protocol/gamepb/limit_pack_mail.pb.h"
 #include "protocol/gamepb/user_enter_game.pb.h"
+#include "protocol/impb/chat.pb.h"
 
 namespace tolvane {
 
@@ -30,11 +36,13 @@ bool PgsHas(const std::vector<LoopbackGameServer::Frame>& frames, const char* ty
 
 }  // namespace
 
-PlayGameServer::PlayGameServer(const PlayFaults& /*faults*/) : mServer(std::make_unique<LoopbackGameServer>()) {
+PlayGameServer::PlayGameServer(const PlayFaults& faults) : mServer(std::make_unique<LoopbackGameServer>()) {
   mServer->SetPingPolicy(LoopbackGameServer::PingPolicy::Answer);
   ServeHome();
   // The personal stage's load chain.
   StageTesting::VentureFixture::Load(PlayTestdata() / "venture.json").InstallChain(*mServer);
+  ServeChat(faults.slowChat);
+  ServeMail();
   mWatcher = std::thread([this] { Watch(); });
 }
 
@@ -75,6 +83,81 @@ void PlayGameServer::ServeHome() {
                        });
 }
 
+void PlayGameServer::ServeChat(bool slow) {
+  mChat = ChatScenarioServer::FromFile((PlayTestdata() / "chat.json").string());
+  mChat->Attach(*mServer);
+  const nlohmann::json& scenario = mChat->Scenario();
+  // The lines that follow a send, as the chat server delivers them.
+  std::vector<std::string> after;
+  for (const char* key : {"reply", "private"}) {
+    const nlohmann::json& line = scenario.at(key);
+    impb::IMReceiveMessageS2C push;
+    impb::IMMessage* message = push.add_msglist();
+    message->set_messageid(line.at("messageId").get<std::string>());
+    message->set_channelid(line.at("channelId").get<std::string>());
+    message->set_from(std::stoll(line.at("from").get<std::string>()));
+    // On the server's clock, a minute after the entry and a second apart.
+    message->set_messagetime(kPlayServerClockMs + 60'000 + static_cast<int64_t>(after.size()) * 1'000);
+    message->set_content(nlohmann::json{{"content", line.at("text")}}.dump());
+    message->set_messagetype(impb::ChatMessageType_Text);
+    after.push_back(LoopbackGameServer::EncodeFrame(LoopbackGameServer::IdOf(push), push.SerializeAsString()));
+  }
+  mServer->OnRequestFn(LoopbackGameServer::IdOf(impb::IMSendMessageReq()),
+                       [this, after, slow](const LoopbackGameServer::Frame& frame) {
+                         impb::IMSendMessageReq request;
+                         impb::IMSendMessageRep reply;
+                         if (request.ParseFromString(frame.body)) reply.set_messageid(request.message().messageid());
+                         std::vector<std::string> frames{LoopbackGameServer::EncodeFrame(
+                             LoopbackGameServer::IdOf(reply), reply.SerializeAsString())};
+                         frames.insert(frames.end(), after.begin(), after.end());
+                         if (!slow) return frames;
+                         // The game traffic goes on meanwhile: only the chat waits.
+                         const auto due = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPlaySlowChatMs);
+                         const std::lock_guard guard(mLateLock);
+                         for (std::string& late : frames) mLate.emplace_back(due, std::move(late));
+                         return std::vector<std::string>{};
+                       });
+}
+
+void PlayGameServer::SendLate() {
+  std::vector<std::string> due;
+  {
+    const std::lock_guard guard(mLateLock);
+    const auto now = std::chrono::steady_clock::now();
+    while (!mLate.empty() && mLate.front().first <= now) {
+      due.push_back(std::move(mLate.front().second));
+      mLate.erase(mLate.begin());
+    }
+  }
+  for (const std::string& frame : due) mServer->SendRaw(frame);
+}
+
+void PlayGameServer::ServeMail() {
+  const MailFile file = ReadMailFile(PlayTestdata() / "mail.json", "mail");
+  gamepb::NewMailS2C mails;
+  MailPushOf(file.doc.at("mails"), mails);
+  gamepb::MailListS2C list;
+  list.set_curpage(1);
+  list.set_totalpage(1);
+  *list.mutable_maillist() = mails.mail();
+  const std::vector<std::string> listed{
+      LoopbackGameServer::EncodeFrame(LoopbackGameServer::IdOf(list), list.SerializeAsString()),
+      LoopbackGameServer::EncodeFrame(LoopbackGameServer::IdOf(gamepb::MailListRep()), std::string())};
+  mServer->OnRequestFn(LoopbackGameServer::IdOf(gamepb::MailListReq()),
+                       [listed](const LoopbackGameServer::Frame&) { return listed; });
+  mServer->OnRequestFn(LoopbackGameServer::IdOf(gamepb::ReadMailReq()), [](const LoopbackGameServer::Frame& frame) {
+    gamepb::ReadMailReq request;
+    gamepb::ReadMailRep reply;
+    if (request.ParseFromString(frame.body)) *reply.mutable_mailid() = request.mailid();
+    return std::vector<std::string>{
+        LoopbackGameServer::EncodeFrame(LoopbackGameServer::IdOf(reply), reply.SerializeAsString())};
+  });
+  mServer->OnRequest(LoopbackGameServer::IdOf(gamepb::ReceiveAwardReq()), gamepb::ReceiveAwardRep());
+  // The client's word that pushed mails arrived needs no answer.
+  mServer->OnRequestFn(LoopbackGameServer::IdOf(gamepb::MailReceivedReq()),
+                       [](const LoopbackGameServer::Frame&) { return std::vector<std::string>{}; });
+}
+
 PlayGameServer::~PlayGameServer() {
   mStop = true;
   if (mWatcher.joinable()) mWatcher.join();
@@ -96,6 +179,7 @@ void PlayGameServer::Watch() {
       pushedUpTo = connections;
       ++mEntries;
     }
+    SendLate();
     std::this_thread::sleep_for(kPgsPoll);
   }
 }

@@ -8,14 +8,17 @@
 // verification, chat over the game connection and the mails.
 //
 // Threading: the answers run on the loopback server's reader threads; the
-// watcher thread pushes what follows an entry. Every member is safe from
-// any thread.
+// watcher thread pushes what follows an entry and writes the answers held
+// back. Every member is safe from any thread.
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace NetTesting {
@@ -27,6 +30,7 @@ class HomeLoopbackScript;
 
 namespace tolvane {
 
+class ChatScenarioServer;
 struct PlayFaults;
 
 // The game server's clock at the entry: the device's start (2026-01-01
@@ -34,6 +38,11 @@ struct PlayFaults;
 inline constexpr int64_t kPlayServerClockMs = 1767225600000 + 3'600'000;
 // The production round a collect starts.
 inline constexpr int64_t kPlayProductionRoundMs = 3'600'000;
+// How late a slow chat server answers a send (PlayFaults::slowChat), in
+// wall time. The road steps frames faster than they last (at most one a
+// 0.2 ms pause), so this is some seconds of the client's time: late, yet
+// within the connection's wait for an answer (15 s of frame time).
+inline constexpr int64_t kPlaySlowChatMs = 60;
 
 class PlayGameServer {
  public:
@@ -51,9 +60,23 @@ class PlayGameServer {
   void Watch();
 
   void ServeHome();
+  // The chat over the game connection (testdata/play/chat.json): a send
+  // is answered, a reply follows in its channel and a private line from
+  // a second chat user after it; all of it kPlaySlowChatMs late when
+  // `slow`.
+  void ServeChat(bool slow);
+  // Writes the late answers that are due.
+  void SendLate();
+  // The mails (testdata/play/mail.json): listed when asked, read and their
+  // attachments handed over.
+  void ServeMail();
 
   std::unique_ptr<NetTesting::LoopbackGameServer> mServer;
   std::unique_ptr<HomeTesting::HomeLoopbackScript> mHome;
+  std::shared_ptr<ChatScenarioServer> mChat;
+  // Answers held back, with the moment each is due, in order.
+  std::mutex mLateLock;
+  std::vector<std::pair<std::chrono::steady_clock::time_point, std::string>> mLate;
   std::atomic<int32_t> mEntries{0};
   std::atomic<bool> mStop{false};
   std::thread mWatcher;

@@ -10,6 +10,7 @@
 #include "platform/engine/rect_transform.h"
 #include "platform/engine/rect_utility.h"
 #include "platform/engine/render/canvas.h"
+#include "platform/engine/render/selectable.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/transform.h"
@@ -87,6 +88,18 @@ bool PlayPlayer::Tap(Engine::SceneObject& control, std::string* why) {
   mReleasePending = true;
   mReleaseDue = false;
   mActions.push_back(fmt::format("tap {} at ({:.0f}, {:.0f})", control.GetName(), mPressAt.x, mPressAt.y));
+  return true;
+}
+
+bool PlayPlayer::Type(Engine::SceneObject& field, const std::string& text, std::string* why) {
+  const Engine::Handle<Engine::InputField> input = field.GetComponent<Engine::InputField>();
+  if (!input) {
+    if (why != nullptr) *why = field.GetName() + " takes no text";
+    return false;
+  }
+  input->ActivateInputField();
+  input->TypeText(text);
+  mActions.push_back(fmt::format("type \"{}\" into {}", text, field.GetName()));
   return true;
 }
 

@@ -33,6 +33,10 @@ class PlayPlayer {
   // the reason in `why`, when it is not on screen or the finger lands on
   // another object.
   bool Tap(Platform::Engine::SceneObject& control, std::string* why = nullptr);
+  // Gives the input field on `field` the focus and types `text` at its
+  // caret, as the device's keyboard does.
+  // False, with the reason in `why`, when `field` holds no input field.
+  bool Type(Platform::Engine::SceneObject& field, const std::string& text, std::string* why = nullptr);
   // The object at `path` under the UI root's layers ("MiddleLayer/
   // UI_LoginPanelNew/Container/LoginButton"), when it is active in the
   // hierarchy; null otherwise.

@@ -32,6 +32,7 @@
 #include "game_utils/time_helper.h"
 #include "platform/engine/engine_log.h"
 #include "platform/engine/runtime.h"
+#include "platform/engine/screen.h"
 #include "platform/engine/wall_clock.h"
 #include "platform/web/web_request.h"
 
@@ -176,6 +177,12 @@ class PlayRun {
     }
   }
 
+  // The watch once more after the client has stopped: the quit comes at
+  // the end of the frame it was asked in, past that frame's watch.
+  void Stopped(Engine::Runtime& runtime) {
+    if (!Done() && !runtime.IsPlaying()) Frame(runtime);
+  }
+
   bool Done() const { return mNext >= mSteps.size(); }
   const std::string& Failure() const noexcept { return mFailure; }
   std::string StepName() const { return mNext < mSteps.size() ? mSteps[mNext].name : std::string("quit"); }
@@ -211,7 +218,7 @@ class PlayRun {
       mWorld->waiting.clear();
       Reach(runtime, step.name, std::move(*reached));
     }
-    Look(runtime);
+    if (runtime.IsPlaying()) Look(runtime);
     mLog.SetWhere(runtime.FrameCount(), StepName());
     if (runtime.FrameCount() > kPlayMaxFrames)
       throw PlayFailure(fmt::format("{}: did not come within {} frames{}", StepName(), kPlayMaxFrames,
@@ -323,6 +330,9 @@ PlayResult RunPlay(const PlayOptions& options) {
     // road before it in this process.
     GameAccount::ResetForTests();
     DataCenter::ServerData::Destroy();
+    // The chat store and the device's files of this road live in its folder.
+    const std::string persistent = Engine::Application::PersistentDataPath();
+    Engine::Application::SetPersistentDataPath(folder.Data().string());
     StartOptions start;
     start.resources = folder.Res();
     start.frame = [&run](Engine::Runtime& runtime) { run.Frame(runtime); };
@@ -332,6 +342,7 @@ PlayResult RunPlay(const PlayOptions& options) {
         runtime.Step(kPlayFrame);
         std::this_thread::sleep_for(kPlayFramePause);
       }
+      run.Stopped(runtime);
       result.frames = runtime.FrameCount();
     };
     try {
@@ -339,6 +350,7 @@ PlayResult RunPlay(const PlayOptions& options) {
     } catch (const std::exception& e) {
       if (run.Failure().empty()) result.failed = fmt::format("{}: {}", run.StepName(), e.what());
     }
+    Engine::Application::SetPersistentDataPath(persistent);
     if (!run.Failure().empty())
       result.failed = run.Failure();
     else if (result.failed.empty() && !run.Done())

@@ -19,6 +19,8 @@ std::vector<PlayStep> PlayRoadSteps() {
   AddPlayLoginSteps(steps);
   AddPlayHomeSteps(steps);
   AddPlayStageSteps(steps);
+  AddPlayChatSteps(steps);
+  AddPlayMailSteps(steps);
   return steps;
 }
 

@@ -62,5 +62,7 @@ std::string PlayScreenSignature(PlayWorld& world);
 void AddPlayLoginSteps(std::vector<PlayStep>& steps);
 void AddPlayHomeSteps(std::vector<PlayStep>& steps);
 void AddPlayStageSteps(std::vector<PlayStep>& steps);
+void AddPlayChatSteps(std::vector<PlayStep>& steps);
+void AddPlayMailSteps(std::vector<PlayStep>& steps);
 
 }  // namespace tolvane

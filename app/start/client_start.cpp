@@ -37,7 +37,10 @@
 #include "battle_view/display_wrapper_port_install.h"
 #include "battle_view/view_host_components.h"
 #include "account/ports/chat_login_port.h"
+#include "account/ports/player_mails_port.h"
 #include "chat/client/chat_client_ports.h"
+#include "chat/client/game_im_chat.h"
+#include "chat/mail/player_mails_port_impl.h"
 #include "chat/ui/chat_ui_registration.h"
 #include "config/config_main.h"
 #include "config/config_main_port.h"
@@ -428,6 +431,8 @@ class StartInstall {
     Resource::UpdateUiPort::Install(world.updateUi);
     NetPort::Install(std::make_shared<StartNetNotes>(world.timeline));
     MakeChatClientPorts();
+    // The player data makes its mail model through this port.
+    PlayerMailsPort::Install(MakePlayerMailsPort());
     // The battle flow makes its units' display wrappers through this port,
     // and its battles are drawn by the battle views.
     RegisterDisplayWrapperPort();
@@ -457,6 +462,7 @@ class StartInstall {
     Device::NotificationService::Install(nullptr);
     ChatPort::Reset();
     ChatLoginPort::Reset();
+    PlayerMailsPort::Reset();
     NetPort::Reset();
     NetHelper::ResetForTests();
     GameResUploading::Destroy();
@@ -951,6 +957,7 @@ StartResult RunStart(const StartOptions& options) {
     RegisterStageComponents(runtime.Registry());
     RegisterBattleViewComponents(runtime.Registry());
     RegisterChatUiComponents(runtime.Registry());
+    GameIMChat::RegisterType(runtime.Registry());
     timeline.SetRuntime(&runtime);
     StartWatch watch(world);
     runtime.AddFrameTicker([&watch, &runtime, frame = options.frame] {
@@ -965,6 +972,9 @@ StartResult RunStart(const StartOptions& options) {
     root->AddComponent<GameEventManager>();
     root->AddComponent<ServerMain>();
     if (options.console || options.play) root->AddComponent<GameModuleMgr>();
+    // The whole road's client chats: the chat client sits beside the game
+    // connection it rides on.
+    if (options.play) ChatPort::Get()->AddGameIMChat(*root);
     if (options.console) {
       // The developer start is the setting that turns the console on.
       ConsoleMain::SetEnable(true);
@@ -978,7 +988,7 @@ StartResult RunStart(const StartOptions& options) {
     timeline.Add("scene", fmt::format("first scene: GameRoot (GameApp, CoroutineMgr, GameEventManager, ServerMain{}), "
                                       "MainNode/UIRoot (UIManager), ResMain (ResMain)",
                                       options.console ? ", GameModuleMgr; Console (ConsoleMain)"
-                                      : options.play  ? ", GameModuleMgr"
+                                      : options.play  ? ", GameModuleMgr, GameIMChat"
                                                       : ""));
     // Until the splash has faded out over the login panel.
     while (!StartOver(world) && world.failure.empty() &&

@@ -3,6 +3,7 @@
 #include "chat/mail/write_mail_panel.h"
 #include "chat/ui/chat_items_registration.h"
 #include "chat/ui/chat_markup_registration.h"
+#include "chat/ui/chat_window_lua_types.h"
 #include "chat/ui/panel_chat_brief.h"
 #include "chat/ui/panel_chat_channel.h"
 #include "chat/ui/panel_chat_message.h"
@@ -27,4 +28,5 @@ void RegisterChatUiLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   RegisterChatItemsLuaTypes(registry);
   RegisterChatMarkupLuaTypes(registry);
   RegisterChatBriefLuaTypes(registry);
+  RegisterChatWindowLuaTypes(registry);
 }

@@ -48,6 +48,7 @@ Platform::Lua::ClassBinder<HomeMapObject> HmoLuaBinder() {
       .Field("Delegate_CreateBonfireEffectComp", &M::Delegate_CreateBonfireEffectComp)
       .Field("Delegate_CameraMoveToFishingSpot", &M::Delegate_CameraMoveToFishingSpot)
       .Property("HomeUI", [](const M& m) { return m.HomeUIRef(); })
+      .Method("ToForeGround", [](M& m) { m.ToForeGround(); })
       .Field("workerUnitObjAlpha", &M::workerUnitObjAlpha)
       .Property("CameraOrthoSize", [](const M& m) { return m.CameraOrthoSize(); })
       .Property("ConstructionBuildingObj", [](const M& m) { return m.ConstructionBuildingObj(); })

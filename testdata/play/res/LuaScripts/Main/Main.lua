@@ -6,11 +6,21 @@ local DataCenter = require("Data/DataCenter")
 require("Data/HomeConfig")
 local Road = require("Play/Road")
 require("Play/Stage")
+require("Play/Chat")
+require("Play/Mail")
 local GameApp = Game.App.GameApp
 local Lang = Game.DataCenter.ConfigTools
 
+-- The chat window's texts, beside the demo's language rows.
+local roadTexts = {
+  [910310171] = "World",
+  [910710701] = "Alliance",
+  [910310031] = "Join an alliance to chat with it",
+  [910310041] = "The cross-server channel opens with the season",
+  [910310061] = "No private chats yet",
+}
 Lang.GetLanguageValue = function(id)
-  return DataCenter.TryGetValue("Language", id) or tostring(id)
+  return DataCenter.TryGetValue("Language", id) or roadTexts[id] or tostring(id)
 end
 
 Game.GameNotification.SendAllGameNotificationHandler = function()
@@ -24,7 +34,10 @@ local forms = {
   UI_MainPanel = { UIType = 0, UIPath = "Prefabs/UI/UI_MainPanel", UIAnimationIn = -1, UIAnimationOut = -1,
                    AdaptScreenArea = 1 },
   UI_HomeEdit = { UIType = 1, UIPath = "Prefabs/UI/UI_HomeEdit", UIAnimationIn = -1, UIAnimationOut = -1 },
-  UI_HorseRaceLamp = { UIType = 1, UIPath = "Prefabs/UI/UI_HorseRaceLamp", UIAnimationIn = -1, UIAnimationOut = -1 },
+  UI_Chat = { UIType = 1, UIPath = "Prefabs/UI/Chat/UI_Chat", UIAnimationIn = -1, UIAnimationOut = -1 },
+  UI_Mail = { UIType = 1, UIPath = "Prefabs/UI/UI_Mail", UIAnimationIn = -1, UIAnimationOut = -1 },
+  UI_HorseRaceLamp = { UIType = 0, UIPath = "Prefabs/UI/Chat/UI_HorseRaceLamp", UIAnimationIn = -1,
+                       UIAnimationOut = -1 },
 }
 Lang.SetUIResourceParam = function(uiName, row)
   local form = forms[uiName]

@@ -101,6 +101,21 @@ function Home.Current()
   return home
 end
 
+-- Back home from wherever the player went: the map in front goes behind
+-- (the stage's scene asks its script for that), the home comes to the
+-- front with its lights.
+function Home.Back()
+  if home == nil then
+    print("home: not entered yet")
+    return
+  end
+  local module = Game.GameMap.MapMain.MapModule
+  module:ShowHomeMap()
+  home.Object:ToForeGround()
+  Game.GameMap.MapMain.Instance.CurrentShowMap = kHomeMapType
+  print("home: back in front")
+end
+
 -- The edit panel's confirm: the dragged building stays where it was put.
 function Home.ConfirmEdit()
   if home ~= nil and home.IsEditStatus then
@@ -115,5 +130,7 @@ function Home.CancelEdit()
     print("home: edit cancelled")
   end
 end
+
+require("Play/Road").Way("home", Home.Back)
 
 return Home

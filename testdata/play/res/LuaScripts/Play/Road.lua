@@ -27,6 +27,7 @@ function Road.MainScreen(form)
   Road.mainPanel = form
   print("road: main screen " .. (form ~= nil and form.name or "missing"))
   require("Play/Home").Enter()
+  require("Play/Chat").Login()
 end
 
 -- The main screen's ways: to the home, the stage, chat and the mails.
@@ -38,6 +39,12 @@ function Road.Go(name)
   local way = ways[name]
   if way ~= nil then way() else print("road: no way to " .. name) end
 end
+
+-- The player leaves: the client's own quit.
+Road.Way("quit", function()
+  print("road: quit")
+  Game.App.GameApp.Instance:CloseGame()
+end)
 
 -- Something the road's scripts did, for whoever listens.
 local listeners = {}

@@ -81,10 +81,15 @@ function Stage.Enter()
   module:HideHomeMap()
   if entered then
     module:ShowStageMap()
+    scene.MapObject:ToForeGround()  -- the player comes back to it
     Game.GameMap.MapMain.Instance.CurrentShowMap = kStageMapType
     return
   end
   scene = module.StageMap
+  -- The stage goes behind when another map comes to the front.
+  scene.StageMapToBackGroundHandler = function()
+    if scene.MapObject ~= nil then scene.MapObject:ToBackGround() end
+  end
   -- The venture state is in: the team stands in its camp and sees
   -- around it.
   scene.EnterServerMapHandler = function(user)

@@ -1,5 +1,5 @@
 -- The main screen of the entered game: the way home, to the personal
--- stage, to chat and to the mails.
+-- stage, to chat and to the mails, and out of the game.
 local Road = require("Play/Road")
 
 local function Wire(bar, name, action)
@@ -10,7 +10,9 @@ local function Wire(bar, name, action)
 end
 
 function Start()
-  local bar = self.transform:Find("Container"):Find("Bar")
+  local container = self.transform:Find("Container")
+  Wire(container, "QuitButton", function() Road.Go("quit") end)
+  local bar = container:Find("Bar")
   Wire(bar, "HomeButton", function() Road.Go("home") end)
   Wire(bar, "StageButton", function() Road.Go("stage") end)
   Wire(bar, "ChatButton", function() Road.Go("chat") end)
