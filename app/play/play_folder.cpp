@@ -50,6 +50,17 @@ PlayFolder::PlayFolder(const std::string& directoryHost, int32_t directoryPort) 
     PfCopyTree(testdata / "home" / "res", Res());
     for (const char* folder : {"GameMap", "Image", "UIAtlas"}) PfCopyTree(testdata / "stage" / folder, Res() / folder);
     PfCopyFile(testdata / "home" / "HomeConfig.lua", Res() / "LuaScripts" / "Data" / "HomeConfig.lua");
+    // The battle data the stage's battles are fought on, with its units'
+    // art and sound, and the battle screens the battle show lays out.
+    const fs::path battle = testdata / "battle";
+    for (const char* folder : {"GameEditor", "Role", "Audio", "Prefabs", "Image"})
+      PfCopyTree(battle / "game" / folder, Res() / folder);
+    PfCopyFile(battle / "show" / "MapBattleObject.json", Res() / "Prefabs" / "Battle" / "MapBattleObject.json");
+    PfCopyFile(battle / "show" / "UI_BattleMain.json", Res() / "Prefabs" / "UI" / "StageBattle" / "UI_BattleMain.json");
+    for (const char* script : {"UI/Battle/UI_BattleMain.lua", "UI/Battle/BattleTitle.lua", "Battle/FlyTextLayer.lua"})
+      PfCopyFile(battle / "show" / "LuaScripts" / script, Res() / "LuaScripts" / script);
+    // The news ticker the main screen opens again after a battle.
+    PfCopyFile(testdata / "chat" / "ui" / "UI_HorseRaceLamp.json", Res() / "Prefabs" / "UI" / "UI_HorseRaceLamp.json");
     PfCopyTree(PlayTestdata() / "res", Res());
     fs::create_directories(Data());
     // The channel file names the directory host the road logs in at.

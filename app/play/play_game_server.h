@@ -34,6 +34,12 @@ struct PlayFaults;
 inline constexpr int64_t kPlayServerClockMs = 1767225600000 + 3'600'000;
 // The production round a collect starts.
 inline constexpr int64_t kPlayProductionRoundMs = 3'600'000;
+// The verification id the server gives the stage's battle (its seed too),
+// and the server's own id of it once the client's digest is in.
+inline constexpr int64_t kPlayBattleVerifyUid = 7'020'001;
+inline constexpr int64_t kPlayBattleUid = 9'020'001;
+// The verification id of a battle the client never fought (the fault).
+inline constexpr int64_t kPlayUnknownVerifyUid = 7'020'999;
 
 class PlayGameServer {
  public:
@@ -51,6 +57,10 @@ class PlayGameServer {
   void Watch();
 
   void ServeHome();
+  // The stage's battle: its start, the client's digest of the shown
+  // battle, the server's verdict naming the battle, and the client's
+  // answer from its replay.
+  void ServeBattle(const PlayFaults& faults);
 
   std::unique_ptr<NetTesting::LoopbackGameServer> mServer;
   std::unique_ptr<HomeTesting::HomeLoopbackScript> mHome;

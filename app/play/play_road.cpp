@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "account/data_main.h"
 #include "account/game_account.h"
 #include "account/server_data.h"
 #include "app/cli/engine_log_printer.h"
@@ -323,6 +324,9 @@ PlayResult RunPlay(const PlayOptions& options) {
     // road before it in this process.
     GameAccount::ResetForTests();
     DataCenter::ServerData::Destroy();
+    // Nor the stage's data of a road before: its push handlers stood on
+    // that client's connection, and this road's pushes would pass it by.
+    DataMain::PlayerPersonalStageData = nullptr;
     StartOptions start;
     start.resources = folder.Res();
     start.frame = [&run](Engine::Runtime& runtime) { run.Frame(runtime); };
@@ -339,6 +343,7 @@ PlayResult RunPlay(const PlayOptions& options) {
     } catch (const std::exception& e) {
       if (run.Failure().empty()) result.failed = fmt::format("{}: {}", run.StepName(), e.what());
     }
+    if (const PlayWorld* world = run.World()) result.battleDigest = world->battleDigest;
     if (!run.Failure().empty())
       result.failed = run.Failure();
     else if (result.failed.empty() && !run.Done())

@@ -19,6 +19,7 @@ std::vector<PlayStep> PlayRoadSteps() {
   AddPlayLoginSteps(steps);
   AddPlayHomeSteps(steps);
   AddPlayStageSteps(steps);
+  AddPlayBattleSteps(steps);
   return steps;
 }
 

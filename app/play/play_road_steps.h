@@ -62,5 +62,6 @@ std::string PlayScreenSignature(PlayWorld& world);
 void AddPlayLoginSteps(std::vector<PlayStep>& steps);
 void AddPlayHomeSteps(std::vector<PlayStep>& steps);
 void AddPlayStageSteps(std::vector<PlayStep>& steps);
+void AddPlayBattleSteps(std::vector<PlayStep>& steps);
 
 }  // namespace tolvane
