@@ -55,7 +55,7 @@ PlayFolder::PlayFolder(const std::string& directoryHost, int32_t directoryPort) 
     const fs::path battle = testdata / "battle";
     for (const char* folder : {"GameEditor", "Role", "Audio", "Prefabs", "Image"})
       PfCopyTree(battle / "game" / folder, Res() / folder);
-    PfCopyFile(battle / "show" / "MapBattleObject.json", Res() / "Prefabs" / "Battle" / "MapBattleObject.json");
+    PfCopyFile(battle / "show" / "MapBattleObject.json", Res() / "Prefabs" / "StageBattle" / "MapBattleObject.json");
     PfCopyFile(battle / "show" / "UI_BattleMain.json", Res() / "Prefabs" / "UI" / "StageBattle" / "UI_BattleMain.json");
     for (const char* script : {"UI/Battle/UI_BattleMain.lua", "UI/Battle/BattleTitle.lua", "Battle/FlyTextLayer.lua"})
       PfCopyFile(battle / "show" / "LuaScripts" / script, Res() / "LuaScripts" / script);

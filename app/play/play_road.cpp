@@ -330,8 +330,9 @@ PlayResult RunPlay(const PlayOptions& options) {
     StartOptions start;
     start.resources = folder.Res();
     start.frame = [&run](Engine::Runtime& runtime) { run.Frame(runtime); };
-    start.play = [&run, &result](Engine::Runtime& runtime) {
+    start.play = [&run, &result, &folder](Engine::Runtime& runtime) {
       Fun::NoticeLv = kPlayNoticeLevel;
+      const PlayBattleLayouts layouts(folder.Res());
       while (!run.Done() && runtime.IsPlaying()) {
         runtime.Step(kPlayFrame);
         std::this_thread::sleep_for(kPlayFramePause);

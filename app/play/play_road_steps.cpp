@@ -48,6 +48,7 @@ std::string PlayScreenSignature(PlayWorld& world) {
     }
   }
   screen += "|map " + std::to_string(static_cast<int32_t>(MapPort::Get()->CurrentShowMap()));
+  screen += PlayBattleScreen();
   return screen;
 }
 
