@@ -7,6 +7,7 @@
 //   login_ms  start to in the game (consent .. entered_game)
 //   home_ms   the home (home_entered .. building_moved)
 //   stage_ms  the personal stage (stage_entered .. stage_walked)
+//   battle_ms the stage's battle (battle_shown .. battle_verified)
 //   around_ms the rest of the road's time: its servers and folder made
 //             before the client starts, the quit after the last milestone
 //             (every thread and server ended, the folder removed)
@@ -81,6 +82,7 @@ void AppPlay_WholeRoad(benchmark::State& state) {
     sums["login_ms"] += at.count("entered_game") != 0 ? at["entered_game"] : 0.0;
     sums["home_ms"] += since("entered_game", "building_moved");
     sums["stage_ms"] += since("building_moved", "stage_walked");
+    sums["battle_ms"] += since("stage_walked", "battle_verified");
     sums["road_ms"] += doc.at("wall_ms").get<double>();
     const auto& timeline = doc.at("timeline");
     if (!timeline.empty())
