@@ -163,8 +163,10 @@ class PlaySeen {
 // One run: the steps in turn, watched at the end of every frame.
 class PlayRun {
  public:
-  PlayRun(PlayResult& result, const PlayOptions& options, PlaySeen& seen, PlayServers* servers)
-      : mResult(result), mOptions(options), mSeen(seen), mServers(servers), mSteps(PlayRoadSteps()) {}
+  PlayRun(PlayResult& result, const PlayOptions& options, PlaySeen& seen, PlayServers* servers,
+          std::filesystem::path res)
+      : mResult(result), mOptions(options), mSeen(seen), mServers(servers), mRes(std::move(res)),
+        mSteps(PlayRoadSteps()) {}
 
   // One frame's watch; a failure stops the client, and the road ends with it.
   void Frame(Engine::Runtime& runtime) {
@@ -185,6 +187,8 @@ class PlayRun {
  private:
   void Watch(Engine::Runtime& runtime) {
     if (!mPlayer) {
+      // Before the battle module's load builds its first views.
+      mLayouts.emplace(mRes);
       mPlayer.emplace(runtime);
       mWorld.emplace(PlayWorld{runtime, *mPlayer, mServers, {}, {}});
     }
@@ -248,6 +252,8 @@ class PlayRun {
   const PlayOptions& mOptions;
   PlaySeen& mSeen;
   PlayServers* mServers;
+  std::filesystem::path mRes;
+  std::optional<PlayBattleLayouts> mLayouts;
   std::vector<PlayStep> mSteps;
   size_t mNext = 0;
   std::optional<PlayPlayer> mPlayer;
@@ -319,7 +325,7 @@ PlayResult RunPlay(const PlayOptions& options) {
     }
     PlaySeen seen(servers.get(), host, port);
     const PlayFolder folder(host, port);
-    PlayRun run(result, options, seen, servers.get());
+    PlayRun run(result, options, seen, servers.get(), folder.Res());
     // Each road logs in afresh: no token, and no directory address, of a
     // road before it in this process.
     GameAccount::ResetForTests();
@@ -330,9 +336,8 @@ PlayResult RunPlay(const PlayOptions& options) {
     StartOptions start;
     start.resources = folder.Res();
     start.frame = [&run](Engine::Runtime& runtime) { run.Frame(runtime); };
-    start.play = [&run, &result, &folder](Engine::Runtime& runtime) {
+    start.play = [&run, &result](Engine::Runtime& runtime) {
       Fun::NoticeLv = kPlayNoticeLevel;
-      const PlayBattleLayouts layouts(folder.Res());
       while (!run.Done() && runtime.IsPlaying()) {
         runtime.Step(kPlayFrame);
         std::this_thread::sleep_for(kPlayFramePause);

@@ -46,6 +46,8 @@ constexpr int32_t kPsbMonsterCol = 20, kPsbMonsterRow = 13;
 constexpr size_t kPsbUnits = 7;
 // Frames the map camera must stand still before the tap.
 constexpr int32_t kPsbStillFrames = 4;
+// Zone steps into the battle (two seconds) at which the fight is under way.
+constexpr int64_t kPsbFoughtSteps = 60;
 // Frames the player reads the result screen before going on.
 constexpr int64_t kPsbReadFrames = 16;
 // The result screen's way out.
@@ -78,7 +80,8 @@ size_t PsbUnitsOnField(BattleControl& control) {
   const auto* view = dynamic_cast<const BaseBattleObject*>(control.BattlePlay->BattleObject().get());
   if (view == nullptr) return 0;
   size_t units = 0;
-  for (const auto& unit : view->listUnit) units += unit && !unit->IsDestroy ? 1 : 0;
+  // A unit stands once its skeleton is in.
+  for (const auto& unit : view->listUnit) units += unit && !unit->IsDestroy && unit->SkeletonAnimation() ? 1 : 0;
   return units;
 }
 
@@ -132,8 +135,8 @@ PlayBattleLayouts::~PlayBattleLayouts() {
 std::string PlayBattleScreen() {
   const BattleMain* host = BattleMain::Instance();
   if (host == nullptr || host->CurrentShowBattle == nullptr) return {};
-  // A new screen once the units stand on the field.
-  return PsbUnitsOnField(*host->CurrentShowBattle) > 0 ? "|battle fought" : "|battle entering";
+  // A new screen once the fight is under way.
+  return host->CurrentShowBattle->StepCount() >= kPsbFoughtSteps ? "|battle fought" : "|battle entering";
 }
 
 void AddPlayBattleSteps(std::vector<PlayStep>& steps) {
