@@ -7,7 +7,8 @@
 //   login_ms  start to in the game (consent .. entered_game)
 //   home_ms   the home (home_entered .. building_moved)
 //   stage_ms  the personal stage (stage_entered .. stage_walked)
-//   chat_ms   chat, once back home (chat_sent .. private_received)
+//   battle_ms the stage's battle (battle_shown .. battle_verified)
+//   chat_ms   back home and chat (home_again .. private_received)
 //   mail_ms   the mails (mail_read .. mail_collected)
 //   quit_ms   the client's own quit, to its milestone
 //   around_ms the rest of the road's time: its servers and folder made
@@ -84,7 +85,8 @@ void AppPlay_WholeRoad(benchmark::State& state) {
     sums["login_ms"] += at.count("entered_game") != 0 ? at["entered_game"] : 0.0;
     sums["home_ms"] += since("entered_game", "building_moved");
     sums["stage_ms"] += since("building_moved", "stage_walked");
-    sums["chat_ms"] += since("home_again", "private_received");
+    sums["battle_ms"] += since("stage_walked", "battle_verified");
+    sums["chat_ms"] += since("battle_verified", "private_received");
     sums["mail_ms"] += since("private_received", "mail_collected");
     sums["quit_ms"] += since("mail_collected", "quit");
     sums["road_ms"] += doc.at("wall_ms").get<double>();

@@ -53,6 +53,15 @@ PlayFolder::PlayFolder(const std::string& directoryHost, int32_t directoryPort) 
     PfCopyFile(testdata / "home" / "HomeConfig.lua", Res() / "LuaScripts" / "Data" / "HomeConfig.lua");
     // The float tips the client shows (a lost connection's among them).
     PfCopyTree(testdata / "ui" / "floats", Res() / "Prefabs" / "UI" / "Floats");
+    // The battle data the stage's battles are fought on, with its units'
+    // art and sound, and the battle screens the battle show lays out.
+    const fs::path battle = testdata / "battle";
+    for (const char* folder : {"GameEditor", "Role", "Audio", "Prefabs", "Image"})
+      PfCopyTree(battle / "game" / folder, Res() / folder);
+    PfCopyFile(battle / "show" / "MapBattleObject.json", Res() / "Prefabs" / "StageBattle" / "MapBattleObject.json");
+    PfCopyFile(battle / "show" / "UI_BattleMain.json", Res() / "Prefabs" / "UI" / "StageBattle" / "UI_BattleMain.json");
+    for (const char* script : {"UI/Battle/UI_BattleMain.lua", "UI/Battle/BattleTitle.lua", "Battle/FlyTextLayer.lua"})
+      PfCopyFile(battle / "show" / "LuaScripts" / script, Res() / "LuaScripts" / script);
     PfCopyTree(PlayTestdata() / "res", Res());
     // The chat screens (the window, the rows and panels it loads), each
     // composed of the templates it splices.

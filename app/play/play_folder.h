@@ -4,8 +4,9 @@
 // new temporary folder: the start's resources (testdata/app/res), the
 // demo home's map (testdata/home/res) with its config script as the data
 // layer's "Data/HomeConfig", the personal stage's map and art
-// (testdata/stage), the road's own on top (testdata/play/res: its
-// scripts, forms and screen layers), the chat screens under
+// (testdata/stage), the battle data with its art (testdata/battle/game)
+// and the battle show's screens, the road's own on top (testdata/play/res:
+// its scripts, forms and screen layers), the chat screens under
 // Prefabs/UI/Chat, each composed of the templates it splices
 // (testdata/chat/ui), and the channel file naming the directory host the
 // road logs in at. Everything goes when the object does.

@@ -1,6 +1,7 @@
 #include "app/play/play_game_server.h"
 
 #include <chrono>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -15,10 +16,12 @@
 #include "home/testing/home_loopback_script.h"
 #include "net/testing/loopback_game_server.h"
 #include "stage/testing/venture_fixture.h"
+#include "protocol/gamepb/gift_battle_science.pb.h"
 #include "protocol/gamepb/home_state.pb.h"
 #include "protocol/gamepb/limit_pack_mail.pb.h"
 #include "protocol/gamepb/user_enter_game.pb.h"
 #include "protocol/impb/chat.pb.h"
+#include "protocol/gamepb/venture_play.pb.h"
 
 namespace tolvane {
 
@@ -34,11 +37,31 @@ bool PgsHas(const std::vector<LoopbackGameServer::Frame>& frames, const char* ty
   return false;
 }
 
+std::vector<std::string> PgsFrames(std::initializer_list<const google::protobuf::Message*> messages) {
+  std::vector<std::string> frames;
+  for (const google::protobuf::Message* message : messages)
+    frames.push_back(LoopbackGameServer::EncodeFrame(LoopbackGameServer::IdOf(*message), message->SerializeAsString()));
+  return frames;
+}
+
+// The server's verdict on a stage battle, naming it by `verifyUid`; the
+// outcome stays open until the client's replay answers.
+gamepb::VentureBattleResultS2C PgsVerdict(const gamepb::VentureBattleVerifyReq& request, int64_t verifyUid) {
+  gamepb::VentureBattleResultS2C verdict;
+  verdict.set_type(gamepb::Venture_Cron);
+  verdict.set_functype(request.functiontype());
+  verdict.set_verifyuid(verifyUid);
+  verdict.set_battleuid(verifyUid == kPlayBattleVerifyUid ? kPlayBattleUid : kPlayBattleUid + 1);
+  verdict.set_armyid(1);
+  return verdict;
+}
+
 }  // namespace
 
 PlayGameServer::PlayGameServer(const PlayFaults& faults) : mServer(std::make_unique<LoopbackGameServer>()) {
   mServer->SetPingPolicy(LoopbackGameServer::PingPolicy::Answer);
   ServeHome();
+  ServeBattle(faults);
   // The personal stage's load chain.
   StageTesting::VentureFixture::Load(PlayTestdata() / "venture.json").InstallChain(*mServer);
   ServeChat(faults.slowChat);
@@ -156,6 +179,51 @@ void PlayGameServer::ServeMail() {
   // The client's word that pushed mails arrived needs no answer.
   mServer->OnRequestFn(LoopbackGameServer::IdOf(gamepb::MailReceivedReq()),
                        [](const LoopbackGameServer::Frame&) { return std::vector<std::string>{}; });
+}
+
+void PlayGameServer::ServeBattle(const PlayFaults& faults) {
+  // The client fights the battle itself, under the server's id.
+  mServer->OnRequestFn(LoopbackGameServer::IdOf(gamepb::VentureBattleStartReq()),
+                       [](const LoopbackGameServer::Frame& frame) {
+                         gamepb::VentureBattleStartReq request;
+                         gamepb::VentureBattleStartRep reply;
+                         if (request.ParseFromString(frame.body)) {
+                           reply.set_armyid(request.armyid());
+                           reply.set_venturetype(request.venturetype());
+                           reply.set_functiontype(request.functiontype());
+                           reply.set_verifyuid(kPlayBattleVerifyUid);
+                           reply.set_starttimestamp(kPlayServerClockMs);
+                           reply.set_clientsimulate(true);
+                         } else {
+                           reply.set_err(gamepb::Venture_Battle_DataNotReady);
+                         }
+                         return PgsFrames({&reply});
+                       });
+  // The shown battle's digest is in: the server settles the battle under
+  // its own id, and its verdict names the battle the client is to replay
+  // (with the fault, first one the client never fought).
+  const bool unknown = faults.unknownBattle;
+  mServer->OnRequestFn(LoopbackGameServer::IdOf(gamepb::VentureBattleVerifyReq()),
+                       [unknown](const LoopbackGameServer::Frame& frame) {
+                         gamepb::VentureBattleVerifyReq request;
+                         gamepb::VentureBattleVerifyRep reply;
+                         if (!request.ParseFromString(frame.body) || request.verifyuid() != kPlayBattleVerifyUid) {
+                           reply.set_err(gamepb::Venture_BattleUidNotFind);
+                           return PgsFrames({&reply});
+                         }
+                         gamepb::VentureBattleResultS2C stranger = PgsVerdict(request, kPlayUnknownVerifyUid);
+                         gamepb::VentureBattleResultS2C verdict = PgsVerdict(request, kPlayBattleVerifyUid);
+                         if (unknown) return PgsFrames({&reply, &stranger, &verdict});
+                         return PgsFrames({&reply, &verdict});
+                       });
+  mServer->OnRequestFn(LoopbackGameServer::IdOf(gamepb::CliBattleSimulateReq()),
+                       [](const LoopbackGameServer::Frame& frame) {
+                         gamepb::CliBattleSimulateReq request;
+                         gamepb::CliBattleSimulateRep reply;
+                         if (request.ParseFromString(frame.body)) reply.set_verifyuid(request.verifyuid());
+                         if (request.verifyuid() != kPlayBattleVerifyUid) reply.set_err(gamepb::BattleUidNotFind);
+                         return PgsFrames({&reply});
+                       });
 }
 
 PlayGameServer::~PlayGameServer() {

@@ -43,6 +43,12 @@ inline constexpr int64_t kPlayProductionRoundMs = 3'600'000;
 // 0.2 ms pause), so this is some seconds of the client's time: late, yet
 // within the connection's wait for an answer (15 s of frame time).
 inline constexpr int64_t kPlaySlowChatMs = 60;
+// The verification id the server gives the stage's battle (its seed too),
+// and the server's own id of it once the client's digest is in.
+inline constexpr int64_t kPlayBattleVerifyUid = 7'020'001;
+inline constexpr int64_t kPlayBattleUid = 9'020'001;
+// The verification id of a battle the client never fought (the fault).
+inline constexpr int64_t kPlayUnknownVerifyUid = 7'020'999;
 
 class PlayGameServer {
  public:
@@ -70,6 +76,10 @@ class PlayGameServer {
   // The mails (testdata/play/mail.json): listed when asked, read and their
   // attachments handed over.
   void ServeMail();
+  // The stage's battle: its start, the client's digest of the shown
+  // battle, the server's verdict naming the battle, and the client's
+  // answer from its replay.
+  void ServeBattle(const PlayFaults& faults);
 
   std::unique_ptr<NetTesting::LoopbackGameServer> mServer;
   std::unique_ptr<HomeTesting::HomeLoopbackScript> mHome;

@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "account/data_main.h"
 #include "account/game_account.h"
 #include "account/server_data.h"
 #include "app/cli/engine_log_printer.h"
@@ -163,8 +164,10 @@ class PlaySeen {
 // One run: the steps in turn, watched at the end of every frame.
 class PlayRun {
  public:
-  PlayRun(PlayResult& result, const PlayOptions& options, PlaySeen& seen, PlayServers* servers)
-      : mResult(result), mOptions(options), mSeen(seen), mServers(servers), mSteps(PlayRoadSteps()) {}
+  PlayRun(PlayResult& result, const PlayOptions& options, PlaySeen& seen, PlayServers* servers,
+          std::filesystem::path res)
+      : mResult(result), mOptions(options), mSeen(seen), mServers(servers), mRes(std::move(res)),
+        mSteps(PlayRoadSteps()) {}
 
   // One frame's watch; a failure stops the client, and the road ends with it.
   void Frame(Engine::Runtime& runtime) {
@@ -191,6 +194,8 @@ class PlayRun {
  private:
   void Watch(Engine::Runtime& runtime) {
     if (!mPlayer) {
+      // Before the battle module's load builds its first views.
+      mLayouts.emplace(mRes);
       mPlayer.emplace(runtime);
       mWorld.emplace(PlayWorld{runtime, *mPlayer, mServers, {}, {}});
     }
@@ -254,6 +259,8 @@ class PlayRun {
   const PlayOptions& mOptions;
   PlaySeen& mSeen;
   PlayServers* mServers;
+  std::filesystem::path mRes;
+  std::optional<PlayBattleLayouts> mLayouts;
   std::vector<PlayStep> mSteps;
   size_t mNext = 0;
   std::optional<PlayPlayer> mPlayer;
@@ -325,7 +332,7 @@ PlayResult RunPlay(const PlayOptions& options) {
     }
     PlaySeen seen(servers.get(), host, port);
     const PlayFolder folder(host, port);
-    PlayRun run(result, options, seen, servers.get());
+    PlayRun run(result, options, seen, servers.get(), folder.Res());
     // Each road logs in afresh: no token, and no directory address, of a
     // road before it in this process.
     GameAccount::ResetForTests();
@@ -333,6 +340,9 @@ PlayResult RunPlay(const PlayOptions& options) {
     // The chat store and the device's files of this road live in its folder.
     const std::string persistent = Engine::Application::PersistentDataPath();
     Engine::Application::SetPersistentDataPath(folder.Data().string());
+    // Nor the stage's data of a road before: its push handlers stood on
+    // that client's connection, and this road's pushes would pass it by.
+    DataMain::PlayerPersonalStageData = nullptr;
     StartOptions start;
     start.resources = folder.Res();
     start.frame = [&run](Engine::Runtime& runtime) { run.Frame(runtime); };
@@ -351,6 +361,7 @@ PlayResult RunPlay(const PlayOptions& options) {
       if (run.Failure().empty()) result.failed = fmt::format("{}: {}", run.StepName(), e.what());
     }
     Engine::Application::SetPersistentDataPath(persistent);
+    if (const PlayWorld* world = run.World()) result.battleDigest = world->battleDigest;
     if (!run.Failure().empty())
       result.failed = run.Failure();
     else if (result.failed.empty() && !run.Done())

@@ -19,6 +19,7 @@ std::vector<PlayStep> PlayRoadSteps() {
   AddPlayLoginSteps(steps);
   AddPlayHomeSteps(steps);
   AddPlayStageSteps(steps);
+  AddPlayBattleSteps(steps);
   AddPlayChatSteps(steps);
   AddPlayMailSteps(steps);
   return steps;
@@ -49,6 +50,7 @@ std::string PlayScreenSignature(PlayWorld& world) {
     }
   }
   screen += "|map " + std::to_string(static_cast<int32_t>(MapPort::Get()->CurrentShowMap()));
+  screen += PlayBattleScreen();
   return screen;
 }
 

@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "anim/skeleton/skelan_pool.h"
 #include "account/account_components.h"
 #include "anim/anim_components.h"
 #include "app/lua_types.h"
@@ -983,13 +984,17 @@ StartResult RunStart(const StartOptions& options) {
     Engine::ObjectTemplates(BuiltinResources()).Instantiate(runtime, "Templates/MainNode");
     const Engine::Handle<Engine::SceneObject> resMain = runtime.CreateObject("ResMain");
     resMain->AddComponent<Resource::ResMain>();
+    // The battles' units and their effects take their skeletons from the
+    // one skeleton pool, which rides on ResMain beside the boot.
+    if (options.console || options.play) resMain->AddComponent<SkelanPool>();
     // The pooled effects wait under the hidden holder of pooled objects.
     Tools::Pool::ParticleEffectPool::SetCacheRoot(Global::addNode("ParticleEffectPool"));
     timeline.Add("scene", fmt::format("first scene: GameRoot (GameApp, CoroutineMgr, GameEventManager, ServerMain{}), "
-                                      "MainNode/UIRoot (UIManager), ResMain (ResMain)",
+                                      "MainNode/UIRoot (UIManager), ResMain (ResMain{})",
                                       options.console ? ", GameModuleMgr; Console (ConsoleMain)"
                                       : options.play  ? ", GameModuleMgr, GameIMChat"
-                                                      : ""));
+                                                      : "",
+                                      options.console || options.play ? ", SkelanPool" : ""));
     // Until the splash has faded out over the login panel.
     while (!StartOver(world) && world.failure.empty() &&
            runtime.FrameCount() < kMaxStartFrames && StartStep(runtime)) {

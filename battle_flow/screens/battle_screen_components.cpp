@@ -40,7 +40,13 @@ ObjectDescription ButtonObject(std::string name, std::vector<ObjectDescription> 
   return UiObject(std::move(name), {"Image", "Button"}, std::move(children));
 }
 
-ObjectDescription Label(std::string name) { return UiObject(std::move(name), {"LangText"}); }
+// Labels name their font: one left on the text package's default logs an
+// error when it starts.
+ObjectDescription Label(std::string name) {
+  ObjectDescription label = UiObject(std::move(name), {});
+  label.components.push_back(Component("LangText", {{"font", "Demo Sans"}}));
+  return label;
+}
 
 ObjectDescription Scripted(std::string name, const char* script) {
   ObjectDescription object = UiObject(std::move(name), {});

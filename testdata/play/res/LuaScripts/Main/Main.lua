@@ -8,6 +8,7 @@ local Road = require("Play/Road")
 require("Play/Stage")
 require("Play/Chat")
 require("Play/Mail")
+require("Play/Battle")
 local GameApp = Game.App.GameApp
 local Lang = Game.DataCenter.ConfigTools
 
@@ -38,6 +39,10 @@ local forms = {
   UI_Mail = { UIType = 1, UIPath = "Prefabs/UI/UI_Mail", UIAnimationIn = -1, UIAnimationOut = -1 },
   UI_HorseRaceLamp = { UIType = 0, UIPath = "Prefabs/UI/Chat/UI_HorseRaceLamp", UIAnimationIn = -1,
                        UIAnimationOut = -1 },
+  -- The stage battle's display and result screen, as the road lays them out.
+  UI_BattleMain = { UIType = 1, UIPath = "Prefabs/UI/StageBattle/UI_BattleMain", UIAnimationIn = -1, UIAnimationOut = -1 },
+  UI_BattleResult = { UIType = 1, UIPath = "Prefabs/UI/StageBattle/UI_BattleResult", UIAnimationIn = -1,
+                      UIAnimationOut = -1, AdaptScreenArea = 1 },
 }
 Lang.SetUIResourceParam = function(uiName, row)
   local form = forms[uiName]
@@ -53,6 +58,11 @@ if Resource ~= nil then
   Resource.ResMain.HandlerGetSpritePath = function(key)
     return effects[key] or ("UIAtlas/CommonUI/" .. key)
   end
+end
+
+-- The battle's effect files are all of the animator kind.
+Game.Battle.GameModuleBattle.GetSpellEffectTypeFunc = function(fileName)
+  return 1
 end
 
 -- The config tables: the script layer holds them (the loader only names

@@ -30,14 +30,15 @@ function Road.MainScreen(form)
   require("Play/Chat").Login()
 end
 
--- The main screen's ways: to the home, the stage, chat and the mails.
+-- The ways the screens lead: to the home, the stage, a battle, chat and
+-- the mails.
 local ways = {}
 function Road.Way(name, fn)
   ways[name] = fn
 end
-function Road.Go(name)
+function Road.Go(name, ...)
   local way = ways[name]
-  if way ~= nil then way() else print("road: no way to " .. name) end
+  if way ~= nil then way(...) else print("road: no way to " .. name) end
 end
 
 -- The player leaves: the client's own quit.

@@ -2,7 +2,8 @@
 -- stage scene when the player leaves the home for it; the home goes
 -- behind while the stage is in front. The team's camp and what it sees
 -- around it are explored; a tap on an explored cell walks the team there
--- and what it sees on the way comes out of the fog.
+-- and what it sees on the way comes out of the fog; a tap on the monster
+-- fights it.
 local Road = require("Play/Road")
 
 local Stage = {}
@@ -18,6 +19,10 @@ local kSight = 3
 local kCameraHeight = 400
 -- The stage map's size in cells.
 local kCols, kRows = 40, 24
+-- The cron monster the server sent, where it stands by the camp's zone:
+-- a tap on it starts the battle.
+local kMonster = { uid = 31, cfgId = 310 }
+local kMonsterCell = 13 * kCols + 20
 
 local scene
 local entered = false
@@ -67,6 +72,10 @@ local function Listen()
   local view = scene.MapObject
   view.HandlerClickMap = function(point, x, y)
     print(string.format("stage: cell %d tapped", point))
+    if point == kMonsterCell then
+      Road.Go("battle", kMonster)
+      return
+    end
     Walk(point)
   end
   -- The camera over the camp, high enough to see the zone around it.
@@ -100,6 +109,7 @@ function Stage.Enter()
     entered = true
     Game.GameMap.MapMain.Instance.CurrentShowMap = kStageMapType
     Listen()
+    require("Play/Battle").Ready()
     print("stage: entered")
   end, true)
 end
