@@ -122,10 +122,15 @@ class PlaySeen {
   PlaySeen(const PlayServers* servers, std::string host, int32_t port)
       : mServers(servers), mHost(std::move(host)), mPort(port) {}
 
+  // Everything the servers saw so far.
+  std::map<std::string, std::vector<std::string>> All() const {
+    return mServers != nullptr ? mServers->Seen() : Remote();
+  }
+
   // The requests since the last call, "<server> <request>", servers in
   // name order.
   std::vector<std::string> Since() {
-    const std::map<std::string, std::vector<std::string>> now = mServers != nullptr ? mServers->Seen() : Remote();
+    const std::map<std::string, std::vector<std::string>> now = All();
     std::vector<std::string> fresh;
     for (const auto& [server, requests] : now) {
       size_t& seen = mCounts[server];
@@ -197,7 +202,7 @@ class PlayRun {
       // Before the battle module's load builds its first views.
       mLayouts.emplace(mRes);
       mPlayer.emplace(runtime);
-      mWorld.emplace(PlayWorld{runtime, *mPlayer, mServers, {}, {}});
+      mWorld.emplace(PlayWorld{runtime, *mPlayer, mServers, {}, {}, [this] { return mSeen.All(); }});
     }
     Engine::WallClock::SetFixed(kPlayWallStartMs + runtime.FrameCount() * 1000 / 32);
     mPlayer->Tick();

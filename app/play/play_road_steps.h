@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,6 +33,9 @@ struct PlayWorld {
   std::string battleDigest;  // the shown battle's, once it has ended
   // What the step waits for now, for the failure's line.
   std::string waiting;
+  // What the servers saw so far (PlayServers::Seen), from those in this
+  // process or over the directory host of those outside it.
+  std::function<std::map<std::string, std::vector<std::string>>()> seen;
 };
 
 struct PlayStep {

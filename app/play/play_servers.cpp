@@ -14,6 +14,7 @@
 #include "app/start/login_road.h"
 #include "app/start/login_road_servers.h"
 #include "net/testing/loopback_game_server.h"
+#include "protocol/gamepb/gift_battle_science.pb.h"
 
 namespace tolvane {
 
@@ -63,11 +64,16 @@ std::map<std::string, std::vector<std::string>> PlayServers::Seen() const {
   PsAddPosts(mLogin->login, seen["login"]);
   PsAddPosts(*mReport, seen["report"]);
   std::vector<std::string>& game = seen["game"];
+  std::vector<std::string>& verified = seen["verified"];
   const NetTesting::LoopbackGameServer& server = mGame->Server();
   for (int32_t i = 0; i < server.ConnectionCount(); ++i) {
     if (i > 0) game.push_back(fmt::format("#{}", i + 1));
     for (const auto& frame : server.Received(i)) {
       if (frame.type == "gamepb.PingReq") continue;  // the heartbeat's, in its own time
+      // A verification's answer: the battle and the digest the client gives.
+      if (gamepb::CliBattleSimulateReq answer;
+          frame.type == "gamepb.CliBattleSimulateReq" && answer.ParseFromString(frame.body))
+        verified.push_back(fmt::format("{} {}", answer.verifyuid(), answer.result().md5()));
       game.push_back(frame.type.empty() ? fmt::format("id {}", frame.id) : frame.type.substr(frame.type.find('.') + 1));
     }
   }

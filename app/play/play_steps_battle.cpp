@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -102,16 +103,13 @@ Engine::Vector2 PsbMonsterOnScreen() {
 
 // The digest the client's replay answered the server's verdict with, as
 // the game server of this process read it; nothing before it came.
-std::optional<std::string> PsbAnsweredDigest(const PlayServers& servers) {
-  NetTesting::LoopbackGameServer& game = servers.Game().Server();
-  const int32_t connections = game.ConnectionCount();
-  for (int32_t i = 0; i < connections; ++i)
-    for (const auto& frame : game.Received(i)) {
-      gamepb::CliBattleSimulateReq answer;
-      if (frame.type == "gamepb.CliBattleSimulateReq" && answer.ParseFromString(frame.body) &&
-          answer.verifyuid() == kPlayBattleVerifyUid)
-        return answer.result().md5();
-    }
+std::optional<std::string> PsbAnsweredDigest(PlayWorld& world) {
+  const std::string battle = fmt::format("{} ", kPlayBattleVerifyUid);
+  const std::map<std::string, std::vector<std::string>> seen = world.seen();
+  const auto answers = seen.find("verified");
+  if (answers == seen.end()) return std::nullopt;
+  for (const std::string& answer : answers->second)
+    if (answer.starts_with(battle)) return answer.substr(battle.size());
   return std::nullopt;
 }
 
@@ -188,8 +186,8 @@ void AddPlayBattleSteps(std::vector<PlayStep>& steps) {
          world.waiting = "the server's verdict and the client's replay answering it";
        },
        [state](PlayWorld& world) -> std::optional<std::string> {
-         if (!state->left || world.servers == nullptr) return std::nullopt;
-         const std::optional<std::string> answered = PsbAnsweredDigest(*world.servers);
+         if (!state->left) return std::nullopt;
+         const std::optional<std::string> answered = PsbAnsweredDigest(world);
          if (!answered) return std::nullopt;
          if (*answered != state->shownDigest)
            throw std::runtime_error(
