@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <initializer_list>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,21 @@ namespace {
 using NetTesting::LoopbackGameServer;
 
 constexpr auto kPgsPoll = std::chrono::milliseconds(1);
+
+// The home's buildings on the server, answered from and changed by the
+// reader threads.
+struct PgsHome {
+  std::mutex lock;
+  std::vector<gamepb::HomeBuildingInfoS2C> pages;
+
+  gamepb::HomeBuilding* Find(int64_t id) {
+    const std::lock_guard guard(lock);
+    for (gamepb::HomeBuildingInfoS2C& page : pages)
+      for (gamepb::HomeBuilding& building : *page.mutable_buildinglist())
+        if (building.id() == id) return &building;
+    return nullptr;
+  }
+};
 
 bool PgsHas(const std::vector<LoopbackGameServer::Frame>& frames, const char* type) {
   for (const auto& frame : frames)
@@ -73,25 +90,56 @@ void PlayGameServer::ServeHome() {
   const DemoHomeRecords records = ReadDemoHomeRecords((PlayTestdata() / "home_records.json").string());
   mHome = std::make_unique<HomeTesting::HomeLoopbackScript>(*mServer);
   mHome->Basic(&records.info);
+  // The buildings as the server keeps them: a move and a collect stay, so
+  // the home a reload asks for after a lost connection is the one the
+  // player left.
+  auto home = std::make_shared<PgsHome>();
+  home->pages = records.pages;
   // The building pages go out ahead of the list's answer, the workers
   // (bound through the pages) after it.
-  std::vector<std::string> list;
-  for (const gamepb::HomeBuildingInfoS2C& page : records.pages)
-    list.push_back(LoopbackGameServer::EncodeFrame(LoopbackGameServer::IdOf(page), page.SerializeAsString()));
-  gamepb::HomeBuildingInfoRep listed;
-  listed.set_totalpage(static_cast<int32_t>(records.pages.size()));
-  list.push_back(LoopbackGameServer::EncodeFrame(LoopbackGameServer::IdOf(listed), listed.SerializeAsString()));
   mServer->OnRequestFn(LoopbackGameServer::IdOf(gamepb::HomeBuildingInfoReq()),
-                       [list](const LoopbackGameServer::Frame&) { return list; });
+                       [home](const LoopbackGameServer::Frame&) {
+                         const std::lock_guard guard(home->lock);
+                         std::vector<std::string> list;
+                         for (const gamepb::HomeBuildingInfoS2C& page : home->pages)
+                           list.push_back(LoopbackGameServer::EncodeFrame(LoopbackGameServer::IdOf(page),
+                                                                          page.SerializeAsString()));
+                         gamepb::HomeBuildingInfoRep listed;
+                         listed.set_totalpage(static_cast<int32_t>(home->pages.size()));
+                         list.push_back(LoopbackGameServer::EncodeFrame(LoopbackGameServer::IdOf(listed),
+                                                                        listed.SerializeAsString()));
+                         return list;
+                       });
+  mServer->OnRequestFn(LoopbackGameServer::IdOf(gamepb::HomeBuildingMoveReq()),
+                       [home](const LoopbackGameServer::Frame& frame) {
+                         gamepb::HomeBuildingMoveReq request;
+                         gamepb::HomeBuildingMoveRep reply;
+                         gamepb::HomeBuilding* building =
+                             request.ParseFromString(frame.body) ? home->Find(request.id()) : nullptr;
+                         if (building != nullptr) {
+                           const std::lock_guard guard(home->lock);
+                           building->set_pos(request.pos());
+                         } else {
+                           reply.set_code(gamepb::Home_Building_Not_Exist);
+                         }
+                         return std::vector<std::string>{
+                             LoopbackGameServer::EncodeFrame(LoopbackGameServer::IdOf(reply), reply.SerializeAsString())};
+                       });
   mHome->Reply(gamepb::HomeWorkerInfoReq(), records.workers);
   // A collect ends the round and starts the next on the server's clock:
   // the kitchen's as its next dish, any other building's as its next
   // production.
   mServer->OnRequestFn(LoopbackGameServer::IdOf(gamepb::HomeBuildingOutputRewardReq()),
-                       [](const LoopbackGameServer::Frame& frame) {
+                       [home](const LoopbackGameServer::Frame& frame) {
                          gamepb::HomeBuildingOutputRewardReq request;
                          gamepb::HomeBuildingOutputRewardRep reply;
                          if (request.ParseFromString(frame.body)) {
+                           if (gamepb::HomeBuilding* building = home->Find(request.buildid())) {
+                             const std::lock_guard guard(home->lock);
+                             building->set_isexistreward(false);
+                             building->set_rewardtime(kPlayServerClockMs);
+                             building->set_finishtime(kPlayServerClockMs + kPlayProductionRoundMs);
+                           }
                            gamepb::HomeBuildingRewardInfo* round = reply.add_buildproductlist();
                            round->set_buildid(request.buildid());
                            round->set_rewardtime(kPlayServerClockMs);

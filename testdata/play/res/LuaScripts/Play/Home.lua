@@ -89,6 +89,23 @@ function Home.Enter(done)
       end)
     end)
   end
+  -- Leaving the home (the reload after a lost connection leaves both
+  -- maps): the home goes with its loop, and the next entry loads it from
+  -- the server anew.
+  scene.OuterMapHandler = function()
+    if loop ~= nil then
+      loop:Destroy()
+      loop = nil
+    end
+    Routines.Instance:StopKeyCor("PlayHomeView")
+    viewRoutine = nil
+    longPressLeft = -1
+    if home ~= nil then
+      home:Dispose()
+      home = nil
+    end
+    print("home: left")
+  end
   module:StartEnterHomeMap(function()
     Game.GameMap.MapMain.Instance.CurrentShowMap = kHomeMapType
     print("home: entered")
