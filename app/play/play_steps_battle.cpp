@@ -188,7 +188,10 @@ void AddPlayBattleSteps(std::vector<PlayStep>& steps) {
          world.waiting = "the server's verdict and the client's replay answering it";
        },
        [state](PlayWorld& world) -> std::optional<std::string> {
-         if (!state->left || world.servers == nullptr) return std::nullopt;
+         if (!state->left) return std::nullopt;
+         if (world.servers == nullptr)
+           throw std::runtime_error("the replay's answer is read on the game server of this process, and this road's "
+                                    "servers are outside it");
          const std::optional<std::string> answered = PsbAnsweredDigest(*world.servers);
          if (!answered) return std::nullopt;
          if (*answered != state->shownDigest)
