@@ -40,8 +40,8 @@ constexpr int32_t kPsbMonsterCol = 20, kPsbMonsterRow = 13;
 constexpr size_t kPsbUnits = 7;
 // Frames the map camera must stand still before the tap.
 constexpr int32_t kPsbStillFrames = 4;
-// Zone steps into the battle (two seconds) at which the fight is under way.
-constexpr int64_t kPsbFoughtSteps = 60;
+// Zone steps into the battle (five seconds) at which the fight is under way.
+constexpr int64_t kPsbFoughtSteps = 150;
 // Frames the player reads the result screen before going on.
 constexpr int64_t kPsbReadFrames = 16;
 // The result screen's way out.
