@@ -25,6 +25,7 @@
 #include "platform/engine/runtime.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/screen.h"
+#include "platform/skeleton/skeleton_animation.h"
 #include "protocol/gamepb/gift_battle_science.pb.h"
 #include "stage/scene_stage_map.h"
 
