@@ -23,6 +23,7 @@
 #include "account/server_data.h"
 #include "app/cli/engine_log_printer.h"
 #include "app/cli/line_digest.h"
+#include "app/play/play_battle_layouts.h"
 #include "app/play/play_folder.h"
 #include "app/play/play_player.h"
 #include "app/play/play_road_steps.h"

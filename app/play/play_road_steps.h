@@ -8,7 +8,6 @@
 //
 // Threading: main thread, inside the frame.
 
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
@@ -72,15 +71,5 @@ void AddPlayMailSteps(std::vector<PlayStep>& steps);
 void AddPlayBattleSteps(std::vector<PlayStep>& steps);
 // The battle part of the screen's signature: empty while no battle shows.
 std::string PlayBattleScreen();
-// The battle's view and display laid out from the road's resource folder
-// `res` while it lives (the client's own, built in code, go ahead of its
-// files). Throws std::runtime_error for a layout it cannot read.
-class PlayBattleLayouts {
- public:
-  explicit PlayBattleLayouts(const std::filesystem::path& res);
-  ~PlayBattleLayouts();
-  PlayBattleLayouts(const PlayBattleLayouts&) = delete;
-  PlayBattleLayouts& operator=(const PlayBattleLayouts&) = delete;
-};
 
 }  // namespace tolvane

@@ -1,15 +1,11 @@
 #include <fmt/format.h>
 
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "app/play/play_game_server.h"
@@ -28,11 +24,10 @@
 #include "net/testing/loopback_game_server.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/runtime.h"
-#include "platform/engine/scene_description.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/screen.h"
+#include "platform/skeleton/skeleton_animation.h"
 #include "protocol/gamepb/gift_battle_science.pb.h"
-#include "resources/resource_manager.h"
 #include "stage/scene_stage_map.h"
 
 namespace tolvane {
@@ -47,19 +42,12 @@ constexpr int32_t kPsbMonsterCol = 20, kPsbMonsterRow = 13;
 constexpr size_t kPsbUnits = 7;
 // Frames the map camera must stand still before the tap.
 constexpr int32_t kPsbStillFrames = 4;
-// Zone steps into the battle (two seconds) at which the fight is under way.
-constexpr int64_t kPsbFoughtSteps = 60;
+// Zone steps into the battle (five seconds) at which the fight is under way.
+constexpr int64_t kPsbFoughtSteps = 150;
 // Frames the player reads the result screen before going on.
 constexpr int64_t kPsbReadFrames = 16;
 // The result screen's way out.
 constexpr const char* kPsbContinue = "MiddleLayer/UI_BattleResult/Panel/ContinueButton";
-
-// The battle's view and display as the road lays them out, over those
-// the battle views build in code.
-constexpr std::pair<const char*, const char*> kPsbLayouts[] = {
-    {"Prefabs/Battle/MapBattleObject", "Prefabs/StageBattle/MapBattleObject.json"},
-    {"Prefabs/UI/Battle/UI_BattleMain", "Prefabs/UI/StageBattle/UI_BattleMain.json"},
-};
 
 struct PsbState {
   PlayCameraWatch camera;
@@ -114,21 +102,6 @@ std::optional<std::string> PsbAnsweredDigest(PlayWorld& world) {
 }
 
 }  // namespace
-
-PlayBattleLayouts::PlayBattleLayouts(const std::filesystem::path& res) {
-  for (const auto& [path, file] : kPsbLayouts) {
-    std::ifstream in(res / file, std::ios::binary);
-    if (!in) throw std::runtime_error("no battle layout " + (res / file).string());
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    ResourceManager::SetCodeTemplate(
-        path, std::make_shared<const Engine::ObjectDescription>(Engine::ParseObjectTemplate(text)));
-  }
-}
-
-PlayBattleLayouts::~PlayBattleLayouts() {
-  // The battle views put their own back when a runtime registers them.
-  for (const auto& [path, file] : kPsbLayouts) ResourceManager::SetCodeTemplate(path, nullptr);
-}
 
 std::string PlayBattleScreen() {
   const BattleMain* host = BattleMain::Instance();

@@ -19,9 +19,9 @@
 #include <utility>
 #include <vector>
 
-#include "anim/skeleton/skelan_pool.h"
 #include "account/account_components.h"
 #include "anim/anim_components.h"
+#include "anim/skeleton/skelan_pool.h"
 #include "app/lua_types.h"
 #include "app/start/start_game.h"
 #include "app/start/game_maps.h"

@@ -24,7 +24,8 @@
 // are the subsystems' own, the network's and the map frame's with their
 // calls noted on the timeline.
 //
-// With `console` the first scene's GameRoot also carries GameModuleMgr;
+// With `console` the first scene's GameRoot also carries GameModuleMgr
+// and its ResMain the skeleton pool the battles' units draw from;
 // the boot adds the game modules (the battle flow's battle module over
 // the battle data of the resource folder, the map module over the game's
 // scene maps, app/start/game_maps.h) and the main panel "UI_MainPanel"
