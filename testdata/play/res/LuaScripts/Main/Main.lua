@@ -105,14 +105,8 @@ end
 -- enters again through the account and reloads the player's data.
 NetHelper.ToReConnectHandler = function()
   print("Main: the connection was lost; the reload starts")
-  -- The reload loads the script layer's data parts again, one a step.
-  local parts, loaded = 4, 0
-  DataMain.FuncLuaDataTotalLoadCount = function() return parts end
-  DataMain.FuncLuaDataLoadProgress = function()
-    local now = loaded
-    loaded = loaded + 1
-    return now
-  end
+  -- The reload loads the script layer's data parts again.
+  Road.CountDataParts()
   Game.App.GameReLoading.Instance:Start()
   return true
 end

@@ -17,6 +17,18 @@ function Road.WhenConfigsLoaded(fn)
   if configsLoaded then fn() else onConfigs[#onConfigs + 1] = fn end
 end
 
+-- The script layer's data parts as the enter-game load and the reload
+-- ask for them: four in all, one more loaded each time they ask.
+function Road.CountDataParts()
+  local parts, loaded = 4, 0
+  DataMain.FuncLuaDataTotalLoadCount = function() return parts end
+  DataMain.FuncLuaDataLoadProgress = function()
+    local now = loaded
+    loaded = loaded + 1
+    return now
+  end
+end
+
 -- The login road has its game token.
 function Road.LoggedIn()
   print("road: logged in")

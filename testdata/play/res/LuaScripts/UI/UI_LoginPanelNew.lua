@@ -44,13 +44,7 @@ end
 -- The enter-game load, one step a frame, as the loading panel runs it.
 local function Load(done)
   local data = DataMain.Instance
-  local parts, loaded = 4, 0
-  DataMain.FuncLuaDataTotalLoadCount = function() return parts end
-  DataMain.FuncLuaDataLoadProgress = function()
-    local now = loaded
-    loaded = loaded + 1
-    return now
-  end
+  Road.CountDataParts()
   local task
   task = CorouineTask.CreateTask("EnterGameLoad", 0, 0, function()
     data:LoadUpdate()
