@@ -282,6 +282,8 @@ PlayGameServer::~PlayGameServer() {
 
 int32_t PlayGameServer::Port() const { return mServer->Port(); }
 
+bool PlayGameServer::DropConnection() { return mServer->Fin(); }
+
 void PlayGameServer::Watch() {
   int32_t pushedUpTo = 0;  // connections whose entry got its fresh token
   while (!mStop) {

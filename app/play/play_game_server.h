@@ -61,6 +61,9 @@ class PlayGameServer {
   NetTesting::LoopbackGameServer& Server() const noexcept { return *mServer; }
   // Entries answered, over every connection.
   int32_t Entries() const noexcept { return mEntries.load(); }
+  // Ends the newest connection from the server's side (the client reads
+  // the end of its stream); false when there is none open.
+  bool DropConnection();
 
  private:
   void Watch();

@@ -173,7 +173,15 @@ class PlayRun {
   PlayRun(PlayResult& result, const PlayOptions& options, PlaySeen& seen, PlayServers* servers,
           std::filesystem::path res)
       : mResult(result), mOptions(options), mSeen(seen), mServers(servers), mRes(std::move(res)),
-        mSteps(PlayRoadSteps()) {}
+        mSteps(PlayRoadSteps()) {
+    // The run that loses its connection in the home ends there: the reload
+    // brings the player back to the home, and the client quits.
+    if (options.faults.dropInHome) {
+      const auto moved = Find("building_moved");
+      mSteps.erase(moved + 1, Find("quit"));
+      mSteps.insert(Find("building_moved") + 1, PlayHomeReloadedStep());
+    }
+  }
 
   // One frame's watch; a failure stops the client, and the road ends with it.
   void Frame(Engine::Runtime& runtime) {
@@ -234,6 +242,12 @@ class PlayRun {
     if (runtime.FrameCount() > kPlayMaxFrames)
       throw PlayFailure(fmt::format("{}: did not come within {} frames{}", StepName(), kPlayMaxFrames,
                                     mWorld->waiting.empty() ? std::string() : " (waiting for " + mWorld->waiting + ")"));
+  }
+
+  std::vector<PlayStep>::iterator Find(const std::string& name) {
+    auto at = std::find_if(mSteps.begin(), mSteps.end(), [&](const PlayStep& s) { return s.name == name; });
+    if (at == mSteps.end()) throw std::logic_error("no road step " + name);
+    return at;
   }
 
   void Reach(Engine::Runtime& runtime, const std::string& name, std::string detail) {

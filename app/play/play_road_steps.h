@@ -57,6 +57,11 @@ class PlayCameraWatch {
 
 // Every step of the road, in the milestones' order.
 std::vector<PlayStep> PlayRoadSteps();
+// The faults run's step after the building's move: the game server ends
+// the connection while the player is home, and the step is over once the
+// client has connected and entered again and shows the home. Needs the
+// servers in this process.
+PlayStep PlayHomeReloadedStep();
 
 // What is on screen: the forms on the UI root's layers, the map in front
 // and whether a battle shows; a new value is a new screen.

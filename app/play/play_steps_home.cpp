@@ -8,7 +8,10 @@
 
 #include "account/data_main.h"
 #include "app/play/play_player.h"
+#include "app/play/play_game_server.h"
 #include "app/play/play_road_steps.h"
+#include "app/play/play_servers.h"
+#include "frame/game_app.h"
 #include "frame/ports/map_port.h"
 #include "game_utils/time_helper.h"
 #include "home/building_location_comp.h"
@@ -98,22 +101,62 @@ struct PshState {
   int32_t fromCell = -1;
 };
 
+// Whether the home the server sent is loaded and in front with its
+// buildings' views, saying what is still awaited in `world.waiting`.
+bool PshHomeInFront(PlayWorld& world, const PshHome& home) {
+  world.waiting = "the home's view";
+  if (home.view == nullptr || home.map == nullptr || !home.map->IsLoaded()) return false;
+  world.waiting = "the home map in front";
+  if (MapPort::Get()->CurrentShowMap() != MapTypeEnum::PlayerHome) return false;
+  world.waiting = "the home's view in front";
+  if (!home.view->IsForeground()) return false;
+  world.waiting = "the buildings' views";
+  return !home.view->AllBuildings().empty() && PshBuilding(home, kPshField) != nullptr;
+}
+
+struct PshDrop {
+  bool dropped = false;
+  int32_t connections = 0;
+  int32_t entries = 0;
+  int32_t cell = -1;
+};
+
 }  // namespace
+
+PlayStep PlayHomeReloadedStep() {
+  auto state = std::make_shared<PshDrop>();
+  return {"home_reloaded",
+          [state](PlayWorld& world) {
+            if (state->dropped) return;
+            if (world.servers == nullptr) throw std::runtime_error("dropping the connection needs the servers in this process");
+            state->connections = world.servers->Connections();
+            state->entries = world.servers->Game().Entries();
+            state->cell = PshRecordCell(kPshField);
+            if (!world.servers->Game().DropConnection()) throw std::runtime_error("no game connection to drop");
+            state->dropped = true;
+          },
+          [state](PlayWorld& world) -> std::optional<std::string> {
+            if (!state->dropped) return std::nullopt;
+            world.waiting = "a new game connection";
+            if (world.servers->Connections() <= state->connections) return std::nullopt;
+            world.waiting = "the entry on it";
+            if (!GameApp::InGame || world.servers->Game().Entries() <= state->entries) return std::nullopt;
+            const PshHome home = PshLook(world);
+            if (!PshHomeInFront(world, home)) return std::nullopt;
+            world.waiting = "the moved building's cell from the server";
+            if (PshRecordCell(kPshField) != state->cell) return std::nullopt;
+            return fmt::format("the server ended the connection in the home; the client connected and entered again "
+                               "({} connections) and shows the home, building {} at cell {}",
+                               world.servers->Connections(), kPshField, state->cell);
+          }};
+}
 
 void AddPlayHomeSteps(std::vector<PlayStep>& steps) {
   auto state = std::make_shared<PshState>();
   steps.push_back({"home_entered", [](PlayWorld&) {},
                    [state](PlayWorld& world) -> std::optional<std::string> {
                      const PshHome home = PshLook(world);
-                     world.waiting = "the home's view";
-                     if (home.view == nullptr || home.map == nullptr || !home.map->IsLoaded()) return std::nullopt;
-                     world.waiting = "the home map in front";
-                     if (MapPort::Get()->CurrentShowMap() != MapTypeEnum::PlayerHome) return std::nullopt;
-                     world.waiting = "the home's view in front";
-                     if (!home.view->IsForeground()) return std::nullopt;
-                     world.waiting = "the buildings' views";
-                     if (home.view->AllBuildings().empty() || PshBuilding(home, kPshField) == nullptr)
-                       return std::nullopt;
+                     if (!PshHomeInFront(world, home)) return std::nullopt;
                      state->enteredFrame = world.runtime.FrameCount();
                      return fmt::format("the home from the server in front: {} building view(s)",
                                         home.view->AllBuildings().size());

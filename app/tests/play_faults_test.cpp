@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/play/play_game_server.h"
 #include "app/play/play_road.h"
@@ -51,6 +53,34 @@ TEST(PlayFaultsTest, TheRoadGoesOnThroughItsServersFaults) {
     EXPECT_EQ(result.digest, plain.digest);
     c.shows(result);
   }
+}
+
+// The game server ends the connection while the player is home: the
+// client's reconnect and reload bring the player back into the game and
+// the home, with the building where the server has it, and the client
+// then quits with both connections closed.
+TEST(PlayFaultsTest, AConnectionLostInTheHomeComesBackToTheHome) {
+  tolvane::PlayOptions options;
+  options.faults.dropInHome = true;
+  const tolvane::PlayResult result = tolvane::RunPlay(options);
+  EXPECT_EQ(result.failed, "");
+  EXPECT_TRUE(result.errors.empty());
+  std::vector<std::string> expected = tolvane::PlayRoadMilestones();
+  const auto moved = std::find(expected.begin(), expected.end(), "building_moved");
+  expected.erase(moved + 1, expected.end() - 1);
+  expected.insert(expected.end() - 1, "home_reloaded");
+  std::vector<std::string> names;
+  for (const tolvane::PlayMilestone& m : result.milestones) names.push_back(m.name);
+  EXPECT_EQ(names, expected);
+  const tolvane::PlayMilestone* reloaded = At(result, "home_reloaded");
+  ASSERT_NE(reloaded, nullptr);
+  // The second connection enters again and asks for the home anew.
+  const auto& asked = reloaded->requests;
+  EXPECT_NE(std::find(asked.begin(), asked.end(), "game #2"), asked.end());
+  EXPECT_NE(std::find(asked.begin(), asked.end(), "game EnterQXGameReq"), asked.end());
+  EXPECT_EQ(result.connections, 2);
+  EXPECT_EQ(result.closedConnections, 2);
+  EXPECT_EQ(result.threadsAfter, result.threadsBefore);
 }
 
 }  // namespace

@@ -19,6 +19,8 @@ local home
 local loop
 local viewRoutine
 local longPressLeft = -1
+-- The reload after a lost connection left the home.
+local left = false
 
 local function Step()
   if home == nil then return end
@@ -73,6 +75,17 @@ function Home.Enter(done)
   scene.EnterServerMapHandler = function()
     Game.GameMap.MapMain.Instance.MapCameraEnabled = true
     if home ~= nil then
+      if left then
+        -- Back after the reload left the home: its records come anew.
+        left = false
+        home:StartEnterServerHomeMap(function()
+          CookKitchen()
+          loop = CorouineTask.CreateTask("PlayHomeLoop", 0, 0, Step)
+          loop:Start()
+          scene:SetSuccess()
+        end, function(progress) end)
+        return
+      end
       scene:SetSuccess()
       return
     end
@@ -100,10 +113,7 @@ function Home.Enter(done)
     Routines.Instance:StopKeyCor("PlayHomeView")
     viewRoutine = nil
     longPressLeft = -1
-    if home ~= nil then
-      home:Dispose()
-      home = nil
-    end
+    left = home ~= nil
     print("home: left")
   end
   module:StartEnterHomeMap(function()

@@ -83,6 +83,28 @@ local function Listen()
   view:CameraMoveTo(at, 0, function() print("stage: camera on the camp") end, 0)
 end
 
+local function Camp()
+  at = kCampRow * kCols + kCampCol
+  Explore(Around({ at }, kSight))
+end
+
+-- The stage scene's hooks, installed before any entry: the reload after a
+-- lost connection enters the stage behind the home before the player
+-- comes to it.
+local function Install()
+  if scene ~= nil then return end
+  local module = Game.GameMap.MapMain.MapModule
+  if module == nil then return end
+  scene = module.StageMap
+  -- The stage goes behind when another map comes to the front.
+  scene.StageMapToBackGroundHandler = function()
+    if scene.MapObject ~= nil then scene.MapObject:ToBackGround() end
+  end
+  -- The venture state is in: the team stands in its camp and sees
+  -- around it.
+  scene.EnterServerMapHandler = function(user) Camp() end
+end
+
 function Stage.Enter()
   local module = Game.GameMap.MapMain.MapModule
   local home = require("Play/Home").Current()
@@ -94,17 +116,7 @@ function Stage.Enter()
     Game.GameMap.MapMain.Instance.CurrentShowMap = kStageMapType
     return
   end
-  scene = module.StageMap
-  -- The stage goes behind when another map comes to the front.
-  scene.StageMapToBackGroundHandler = function()
-    if scene.MapObject ~= nil then scene.MapObject:ToBackGround() end
-  end
-  -- The venture state is in: the team stands in its camp and sees
-  -- around it.
-  scene.EnterServerMapHandler = function(user)
-    at = kCampRow * kCols + kCampCol
-    Explore(Around({ at }, kSight))
-  end
+  Install()
   module:StartEnterStageMap(function()
     entered = true
     Game.GameMap.MapMain.Instance.CurrentShowMap = kStageMapType
@@ -114,6 +126,7 @@ function Stage.Enter()
   end, true)
 end
 
+Install()
 Road.Way("stage", Stage.Enter)
 
 return Stage
