@@ -20,8 +20,8 @@
 // What only the engine and the device would give is the platform layer's
 // (platform/): the scripts' types registered into each new script state,
 // the update's dialogs answered as a player taps them a frame after they
-// open, the device's notifications. The network, chat, map and UI ports
-// are the subsystems' own, the network's and the map frame's with their
+// open, the device's notifications. The network, chat, mail, map and UI
+// ports are the subsystems' own, the network's and the map frame's with their
 // calls noted on the timeline.
 //
 // With `console` the first scene's GameRoot also carries GameModuleMgr
@@ -95,11 +95,12 @@ struct StartOptions {
   // With bundles: the resource server the channel file names, outside
   // this start (empty: one in this process over `cdn`).
   std::string resUrl;
-  // The whole road (app/play): with `play` the start's player presses
-  // nothing (the road's player answers the panels), `frame` runs at the
-  // end of every frame, and once the login panel shows and the config
-  // tables are requested, `play` runs in the started client in place of
-  // the login road; the start ends when it returns.
+  // The whole road (app/play): with `play` GameRoot also carries the game
+  // modules' manager and the chat client (GameIMChat), the start's player
+  // presses nothing (the road's player answers the panels), `frame` runs
+  // at the end of every frame, and once the login panel shows and the
+  // config tables are requested, `play` runs in the started client in
+  // place of the login road; the start ends when it returns.
   std::function<void(Platform::Engine::Runtime& runtime)> frame;
   std::function<void(Platform::Engine::Runtime& runtime)> play;
 };

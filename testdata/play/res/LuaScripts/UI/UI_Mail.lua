@@ -1,6 +1,7 @@
--- The mail window: the player's mails from the server, one row for the
--- newest; a tap on the row reads it (its text and attachment show), the
--- collect button takes the attachment, the close button closes.
+-- The mail window: the player's mails from the server, a row for the
+-- first of them; a tap on the row reads it (its text and attachment
+-- show), the collect button takes the attachment, the close button
+-- closes.
 local Mail = require("Play/Mail")
 
 local open = nil  -- the mail shown
