@@ -1,11 +1,14 @@
 #include "app/play/play_road_steps.h"
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "app/play/play_player.h"
 #include "frame/ports/map_port.h"
 #include "map/frame/map_main.h"
 #include "platform/engine/camera.h"
+#include "platform/engine/render/text.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/transform.h"
@@ -23,6 +26,22 @@ std::vector<PlayStep> PlayRoadSteps() {
   AddPlayChatSteps(steps);
   AddPlayMailSteps(steps);
   return steps;
+}
+
+bool PlayTapWhenShown(PlayWorld& world, const std::string& path, const std::string& what) {
+  world.waiting = what;
+  Engine::SceneObject* control = world.player.FindUi(path);
+  if (control == nullptr) return false;
+  std::string why;
+  if (!world.player.Tap(*control, &why)) throw std::runtime_error("tap " + what + ": " + why);
+  return true;
+}
+
+std::string PlayUiText(PlayWorld& world, const std::string& path) {
+  Engine::SceneObject* object = world.player.FindUi(path);
+  if (object == nullptr) return {};
+  const auto text = object->GetComponent<Engine::Text>();
+  return text ? text->GetText() : std::string();
 }
 
 bool PlayCameraWatch::Still(int32_t frames) {

@@ -55,6 +55,13 @@ class PlayCameraWatch {
   int32_t mStill = 0;
 };
 
+// Taps the control at UI `path` once it is on screen, saying `what` the
+// step waits for meanwhile; true once tapped. Throws std::runtime_error
+// when the tap does not reach it.
+bool PlayTapWhenShown(PlayWorld& world, const std::string& path, const std::string& what);
+// The text of the label at UI `path`; empty when there is none.
+std::string PlayUiText(PlayWorld& world, const std::string& path);
+
 // Every step of the road, in the milestones' order.
 std::vector<PlayStep> PlayRoadSteps();
 // The faults run's step after the building's move: the game server ends

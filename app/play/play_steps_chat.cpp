@@ -109,16 +109,6 @@ std::optional<PscRow> PscStoredRow(int64_t imUserId, const std::string& id) {
   return row;
 }
 
-// Taps the control at `path` once it is on screen; true once tapped.
-bool PscTapWhenShown(PlayWorld& world, const char* path, const std::string& what) {
-  world.waiting = what;
-  Engine::SceneObject* control = world.player.FindUi(path);
-  if (control == nullptr) return false;
-  std::string why;
-  if (!world.player.Tap(*control, &why)) throw std::runtime_error("tap " + what + ": " + why);
-  return true;
-}
-
 }  // namespace
 
 void AddPlayChatSteps(std::vector<PlayStep>& steps) {
@@ -127,7 +117,7 @@ void AddPlayChatSteps(std::vector<PlayStep>& steps) {
       {"home_again",
        [state](PlayWorld& world) {
          if (state->homeTapped || world.player.Busy()) return;
-         state->homeTapped = PscTapWhenShown(world, kPscHomeButton, "the main screen's home button");
+         state->homeTapped = PlayTapWhenShown(world, kPscHomeButton, "the main screen's home button");
          if (state->homeTapped) world.waiting = "the home in front again";
        },
        [state](PlayWorld& world) -> std::optional<std::string> {
@@ -149,7 +139,7 @@ void AddPlayChatSteps(std::vector<PlayStep>& steps) {
          if (state->send == 0) {
            world.waiting = "the chat login";
            if (chat == nullptr || !chat->IsLogin) return;
-           if (PscTapWhenShown(world, kPscChatButton, "the main screen's chat button")) state->send = 1;
+           if (PlayTapWhenShown(world, kPscChatButton, "the main screen's chat button")) state->send = 1;
          } else if (state->send == 1) {
            world.waiting = "the chat window on the world channel";
            if (PscWindow(world) == nullptr || PscShown(world, kPscWorldNewest) == nullptr) return;
@@ -159,7 +149,7 @@ void AddPlayChatSteps(std::vector<PlayStep>& steps) {
            if (!world.player.Type(*input, kPscWorldLine, &why)) throw std::runtime_error("type into the chat window: " + why);
            state->send = 2;
          } else if (state->send == 2) {
-           if (PscTapWhenShown(world, kPscSend, "the chat window's send button")) state->send = 3;
+           if (PlayTapWhenShown(world, kPscSend, "the chat window's send button")) state->send = 3;
            world.waiting = "the server's answer to the send";
          }
        },

@@ -32,13 +32,6 @@ void PslTapOnce(PlayWorld& world, const std::string& path, const std::shared_ptr
   *tapped = true;
 }
 
-std::string PslText(PlayWorld& world, const std::string& path) {
-  Engine::SceneObject* object = world.player.FindUi(path);
-  if (object == nullptr) return {};
-  const auto text = object->GetComponent<Engine::Text>();
-  return text ? text->GetText() : std::string();
-}
-
 // The update's dialogs: the download-size prompt's agreement, a failed
 // download's retry.
 void PslAnswerDialogs(PlayWorld& world, const std::shared_ptr<int>& answered) {
@@ -79,7 +72,7 @@ void AddPlayLoginSteps(std::vector<PlayStep>& steps) {
   steps.push_back({"login_panel", [](PlayWorld&) {},
                    [=](PlayWorld& world) -> std::optional<std::string> {
                      if (world.player.FindUi(panel + "/StartButton") == nullptr) return std::nullopt;
-                     return fmt::format("start button \"{}\" up", PslText(world, panel + "/StartButton/Label"));
+                     return fmt::format("start button \"{}\" up", PlayUiText(world, panel + "/StartButton/Label"));
                    }});
   auto started = std::make_shared<bool>(false);
   steps.push_back({"logged_in", [=](PlayWorld& world) { PslTapOnce(world, panel + "/StartButton", started); },

@@ -56,23 +56,6 @@ struct PsmState {
   int32_t quit = 0;
 };
 
-// Taps the control at `path` once it is on screen; true once tapped.
-bool PsmTapWhenShown(PlayWorld& world, const char* path, const std::string& what) {
-  world.waiting = what;
-  Engine::SceneObject* control = world.player.FindUi(path);
-  if (control == nullptr) return false;
-  std::string why;
-  if (!world.player.Tap(*control, &why)) throw std::runtime_error("tap " + what + ": " + why);
-  return true;
-}
-
-std::string PsmText(PlayWorld& world, const char* path) {
-  Engine::SceneObject* at = world.player.FindUi(path);
-  if (at == nullptr) return {};
-  const auto text = at->GetComponent<Engine::Text>();
-  return text ? text->GetText() : std::string();
-}
-
 CommonLang::Ref<ClientMail> PsmMail() {
   auto* mails = dynamic_cast<PlayerMails*>(DataMain::playerMails.get());
   return mails != nullptr ? mails->GetClientMailByID(kPsmMailId) : nullptr;
@@ -90,13 +73,13 @@ void AddPlayMailSteps(std::vector<PlayStep>& steps) {
            // The chat window covers the main screen: the player closes it first.
            if (world.player.FindUi(kPsmChatWindow) == nullptr) {
              state->read = 1;
-           } else if (PsmTapWhenShown(world, kPsmChatClose, "the chat window's close button")) {
+           } else if (PlayTapWhenShown(world, kPsmChatClose, "the chat window's close button")) {
              world.waiting = "the chat window to close";
            }
          } else if (state->read == 1) {
-           if (PsmTapWhenShown(world, kPsmMailButton, "the main screen's mail button")) state->read = 2;
+           if (PlayTapWhenShown(world, kPsmMailButton, "the main screen's mail button")) state->read = 2;
          } else if (state->read == 2) {
-           if (PsmTapWhenShown(world, kPsmRow, "the mail window's mail")) state->read = 3;
+           if (PlayTapWhenShown(world, kPsmRow, "the mail window's mail")) state->read = 3;
            else world.waiting = "the mail window with the server's mails";
          } else {
            world.waiting = "the server's answer to the read";
@@ -105,7 +88,7 @@ void AddPlayMailSteps(std::vector<PlayStep>& steps) {
        [state](PlayWorld& world) -> std::optional<std::string> {
          if (state->read != 3) return std::nullopt;
          const CommonLang::Ref<ClientMail> mail = PsmMail();
-         const std::string body = PsmText(world, kPsmBody);
+         const std::string body = PlayUiText(world, kPsmBody);
          if (mail == nullptr || mail->status != ClientMail::STATUS_READED || body.empty()) return std::nullopt;
          return fmt::format("mail {} \"{}\" read: \"{}\"", kPsmMailId, mail->title.str(), body);
        }});
@@ -113,7 +96,7 @@ void AddPlayMailSteps(std::vector<PlayStep>& steps) {
       {"mail_collected",
        [state](PlayWorld& world) {
          if (state->collectTapped || world.player.Busy()) return;
-         state->collectTapped = PsmTapWhenShown(world, kPsmCollect, "the mail window's collect button");
+         state->collectTapped = PlayTapWhenShown(world, kPsmCollect, "the mail window's collect button");
          if (state->collectTapped) world.waiting = "the server's answer to the collect";
        },
        [state](PlayWorld& world) -> std::optional<std::string> {
@@ -125,7 +108,7 @@ void AddPlayMailSteps(std::vector<PlayStep>& steps) {
          IMSDKCenter* center = IMSDKCenter::Existing();
          const CommonLang::Ref<MailEntity> stored = center != nullptr ? center->getMail(kPsmMailId) : nullptr;
          if (stored == nullptr || (stored->flag & ClientMail::FLAG_HAS_ITEMS) != 0) return std::nullopt;
-         return fmt::format("mail {}: \"{}\", stored without items", kPsmMailId, PsmText(world, kPsmReward));
+         return fmt::format("mail {}: \"{}\", stored without items", kPsmMailId, PlayUiText(world, kPsmReward));
        }});
   steps.push_back(
       {"quit",
@@ -133,9 +116,9 @@ void AddPlayMailSteps(std::vector<PlayStep>& steps) {
          if (world.player.Busy()) return;
          if (state->quit == 0) {
            if (world.player.FindUi(kPsmWindow) == nullptr) state->quit = 1;
-           else PsmTapWhenShown(world, kPsmClose, "the mail window's close button");
+           else PlayTapWhenShown(world, kPsmClose, "the mail window's close button");
          } else if (state->quit == 1) {
-           if (PsmTapWhenShown(world, kPsmQuitButton, "the main screen's quit button")) state->quit = 2;
+           if (PlayTapWhenShown(world, kPsmQuitButton, "the main screen's quit button")) state->quit = 2;
          } else {
            world.waiting = "the client's quit";
          }

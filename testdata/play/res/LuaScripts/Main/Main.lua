@@ -108,6 +108,18 @@ NetHelper.ToReConnectHandler = function()
   -- The reload loads the script layer's data parts again.
   Road.CountDataParts()
   Game.App.GameReLoading.Instance:Start()
+  -- The reload is over once it lets its object go; back on a connection
+  -- that stands, the player is in the game again.
+  local watch
+  watch = CorouineTask.CreateTask("PlayReloadWatch", 0, 0, function()
+    if Game.App.GameReLoading.instance ~= nil then return end
+    watch:Destroy()
+    if NetHelper.netState == NetHelper.NetState.Success then
+      Game.App.GameApp.InGame = true
+      print("Main: in the game again")
+    end
+  end)
+  watch:Start()
   return true
 end
 

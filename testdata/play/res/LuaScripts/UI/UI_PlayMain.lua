@@ -19,11 +19,3 @@ function Start()
   Wire(bar, "MailButton", function() Road.Go("mail") end)
   print("main screen: up")
 end
-
--- The reload after a lost connection resets the main screen once the
--- player data and the map on screen are back: the player is in the game
--- again.
-function ResetMainUI()
-  Game.App.GameApp.InGame = true
-  print("main screen: reset after the reload")
-end
