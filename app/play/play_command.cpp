@@ -17,7 +17,7 @@ namespace {
 // The first milestone on the road that the run did not reach in its
 // place; empty when every one came in order.
 std::string PcMissing(const PlayResult& result) {
-  const std::vector<std::string> names = PlayRoadMilestones();
+  const std::vector<std::string>& names = PlayMilestoneNames();
   for (size_t i = 0; i < names.size(); ++i)
     if (i >= result.milestones.size() || result.milestones[i].name != names[i]) return names[i];
   return {};
@@ -50,8 +50,6 @@ void PcText(const PlayResult& result, CommandOutput& out) {
   out.Line(fmt::format("{} frames, {:.0f} ms; {} error-level log line(s)", result.frames, result.wallMs,
                        result.errors.size()));
   for (const std::string& line : result.errors) out.Line("  " + line);
-  if (const std::vector<std::string> ahead = PlayMilestonesNotOnRoad(); !ahead.empty())
-    out.Line(fmt::format("not on the road yet: {}", fmt::join(ahead, ", ")));
   out.Line("battle digest " + (result.battleDigest.empty() ? std::string("-") : result.battleDigest));
   out.Line("digest " + result.digest);
 }

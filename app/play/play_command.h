@@ -6,10 +6,9 @@
 // (milestone, frame, server clock, what the servers saw), the snapshots
 // written, the quit's checks and the digests; --check runs the road again
 // in this process once the first has quit (so what a client leaves behind
-// shows) and fails unless both digests agree. The JSON names the milestones the road
-// does not reach yet ("not_on_road"); a run is judged on those it does. A missing milestone, an error-level
-// log line, a connection left open or a thread left running fails the run
-// with one line naming the step.
+// shows) and fails unless both digests agree. A missing milestone, an
+// error-level log line, a connection left open or a thread left running
+// fails the run with one line naming the step.
 
 #include <cstdint>
 #include <string>

@@ -327,14 +327,6 @@ std::vector<std::string> PlayRoadMilestones() {
   return names;
 }
 
-std::vector<std::string> PlayMilestonesNotOnRoad() {
-  const std::vector<std::string> road = PlayRoadMilestones();
-  std::vector<std::string> ahead;
-  for (const std::string& name : PlayMilestoneNames())
-    if (std::find(road.begin(), road.end(), name) == road.end()) ahead.push_back(name);
-  return ahead;
-}
-
 PlayResult RunPlay(const PlayOptions& options) {
   PlayResult result;
   result.threadsBefore = PlayThreadCount();
@@ -412,7 +404,6 @@ nlohmann::json PlayResult::Json() const {
   }
   out["milestones"] = std::move(names);
   // The milestones the road does not reach yet.
-  out["not_on_road"] = PlayMilestonesNotOnRoad();
   out["timeline"] = std::move(timeline);
   out["errors"] = errors.size();
   out["error_lines"] = errors;

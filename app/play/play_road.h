@@ -33,10 +33,8 @@ namespace tolvane {
 
 // The milestones, in the road's order.
 const std::vector<std::string>& PlayMilestoneNames();
-// Those the road's steps reach, in PlayMilestoneNames' order.
+// Those the road's steps reach, in their order.
 std::vector<std::string> PlayRoadMilestones();
-// Those of PlayMilestoneNames no step reaches yet.
-std::vector<std::string> PlayMilestonesNotOnRoad();
 
 struct PlayOptions {
   // "HOST:PORT" of `tolvane serve all`; empty: the servers in this process.
