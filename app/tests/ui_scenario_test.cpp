@@ -59,7 +59,7 @@ TEST(UiRewardsScenarioTest, AfterTheCloseNoFormIsLeftOnTheLayers) {
 }
 
 // The five pictures show the forms, and the burst's shows the three tips
-// with their texts on their grounds.
+// with their texts on their grounds and the bursts' icons.
 TEST(UiRewardsScenarioTest, ThePicturesShowTheFormsAndTheTips) {
   CommonLang::testing::TempDir folder;
   tolvane::UiCommandOptions options;
@@ -76,6 +76,8 @@ TEST(UiRewardsScenarioTest, ThePicturesShowTheFormsAndTheTips) {
             0.002);
   // The query's ground under the tips.
   EXPECT_GT(tolvane::testing::BoxHolds(burst, 150, 1000, 200, 200, tolvane::testing::Rgb(0.93, 0.9, 0.82)), 0.9);
+  // The bursts' icons across the query, in the colour their name gives.
+  EXPECT_GT(tolvane::testing::BoxHolds(burst, 0, 800, burst.width, 500, tolvane::testing::NameRgb("icon"), 3), 0.005);
 }
 
 }  // namespace

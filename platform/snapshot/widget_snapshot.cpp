@@ -11,6 +11,7 @@
 #include "platform/engine/render/canvas.h"
 #include "platform/engine/render/canvas_group.h"
 #include "platform/engine/render/graphic.h"
+#include "platform/engine/render/renderer.h"
 #include "platform/engine/render/selectable.h"
 #include "platform/engine/render/text.h"
 #include "platform/engine/scene_object.h"
@@ -111,6 +112,29 @@ bool WsSliderFill(const SceneObject& object, double& fraction) {
 
 void WsDraw(cairo_t* cr, const SnapshotMap& map, const SceneObject& object);
 
+// A sprite among the UI's objects (an effect's icon on a canvas): a
+// square of one world unit scaled as its object is, around its place, in
+// the colour its sprite's name gives (its object's while it has none) and
+// labelled with that name.
+void WsSprite(cairo_t* cr, const SnapshotMap& map, const Engine::SpriteRenderer& sprite, float alpha) {
+  const std::string& name = sprite.GetSprite().empty() ? sprite.GetSceneObject().GetName() : sprite.GetSprite();
+  float scale = 1;
+  for (Engine::Handle<Engine::Transform> at = sprite.GetTransform().GetParent(); at; at = at->GetParent())
+    scale *= std::abs(at->GetLocalScale().x);
+  scale *= std::abs(sprite.GetTransform().GetLocalScale().x);
+  const Engine::Vector3 centre = sprite.GetTransform().GetPosition();
+  double cx = 0, cy = 0;
+  map.Point(centre.x, centre.y, cx, cy);
+  const double side = std::max(24.0, scale * map.Scale());
+  const Color base = SnapshotNameColor(name);
+  const Color tint = sprite.GetColor();
+  const Color fill{base.r * tint.r, base.g * tint.g, base.b * tint.b, tint.a * alpha};
+  cairo_rectangle(cr, cx - side / 2, cy - side / 2, side, side);
+  cairo_set_source_rgba(cr, fill.r, fill.g, fill.b, fill.a);
+  cairo_fill(cr);
+  if (fill.a > 0.2f) SnapshotLabel(cr, cx - side / 2, cy - side / 2, side, side, name, fill);
+}
+
 void WsChildren(cairo_t* cr, const SnapshotMap& map, const SceneObject& object) {
   const Engine::Transform& t = object.GetTransform();
   for (int32_t i = 0; i < t.ChildCount(); ++i) WsDraw(cr, map, t.GetChild(i)->GetSceneObject());
@@ -120,6 +144,8 @@ void WsDraw(cairo_t* cr, const SnapshotMap& map, const SceneObject& object) {
   if (!object.ActiveInHierarchy()) return;
   const auto* rect = dynamic_cast<const RectTransform*>(&object.GetTransform());
   if (rect == nullptr) {
+    if (const auto sprite = object.GetComponent<Engine::SpriteRenderer>(); sprite && sprite->IsEnabled())
+      WsSprite(cr, map, *sprite, Engine::CanvasGroup::EffectiveAlpha(object));
     WsChildren(cr, map, object);
     return;
   }
