@@ -403,7 +403,6 @@ nlohmann::json PlayResult::Json() const {
                         {"wall_ms", m.wallMs}});
   }
   out["milestones"] = std::move(names);
-  // The milestones the road does not reach yet.
   out["timeline"] = std::move(timeline);
   out["errors"] = errors.size();
   out["error_lines"] = errors;
