@@ -121,10 +121,6 @@ void RoadEnsureComponents(Engine::Runtime& runtime) {
 
 }  // namespace
 
-// What the road changes of the process, put back as it found them when
-// it ends: the account's ports to the frame, the player data's mail and
-// chat ports, the login state, the server clock, the pop-up queue and
-// the log's notice level.
 struct GameAccountPorts::Saved {
   std::shared_ptr<IAccountPort> account = AccountPort::Get();
   std::shared_ptr<IDataMainPort> dataMain = DataMainPort::Get();
@@ -154,6 +150,10 @@ GameAccountPorts::~GameAccountPorts() {
   UIWriteMailPort::Install(mSaved->writeMail);
 }
 
+// What the road changes of the process, put back as it found them when
+// it ends: the account's ports to the frame, the player data's mail and
+// chat ports, the login state, the server clock, the pop-up queue and
+// the log's notice level.
 class LoginRoad::Scope {
  public:
   Scope() : mNotice(Fun::NoticeLv.load()) {
