@@ -6,6 +6,13 @@
 // clean-up of what is left is not timed. Items are effects.
 //
 //   EffectObject_Burst: one burst per iteration.
+//   EffectObject_BurstPool, EffectObject_BurstDirect and
+//   EffectObject_BurstPoolVsDirect: the burst with its clean-up timed,
+//   against the yardstick, the same 300 objects spawned from the same
+//   templates straight from the asset loader under one scene root, their
+//   lives counted down over the same 100 steps and each destroyed as its
+//   life runs out, the rest destroyed at the end; `pool_ratio` is the
+//   burst's time over the yardstick's, both run in turn in one iteration.
 
 #include <benchmark/benchmark.h>
 
@@ -35,6 +42,8 @@
 #include "platform/skeleton/skeleton_animation.h"
 #include "resources/resource_manager.h"
 #include "zone/data/launch_effect.h"
+
+#include "bench/support/pool_churn.h"
 
 namespace {
 
@@ -99,8 +108,56 @@ class BurstWorld {
   BurstWorld(const BurstWorld&) = delete;
   BurstWorld& operator=(const BurstWorld&) = delete;
 
+  // The burst with its clean-up; how many effects were not shown.
+  int PoolChurn() {
+    int missed = 0;
+    for (int i = 0; i < kEffects; ++i)
+      if (!effects->ShowEffect(records[i], static_cast<float>(i % 17), 0, view)) ++missed;
+    for (int s = 0; s < kSteps; ++s) effects->UpdateEffects(kStep);
+    effects->ClearAllEffect();
+    runtime.Step(kStep);
+    return missed;
+  }
+
+  // The yardstick: the same objects with their lives, no pool and no
+  // effect object; how many did not spawn.
+  int DirectChurn() {
+    struct Live {
+      Platform::Engine::Handle<Platform::Engine::SceneObject> object;
+      int32_t steps;
+    };
+    std::vector<Live> live;
+    live.reserve(kEffects);
+    int missed = 0;
+    for (int i = 0; i < kEffects; ++i) {
+      auto object = BattleMain::assetLoader().LoadGameObjectSync(
+          BaseBattleEffectRes::PrefabUrl(records[i]->Name.str()), directRoot);
+      if (!object) {
+        ++missed;
+        continue;
+      }
+      object->GetTransform().SetPosition({static_cast<float>(i % 17), 0, 0});
+      live.push_back({object, records[i]->EffectTimeMS / 33});
+    }
+    for (int s = 0; s < kSteps; ++s)
+      for (size_t i = 0; i < live.size();) {
+        if (--live[i].steps > 0) {
+          ++i;
+          continue;
+        }
+        runtime.Destroy(live[i].object.Get());
+        live[i] = live.back();
+        live.pop_back();
+      }
+    for (const Live& left : live) runtime.Destroy(left.object.Get());
+    runtime.Step(kStep);
+    return missed;
+  }
+
   Platform::Engine::LogCapture log;
   Platform::Engine::Runtime runtime;
+  Platform::Engine::Handle<Platform::Engine::Transform> directRoot =
+      Platform::Engine::HandleOf(&runtime.CreateObject("DirectEffects")->GetTransform());
   NormalBattleObject* view = nullptr;
   BattleEffectObject* effects = nullptr;
   std::vector<CommonLang::Ref<CommonAI::Zone::LaunchEffect>> records;
@@ -125,6 +182,8 @@ void EffectObject_Burst(benchmark::State& state) {
   state.SetItemsProcessed(shown);
 }
 BENCHMARK(EffectObject_Burst)->Unit(benchmark::kMillisecond);
+
+[[maybe_unused]] const int kBurstChurn = bench::RegisterPoolChurn<BurstWorld, kEffects>("EffectObject_Burst");
 
 }  // namespace
 
