@@ -38,10 +38,8 @@
 #include "battle_view/display_wrapper_port_install.h"
 #include "battle_view/view_host_components.h"
 #include "account/ports/chat_login_port.h"
-#include "account/ports/player_mails_port.h"
 #include "chat/client/chat_client_ports.h"
 #include "chat/client/game_im_chat.h"
-#include "chat/mail/player_mails_port_impl.h"
 #include "chat/ui/chat_ui_registration.h"
 #include "config/config_main.h"
 #include "config/config_main_port.h"
@@ -432,8 +430,6 @@ class StartInstall {
     Resource::UpdateUiPort::Install(world.updateUi);
     NetPort::Install(std::make_shared<StartNetNotes>(world.timeline));
     MakeChatClientPorts();
-    // The player data makes its mail model through this port.
-    PlayerMailsPort::Install(MakePlayerMailsPort());
     // The battle flow makes its units' display wrappers through this port,
     // and its battles are drawn by the battle views.
     RegisterDisplayWrapperPort();
@@ -463,7 +459,6 @@ class StartInstall {
     Device::NotificationService::Install(nullptr);
     ChatPort::Reset();
     ChatLoginPort::Reset();
-    PlayerMailsPort::Reset();
     NetPort::Reset();
     NetHelper::ResetForTests();
     GameResUploading::Destroy();
