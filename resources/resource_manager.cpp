@@ -18,6 +18,7 @@
 #include "resources/resource_hash.h"
 #include "resources/resource_load_handle.h"
 #include "resources/resource_mainfest.h"
+#include "resources/resource_pool_manager.h"
 #include "resources/resource_stream_handle.h"
 #include "resources/resource_time_control.h"
 #include "resources/resource_updater.h"
@@ -149,16 +150,25 @@ void ResourceManager::LogLoadFailed(uint64_t pathHash, std::string_view typeName
   EngineLog::Error(CommonLang::Format("[ResourceManager]Failed to load({0}, {1})", {pathHash, typeName}));
 }
 
+bool ResourceManager::HasCodeTemplate(std::string_view path) {
+  return ResourceManagerSourcesOf().codeTemplates.contains(path);
+}
+
+ResourceManager::AssetPtr ResourceManager::CodeTemplate(std::string_view path, AssetKind kind) {
+  if (kind != AssetKind::Any && kind != AssetKind::Template) return nullptr;
+  const auto& templates = ResourceManagerSourcesOf().codeTemplates;
+  const auto found = templates.find(path);
+  if (found == templates.end()) return nullptr;
+  const size_t slash = path.rfind('/');
+  return std::make_shared<Platform::Assets::ObjectTemplate>(
+      std::string(slash == std::string_view::npos ? path : path.substr(slash + 1)), found->second);
+}
+
 ResourceManager::AssetPtr ResourceManager::TryLoadAsset(std::string_view path, AssetKind kind) {
+  // Templates the code builds stand for art no bundle or folder ships, in
+  // either mode.
+  if (AssetPtr made = CodeTemplate(path, kind)) return made;
   if (ResourceManagerIsStream()) return TryLoadAsset(ShortPathToHash(path), kind);
-  if (kind == AssetKind::Any || kind == AssetKind::Template) {
-    const auto& templates = ResourceManagerSourcesOf().codeTemplates;
-    if (const auto found = templates.find(path); found != templates.end()) {
-      const size_t slash = path.rfind('/');
-      return std::make_shared<Platform::Assets::ObjectTemplate>(
-          std::string(slash == std::string_view::npos ? path : path.substr(slash + 1)), found->second);
-    }
-  }
   const std::shared_ptr<Platform::Assets::BuiltinResources>& local = GetLocalResources();
   const std::optional<std::string> key = FindLocalKey(path);
   if (local == nullptr || !key) return nullptr;
@@ -175,7 +185,8 @@ ResourceManager::AssetPtr ResourceManager::TryLoadAsset(uint64_t pathHash, Asset
 std::shared_ptr<ResourceLoadHandle> ResourceManager::LoadAsyncAsset(std::string_view path, AssetKind kind,
                                                                     std::string_view typeName,
                                                                     LoadingPriority priority) {
-  if (ResourceManagerIsStream()) return LoadAsyncAsset(ShortPathToHash(path), kind, typeName, priority, false);
+  if (ResourceManagerIsStream() && !HasCodeTemplate(path))
+    return LoadAsyncAsset(ShortPathToHash(path), kind, typeName, priority, false);
   auto handle = std::make_shared<ResourceLoadHandle>();
   handle->m_asset = TryLoadAsset(path, kind);
   if (handle->m_asset == nullptr) LogLoadFailed(path, typeName);
@@ -336,6 +347,19 @@ ResourceManager::AssetPtr ResourceManager::TryToLoadSpriteAtlas(std::string_view
     if (asset != nullptr && asset->GetName().find(spriteName) != std::string::npos) return asset;
   }
   return nullptr;
+}
+
+void ResourceManager::ResetBundleState() {
+  ResourceSingleton<ResourcePoolManager>::TEST_Reset();
+  ResourceSingleton<ResourceDataManager>::TEST_Reset();
+  ResourceSingleton<AssetBundleManager>::TEST_Reset();
+  ResourceUpdater::TEST_Reset();
+  ResourceTimeControl::TEST_Reset();
+  ResourceMainfest::TEST_Reset();
+  ABResMap = nullptr;
+  ABVersion = nullptr;
+  AllFullSuffixPath.clear();
+  AllFullPath.clear();
 }
 
 void ResourceManager::TEST_Reset() {

@@ -88,11 +88,13 @@ class ResourceManager {
   static const std::shared_ptr<Platform::Assets::BuiltinResources>& GetBuiltinResources() noexcept;
   // The built-in resources over the local folder; null without one.
   static const std::shared_ptr<Platform::Assets::BuiltinResources>& GetLocalResources() noexcept;
-  // An object template built in code, which local mode serves at the short
-  // path `path` ahead of the local folder (each load a new asset over the
-  // same description); null removes it.
+  // An object template built in code, served at the short path `path`
+  // ahead of the local folder and the bundles (each load a new asset over
+  // the same description; bundle mode spawns it by copy, unpooled); null
+  // removes it.
   static void SetCodeTemplate(const std::string& path,
                               std::shared_ptr<const Platform::Engine::ObjectDescription> description);
+  static bool HasCodeTemplate(std::string_view path);
 
   // --- paths ---
   static uint64_t PathToHash(std::string_view path);
@@ -186,12 +188,21 @@ class ResourceManager {
   // atlas; null when none.
   static AssetPtr TryToLoadSpriteAtlas(std::string_view path);
 
+  // Drops what bundle mode holds (the loaded bundles and assets, the
+  // pools, the manifest, the set's records), so a start later in the
+  // process boots on its own set; folders and code templates stay.
+  // Called with no instance of a pool alive.
+  static void ResetBundleState();
+
   // Test hook: local mode, empty tables and caches, no folders, and every
   // manager of this layer uninitialised (the pool manager resets itself).
   static void TEST_Reset();
 
  private:
   static AssetPtr TryLoadAsset(std::string_view path, Platform::Assets::AssetKind kind);
+  // The code's template at `path` as a new asset; null when there is none
+  // or `kind` takes no template.
+  static AssetPtr CodeTemplate(std::string_view path, Platform::Assets::AssetKind kind);
   static AssetPtr TryLoadAsset(uint64_t pathHash, Platform::Assets::AssetKind kind);
   static std::shared_ptr<ResourceLoadHandle> LoadAsyncAsset(std::string_view path, Platform::Assets::AssetKind kind,
                                                             std::string_view typeName, LoadingPriority priority);

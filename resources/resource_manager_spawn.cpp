@@ -13,7 +13,7 @@
 #include "resources/resource_spawn_handle.h"
 
 ResourceManager::GameObject ResourceManager::Spawn(std::string_view path) {
-  if (ResourceType == ::ResourceType::Stream) return Spawn(ShortPathToHash(path));
+  if (ResourceType == ::ResourceType::Stream && !HasCodeTemplate(path)) return Spawn(ShortPathToHash(path));
   const std::shared_ptr<Platform::Assets::ObjectTemplate> model = Load<Platform::Assets::ObjectTemplate>(path);
   return model != nullptr ? ResourcePool::CopyTemplate(*model) : GameObject();
 }
@@ -25,7 +25,7 @@ ResourceManager::GameObject ResourceManager::Spawn(uint64_t pathHash) {
 }
 
 std::shared_ptr<ResourceSpawnHandle> ResourceManager::SpawnAsync(std::string_view path, LoadingPriority priority) {
-  if (ResourceType == ::ResourceType::Stream) return SpawnAsync(ShortPathToHash(path), priority);
+  if (ResourceType == ::ResourceType::Stream && !HasCodeTemplate(path)) return SpawnAsync(ShortPathToHash(path), priority);
   auto handle = std::make_shared<ResourceSpawnHandle>();
   handle->m_gameObject = Spawn(path);
   handle->success = static_cast<bool>(handle->m_gameObject);

@@ -77,6 +77,7 @@ struct LoopbackDirectoryServer::State {
   mutable std::mutex lock;
   mutable std::condition_variable changed;
   std::map<std::string, DirFile, std::less<>> files;
+  std::map<std::string, std::deque<std::string>, std::less<>> onceFiles;
   std::vector<std::string> requested;
   std::map<std::string, std::deque<MessagePtr>, std::less<>> queued;
   Responder responder;
@@ -89,7 +90,12 @@ void LoopbackDirectoryServer::State::AnswerGet(const httplib::Request& request, 
   {
     const std::lock_guard guard(lock);
     requested.push_back(request.path);
-    if (const auto it = files.find(request.path); it != files.end()) file = it->second;
+    if (const auto once = onceFiles.find(request.path); once != onceFiles.end() && !once->second.empty()) {
+      file = DirFile{DirFileKind::Body, std::move(once->second.front())};
+      once->second.pop_front();
+    } else if (const auto it = files.find(request.path); it != files.end()) {
+      file = it->second;
+    }
   }
   changed.notify_all();
   if (!file || file->kind == DirFileKind::NotFound) {
@@ -178,6 +184,11 @@ std::string LoopbackDirectoryServer::Url(std::string_view path) const {
 void LoopbackDirectoryServer::SetFile(const std::string& path, std::string body) {
   const std::lock_guard guard(mState->lock);
   mState->files[path] = DirFile{DirFileKind::Body, std::move(body)};
+}
+
+void LoopbackDirectoryServer::SetFileOnce(const std::string& path, std::string body) {
+  const std::lock_guard guard(mState->lock);
+  mState->onceFiles[path].push_back(std::move(body));
 }
 
 void LoopbackDirectoryServer::SetNotFound(const std::string& path) {

@@ -63,6 +63,9 @@ class LoopbackDirectoryServer {
 
   // --- files ---
   void SetFile(const std::string& path, std::string body);
+  // Serves `body` to the next request of `path` only; later requests get
+  // what SetFile and the others set. Several queue in order.
+  void SetFileOnce(const std::string& path, std::string body);
   void SetNotFound(const std::string& path);
   void SetEmpty(const std::string& path);
   // The GET paths requested so far, in arrival order.

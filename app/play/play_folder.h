@@ -9,7 +9,8 @@
 // its scripts, forms and screen layers), the chat screens under
 // Prefabs/UI/Chat, each composed of the templates it splices
 // (testdata/chat/ui), and the channel file naming the directory host the
-// road logs in at. Everything goes when the object does.
+// road logs in at; beside it, the package's bundle set packed from that
+// folder (play_bundles.h). Everything goes when the object does.
 //
 // Threading: made and dropped on one thread.
 
@@ -32,6 +33,8 @@ class PlayFolder {
   std::filesystem::path Res() const { return mRoot / "res"; }
   // A folder for the run's own files (the chat store, preferences).
   std::filesystem::path Data() const { return mRoot / "data"; }
+  // The package's bundle set, as an application's asset folder holds it.
+  std::filesystem::path Package() const { return mRoot / "package"; }
 
  private:
   std::filesystem::path mRoot;

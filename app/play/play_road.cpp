@@ -24,6 +24,7 @@
 #include "app/cli/engine_log_printer.h"
 #include "app/cli/line_digest.h"
 #include "app/play/play_battle_layouts.h"
+#include "app/play/play_bundles.h"
 #include "app/play/play_folder.h"
 #include "app/play/play_player.h"
 #include "app/play/play_road_steps.h"
@@ -84,6 +85,16 @@ class PlayLog {
     mFrame = frame;
     mStep = std::move(step);
   }
+  // Error lines holding `fragment` are the fault's own, foreseen: kept
+  // apart, they fail nothing.
+  void Foresee(std::string fragment) {
+    const std::lock_guard guard(mLock);
+    mForeseen.push_back(std::move(fragment));
+  }
+  std::vector<std::string> TakeForeseenErrors() {
+    const std::lock_guard guard(mLock);
+    return std::exchange(mForeseenErrors, {});
+  }
   std::vector<std::string> TakeErrors() {
     const std::lock_guard guard(mLock);
     return std::exchange(mErrors, {});
@@ -96,7 +107,13 @@ class PlayLog {
  private:
   void Hear(const Engine::LogEntry& entry) {
     const std::lock_guard guard(mLock);
-    if (IsErrorLevelEntry(entry)) mErrors.push_back(fmt::format("{}: {}: {}", mStep, Engine::LogTypeName(entry.type), entry.text));
+    if (IsErrorLevelEntry(entry)) {
+      const bool foreseen = std::any_of(mForeseen.begin(), mForeseen.end(), [&entry](const std::string& fragment) {
+        return entry.text.find(fragment) != std::string::npos;
+      });
+      (foreseen ? mForeseenErrors : mErrors)
+          .push_back(fmt::format("{}: {}: {}", mStep, Engine::LogTypeName(entry.type), entry.text));
+    }
     mLines.push_back(fmt::format("f{:05} {}: {}", mFrame, Engine::LogTypeName(entry.type), entry.text));
     if (mTrace) std::fprintf(stderr, "%s\n", mLines.back().c_str());
   }
@@ -108,6 +125,8 @@ class PlayLog {
   int64_t mFrame = 0;
   std::string mStep = "start";
   std::vector<std::string> mErrors;
+  std::vector<std::string> mForeseen;
+  std::vector<std::string> mForeseenErrors;
   std::vector<std::string> mLines;
 };
 
@@ -181,6 +200,8 @@ class PlayRun {
       mSteps.erase(moved + 1, Find("quit"));
       mSteps.insert(Find("building_moved") + 1, PlayHomeReloadedStep());
     }
+    // The client says why it refuses the damaged download.
+    if (options.faults.corruptBundle) mLog.Foresee(fmt::format("bundle file '{}' does not match", kPlayUpdateBundle));
   }
 
   // One frame's watch; a failure stops the client, and the road ends with it.
@@ -218,6 +239,7 @@ class PlayRun {
     for (std::string& action : mPlayer->TakeActions())
       mResult.actions.push_back(fmt::format("f{:05} {}", runtime.FrameCount(), std::move(action)));
     for (std::string& line : mLog.TakeLines()) mResult.script.push_back(std::move(line));
+    for (std::string& line : mLog.TakeForeseenErrors()) mResult.faultErrors.push_back(std::move(line));
     if (std::vector<std::string> errors = mLog.TakeErrors(); !errors.empty()) {
       for (std::string& error : errors) mResult.errors.push_back(std::move(error));
       throw PlayFailure(fmt::format("{}: an error-level log line: {}", StepName(), mResult.errors.front()));
@@ -357,6 +379,11 @@ PlayResult RunPlay(const PlayOptions& options) {
     DataMain::PlayerPersonalStageData = nullptr;
     StartOptions start;
     start.resources = folder.Res();
+    // The road boots on its package's bundles and updates them from the
+    // resource server the directory host serves.
+    start.bundles = true;
+    start.package = folder.Package();
+    start.resUrl = fmt::format("http://{}:{}{}", host, port, kPlayResourcePath);
     start.frame = [&run](Engine::Runtime& runtime) { run.Frame(runtime); };
     start.play = [&run, &result](Engine::Runtime& runtime) {
       Fun::NoticeLv = kPlayNoticeLevel;

@@ -59,6 +59,9 @@ struct PlayResult {
   // Error-level log lines ("step: line"), and the failure: the step that
   // failed and why; empty when the road ran through.
   std::vector<std::string> errors;
+  // The error lines the road's fault brings and the client writes as it
+  // meets it (a refused download's); they fail nothing.
+  std::vector<std::string> faultErrors;
   std::string failed;
   std::string digest;
   std::string battleDigest;

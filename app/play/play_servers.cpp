@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "account/testing/loopback_directory_server.h"
+#include "app/play/play_bundles.h"
+#include "app/play/play_folder.h"
 #include "app/play/play_game_server.h"
 #include "app/start/login_road.h"
 #include "app/start/login_road_servers.h"
@@ -37,9 +39,11 @@ PlayServers::PlayServers(const PlayServerOptions& options)
   login.refusedDirectory = false;
   login.game = &mGame->Server();
   login.reportPort = mReport->Port();
-  mLogin = std::make_unique<LoginRoadServers>(std::string(), login);
+  // The client asks for the directory files of its package's version.
+  mLogin = std::make_unique<LoginRoadServers>(std::string(kPlayPackageVersion), login);
   // A new player on server 3, entered on the game server's clock.
   mLogin->ScriptGame(LoginRoadDemo::kNewPlayerId, kPlayServerClockMs);
+  ServeResources();
   mWatcher = std::thread([this] { Watch(); });
 }
 
@@ -49,6 +53,23 @@ PlayServers::~PlayServers() {
   mLogin.reset();
   mReport->Stop();
   mGame.reset();
+}
+
+// The newer bundle set, packed from the road's own resources as the
+// client packs its package.
+void PlayServers::ServeResources() {
+  const PlayFolder folder("127.0.0.1", mLogin->dir.Port());
+  const std::string bundle = fmt::format("/bundle/{}", kPlayUpdateBundle);
+  for (const auto& [path, bytes] : PlayServerTree(PackPlayServerSet(folder.Res()), kPlayResourcePath)) {
+    std::string body(bytes.begin(), bytes.end());
+    if (mFaults.corruptBundle && path.ends_with(bundle)) {
+      // The same length, its middle byte flipped: only the digest tells.
+      std::string corrupt = body;
+      corrupt[corrupt.size() / 2] = static_cast<char>(corrupt[corrupt.size() / 2] ^ 0x5A);
+      mLogin->dir.SetFileOnce(path, std::move(corrupt));
+    }
+    mLogin->dir.SetFile(path, std::move(body));
+  }
 }
 
 int32_t PlayServers::DirectoryPort() const { return mLogin->dir.Port(); }

@@ -22,6 +22,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -43,6 +44,9 @@ struct PlayFaults {
   bool slowChat = false;        // chat answers come late
   bool unknownBattle = false;   // a verification request for a battle the client never fought
 };
+
+// Where the directory host serves the resource server's tree.
+inline constexpr std::string_view kPlayResourcePath = "/cdn/";
 
 struct PlayServerOptions {
   PlayFaults faults;
@@ -72,6 +76,7 @@ class PlayServers {
   LoginRoadServers& Login() const noexcept { return *mLogin; }
 
  private:
+  void ServeResources();
   void Watch();
 
   PlayFaults mFaults;

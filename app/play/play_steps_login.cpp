@@ -7,6 +7,7 @@
 
 #include "account/data_main.h"
 #include "account/game_account.h"
+#include "app/play/play_bundles.h"
 #include "app/play/play_player.h"
 #include "app/play/play_road_steps.h"
 #include "frame/game_app.h"
@@ -14,7 +15,9 @@
 #include "platform/engine/runtime.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/transform.h"
+#include "resources/game_res_uploading.h"
 #include "resources/res_main.h"
+#include "resources/resource_manager.h"
 
 namespace tolvane {
 
@@ -34,14 +37,20 @@ void PslTapOnce(PlayWorld& world, const std::string& path, const std::shared_ptr
 
 // The update's dialogs: the download-size prompt's agreement, a failed
 // download's retry.
-void PslAnswerDialogs(PlayWorld& world, const std::shared_ptr<int>& answered) {
+struct PslDialogs {
+  int answered = 0;
+  int32_t last = 0;  // the dialog answered last, which may linger a frame
+};
+
+void PslAnswerDialogs(PlayWorld& world, PslDialogs& dialogs) {
   Engine::SceneObject* tip = world.player.FindUi("TopLayer/QueryTip");
-  if (tip == nullptr || world.player.Busy()) return;
+  if (tip == nullptr || world.player.Busy() || tip->GetInstanceID() == dialogs.last) return;
   Engine::SceneObject* agree = world.player.FindUi("TopLayer/QueryTip/Panel/BtnCancel");
   if (agree == nullptr) return;
   std::string why;
   if (!world.player.Tap(*agree, &why)) throw std::runtime_error("tap the update dialog: " + why);
-  ++*answered;
+  dialogs.last = tip->GetInstanceID();
+  ++dialogs.answered;
 }
 
 }  // namespace
@@ -55,13 +64,26 @@ void AddPlayLoginSteps(std::vector<PlayStep>& steps) {
                        return std::nullopt;
                      return std::string("the consent panel agreed and closed");
                    }});
-  auto dialogs = std::make_shared<int>(0);
-  steps.push_back({"updated", [=](PlayWorld& world) { PslAnswerDialogs(world, dialogs); },
+  auto dialogs = std::make_shared<PslDialogs>();
+  steps.push_back({"updated", [=](PlayWorld& world) { PslAnswerDialogs(world, *dialogs); },
                    [=](PlayWorld&) -> std::optional<std::string> {
                      Resource::ResMain& boot = Resource::ResMain::Instance();
-                     if (!boot.resCheckOver) return std::nullopt;
-                     return fmt::format("version check over on {} resources, {} dialog(s) answered",
-                                        boot.IsBundleAssets() ? "bundle" : "editor", *dialogs);
+                     if (!boot.IsBundleAssets()) {
+                       if (!boot.resCheckOver) return std::nullopt;
+                       return fmt::format("version check over on editor resources, {} dialog(s) answered",
+                                          dialogs->answered);
+                     }
+                     // Over once the update's driver has gone and the set in
+                     // place is the server's: what only that set holds loads.
+                     if (GameResUploading::Current() != nullptr || boot.StrABVersion != kPlayServerVersion)
+                       return std::nullopt;
+                     const std::optional<std::vector<uint8_t>> note = ResourceManager::LoadStream(kPlayUpdateAsset);
+                     if (!note) throw std::runtime_error(fmt::format("bundles {} in place, but no {} in them",
+                                                                     boot.StrABVersion, kPlayUpdateAsset));
+                     return fmt::format("bundles {} -> {} from the resource server, {} read from {} ({} bytes), {} "
+                                        "dialog(s) answered",
+                                        kPlayPackageVersion, boot.StrABVersion, kPlayUpdateAsset, kPlayUpdateBundle,
+                                        note->size(), dialogs->answered);
                    }});
   steps.push_back({"configs_loaded", [](PlayWorld&) {},
                    [](PlayWorld&) -> std::optional<std::string> {

@@ -792,8 +792,13 @@ class StartBundleRoad {
       std::error_code ec;
       if (!fs::is_directory(folder, ec)) throw std::runtime_error("no folder " + folder.string());
     }
-    static std::atomic<int32_t> runs{0};
-    mRoot = fs::temp_directory_path() / fmt::format("tolvane-start-{}-{}", static_cast<int64_t>(::getpid()), runs++);
+    // The update's local places are fixed on their first use in the
+    // process: every bundle start of the process stands in the same folder,
+    // made anew, one start at a time.
+    static std::atomic<bool> standing{false};
+    if (standing.exchange(true)) throw std::runtime_error("a bundle start runs already in this process");
+    mRoot = fs::temp_directory_path() / fmt::format("tolvane-start-{}", static_cast<int64_t>(::getpid()));
+    mStanding = &standing;
     try {
       fs::remove_all(mRoot);
       fs::create_directories(mRoot / "pkg");
@@ -805,14 +810,18 @@ class StartBundleRoad {
       WriteChannel(resources / "Config" / "channel_list.json", options.resUrl.empty() ? server->Url("/") : options.resUrl);
       Engine::Application::SetPersistentDataPath(Data().string());
       VersionUpdate::SetApplicationDataPath((mRoot / "pkg").string());
-      // The places are fixed on their first use in the process.
       if (VersionUpdate::Current().PersistentResourceDir !=
           VersionUpdate::Join(Data().string(), VersionUpdate::ResourceDir))
-        throw std::runtime_error("the bundle start runs once per process: its local places are fixed already");
+        throw std::runtime_error("the update's local places were fixed before the bundle start, elsewhere: " +
+                                 VersionUpdate::Current().PersistentResourceDir);
     } catch (...) {
       Remove();
+      standing = false;
       throw;
     }
+    // A bundle start before this one in the process left its bundles,
+    // pools and manifest behind, over objects of a runtime now gone.
+    ResourceManager::ResetBundleState();
     mOldNet = Device::InstallNetworkReachability(
         std::make_shared<Device::SettableNetworkReachability>(Device::NetworkReachability::ViaLocalNetwork));
   }
@@ -821,6 +830,7 @@ class StartBundleRoad {
     Device::InstallNetworkReachability(mOldNet);
     ResourceManager::ResourceType = ::ResourceType::Local;
     Remove();
+    *mStanding = false;
   }
   StartBundleRoad(const StartBundleRoad&) = delete;
   StartBundleRoad& operator=(const StartBundleRoad&) = delete;
@@ -883,6 +893,7 @@ class StartBundleRoad {
     std::filesystem::remove_all(mRoot, ec);
   }
 
+  std::atomic<bool>* mStanding = nullptr;
   std::filesystem::path mRoot;
   std::filesystem::path mPackage;
   std::shared_ptr<Device::NetworkReachabilityService> mOldNet;

@@ -55,6 +55,31 @@ TEST(PlayFaultsTest, TheRoadGoesOnThroughItsServersFaults) {
   }
 }
 
+// The resource server's first answer for the changed bundle is damaged
+// (its digest tells): the client refuses it, the player taps retry, the
+// second download is whole and the road goes on to its end.
+TEST(PlayFaultsTest, ACorruptBundleIsRefusedAndFetchedAgain) {
+  tolvane::PlayOptions options;
+  options.faults.corruptBundle = true;
+  const tolvane::PlayResult result = tolvane::RunPlay(options);
+  EXPECT_EQ(result.failed, "");
+  EXPECT_TRUE(result.errors.empty());
+  std::vector<std::string> names;
+  for (const tolvane::PlayMilestone& m : result.milestones) names.push_back(m.name);
+  EXPECT_EQ(names, tolvane::PlayRoadMilestones());
+  const tolvane::PlayMilestone* updated = At(result, "updated");
+  ASSERT_NE(updated, nullptr);
+  const auto& asked = updated->requests;
+  const std::string bundle = "dir-get /cdn/1.0.0/android/AB/bundle/road_update";
+  EXPECT_EQ(std::count(asked.begin(), asked.end(), bundle), 2);
+  EXPECT_NE(updated->detail.find("bundles 1.0.0 -> 1.0.1"), std::string::npos) << updated->detail;
+  // The size prompt, the failed download's retry, and the size prompt of
+  // the check the retry starts over.
+  EXPECT_NE(updated->detail.find("3 dialog(s) answered"), std::string::npos) << updated->detail;
+  ASSERT_EQ(result.faultErrors.size(), 1u);
+  EXPECT_NE(result.faultErrors[0].find("'road_update' does not match its size"), std::string::npos);
+}
+
 // The game server ends the connection while the player is home: the
 // client's reconnect and reload bring the player back into the game and
 // the home, with the building where the server has it, and the client

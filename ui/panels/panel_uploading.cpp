@@ -44,6 +44,10 @@ void PanelUploading::ShowPanelUploadingUI(std::string_view /*bgSprite*/,
 }
 
 Handle<PanelUploading> PanelUploading::CreatePanelUploading(std::string_view /*bgName*/) {
+  // The update and a loading task may each ask for the panel while the
+  // other's is up; closing goes to the last one made, so the one before
+  // would stay over the screen with no one to close it: it makes way.
+  Destroy();
   Handle<PanelUploading> panel = StartPanelSupport::CreateBuiltinPanel<PanelUploading>(kTemplate);
   if (!panel) return {};
   panel->SetUp();

@@ -50,7 +50,8 @@ class PanelUploading : public Platform::Engine::Behaviour {
   // notch scale and calls `callback` with it. `bgSprite` is not used.
   static void ShowPanelUploadingUI(std::string_view bgSprite,
                                    std::function<void(Platform::Engine::Handle<PanelUploading>)> callback);
-  // Makes the panel at once; `bgName` is not used.
+  // Makes the panel at once, in place of `instance` (destroyed); `bgName`
+  // is not used.
   static Platform::Engine::Handle<PanelUploading> CreatePanelUploading(std::string_view bgName);
   static void ClosePanelUploadingUI(Platform::Engine::Handle<PanelUploading> panel);
   // Destroys `instance`, if any, and forgets it.

@@ -442,6 +442,19 @@ TEST_F(StartUpPanelsTest, TheProgressTextShowsTheCappedPercentAfterTheDescriptio
   EXPECT_EQ(w.manager->UseRenderUITag(), Strings{});
 }
 
+TEST_F(StartUpPanelsTest, APanelAskedForWhileOneIsUpTakesItsPlaceSoOneCloseLeavesNone) {
+  // The update's panel, then a loading task's before the update closes.
+  const std::shared_ptr<IUiShell> shell = GetUiShell();
+  shell->CreatePanelUploading("PanelUploading");
+  shell->CreatePanelUploading("");
+  w.Step();
+  EXPECT_EQ(OnTop<PanelUploading>().size(), 1u);
+  shell->DestroyPanelUploading();
+  w.Step();
+  EXPECT_EQ(OnTop<PanelUploading>().size(), 0u);
+  EXPECT_FALSE(shell->HasPanelUploading());
+}
+
 TEST_F(StartUpPanelsTest, TheProgressPanelShownLaterArrivesAFrameOnAndClosesByItself) {
   Handle<PanelUploading> arrived;
   PanelUploading::ShowPanelUploadingUI("unused", [&](Handle<PanelUploading> panel) { arrived = panel; });
