@@ -193,11 +193,9 @@ class PlayRun {
           std::filesystem::path res)
       : mResult(result), mOptions(options), mSeen(seen), mServers(servers), mRes(std::move(res)),
         mSteps(PlayRoadSteps()) {
-    // The run that loses its connection in the home ends there: the reload
-    // brings the player back to the home, and the client quits.
+    // The run that loses its connection in the home: the reload brings
+    // the player back to the home, and the road goes on from there.
     if (options.faults.dropInHome) {
-      const auto moved = Find("building_moved");
-      mSteps.erase(moved + 1, Find("quit"));
       mSteps.insert(Find("building_moved") + 1, PlayHomeReloadedStep());
     }
     // The client says why it refuses the damaged download.

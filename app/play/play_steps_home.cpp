@@ -145,6 +145,10 @@ PlayStep PlayHomeReloadedStep() {
             if (!PshHomeInFront(world, home)) return std::nullopt;
             world.waiting = "the moved building's cell from the server";
             if (PshRecordCell(kPshField) != state->cell) return std::nullopt;
+            // The reload's busy overlay stands over the screen until its
+            // loading task ends.
+            world.waiting = "the reload's busy overlay to close";
+            if (world.player.FindUi("TopLayer/PanelWaiting") != nullptr) return std::nullopt;
             return fmt::format("the server ended the connection in the home; the client connected and entered again "
                                "({} connections) and shows the home, building {} at cell {}",
                                world.servers->Connections(), kPshField, state->cell);

@@ -82,8 +82,9 @@ TEST(PlayFaultsTest, ACorruptBundleIsRefusedAndFetchedAgain) {
 
 // The game server ends the connection while the player is home: the
 // client's reconnect and reload bring the player back into the game and
-// the home, with the building where the server has it, and the client
-// then quits with both connections closed.
+// the home, with the building where the server has it, and enter the
+// stage behind it; the road goes on to its end on the new connection and
+// the client quits with both connections closed.
 TEST(PlayFaultsTest, AConnectionLostInTheHomeComesBackToTheHome) {
   tolvane::PlayOptions options;
   options.faults.dropInHome = true;
@@ -91,9 +92,7 @@ TEST(PlayFaultsTest, AConnectionLostInTheHomeComesBackToTheHome) {
   EXPECT_EQ(result.failed, "");
   EXPECT_TRUE(result.errors.empty());
   std::vector<std::string> expected = tolvane::PlayRoadMilestones();
-  const auto moved = std::find(expected.begin(), expected.end(), "building_moved");
-  expected.erase(moved + 1, expected.end() - 1);
-  expected.insert(expected.end() - 1, "home_reloaded");
+  expected.insert(std::find(expected.begin(), expected.end(), "building_moved") + 1, "home_reloaded");
   std::vector<std::string> names;
   for (const tolvane::PlayMilestone& m : result.milestones) names.push_back(m.name);
   EXPECT_EQ(names, expected);
@@ -106,6 +105,17 @@ TEST(PlayFaultsTest, AConnectionLostInTheHomeComesBackToTheHome) {
   EXPECT_EQ(result.connections, 2);
   EXPECT_EQ(result.closedConnections, 2);
   EXPECT_EQ(result.threadsAfter, result.threadsBefore);
+  // The stage and the battle after the reload read back what they read on
+  // a road that kept its connection: the fog as the server has it, the
+  // same battle.
+  const tolvane::PlayResult plain = tolvane::RunPlay({});
+  for (const char* name : {"stage_entered", "stage_walked", "battle_result", "mail_collected"}) {
+    SCOPED_TRACE(name);
+    ASSERT_NE(At(result, name), nullptr);
+    ASSERT_NE(At(plain, name), nullptr);
+    EXPECT_EQ(At(result, name)->detail, At(plain, name)->detail);
+  }
+  EXPECT_EQ(result.battleDigest, plain.battleDigest);
 }
 
 }  // namespace

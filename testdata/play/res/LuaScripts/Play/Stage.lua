@@ -105,25 +105,42 @@ local function Install()
   scene.EnterServerMapHandler = function(user) Camp() end
 end
 
+local function Entered()
+  entered = true
+  Game.GameMap.MapMain.Instance.CurrentShowMap = kStageMapType
+  Listen()
+  require("Play/Battle").Ready()
+  print("stage: entered")
+end
+
 function Stage.Enter()
   local module = Game.GameMap.MapMain.MapModule
   local home = require("Play/Home").Current()
   if home ~= nil then home:ToBackGround() end
   module:HideHomeMap()
+  Install()
+  -- The reload after a lost connection enters the stage behind the home:
+  -- once that entry is over (it ends by sending the stage behind) the
+  -- stage comes to the front.
+  if not entered and scene.IsEnterServerMap then
+    local wait
+    wait = CorouineTask.CreateTask("PlayStageBehind", 0, 0, function()
+      if scene.IsEnterServerMap or not scene.EnterSuccess then return end
+      wait:Destroy()
+      Entered()
+      module:ShowStageMap()
+      scene.MapObject:ToForeGround()
+    end)
+    wait:Start()
+    return
+  end
   if entered then
     module:ShowStageMap()
     scene.MapObject:ToForeGround()  -- the player comes back to it
     Game.GameMap.MapMain.Instance.CurrentShowMap = kStageMapType
     return
   end
-  Install()
-  module:StartEnterStageMap(function()
-    entered = true
-    Game.GameMap.MapMain.Instance.CurrentShowMap = kStageMapType
-    Listen()
-    require("Play/Battle").Ready()
-    print("stage: entered")
-  end, true)
+  module:StartEnterStageMap(Entered, true)
 end
 
 Install()
