@@ -21,6 +21,12 @@ const tolvane::PlayMilestone* At(const tolvane::PlayResult& result, const std::s
   return nullptr;
 }
 
+std::vector<std::string> Names(const tolvane::PlayResult& result) {
+  std::vector<std::string> names;
+  for (const tolvane::PlayMilestone& m : result.milestones) names.push_back(m.name);
+  return names;
+}
+
 struct PlayFaultCase {
   const char* name;
   tolvane::PlayFaults faults;
@@ -64,9 +70,7 @@ TEST(PlayFaultsTest, ACorruptBundleIsRefusedAndFetchedAgain) {
   const tolvane::PlayResult result = tolvane::RunPlay(options);
   EXPECT_EQ(result.failed, "");
   EXPECT_TRUE(result.errors.empty());
-  std::vector<std::string> names;
-  for (const tolvane::PlayMilestone& m : result.milestones) names.push_back(m.name);
-  EXPECT_EQ(names, tolvane::PlayRoadMilestones());
+  EXPECT_EQ(Names(result), tolvane::PlayRoadMilestones());
   const tolvane::PlayMilestone* updated = At(result, "updated");
   ASSERT_NE(updated, nullptr);
   const auto& asked = updated->requests;
@@ -93,9 +97,7 @@ TEST(PlayFaultsTest, AConnectionLostInTheHomeComesBackToTheHome) {
   EXPECT_TRUE(result.errors.empty());
   std::vector<std::string> expected = tolvane::PlayRoadMilestones();
   expected.insert(std::find(expected.begin(), expected.end(), "building_moved") + 1, "home_reloaded");
-  std::vector<std::string> names;
-  for (const tolvane::PlayMilestone& m : result.milestones) names.push_back(m.name);
-  EXPECT_EQ(names, expected);
+  EXPECT_EQ(Names(result), expected);
   const tolvane::PlayMilestone* reloaded = At(result, "home_reloaded");
   ASSERT_NE(reloaded, nullptr);
   // The second connection enters again and asks for the home anew.
