@@ -301,7 +301,7 @@ int main(int argc, char** argv) {
   tolvane::PlayCommandOptions playOptions;
   auto* play = app.add_subcommand("play", "Run the whole road in one client: consent, the version check and hot update, the config tables, the login panel and the login road, the home (a production collected, a building dragged), the personal stage (a walk under the fog), a battle from the stage shown to its result screen and verified headless for the server, chat (a world message sent, a reply and a private message received) and mail (read, attachment collected), then quit; a scripted player taps and drags through the client's input; print the timeline and its digest");
   play->add_option("--server", playOptions.server, "HOST:PORT of `tolvane serve all` in another process (default: the servers in this process)");
-  play->add_option("--png", playOptions.png, "Write a snapshot of each screen change into DIR/NN-<milestone>.png");
+  play->add_option("--png", playOptions.png, "Write a snapshot of each screen change and of each milestone as it is reached into DIR/NN-<milestone>.png");
   play->add_flag("--check", playOptions.check, "Run the road twice; fail unless both digests agree");
   tolvane::LoginRoadOptions loginOptions;
   auto* login = app.add_subcommand("login", "Log in headless against directory, login and game servers in this process: directory and server lists, directory login, notices, line-up, game token, address, connection, player creation, the entry with the server clock and the enter-game load to 100; print each step");

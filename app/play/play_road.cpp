@@ -279,6 +279,10 @@ class PlayRun {
     milestone.detail = std::move(detail);
     milestone.wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - mBegan).count();
     mResult.milestones.push_back(std::move(milestone));
+    // What the milestone reads back is on screen now, though the screen's
+    // forms may have come frames before (the login panel's texts fill in
+    // after it opens).
+    if (!mOptions.png.empty() && mShotFrame != runtime.FrameCount()) Shoot(runtime, name);
     if (std::getenv("TOLVANE_PLAY_TRACE") != nullptr)
       std::fprintf(stderr, "== f%05lld %s: %s\n", static_cast<long long>(runtime.FrameCount()), name.c_str(),
                    mResult.milestones.back().detail.c_str());
@@ -288,10 +292,14 @@ class PlayRun {
   // A snapshot of each new screen, named by the milestone it leads to.
   void Look(Engine::Runtime& runtime) {
     if (mOptions.png.empty() || !mWorld) return;
-    const std::string screen = PlayScreenSignature(*mWorld);
-    if (screen == mScreen) return;
-    mScreen = screen;
-    const std::filesystem::path file = WritePlaySnapshot(runtime, mOptions.png, ++mShots, StepName());
+    if (PlayScreenSignature(*mWorld) == mScreen) return;
+    Shoot(runtime, StepName());
+  }
+
+  void Shoot(Engine::Runtime& runtime, const std::string& name) {
+    mScreen = PlayScreenSignature(*mWorld);
+    mShotFrame = runtime.FrameCount();
+    const std::filesystem::path file = WritePlaySnapshot(runtime, mOptions.png, ++mShots, name);
     mResult.snapshots.push_back(file.string());
   }
 
@@ -308,6 +316,7 @@ class PlayRun {
   PlayLog mLog;
   std::string mScreen;
   int32_t mShots = 0;
+  int64_t mShotFrame = -1;
   std::string mFailure;
   std::chrono::steady_clock::time_point mBegan = std::chrono::steady_clock::now();
 };
