@@ -10,7 +10,6 @@
 #include <string>
 #include <system_error>
 
-#include "app/play/play_bundles.h"
 #include "chat/ui/chat_ui_templates.h"
 #include "tolvane_paths.h"
 
@@ -88,7 +87,6 @@ PlayFolder::PlayFolder(const std::string& directoryHost, int32_t directoryPort) 
     std::ofstream out(channelFile, std::ios::trunc);
     out << channel.dump(2) << "\n";
     if (!out) throw std::runtime_error("cannot write " + channelFile.string());
-    WritePlayBundleFiles(PackPlayPackageSet(Res()), Package());
   } catch (...) {
     fs::remove_all(mRoot, ec);
     throw;

@@ -9,8 +9,8 @@
 // its scripts, forms and screen layers), the chat screens under
 // Prefabs/UI/Chat, each composed of the templates it splices
 // (testdata/chat/ui), and the channel file naming the directory host the
-// road logs in at; beside it, the package's bundle set packed from that
-// folder (play_bundles.h). Everything goes when the object does.
+// road logs in at, and a place beside it for the package's bundle set.
+// Everything goes when the object does.
 //
 // Threading: made and dropped on one thread.
 
@@ -33,7 +33,8 @@ class PlayFolder {
   std::filesystem::path Res() const { return mRoot / "res"; }
   // A folder for the run's own files (the chat store, preferences).
   std::filesystem::path Data() const { return mRoot / "data"; }
-  // The package's bundle set, as an application's asset folder holds it.
+  // Where the package's bundle set goes (play_bundles.h), as an
+  // application's asset folder holds it.
   std::filesystem::path Package() const { return mRoot / "package"; }
 
  private:

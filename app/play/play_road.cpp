@@ -386,8 +386,9 @@ PlayResult RunPlay(const PlayOptions& options) {
     DataMain::PlayerPersonalStageData = nullptr;
     StartOptions start;
     start.resources = folder.Res();
-    // The road boots on its package's bundles and updates them from the
-    // resource server the directory host serves.
+    // The road boots on its package's bundles, packed from its folder, and
+    // updates them from the resource server the directory host serves.
+    WritePlayBundleFiles(PackPlayPackageSet(folder.Res()), folder.Package());
     start.bundles = true;
     start.package = folder.Package();
     start.resUrl = fmt::format("http://{}:{}{}", host, port, kPlayResourcePath);
