@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "game_utils/fun.h"
+#include "platform/engine/scene_description.h"
+#include "platform/engine/scene_object.h"
+#include "platform/engine/transform.h"
 #include "resources/ab_res_map.h"
 #include "resources/res_file_codec.h"
 #include "resources/resource_atlas_handle.h"
@@ -87,6 +90,34 @@ TEST_F(ResourceManagerTest, BundleModeLoadsThroughTheManifestsPaths) {
   EXPECT_EQ(AssetRefs(mA), -1);
   EXPECT_TRUE(text->IsUnloaded());
   EXPECT_EQ(BundleRefs("ui.ab"), 0);
+}
+
+// A template the code builds answers in bundle mode too, though no
+// bundle lists it: loaded as a template, spawned by copy, destroyed when
+// given back, and gone once removed.
+TEST_F(ResourceManagerTest, ACodeTemplateAnswersInBundleModeOutsideTheBundles) {
+  UiBundle();
+  Install();
+  Platform::Engine::ObjectDescription frame;
+  frame.name = "Frame";
+  frame.children.emplace_back().name = "Grid";
+  ResourceManager::SetCodeTemplate("Prefabs/Map/Frame", std::make_shared<const Platform::Engine::ObjectDescription>(frame));
+  EXPECT_TRUE(ResourceManager::HasCodeTemplate("Prefabs/Map/Frame"));
+  EXPECT_NE(ResourceManager::Load<Platform::Assets::ObjectTemplate>("Prefabs/Map/Frame"), nullptr);
+  const ResourceManager::GameObject made = ResourceManager::Spawn("Prefabs/Map/Frame");
+  ASSERT_TRUE(made);
+  EXPECT_TRUE(made->GetTransform().Find("Grid"));
+  const auto later = ResourceManager::SpawnAsync("Prefabs/Map/Frame", LoadingPriority::Normal);
+  ASSERT_TRUE(later->isDone && later->success);
+  ResourceManager::Despawn(made, DespawnType::Destroy);
+  ResourceManager::Despawn(later->m_gameObject, DespawnType::Destroy);
+  Step(1);
+  EXPECT_FALSE(made);
+  EXPECT_FALSE(later->m_gameObject);
+  // What the bundles hold still comes from them.
+  EXPECT_NE(ResourceManager::Load<ResManagerTestText>("UI/A"), nullptr);
+  ResourceManager::SetCodeTemplate("Prefabs/Map/Frame", nullptr);
+  EXPECT_FALSE(ResourceManager::Spawn("Prefabs/Map/Frame"));
 }
 
 TEST_F(ResourceManagerTest, AtlasRowsFindTheAtlasNamedAfterTheFolder) {
