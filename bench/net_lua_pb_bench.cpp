@@ -8,7 +8,11 @@
 //   NetLuaPb_TenFieldReads: counters ns_per_read (view side),
 //   ns_per_native_call (ten accessor reads behind one call), x_accessors
 //   (view time over native time, target at most 5) and x_plain (view time
-//   over the same ten reads in a plain C++ loop).
+//   over the same ten reads in a plain C++ loop). The floor of a read by
+//   name: a metamethod that looks the key up in a table of names, as the
+//   view does, and answers a number kept there (ns_per_bare_index), plus
+//   the protobuf reflection read of the field in C++ (ns_per_reflection);
+//   x_floor is the view's read over their sum.
 
 #include <benchmark/benchmark.h>
 
@@ -40,6 +44,33 @@ int64_t NetPbNativeSum(const gamepb::UserInfo& u) {
 
 struct NetPbReader {};
 
+// The view's metamethod without the message: the key is looked up in the
+// table of names (the upvalue) and what is found there is the answer.
+int NetPbBareIndex(lua_State* L) {
+  lua_rawget(L, lua_upvalueindex(1));
+  return 1;
+}
+
+constexpr const char* kNetPbFieldNames[kNetPbFields] = {"level",    "exp",      "diamond", "resStamina", "cityPosX",
+                                                        "cityPosY", "resWood", "resFood", "resStone",   "resGold"};
+
+// The ten fields read through protobuf's reflection, as the view reads them.
+int64_t NetPbReflectionSum(const google::protobuf::Message& m,
+                           const google::protobuf::FieldDescriptor* const (&fields)[kNetPbFields]) {
+  namespace pb = google::protobuf;
+  const pb::Reflection* r = m.GetReflection();
+  int64_t sum = 0;
+  for (const pb::FieldDescriptor* f : fields) {
+    switch (f->cpp_type()) {
+      case pb::FieldDescriptor::CPPTYPE_INT32: sum += r->GetInt32(m, f); break;
+      case pb::FieldDescriptor::CPPTYPE_INT64: sum += r->GetInt64(m, f); break;
+      case pb::FieldDescriptor::CPPTYPE_UINT32: sum += r->GetUInt32(m, f); break;
+      default: sum += static_cast<int64_t>(r->GetUInt64(m, f)); break;
+    }
+  }
+  return sum;
+}
+
 struct NetPbWorld {
   NetPbWorld() {
     Platform::Lua::LuaTypeRegistry registry;
@@ -65,11 +96,29 @@ struct NetPbWorld {
     info->set_resgold(1 << 23);
     {
       auto lock = state.Lock();
-      LuaPbView::Push(state.State().Raw(), info);
-      lua_setglobal(state.State().Raw(), "U");
+      lua_State* L = state.State().Raw();
+      LuaPbView::Push(L, info);
+      lua_setglobal(L, "U");
+      lua_newuserdatauv(L, 8, 0);
+      lua_createtable(L, 0, 1);
+      lua_createtable(L, 0, kNetPbFields);
+      for (int i = 0; i < kNetPbFields; ++i) {
+        lua_pushinteger(L, i + 1);
+        lua_setfield(L, -2, kNetPbFieldNames[i]);
+      }
+      lua_pushcclosure(L, NetPbBareIndex, 1);
+      lua_setfield(L, -2, "__index");
+      lua_setmetatable(L, -2);
+      lua_setglobal(L, "B");
     }
+    for (int i = 0; i < kNetPbFields; ++i) fields[i] = info->GetDescriptor()->FindFieldByName(kNetPbFieldNames[i]);
     const std::string loop = "for i = 1, " + std::to_string(kNetPbLoops) + " do ";
     viewLoop = std::move(state.DoString("return function() local u, s = U, 0; " + loop +
+                                  "s = s + u.level + u.exp + u.diamond + u.resStamina + u.cityPosX + u.cityPosY + "
+                                  "u.resWood + u.resFood + u.resStone + u.resGold end; return s end",
+                              "bench")
+                   .at(0));
+    bareLoop = std::move(state.DoString("return function() local u, s = B, 0; " + loop +
                                   "s = s + u.level + u.exp + u.diamond + u.resStamina + u.cityPosX + u.cityPosY + "
                                   "u.resWood + u.resFood + u.resStone + u.resGold end; return s end",
                               "bench")
@@ -83,7 +132,9 @@ struct NetPbWorld {
   std::shared_ptr<gamepb::UserInfo> info = std::make_shared<gamepb::UserInfo>();
   Platform::Lua::AppLuaState state{[](const std::string&) { return std::nullopt; }};
   Platform::Lua::LuaRef viewLoop;
+  Platform::Lua::LuaRef bareLoop;
   Platform::Lua::LuaRef nativeLoop;
+  const google::protobuf::FieldDescriptor* fields[kNetPbFields] = {};
 };
 
 double NetPbSeconds(std::chrono::steady_clock::time_point from) {
@@ -95,7 +146,14 @@ void NetLuaPb_TenFieldReads(benchmark::State& st) {
   double viewTime = 0;
   double nativeTime = 0;
   double plainTime = 0;
+  double bareTime = 0;
+  double reflectionTime = 0;
   int64_t sink = 0;
+  for (const auto* f : w.fields)
+    if (f == nullptr) {
+      st.SkipWithError("a field of the loop is not in the message");
+      return;
+    }
   for (auto _ : st) {
     auto t = std::chrono::steady_clock::now();
     benchmark::DoNotOptimize(w.state.Call(w.viewLoop));
@@ -109,6 +167,15 @@ void NetLuaPb_TenFieldReads(benchmark::State& st) {
       sink += NetPbNativeSum(*w.info);
     }
     plainTime += NetPbSeconds(t);
+    t = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(w.state.Call(w.bareLoop));
+    bareTime += NetPbSeconds(t);
+    t = std::chrono::steady_clock::now();
+    for (int i = 0; i < kNetPbLoops; ++i) {
+      benchmark::DoNotOptimize(w.info.get());
+      sink += NetPbReflectionSum(*w.info, w.fields);
+    }
+    reflectionTime += NetPbSeconds(t);
   }
   benchmark::DoNotOptimize(sink);
   const double loops = static_cast<double>(st.iterations()) * kNetPbLoops;
@@ -116,6 +183,10 @@ void NetLuaPb_TenFieldReads(benchmark::State& st) {
   st.counters["ns_per_native_call"] = nativeTime * 1e9 / loops;
   st.counters["x_accessors"] = nativeTime > 0 ? viewTime / nativeTime : 0;
   st.counters["x_plain"] = plainTime > 0 ? viewTime / plainTime : 0;
+  const double reads = loops * kNetPbFields;
+  st.counters["ns_per_bare_index"] = bareTime * 1e9 / reads;
+  st.counters["ns_per_reflection"] = reflectionTime * 1e9 / reads;
+  st.counters["x_floor"] = bareTime + reflectionTime > 0 ? viewTime / (bareTime + reflectionTime) : 0;
 }
 BENCHMARK(NetLuaPb_TenFieldReads);
 

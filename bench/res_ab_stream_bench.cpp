@@ -2,7 +2,10 @@
 // read of the same file, from the page cache, into the same ready buffer
 // through the platform stream. Each iteration runs one of each, taking turns
 // at going first. Counters: stream_us, plain_us and x_plain, the first over
-// the second (target: x_plain <= 1.25).
+// the second (target: x_plain <= 1.25). The floor: the plain read followed
+// by the pattern alone over the buffer it filled, still in the cache
+// (floor_us, the least a read that unscrambles can cost; x_floor, the
+// stream over it).
 //
 //   ResABStreamRead/1:  a 1 MB bundle file
 //   ResABStreamRead/16: a 16 MB bundle file
@@ -12,6 +15,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
@@ -76,6 +80,7 @@ void ResABStreamRead(benchmark::State& state) {
   };
   double streamUs = 0;
   double plainUs = 0;
+  double floorUs = 0;
   bool streamFirst = true;
   for (auto _ : state) {
     // Each goes first every other time, so neither always finds the
@@ -89,9 +94,23 @@ void ResABStreamRead(benchmark::State& state) {
     streamUs += ResBenchUs(streamFirst ? t0 : t1, streamFirst ? t1 : t2);
     plainUs += ResBenchUs(streamFirst ? t1 : t0, streamFirst ? t2 : t1);
     streamFirst = !streamFirst;
+    // The floor, its pattern timed only over the bytes the read left in
+    // the cache (the buffer's last megabyte at most).
+    readPlain();
+    const size_t hot = std::min(size, size_t{1} << 20);
+    const auto t3 = std::chrono::steady_clock::now();
+    ABStream::Scramble(buffer.subspan(size - hot));
+    const auto t4 = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(buffer.data());
+    floorUs += ResBenchUs(t3, t4) * static_cast<double>(size) / static_cast<double>(hot);
   }
   std::filesystem::remove(path);
   ResBenchRatio(state, "stream_us", streamUs, "plain_us", plainUs, "x_plain");
+  const double n = static_cast<double>(state.iterations());
+  if (n > 0 && plainUs > 0) {
+    state.counters["floor_us"] = (plainUs + floorUs) / n;
+    state.counters["x_floor"] = streamUs / (plainUs + floorUs);
+  }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(size));
 }
 BENCHMARK(ResABStreamRead)->Arg(1)->Arg(16)->Unit(benchmark::kMicrosecond);

@@ -26,7 +26,9 @@
 #include "frame/game_module.h"
 #include "frame/listener_walks_internal.h"
 
-class IFunctionListener {
+// Aligned to a cache line, so a listener's vtable pointer and the state
+// its notice reads right after it can share one.
+class alignas(64) IFunctionListener {
  public:
   virtual ~IFunctionListener() = default;
   virtual void OnOpenFunc(int32_t funcId) = 0;

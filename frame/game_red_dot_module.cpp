@@ -50,8 +50,7 @@ void GameRedDotModule::OnTrigger(int32_t dotType, bool dotEnabled) {
       },
       [&](const std::vector<IRedDotListener*>& listeners) {
         GameFrame::EachListener(listeners, [&](IRedDotListener* listener) {
-          anyDead = anyDead || listener->ListenerDestroy();
-          if (listener->ListenerEnabled()) listener->OnTrigger(dotType, dotEnabled);
+          anyDead |= listener->Answer(dotType, dotEnabled);
         });
       });
   if (anyDead &&

@@ -38,6 +38,13 @@ class alignas(64) IRedDotListener {
   virtual bool ListenerDestroy() const = 0;
   virtual void OnTrigger(int32_t dotType, bool enabled) = 0;
   virtual void Canceled() = 0;
+  // One answer in one call: OnTrigger when enabled; true when the listener
+  // reads as destroyed. A walk over many listeners calls only this.
+  virtual bool Answer(int32_t dotType, bool enabled) {
+    const bool destroyed = ListenerDestroy();
+    if (ListenerEnabled()) OnTrigger(dotType, enabled);
+    return destroyed;
+  }
 };
 
 class GameRedDotModule : public IGameModule, public std::enable_shared_from_this<GameRedDotModule> {

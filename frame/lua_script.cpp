@@ -88,10 +88,6 @@ const Platform::Lua::ClassBinder<Injection>& LuaScriptInjectionBinder() {
 LuaScript::LuaEventDel::LuaEventDel(const LuaRef& fn, std::string_view name)
     : mFn(Platform::Lua::detail::KeepFunctionRef(fn)), mName(name) {}
 
-void LuaScript::LuaEventDel::operator()() const {
-  mFn.Call(mName);
-}
-
 void LuaScript::LuaEventDel::operator()(const LuaArgs& args) const {
   LuaScriptCallWith(mFn, mName, args, [](lua_State* L, const CommonLang::Dyn& arg) { Platform::Lua::PushDyn(L, arg); });
 }

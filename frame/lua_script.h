@@ -110,7 +110,8 @@ class LuaScript : public UIBase,
     // `name` names the event in errors; it must outlive the delegate (the
     // event names are static).
     LuaEventDel(const LuaRef& fn, std::string_view name);
-    void operator()() const;
+    // Inline: every scripted component's per-frame forward comes here.
+    void operator()() const { mFn.Call(mName); }
     void operator()(const LuaArgs& args) const;
     void operator()(float x, float y, float z) const;
     void operator()(const LuaRefArgs& args) const;

@@ -74,7 +74,7 @@ void UIFuncListenerComp::RegistFunc(int32_t funcId, Platform::Engine::Transform*
   ListenerInfo* info = FindFunc(funcId);
   if (info == nullptr) {
     registFuncs.push_back(
-        ListenerInfo{funcId, handle, GameFrame::LocalShared<FuncStateListener>(std::move(listener))});
+        ListenerInfo{funcId, GameFrame::LocalShared<FuncStateListener>(std::move(listener)), handle});
     return;
   }
   if (info->transform == handle) return;
@@ -140,7 +140,12 @@ void UIFuncListenerComp::CheckFuncOpened(int32_t funcId) {
 }
 
 void UIFuncListenerComp::OnOpenFunc(int32_t funcId) {
-  if (const ListenerInfo* info = FindFunc(funcId)) ApplyOpen(*info);
+  // Every listener hears every opened id: the search stays in this loop.
+  for (const ListenerInfo& info : registFuncs)
+    if (info.funcId == funcId) {
+      ApplyOpen(info);
+      return;
+    }
 }
 
 void UIFuncListenerComp::OnCloseFunc(int32_t funcId) {
@@ -150,14 +155,16 @@ void UIFuncListenerComp::OnCloseFunc(int32_t funcId) {
 void UIFuncListenerComp::ApplyOpen(const ListenerInfo& entry) {
   const int32_t funcId = entry.funcId;
   const GameFrame::LocalShared<FuncStateListener> listener = entry.listener;
-  if (Platform::Engine::Transform* element = entry.transform.Get()) {
-    Platform::Engine::SceneObject& object = element->GetSceneObject();
-    Fun::SetTransformGray(object, false, false, false, false);
-    object.SetActive(true);
-    RemoveNoticeBtn(funcId);
-    SetControls(object, true);
-  }
+  if (Platform::Engine::Transform* element = entry.transform.Get()) ShowOpen(funcId, *element);
   if (listener) listener(funcId, true);
+}
+
+void UIFuncListenerComp::ShowOpen(int32_t funcId, Platform::Engine::Transform& element) {
+  Platform::Engine::SceneObject& object = element.GetSceneObject();
+  Fun::SetTransformGray(object, false, false, false, false);
+  object.SetActive(true);
+  RemoveNoticeBtn(funcId);
+  SetControls(object, true);
 }
 
 void UIFuncListenerComp::ApplyClosed(const ListenerInfo& entry) {

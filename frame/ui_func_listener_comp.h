@@ -36,11 +36,13 @@ class UIFuncListenerComp : public Platform::Engine::Behaviour, public IFunctionL
  public:
   using FuncStateListener = std::function<void(int32_t funcId, bool open)>;
 
+  // What a notice reads (the id, the callback, the element's pointer)
+  // comes first.
   struct ListenerInfo {
     int32_t funcId = 0;
-    Platform::Engine::Handle<Platform::Engine::Transform> transform;
     // Shared, so a call outlives the entry changing or going meanwhile.
     GameFrame::LocalShared<FuncStateListener> listener;
+    Platform::Engine::Handle<Platform::Engine::Transform> transform;
   };
 
   UIFuncListenerComp() = default;
@@ -98,6 +100,8 @@ class UIFuncListenerComp : public Platform::Engine::Behaviour, public IFunctionL
   // Both copy what they need first: the callback may change the table.
   void ApplyOpen(const ListenerInfo& entry);
   void ApplyClosed(const ListenerInfo& entry);
+  // The element's side of ApplyOpen, kept out of the notice's own path.
+  [[gnu::noinline]] void ShowOpen(int32_t funcId, Platform::Engine::Transform& element);
   // The first control of each kind in AllCtrlTypes on the element or its
   // children.
   void SetControls(Platform::Engine::SceneObject& element, bool interactable) const;
@@ -106,10 +110,11 @@ class UIFuncListenerComp : public Platform::Engine::Behaviour, public IFunctionL
   void DestroyNoticeBtns();
   void OnNoticeClick(const Platform::Engine::Button* button) const;
 
+  // A notice reads the table first, beside the listener's vtable pointer.
+  std::vector<ListenerInfo> registFuncs;
   std::string key;
   bool isBegin = false;
   bool beCanceled = false;
   bool isDestroy = false;
-  std::vector<ListenerInfo> registFuncs;
   std::vector<NoticeEntry> allNoticeBtn;
 };

@@ -55,6 +55,11 @@ class UIRedDotListenerComp : public Platform::Engine::Behaviour, public IRedDotL
   bool ListenerDestroy() const override { return isDestroy; }
   void OnTrigger(int32_t dotType, bool enabled) override;
   void Canceled() override;
+  bool Answer(int32_t dotType, bool enabled) final {
+    const bool destroyed = isDestroy;
+    if (Shows(dotType)) onRedDotEnable(dotType, enabled);
+    return destroyed;
+  }
 
  protected:
   void OnDestroy() override;

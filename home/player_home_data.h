@@ -408,7 +408,8 @@ class PlayerHomeData {
 
  private:
   // The held rule; true when m is to be applied now.
-  bool ApplyPushNow(const google::protobuf::Message& m);
+  template <class T>
+  bool ApplyPushNow(const T& m);
   template <class T>
   void HoldOrForward(const T& m, const PushHandler<T>& handler);
   // The pushed workers become records, then the handler hears of them.

@@ -36,11 +36,13 @@ void PhpCatch(PlayerHomeData* data, void (PlayerHomeData::*handler)(const T&)) {
   });
 }
 
+// `type` is m's descriptor, read once for all the kinds tried.
 template <class T>
-bool PhpForward(const google::protobuf::Message& m, const PlayerHomeData::PushHandler<T>& handler) {
+bool PhpForward(const google::protobuf::Message& m, const google::protobuf::Descriptor* type,
+                const PlayerHomeData::PushHandler<T>& handler) {
   // Looked up once: a descriptor read goes through protobuf's lazy init.
-  static const google::protobuf::Descriptor* const type = T::descriptor();
-  if (m.GetDescriptor() != type) return false;
+  static const google::protobuf::Descriptor* const own = T::descriptor();
+  if (type != own) return false;
   if (handler) handler(static_cast<const T&>(m));
   return true;
 }
@@ -93,7 +95,8 @@ void PlayerHomeData::ReleaseHomelandS2C() {
 
 // ---- Holding.
 
-bool PlayerHomeData::ApplyPushNow(const google::protobuf::Message& m) {
+template <class T>
+bool PlayerHomeData::ApplyPushNow(const T& m) {
   if (homelandInfo == nullptr) return false;
   if (loadingCacheS2CList == nullptr) return true;
   // The held push being replayed goes on.
@@ -101,8 +104,10 @@ bool PlayerHomeData::ApplyPushNow(const google::protobuf::Message& m) {
   // Held copies live on the hold's arena: one block for a whole entry's
   // pushes, freed when the last held message is let go.
   if (holdArena == nullptr) holdArena = std::make_shared<google::protobuf::Arena>();
-  google::protobuf::Message* copy = m.New(holdArena.get());
-  copy->CopyFrom(m);
+  // Copied as its own type: the generic copy first walks both messages'
+  // fields by reflection.
+  T* copy = google::protobuf::Arena::CreateMessage<T>(holdArena.get());
+  copy->MergeFrom(m);
   loadingCacheS2CList->push_back(MessageRef(holdArena, copy));
   return false;
 }
@@ -120,13 +125,14 @@ void PlayerHomeData::StartHoldingS2C() {
 }
 
 void PlayerHomeData::ReplayS2C(const google::protobuf::Message& m) {
-  if (PhpForward(m, OnPlayerHomeLevel) || PhpForward(m, OnHomeBuildingInfo) ||
-      PhpForward(m, OnHomeBuildRewardAuto) || PhpForward(m, OnHomeFisheryRefresh) ||
-      PhpForward(m, OnHomeEvent) || PhpForward(m, OnHomeDispatchWorkerSpeedUp) ||
-      PhpForward(m, OnHomeCleanEventUnlockAreaChest) ||
-      PhpForward(m, OnHomeCleanEventOfflineChest) || PhpForward(m, OnHomeGoldOutput))
+  const google::protobuf::Descriptor* type = m.GetDescriptor();
+  if (PhpForward(m, type, OnPlayerHomeLevel) || PhpForward(m, type, OnHomeBuildingInfo) ||
+      PhpForward(m, type, OnHomeBuildRewardAuto) || PhpForward(m, type, OnHomeFisheryRefresh) ||
+      PhpForward(m, type, OnHomeEvent) || PhpForward(m, type, OnHomeDispatchWorkerSpeedUp) ||
+      PhpForward(m, type, OnHomeCleanEventUnlockAreaChest) ||
+      PhpForward(m, type, OnHomeCleanEventOfflineChest) || PhpForward(m, type, OnHomeGoldOutput))
     return;
-  if (m.GetDescriptor() == gamepb::PlayerWorkerRewardS2C::descriptor()) {
+  if (type == gamepb::PlayerWorkerRewardS2C::descriptor()) {
     ApplyWorkerReward(static_cast<const gamepb::PlayerWorkerRewardS2C&>(m));
   }
 }
@@ -135,8 +141,10 @@ Platform::Engine::Routine PlayerHomeData::TodoCacheS2C() {
   // A handler may hold more, start a new hold or drop the list; each step
   // takes the next message of whatever list is current.
   size_t next = 0;
+  // The list being replayed, kept while its messages are handed over.
+  std::shared_ptr<MessageList> list;
   while (loadingCacheS2CList != nullptr && next < loadingCacheS2CList->size()) {
-    const std::shared_ptr<MessageList> list = loadingCacheS2CList;
+    if (list != loadingCacheS2CList) list = loadingCacheS2CList;
     const MessageRef m = std::move((*list)[next++]);
     if (m != nullptr) {
       replaying = m.get();
@@ -145,6 +153,7 @@ Platform::Engine::Routine PlayerHomeData::TodoCacheS2C() {
     }
     if (loadingCacheS2CList != list) next = 0;
   }
+  list = nullptr;
   loadingCacheS2CList = nullptr;
   holdArena = nullptr;
   co_await Platform::Engine::NextFrame{};
@@ -185,7 +194,7 @@ void PlayerHomeData::OnCleanOfflineChestS2C(const gamepb::HomeCleanEventOfflineC
 
 void PlayerHomeData::ApplyWorkerReward(const gamepb::PlayerWorkerRewardS2C& m) {
   int64_t uid = 0;
-  for (const WorkerRef& worker : Workers()) uid = std::max(uid, worker->Uid);
+  allWorkerDic.ForEach([&uid](int64_t, const WorkerRef& worker) { uid = std::max(uid, worker->Uid); });
   bool added = false;
   for (const gamepb::HomeWorkerInfo& entry : m.workerlist()) {
     for (int32_t i = 0; i < entry.num(); ++i) {

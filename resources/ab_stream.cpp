@@ -12,7 +12,9 @@
 namespace {
 
 constexpr size_t kABStreamMaskBytes = 4096;
-constexpr size_t kABStreamSliceBytes = size_t{128} << 10;
+// A quarter of a core's second-level cache: a slice is still there when
+// the pattern runs over it, and a 1 MB file takes four reads.
+constexpr size_t kABStreamSliceBytes = size_t{256} << 10;
 
 CommonLang::FileAccess ABStreamDefaultAccess(CommonLang::FileMode mode) {
   return mode == CommonLang::FileMode::Open ? CommonLang::FileAccess::Read : CommonLang::FileAccess::ReadWrite;

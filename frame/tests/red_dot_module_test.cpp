@@ -44,10 +44,10 @@ class RedDotTestListener final : public IRedDotListener {
  public:
   explicit RedDotTestListener(std::string key) : key(std::move(key)) {}
   std::string Key() const override { return key; }
-  bool ListenerEnabled() const override { return true; }
+  bool ListenerEnabled() const override { return enabled; }
   bool ListenerDestroy() const override { return destroyed; }
-  void OnTrigger(int32_t dotType, bool enabled) override {
-    calls.emplace_back(dotType, enabled);
+  void OnTrigger(int32_t dotType, bool on) override {
+    calls.emplace_back(dotType, on);
     if (onTrigger) onTrigger();
   }
   void Canceled() override {
@@ -56,6 +56,7 @@ class RedDotTestListener final : public IRedDotListener {
   }
 
   std::string key;
+  bool enabled = true;
   bool destroyed = false;
   int cancels = 0;
   RedDotCalls calls;
@@ -218,6 +219,24 @@ TEST_F(RedDotModuleTest, ADeadListenerIsDroppedAtTheNextTrigger) {
   EXPECT_FALSE(module->HasListener("dead"));
   EXPECT_TRUE(module->HasListener("live"));
   EXPECT_EQ(live.calls, (RedDotCalls{{1, true}}));
+}
+
+TEST_F(RedDotModuleTest, ADisabledListenerHearsNothingAndIsStillDroppedOnceDead) {
+  RedDotTestListener off("off");
+  RedDotTestListener offAndDead("offAndDead");
+  module->RegistRedDotListener("off", &off);
+  module->RegistRedDotListener("offAndDead", &offAndDead);
+  off.enabled = false;
+  offAndDead.enabled = false;
+  offAndDead.destroyed = true;
+  module->OnTrigger(2, true);
+  EXPECT_TRUE(off.calls.empty());
+  EXPECT_TRUE(offAndDead.calls.empty());
+  EXPECT_TRUE(module->HasListener("off"));
+  EXPECT_FALSE(module->HasListener("offAndDead"));
+  off.enabled = true;
+  module->OnTrigger(2, false);
+  EXPECT_EQ(off.calls, (RedDotCalls{{2, false}}));
 }
 
 TEST_F(RedDotModuleTest, ListenersChangedDuringAWalkCountFromTheNextOne) {

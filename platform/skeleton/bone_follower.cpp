@@ -45,7 +45,8 @@ void BoneFollower::Follow() {
     const Bone* bone = BoneFollowerFind(animation, boneName);
     if (bone == nullptr) return;
     local = {bone->worldX + offset.x, bone->worldY + offset.y, offset.z};
-    degrees = CommonLang::MathAtan2F(bone->c, bone->a) * Engine::kRadToDeg;
+    // Only a follower that turns with the bone needs its angle.
+    if (followBoneRotation) degrees = CommonLang::MathAtan2F(bone->c, bone->a) * Engine::kRadToDeg;
   }
   const Engine::Transform& from = animation->GetTransform();
   Engine::Transform& self = GetTransform();

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -121,6 +122,26 @@ TEST(ABStreamTest, RangesPastTheArrayAreRefused) {
   EXPECT_THROW(stream.Read(array, 0, -2), CommonLang::ArgumentOutOfRangeException);
   EXPECT_THROW(stream.Read(array, 4, 7), CommonLang::ArgumentException);
   EXPECT_THROW(ABStream((dir.Path() / "missing").string(), FileMode::Open), CommonLang::IOException);
+}
+
+// A read of a few megabytes goes to the file in parts; the pattern must
+// still run from the call's first byte, whatever the array offset and
+// however the length falls against the parts.
+TEST(ABStreamTest, LongReadsUnscrambleAsOnePass) {
+  CommonLang::testing::TempDir dir;
+  for (const size_t size : {size_t{(3u << 20) + 77}, size_t{(1u << 20) - 5}}) {
+    std::vector<uint8_t> plain(size);
+    for (size_t i = 0; i < size; ++i) plain[i] = static_cast<uint8_t>(i * 131 + (i >> 9));
+    std::vector<uint8_t> scrambled = plain;
+    ABStream::Scramble(scrambled);
+    ABStreamWriteFile(dir.Path() / "long", scrambled);
+    constexpr int32_t kOffset = 3;
+    std::vector<uint8_t> array(size + kOffset, 0xEE);
+    ABStream stream((dir.Path() / "long").string(), FileMode::Open);
+    ASSERT_EQ(stream.Read(array, kOffset, static_cast<int32_t>(size)), static_cast<int32_t>(size));
+    EXPECT_EQ(array[0], 0xEE);
+    EXPECT_TRUE(std::equal(plain.begin(), plain.end(), array.begin() + kOffset)) << size;
+  }
 }
 
 // Reads a bundle file as the bundle layer does: whole, in one call.
