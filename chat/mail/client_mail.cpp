@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "base/lang/exceptions.h"
+#include "chat/mail/mail_text_reader.h"
 #include "im/core/im_json.h"
 #include "im/core/im_sdk_center.h"
 #include "im/core/mail_entity.h"
@@ -49,6 +50,99 @@ Ref<List<Ref<T>>> DecodeTextArray(const Str& text) {
   return list;
 }
 
+using PlainValue = MailTextReader::Value;
+
+// The stored texts in their plain form (MailTextReader): each reader below
+// fills its result and answers true only where IMJson's reading would give
+// the same values; the decoders then take IMJson's road for the rest, so
+// errors and odd texts read as they always did. A member named twice is
+// not plain (IMJson keeps the last).
+
+// A member `key` of kind `ok` once: marks its bit in `seen`.
+bool PlainOnce(uint32_t& seen, uint32_t bit) {
+  if ((seen & bit) != 0) return false;
+  seen |= bit;
+  return true;
+}
+
+// ReadString's kinds: a text or null.
+bool PlainTextOrNull(const PlainValue& value) { return value.kind != PlainValue::Kind::Integer; }
+
+bool PlainInteger(const PlainValue& value) { return value.kind == PlainValue::Kind::Integer; }
+
+// ReadInt32: the low 32 bits.
+int32_t PlainLow32(int64_t value) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(value))); }
+
+Ref<ContactPerson> PlainContact(std::string_view text) {
+  int64_t id = 0;
+  Str name, union_, avatar, frame;
+  uint32_t seen = 0;
+  const bool read = MailTextReader(text).ReadObject([&](std::string_view key, const PlainValue& v) {
+    if (key == "playerId") {
+      if (!PlainInteger(v)) return false;
+      id = v.integer;
+      return PlainOnce(seen, 1);
+    }
+    Str* to = key == "playerName" ? &name
+              : key == "unionName" ? &union_
+              : key == "avatar"    ? &avatar
+              : key == "headFrame" ? &frame
+                                   : nullptr;
+    if (to == nullptr) return true;
+    if (!PlainTextOrNull(v)) return false;
+    *to = v.ToStr();
+    return PlainOnce(seen, key == "playerName" ? 2 : key == "unionName" ? 4 : key == "avatar" ? 8 : 16);
+  });
+  if (!read || seen != 31) return nullptr;
+  return std::make_shared<ContactPerson>(id, std::move(name), std::move(union_), std::move(avatar), std::move(frame));
+}
+
+Ref<MailAward> PlainAward(std::string_view text) {
+  int64_t id = 0;
+  int64_t num = 0;
+  uint32_t seen = 0;
+  const bool read = MailTextReader(text).ReadObject([&](std::string_view key, const PlainValue& v) {
+    if (key != "ID" && key != "Num") return true;
+    if (!PlainInteger(v)) return false;
+    (key == "ID" ? id : num) = v.integer;
+    return PlainOnce(seen, key == "ID" ? 1 : 2);
+  });
+  if (!read || seen != 3) return nullptr;
+  return std::make_shared<MailAward>(PlainLow32(id), num);
+}
+
+// DecodeTextArray's plain form: null or "" for no element.
+template <class T, class ReadItem>
+Ref<List<Ref<T>>> PlainTextArray(const PlainValue& value, ReadItem readItem) {
+  auto list = std::make_shared<List<Ref<T>>>();
+  if (value.kind == PlainValue::Kind::Null || value.text.empty()) return list;
+  const bool read = MailTextReader(value.text).ReadTextArray([&](std::string_view element) {
+    Ref<T> item = readItem(element);
+    if (item == nullptr) return false;
+    list->Add(std::move(item));
+    return true;
+  });
+  return read ? list : nullptr;
+}
+
+Ref<MailTextBody> PlainBody(std::string_view text) {
+  Str content;
+  uint32_t seen = 0;
+  const bool read = MailTextReader(text).ReadObject([&](std::string_view key, const PlainValue& v) {
+    if (key != "Content") return true;
+    if (!PlainTextOrNull(v)) return false;
+    content = v.ToStr();
+    return PlainOnce(seen, 1);
+  });
+  if (!read || seen != 1) return nullptr;
+  auto body = std::make_shared<MailTextBody>();
+  body->content = std::move(content);
+  return body;
+}
+
+// Appends `text` as the writer writes a text member.
+void AppendText(std::string& out, const Str& text) { IMJson::AppendString(out, text); }
+
 }  // namespace
 
 ContactPerson::ContactPerson(int64_t playerId, Str playerName, Str unionName, Str avatar,
@@ -82,9 +176,21 @@ void ContactPerson::ReadMailMembers(const IMJsonValue& object) {
 }
 
 Str ContactPerson::encodeToMail() const {
-  IMJsonValue object = IMJsonValue::Object();
-  WriteMailMembers(object);
-  return Str(IMJson::Write(object));
+  // The text WriteMailMembers' object writes, written straight.
+  std::string out;
+  out.reserve(96 + playerName.size() + unionName.size() + avatar.size() + headFrame.size());
+  out += "{\"playerId\":";
+  out += std::to_string(playerId);
+  out += ",\"playerName\":";
+  AppendText(out, playerName);
+  out += ",\"unionName\":";
+  AppendText(out, unionName);
+  out += ",\"avatar\":";
+  AppendText(out, avatar);
+  out += ",\"headFrame\":";
+  AppendText(out, headFrame);
+  out += '}';
+  return Str(std::move(out));
 }
 
 void ContactPerson::decodeByMail(const Str& json) {
@@ -92,10 +198,7 @@ void ContactPerson::decodeByMail(const Str& json) {
 }
 
 Str MailAward::encode() const {
-  IMJsonValue object = IMJsonValue::Object();
-  object.Set("ID", IMJsonValue::Integer(ID));
-  object.Set("Num", IMJsonValue::Integer(Num));
-  return Str(IMJson::Write(object));
+  return Str("{\"ID\":" + std::to_string(ID) + ",\"Num\":" + std::to_string(Num) + "}");
 }
 
 void MailAward::decode(const Str& json) {
@@ -106,23 +209,91 @@ void MailAward::decode(const Str& json) {
 }
 
 Str ClientMail::Encode() const {
-  IMJsonValue object = IMJsonValue::Object();
-  object.Set("title", IMJsonValue::String(title));
-  object.Set("from", IMJsonValue::String(from != nullptr ? from->encodeToMail()
-                                                         : ContactPerson().encodeToMail()));
-  object.Set("to", IMJsonValue::String(EncodeTextArray(
-                       to, [](const ContactPerson& c) { return c.encodeToMail(); })));
-  object.Set("mailType", IMJsonValue::Integer(static_cast<int32_t>(mailType)));
-  object.Set("mailBody", IMJsonValue::String(mailBody != nullptr ? mailBody->encode()
-                                                                 : MailTextBody().encode()));
-  object.Set("mailConfigID", IMJsonValue::Integer(mailConfigID));
-  object.Set("multiRecUserNames", IMJsonValue::String(personNameList));
-  object.Set("awards", IMJsonValue::String(
-                           EncodeTextArray(awards, [](const MailAward& a) { return a.encode(); })));
-  return Str(IMJson::Write(object));
+  // The members in their fixed order, written straight: the text IMJson
+  // writes for an object of them.
+  const Str fromText = from != nullptr ? from->encodeToMail() : ContactPerson().encodeToMail();
+  const Str toText = EncodeTextArray(to, [](const ContactPerson& c) { return c.encodeToMail(); });
+  const Str bodyText = mailBody != nullptr ? mailBody->encode() : MailTextBody().encode();
+  const Str awardsText = EncodeTextArray(awards, [](const MailAward& a) { return a.encode(); });
+  std::string out;
+  // Nested texts grow by their escaped quotes.
+  out.reserve(160 + title.size() + personNameList.size() + 2 * (fromText.size() + toText.size() + bodyText.size()) +
+              3 * awardsText.size());
+  out += "{\"title\":";
+  AppendText(out, title);
+  out += ",\"from\":";
+  AppendText(out, fromText);
+  out += ",\"to\":";
+  AppendText(out, toText);
+  out += ",\"mailType\":";
+  out += std::to_string(static_cast<int32_t>(mailType));
+  out += ",\"mailBody\":";
+  AppendText(out, bodyText);
+  out += ",\"mailConfigID\":";
+  out += std::to_string(mailConfigID);
+  out += ",\"multiRecUserNames\":";
+  AppendText(out, personNameList);
+  out += ",\"awards\":";
+  AppendText(out, awardsText);
+  out += '}';
+  return Str(std::move(out));
+}
+
+bool ClientMail::DecodePlain(std::string_view json) {
+  Str newTitle;
+  int64_t newType = 0;
+  Ref<ContactPerson> newFrom;
+  Ref<ContactList> newTo;
+  int64_t newConfigID = 0;
+  Ref<MailTextBody> newBody;
+  Str newNames;
+  Ref<AwardList> newAwards;
+  uint32_t seen = 0;
+  const bool read = MailTextReader(json).ReadObject([&](std::string_view key, const PlainValue& v) {
+    if (key == "title") {
+      if (!PlainTextOrNull(v)) return false;
+      newTitle = v.ToStr();
+      return PlainOnce(seen, 1);
+    }
+    if (key == "mailType" || key == "mailConfigID") {
+      if (!PlainInteger(v)) return false;
+      (key == "mailType" ? newType : newConfigID) = v.integer;
+      return PlainOnce(seen, key == "mailType" ? 2 : 4);
+    }
+    if (key == "from" || key == "mailBody") {
+      if (v.kind != PlainValue::Kind::Text) return false;  // null reads as no object
+      if (key == "from") return (newFrom = PlainContact(v.text)) != nullptr && PlainOnce(seen, 8);
+      return (newBody = PlainBody(v.text)) != nullptr && PlainOnce(seen, 16);
+    }
+    if (key == "to") {
+      if (!PlainTextOrNull(v)) return false;
+      return (newTo = PlainTextArray<ContactPerson>(v, PlainContact)) != nullptr && PlainOnce(seen, 32);
+    }
+    if (key == "awards") {
+      if (!PlainTextOrNull(v)) return false;
+      return (newAwards = PlainTextArray<MailAward>(v, PlainAward)) != nullptr && PlainOnce(seen, 64);
+    }
+    if (key == "multiRecUserNames") {
+      if (!PlainTextOrNull(v)) return false;
+      newNames = v.ToStr();
+      return PlainOnce(seen, 128);
+    }
+    return true;
+  });
+  if (!read || seen != 255) return false;
+  title = std::move(newTitle);
+  mailType = static_cast<MailTypeEnum>(PlainLow32(newType));
+  from = std::move(newFrom);
+  to = std::move(newTo);
+  mailConfigID = PlainLow32(newConfigID);
+  mailBody = std::move(newBody);
+  personNameList = std::move(newNames);
+  awards = std::move(newAwards);
+  return true;
 }
 
 void ClientMail::decode(const Str& json) {
+  if (DecodePlain(json.view())) return;
   // Everything is read into locals first: a refused text leaves the mail
   // as it was.
   const IMJsonValue object = IMJson::ParseObject(json.view());

@@ -16,6 +16,7 @@
 // public fields.
 
 #include <cstdint>
+#include <string_view>
 
 #include "base/lang/list.h"
 #include "base/lang/object.h"
@@ -127,4 +128,9 @@ class ClientMail : public CommonLang::Object {
   // The model's own steps (new-mail ids, the contact record) are not done
   // here.
   static CommonLang::Ref<ClientMail> FromServerMail(const gamepb::Mail& mail, int64_t playerId);
+
+ private:
+  // decode for a text in the plain form MailTextReader reads; false (the
+  // mail unchanged) for any other.
+  bool DecodePlain(std::string_view json);
 };
