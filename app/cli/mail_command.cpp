@@ -200,12 +200,13 @@ int32_t RunMailCommand(const MailCommandOptions& options, CommandOutput& out) {
   const std::filesystem::path file =
       options.mails.empty() ? std::filesystem::path(TOLVANE_TESTDATA) / "chat" / "mails.json"
                             : std::filesystem::path(options.mails);
-  const MailFile mailFile = ReadMailFile(file, "--mails");
+  gamepb::NewMailS2C push;
+  const MailFile mailFile = ReadMailFile(file, "--mails", push);
   const nlohmann::json& demo = mailFile.doc;
   const int64_t player = mailFile.player;
   const int64_t serverTime = mailFile.serverTime;
   const gamepb::NewMailS2C list = PushOf(demo.at("mails"));
-  const gamepb::NewMailS2C push = PushOf(JsonReader::Member(demo, "push"));
+  if (!mailFile.pushRead) MailPushOf(JsonReader::Member(demo, "push"), push);
 
   nlohmann::json& json = out.Json();
   std::vector<std::string> lines;

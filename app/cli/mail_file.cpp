@@ -5,10 +5,12 @@
 
 #include <charconv>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
 
 #include "app/cli/data_folder.h"
+#include "app/cli/mail_push_reader.h"
 #include "base/files/json_reader.h"
 #include "protocol/gamepb/limit_pack_mail.pb.h"
 
@@ -128,11 +130,7 @@ bool MailPlainMessage(const nlohmann::json& object, google::protobuf::Message& m
   return true;
 }
 
-}  // namespace
-
-MailFile ReadMailFile(const std::filesystem::path& file, const std::string& label) {
-  const std::string where = label + ": " + file.string();
-  const std::string text = ReadBoundedFile(file.string(), kMaxMailFileBytes, label + " file");
+MailFile MailFileOfText(std::string_view text, const std::string& where) {
   JsonReader::Fault fault;
   MailFile read;
   read.doc = JsonReader::TryParse(text, &fault);
@@ -141,6 +139,35 @@ MailFile ReadMailFile(const std::filesystem::path& file, const std::string& labe
   read.player = MailFileInteger(read.doc, "player", where);
   read.serverTime = MailFileInteger(read.doc, "serverTime", where);
   return read;
+}
+
+}  // namespace
+
+MailFile ReadMailFile(const std::filesystem::path& file, const std::string& label) {
+  return MailFileOfText(ReadBoundedFile(file.string(), kMaxMailFileBytes, label + " file"), label + ": " + file.string());
+}
+
+MailFile ReadMailFile(const std::filesystem::path& file, const std::string& label, gamepb::NewMailS2C& push) {
+  const std::string where = label + ": " + file.string();
+  const std::string text = ReadBoundedFile(file.string(), kMaxMailFileBytes, label + " file");
+  const int before = push.mail_size();
+  if (const std::optional<MailPushText> plain = ReadPlainMailPush(text, push)) {
+    // The rest differs only in the push's value: where it does not read,
+    // the whole text names the fault.
+    nlohmann::json doc = JsonReader::TryParse(plain->rest);
+    const auto taken = doc.is_object() ? doc.find("push") : doc.end();
+    if (taken != doc.end() && taken->is_null()) {
+      doc.erase(taken);
+      MailFile read;
+      read.doc = std::move(doc);
+      read.player = MailFileInteger(read.doc, "player", where);
+      read.serverTime = MailFileInteger(read.doc, "serverTime", where);
+      read.pushRead = true;
+      return read;
+    }
+    push.mutable_mail()->DeleteSubrange(before, push.mail_size() - before);
+  }
+  return MailFileOfText(text, where);
 }
 
 void MailPushOf(const nlohmann::json& mails, gamepb::NewMailS2C& push) {
