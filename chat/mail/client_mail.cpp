@@ -145,6 +145,9 @@ void AppendText(std::string& out, const Str& text) { IMJson::AppendString(out, t
 
 }  // namespace
 
+ClientMail::ClientMail(Ref<ContactPerson> from, Ref<ContactList> to, Ref<MailBody> mailBody, Ref<AwardList> awards)
+    : from(std::move(from)), to(std::move(to)), mailBody(std::move(mailBody)), awards(std::move(awards)) {}
+
 ContactPerson::ContactPerson(int64_t playerId, Str playerName, Str unionName, Str avatar,
                              Str headFrame)
     : playerId(playerId),
@@ -239,61 +242,88 @@ Str ClientMail::Encode() const {
   return Str(std::move(out));
 }
 
-bool ClientMail::DecodePlain(std::string_view json) {
-  Str newTitle;
-  int64_t newType = 0;
-  Ref<ContactPerson> newFrom;
-  Ref<ContactList> newTo;
-  int64_t newConfigID = 0;
-  Ref<MailTextBody> newBody;
-  Str newNames;
-  Ref<AwardList> newAwards;
+struct ClientMail::Decoded {
+  Str title;
+  int64_t mailType = 0;
+  Ref<ContactPerson> from;
+  Ref<ContactList> to;
+  int64_t mailConfigID = 0;
+  Ref<MailTextBody> mailBody;
+  Str personNameList;
+  Ref<AwardList> awards;
+};
+
+bool ClientMail::ReadPlain(std::string_view json, Decoded& d) {
   uint32_t seen = 0;
   const bool read = MailTextReader(json).ReadObject([&](std::string_view key, const PlainValue& v) {
     if (key == "title") {
       if (!PlainTextOrNull(v)) return false;
-      newTitle = v.ToStr();
+      d.title = v.ToStr();
       return PlainOnce(seen, 1);
     }
     if (key == "mailType" || key == "mailConfigID") {
       if (!PlainInteger(v)) return false;
-      (key == "mailType" ? newType : newConfigID) = v.integer;
+      (key == "mailType" ? d.mailType : d.mailConfigID) = v.integer;
       return PlainOnce(seen, key == "mailType" ? 2 : 4);
     }
     if (key == "from" || key == "mailBody") {
       if (v.kind != PlainValue::Kind::Text) return false;  // null reads as no object
-      if (key == "from") return (newFrom = PlainContact(v.text)) != nullptr && PlainOnce(seen, 8);
-      return (newBody = PlainBody(v.text)) != nullptr && PlainOnce(seen, 16);
+      if (key == "from") return (d.from = PlainContact(v.text)) != nullptr && PlainOnce(seen, 8);
+      return (d.mailBody = PlainBody(v.text)) != nullptr && PlainOnce(seen, 16);
     }
     if (key == "to") {
       if (!PlainTextOrNull(v)) return false;
-      return (newTo = PlainTextArray<ContactPerson>(v, PlainContact)) != nullptr && PlainOnce(seen, 32);
+      return (d.to = PlainTextArray<ContactPerson>(v, PlainContact)) != nullptr && PlainOnce(seen, 32);
     }
     if (key == "awards") {
       if (!PlainTextOrNull(v)) return false;
-      return (newAwards = PlainTextArray<MailAward>(v, PlainAward)) != nullptr && PlainOnce(seen, 64);
+      return (d.awards = PlainTextArray<MailAward>(v, PlainAward)) != nullptr && PlainOnce(seen, 64);
     }
     if (key == "multiRecUserNames") {
       if (!PlainTextOrNull(v)) return false;
-      newNames = v.ToStr();
+      d.personNameList = v.ToStr();
       return PlainOnce(seen, 128);
     }
     return true;
   });
-  if (!read || seen != 255) return false;
-  title = std::move(newTitle);
-  mailType = static_cast<MailTypeEnum>(PlainLow32(newType));
-  from = std::move(newFrom);
-  to = std::move(newTo);
-  mailConfigID = PlainLow32(newConfigID);
-  mailBody = std::move(newBody);
-  personNameList = std::move(newNames);
-  awards = std::move(newAwards);
-  return true;
+  return read && seen == 255;
+}
+
+void ClientMail::Take(Decoded&& d) {
+  title = std::move(d.title);
+  mailType = static_cast<MailTypeEnum>(PlainLow32(d.mailType));
+  from = std::move(d.from);
+  to = std::move(d.to);
+  mailConfigID = PlainLow32(d.mailConfigID);
+  mailBody = std::move(d.mailBody);
+  personNameList = std::move(d.personNameList);
+  awards = std::move(d.awards);
+}
+
+Ref<ClientMail> ClientMail::FromStored(int64_t id, int64_t receiveTime, int32_t status, int32_t flag,
+                                       const Str& json) {
+  Decoded d;
+  Ref<ClientMail> m;
+  if (ReadPlain(json.view(), d)) {
+    // Made with the read parts: no defaults made to be dropped.
+    m = std::make_shared<ClientMail>(d.from, d.to, d.mailBody, d.awards);
+    m->Take(std::move(d));
+  } else {
+    m = std::make_shared<ClientMail>();
+    m->decode(json);
+  }
+  m->id = id;
+  m->receiveTime = receiveTime;
+  m->status = status;
+  m->flag = flag;
+  return m;
 }
 
 void ClientMail::decode(const Str& json) {
-  if (DecodePlain(json.view())) return;
+  if (Decoded d; ReadPlain(json.view(), d)) {
+    Take(std::move(d));
+    return;
+  }
   // Everything is read into locals first: a refused text leaves the mail
   // as it was.
   const IMJsonValue object = IMJson::ParseObject(json.view());
@@ -319,7 +349,9 @@ void ClientMail::decode(const Str& json) {
 }
 
 Ref<MailEntity> ClientMail::ToMailEntity() const {
-  return IMSDKCenter::CreateMail(id, receiveTime, status, flag, Encode());
+  Ref<MailEntity> row = IMSDKCenter::CreateMail(id, receiveTime, status, flag, Str());
+  row->content = Encode();  // moved in, not copied
+  return row;
 }
 
 Str ClientMail::GetContent() const {
@@ -328,25 +360,25 @@ Str ClientMail::GetContent() const {
 }
 
 Ref<ClientMail> ClientMail::FromServerMail(const gamepb::Mail& mail, int64_t playerId) {
-  auto m = std::make_shared<ClientMail>();
+  auto to = std::make_shared<ContactList>();
+  for (const gamepb::ReceiverInfo& r : mail.recinfo())
+    to->Add(std::make_shared<ContactPerson>(r.id(), Str(r.name()), Str(r.unionname()), Str(r.headicon()),
+                                            Str(r.headiconframe())));
+  auto awards = std::make_shared<AwardList>();
+  for (const gamepb::Award& a : mail.awards()) awards->Add(std::make_shared<MailAward>(a.key(), a.value()));
+  auto body = std::make_shared<MailTextBody>();
+  body->content = Str(mail.content());
+  auto m = std::make_shared<ClientMail>(
+      std::make_shared<ContactPerson>(mail.senderid(), Str(mail.sendername()), Str(mail.unionname()),
+                                      Str(mail.sendericon()), Str(mail.sendericonframe())),
+      std::move(to), std::move(body), std::move(awards));
   m->id = mail.id();
   m->receiveTime = mail.sendtime();
   m->mailType = static_cast<MailTypeEnum>(mail.mailtype());
   m->status = mail.isread() == 2 ? STATUS_UNREAD : mail.isread();
   m->title = Str(mail.title());
   m->mailConfigID = mail.mailcfgid();
-  m->from = std::make_shared<ContactPerson>(mail.senderid(), Str(mail.sendername()),
-                                            Str(mail.unionname()), Str(mail.sendericon()),
-                                            Str(mail.sendericonframe()));
-  for (const gamepb::ReceiverInfo& r : mail.recinfo())
-    m->to->Add(std::make_shared<ContactPerson>(r.id(), Str(r.name()), Str(r.unionname()),
-                                               Str(r.headicon()), Str(r.headiconframe())));
-  for (const gamepb::Award& a : mail.awards())
-    m->awards->Add(std::make_shared<MailAward>(a.key(), a.value()));
   m->personNameList = Str(mail.multirecusernames());
-  auto body = std::make_shared<MailTextBody>();
-  body->content = Str(mail.content());
-  m->mailBody = std::move(body);
   if (mail.senderid() == playerId)
     m->flag = mail.isreply() ? FLAG_REPLY : FLAG_SEND;
   else if (mail.iscollect() == 1)
