@@ -18,8 +18,8 @@ namespace {
 // the same mails, or a refusal where that reading refuses.
 TEST(MailFileTest, AMailsListReadsAsProtobufReadsIt) {
   const char* lists[] = {
-      R"([{"ID":"5","senderID":"-7","sendTime":"1798761600000","mailType":52,"isRead":2,"title":"t \u00e9",)"
-      R"("content":"{}","senderName":"","mailCfgID":801,"awardRecv":true}])",
+      (R"([{"ID":"5","senderID":"-7","sendTime":"1798761600000","mailType":52,"isRead":2,"title":"t \u00e9",)"
+       R"("content":"{}","senderName":"","mailCfgID":801,"awardRecv":true}])"),
       R"([{"ID":5,"sendTime":-3,"isCollect":1,"isReply":false},{}])",
       R"([{"ID":"1","recInfo":[{"ID":"2","name":"n"},{"ID":3}],"awards":[{"type":1,"key":2,"value":"9000000000"}]}])",
       R"([{"ID":"9223372036854775807","mailCfgID":-2147483648}])",
