@@ -1,9 +1,11 @@
 #include "chat/mail/client_mail.h"
 
+#include <typeinfo>
 #include <utility>
 
 #include "base/lang/exceptions.h"
 #include "chat/mail/mail_text_reader.h"
+#include "game_utils/json_text_writer.h"
 #include "im/core/im_json.h"
 #include "im/core/im_sdk_center.h"
 #include "im/core/mail_entity.h"
@@ -179,9 +181,14 @@ void ContactPerson::ReadMailMembers(const IMJsonValue& object) {
 }
 
 Str ContactPerson::encodeToMail() const {
-  // The text WriteMailMembers' object writes, written straight.
   std::string out;
   out.reserve(96 + playerName.size() + unionName.size() + avatar.size() + headFrame.size());
+  AppendMailText(out);
+  return Str(std::move(out));
+}
+
+void ContactPerson::AppendMailText(std::string& out) const {
+  // The text WriteMailMembers' object writes, written straight.
   out += "{\"playerId\":";
   out += std::to_string(playerId);
   out += ",\"playerName\":";
@@ -193,7 +200,6 @@ Str ContactPerson::encodeToMail() const {
   out += ",\"headFrame\":";
   AppendText(out, headFrame);
   out += '}';
-  return Str(std::move(out));
 }
 
 void ContactPerson::decodeByMail(const Str& json) {
@@ -213,25 +219,47 @@ void MailAward::decode(const Str& json) {
 
 Str ClientMail::Encode() const {
   // The members in their fixed order, written straight: the text IMJson
-  // writes for an object of them.
-  const Str fromText = from != nullptr ? from->encodeToMail() : ContactPerson().encodeToMail();
+  // writes for an object of them. The contact's and the body's texts are
+  // made in one buffer kept for the next mail.
+  thread_local std::string nested;
+  nested.clear();
+  if (from != nullptr)
+    from->AppendMailText(nested);
+  else
+    ContactPerson().AppendMailText(nested);
+  const size_t fromSize = nested.size();
+  // A text body's text is written in place; another kind writes its own.
+  Str otherBody;
+  const bool textBody = mailBody == nullptr || typeid(*mailBody) == typeid(MailTextBody);
+  if (textBody) {
+    nested += "{\"Content\":";
+    IMJson::AppendString(nested, mailBody != nullptr ? static_cast<const MailTextBody&>(*mailBody).content
+                                                     : MailTextBody().content);
+    nested += '}';
+  } else {
+    otherBody = mailBody->encode();
+  }
+  const std::string_view fromText = std::string_view(nested).substr(0, fromSize);
+  const std::string_view bodyText = std::string_view(nested).substr(fromSize);
   const Str toText = EncodeTextArray(to, [](const ContactPerson& c) { return c.encodeToMail(); });
-  const Str bodyText = mailBody != nullptr ? mailBody->encode() : MailTextBody().encode();
   const Str awardsText = EncodeTextArray(awards, [](const MailAward& a) { return a.encode(); });
   std::string out;
   // Nested texts grow by their escaped quotes.
-  out.reserve(160 + title.size() + personNameList.size() + 2 * (fromText.size() + toText.size() + bodyText.size()) +
+  out.reserve(160 + title.size() + personNameList.size() + 2 * (nested.size() + toText.size()) +
               3 * awardsText.size());
   out += "{\"title\":";
   AppendText(out, title);
   out += ",\"from\":";
-  AppendText(out, fromText);
+  GameUtils::JsonTextWriter::AppendQuoted(out, fromText);
   out += ",\"to\":";
   AppendText(out, toText);
   out += ",\"mailType\":";
   out += std::to_string(static_cast<int32_t>(mailType));
   out += ",\"mailBody\":";
-  AppendText(out, bodyText);
+  if (textBody)
+    GameUtils::JsonTextWriter::AppendQuoted(out, bodyText);
+  else
+    AppendText(out, otherBody);
   out += ",\"mailConfigID\":";
   out += std::to_string(mailConfigID);
   out += ",\"multiRecUserNames\":";

@@ -16,6 +16,7 @@
 // public fields.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "base/lang/list.h"
@@ -47,6 +48,8 @@ class ContactPerson : public CommonLang::Object {
                 CommonLang::Str avatar, CommonLang::Str headFrame);
 
   CommonLang::Str encodeToMail() const;
+  // Appends the contact text to `out`.
+  void AppendMailText(std::string& out) const;
   // Throws CommonLang::FormatException for text it cannot read (a missing
   // key or a value of another kind); the contact is then unchanged.
   void decodeByMail(const CommonLang::Str& json);

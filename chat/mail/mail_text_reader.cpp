@@ -96,8 +96,15 @@ bool MailTextReader::ReadText(std::string_view& text) {
     }
     if (c >= 0x80) return false;
     if (c != '\\') {
-      mUnescaped.push_back(static_cast<char>(c));
-      ++mPos;
+      // The run up to the next quote, escape or non-ASCII byte at once.
+      size_t end = mPos + 1;
+      while (end < mText.size()) {
+        const auto d = static_cast<unsigned char>(mText[end]);
+        if (d == '"' || d == '\\' || d >= 0x80) break;
+        ++end;
+      }
+      mUnescaped.append(mText.substr(mPos, end - mPos));
+      mPos = end;
       continue;
     }
     if (!ReadEscape()) return false;
