@@ -230,11 +230,12 @@ Str ClientMail::Encode() const {
   const size_t fromSize = nested.size();
   // A text body's text is written in place; another kind writes its own.
   Str otherBody;
-  const bool textBody = mailBody == nullptr || typeid(*mailBody) == typeid(MailTextBody);
+  const MailBody* body = mailBody.get();
+  const bool textBody = body == nullptr || typeid(*body) == typeid(MailTextBody);
   if (textBody) {
     nested += "{\"Content\":";
-    IMJson::AppendString(nested, mailBody != nullptr ? static_cast<const MailTextBody&>(*mailBody).content
-                                                     : MailTextBody().content);
+    IMJson::AppendString(nested, body != nullptr ? static_cast<const MailTextBody&>(*body).content
+                                                 : MailTextBody().content);
     nested += '}';
   } else {
     otherBody = mailBody->encode();
