@@ -73,9 +73,6 @@ bool PmRefusedPush(int32_t count, const char* what) {
   return true;
 }
 
-// One category list while a batch is filed: indexed once, its new entries
-// kept aside and put in front of it once at the end. Lookups only; no
-// order depends on the hash tables.
 // Puts `added` in front of `list`, the last added first, as one Insert(0,
 // ...) after another would; moves the entries instead of copying them.
 template <class T>
@@ -90,8 +87,11 @@ void PmPutInFront(List<T>& list, std::vector<T>& added) {
   added.clear();
 }
 
-// The records' index is made on the first Holds: only the saved and the
-// sent lists ask, and a large inbox list need not pay for it.
+// One category list while a batch is filed: indexed once, its new entries
+// kept aside and put in front of it once at the end. Lookups only; no
+// order depends on the hash tables. The records' index is made on the
+// first Holds: only the saved and the sent lists ask, and a large inbox
+// list need not pay for it.
 struct PmFiledList {
   explicit PmFiledList(PlayerMails::MailDataList list) : list(std::move(list)) {
     byId.reserve(static_cast<size_t>(this->list->Count()));
