@@ -7,9 +7,10 @@
 // MailCommand: `tolvane mail` whole, over a mails file whose push carries
 // the mails: reading the file, the loopback server turning it into the
 // push, the chat login and the road above, the reading, collecting and the
-// sweep. The road should stay under a second at the cap; the command adds
-// what the stand-in server costs (the file read, protobuf's JSON reading of
-// the push). Filing is O(n log n): the time grows with the mails, not with
+// sweep. The road should stay under a second at the cap, and the command
+// too; the command adds what the stand-in server costs (the file read
+// straight into the push, the login) and the start and end of a process
+// around it. Filing is O(n log n): the time grows with the mails, not with
 // their square (it took 5.6 s for 32k mails when each was searched for and
 // put in front alone).
 

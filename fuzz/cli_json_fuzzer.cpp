@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 #include "app/cli/chat_scenario_server.h"
 #include "app/cli/chat_store_command.h"
@@ -71,10 +72,41 @@ void CliJsonRead(uint8_t pick, std::string_view text) {
       tolvane::ChatScenarioServer::FromFile(CliJsonFile(text).string());
       break;
     case 2: {
-      const tolvane::MailFile mails = tolvane::ReadMailFile(CliJsonFile(text), "mails");
+      // The push read straight from the text is the push of the document,
+      // and either road refuses what the other refuses, in the same words.
+      const fs::path file = CliJsonFile(text);
+      std::string straightError;
+      gamepb::NewMailS2C straight;
+      nlohmann::json straightDoc;
+      try {
+        tolvane::MailFile read = tolvane::ReadMailFile(file, "mails", straight);
+        if (!read.pushRead) tolvane::MailPushOf(CommonLang::JsonReader::Member(read.doc, "push"), straight);
+        read.doc.erase("push");
+        straightDoc = std::move(read.doc);
+      } catch (const std::exception& e) {
+        straightError = e.what();
+      }
+      const tolvane::MailFile mails = [&] {
+        try {
+          return tolvane::ReadMailFile(file, "mails");
+        } catch (const std::exception& e) {
+          if (e.what() != straightError) tolvane_fuzz::Fail("mails file", "the straight push refuses otherwise");
+          throw;
+        }
+      }();
       gamepb::NewMailS2C push;
+      try {
+        tolvane::MailPushOf(CommonLang::JsonReader::Member(mails.doc, "push"), push);
+      } catch (const std::exception& e) {
+        if (e.what() != straightError) tolvane_fuzz::Fail("mails file", "the straight push refuses otherwise");
+        throw;
+      }
+      if (!straightError.empty()) tolvane_fuzz::Fail("mails file", "the straight push refuses a readable file");
+      nlohmann::json doc = mails.doc;
+      doc.erase("push");
+      if (doc != straightDoc || push.SerializeAsString() != straight.SerializeAsString())
+        tolvane_fuzz::Fail("mails file", "the straight push differs from the document's");
       tolvane::MailPushOf(CommonLang::JsonReader::Member(mails.doc, "mails"), push);
-      tolvane::MailPushOf(CommonLang::JsonReader::Member(mails.doc, "push"), push);
       break;
     }
     case 3:

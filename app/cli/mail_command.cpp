@@ -1,6 +1,7 @@
 #include "app/cli/mail_command.h"
 
 #include <fmt/format.h>
+#include <google/protobuf/arena.h>
 #include <google/protobuf/util/json_util.h>
 
 #include <signal.h>
@@ -123,8 +124,9 @@ nlohmann::json CategoriesJson(PlayerMails& mails, std::vector<std::string>& line
   for (const auto& [tag, name] : kMailCategories) {
     nlohmann::json ids = nlohmann::json::array();
     int32_t hidden = 0;
-    if (const auto list = mails.GetMailsByType(tag))
-      for (const Ref<MailData>& data : *list) {
+    const auto filed = mails.AllMails.find(tag);  // in place: GetMailsByType copies the list
+    if (filed != mails.AllMails.end() && filed->second != nullptr)
+      for (const Ref<MailData>& data : *filed->second) {
         if (data->Mail->timeStatus != 0) {
           ++hidden;
           continue;
@@ -140,8 +142,9 @@ nlohmann::json CategoriesJson(PlayerMails& mails, std::vector<std::string>& line
 
 // The first shown mail of `tag` that `pick` takes.
 Ref<ClientMail> FirstMail(PlayerMails& mails, MailBigTagEnum tag, const std::function<bool(const ClientMail&)>& pick) {
-  if (const auto list = mails.GetMailsByType(tag))
-    for (const Ref<MailData>& data : *list)
+  const auto filed = mails.AllMails.find(tag);
+  if (filed != mails.AllMails.end() && filed->second != nullptr)
+    for (const Ref<MailData>& data : *filed->second)
       if (data->Mail->timeStatus == 0 && pick(*data->Mail)) return data->Mail;
   return nullptr;
 }
@@ -200,12 +203,16 @@ int32_t RunMailCommand(const MailCommandOptions& options, CommandOutput& out) {
   const std::filesystem::path file =
       options.mails.empty() ? std::filesystem::path(TOLVANE_TESTDATA) / "chat" / "mails.json"
                             : std::filesystem::path(options.mails);
-  const MailFile mailFile = ReadMailFile(file, "--mails");
+  // The push's mails on an arena of their own, given back at once when
+  // they are sent.
+  auto pushArena = std::make_unique<google::protobuf::Arena>();
+  gamepb::NewMailS2C& push = *google::protobuf::Arena::CreateMessage<gamepb::NewMailS2C>(pushArena.get());
+  const MailFile mailFile = ReadMailFile(file, "--mails", push);
   const nlohmann::json& demo = mailFile.doc;
   const int64_t player = mailFile.player;
   const int64_t serverTime = mailFile.serverTime;
   const gamepb::NewMailS2C list = PushOf(demo.at("mails"));
-  const gamepb::NewMailS2C push = PushOf(JsonReader::Member(demo, "push"));
+  if (!mailFile.pushRead) MailPushOf(JsonReader::Member(demo, "push"), push);
 
   nlohmann::json& json = out.Json();
   std::vector<std::string> lines;
@@ -276,6 +283,7 @@ int32_t RunMailCommand(const MailCommandOptions& options, CommandOutput& out) {
   lines.push_back(fmt::format("player {} on the server clock {}", player, serverTime));
   loopback.Push(list);
   loopback.Push(push);
+  pushArena.reset();  // `push` is gone from here on
   if (!stepUntil([&] { return acks->load() >= 2; })) fail("the mails' acknowledgements");
   runtime.Step(kMailFrame);
   // The mail screens' scripts file what the store holds.

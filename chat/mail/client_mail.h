@@ -16,6 +16,8 @@
 // public fields.
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "base/lang/list.h"
 #include "base/lang/object.h"
@@ -46,6 +48,8 @@ class ContactPerson : public CommonLang::Object {
                 CommonLang::Str avatar, CommonLang::Str headFrame);
 
   CommonLang::Str encodeToMail() const;
+  // Appends the contact text to `out`.
+  void AppendMailText(std::string& out) const;
   // Throws CommonLang::FormatException for text it cannot read (a missing
   // key or a value of another kind); the contact is then unchanged.
   void decodeByMail(const CommonLang::Str& json);
@@ -101,6 +105,11 @@ class ClientMail : public CommonLang::Object {
   CommonLang::Ref<CommonLang::List<CommonLang::Ref<MailAward>>> awards =
       std::make_shared<CommonLang::List<CommonLang::Ref<MailAward>>>();
 
+  ClientMail() = default;
+  // A record holding these contacts, body and lists. REQUIRES: none null.
+  ClientMail(CommonLang::Ref<ContactPerson> from, CommonLang::Ref<CommonLang::List<CommonLang::Ref<ContactPerson>>> to,
+             CommonLang::Ref<MailBody> mailBody, CommonLang::Ref<CommonLang::List<CommonLang::Ref<MailAward>>> awards);
+
   // Returns the stored text.
   CommonLang::Str Encode() const;
   // Fills title, mailType, from, to, mailConfigID, mailBody, personNameList
@@ -127,4 +136,15 @@ class ClientMail : public CommonLang::Object {
   // The model's own steps (new-mail ids, the contact record) are not done
   // here.
   static CommonLang::Ref<ClientMail> FromServerMail(const gamepb::Mail& mail, int64_t playerId);
+  // Returns the record of a stored row: id, receive time, status and flag
+  // as given, the rest from decode(json). Throws as decode.
+  static CommonLang::Ref<ClientMail> FromStored(int64_t id, int64_t receiveTime, int32_t status, int32_t flag,
+                                                const CommonLang::Str& json);
+
+ private:
+  struct Decoded;
+  // What decode reads from a text in the plain form MailTextReader reads;
+  // false for any other.
+  static bool ReadPlain(std::string_view json, Decoded& read);
+  void Take(Decoded&& read);
 };

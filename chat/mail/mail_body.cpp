@@ -1,5 +1,8 @@
 #include "chat/mail/mail_body.h"
 
+#include <string>
+#include <utility>
+
 #include "base/lang/exceptions.h"
 #include "im/core/im_json.h"
 
@@ -11,9 +14,10 @@ void MailTextBody::decode(const Str& json) {
 }
 
 Str MailTextBody::encode() const {
-  IMJsonValue object = IMJsonValue::Object();
-  object.Set("Content", IMJsonValue::String(content));
-  return Str(IMJson::Write(object));
+  std::string out = "{\"Content\":";
+  IMJson::AppendString(out, content);
+  out += '}';
+  return Str(std::move(out));
 }
 
 void MailCollectBody::decode(const Str&) {

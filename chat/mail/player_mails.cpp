@@ -73,18 +73,38 @@ bool PmRefusedPush(int32_t count, const char* what) {
   return true;
 }
 
+// Puts `added` in front of `list`, the last added first, as one Insert(0,
+// ...) after another would; moves the entries instead of copying them.
+template <class T>
+void PmPutInFront(List<T>& list, std::vector<T>& added) {
+  if (added.empty()) return;
+  const size_t before = static_cast<size_t>(list.Count());
+  list.SetCapacity(static_cast<int32_t>(before + added.size()));
+  for (size_t i = 0; i < added.size(); ++i) list.Add(nullptr);
+  const auto span = list.Span();
+  std::move_backward(span.begin(), span.begin() + static_cast<std::ptrdiff_t>(before), span.end());
+  std::move(added.rbegin(), added.rend(), span.begin());
+  added.clear();
+}
+
 // One category list while a batch is filed: indexed once, its new entries
 // kept aside and put in front of it once at the end. Lookups only; no
-// order depends on the hash tables.
+// order depends on the hash tables. The records' index is made on the
+// first Holds: only the saved and the sent lists ask, and a large inbox
+// list need not pay for it.
 struct PmFiledList {
   explicit PmFiledList(PlayerMails::MailDataList list) : list(std::move(list)) {
-    for (const Ref<MailData>& data : *this->list) {
+    byId.reserve(static_cast<size_t>(this->list->Count()));
+    for (const Ref<MailData>& data : *this->list)
       byId.emplace(data->Mail->id, data.get());  // the first from the front wins, as a search finds it
-      ++records[data->Mail];
-    }
   }
 
-  bool Holds(const Ref<ClientMail>& mail) const {
+  bool Holds(const Ref<ClientMail>& mail) {
+    if (!recordsMade) {
+      for (const Ref<MailData>& data : *list) ++records[data->Mail];
+      for (const Ref<MailData>& data : added) ++records[data->Mail];
+      recordsMade = true;
+    }
     const auto found = records.find(mail);
     return found != records.end() && found->second > 0;
   }
@@ -93,33 +113,29 @@ struct PmFiledList {
     return found == byId.end() ? nullptr : found->second;
   }
   void Replace(MailData& data, const Ref<ClientMail>& mail) {
-    --records[data.Mail];
+    if (recordsMade) --records[data.Mail];
     data.Mail = mail;
-    ++records[mail];
+    if (recordsMade) ++records[mail];
   }
   // In front of every entry so far, as Insert(0, ...) would put it.
   void AddInFront(const Ref<ClientMail>& mail) {
     added.push_back(std::make_shared<MailData>(mail));
     byId[mail->id] = added.back().get();
-    ++records[mail];
+    if (recordsMade) ++records[mail];
   }
-  void Apply() {
-    if (added.empty()) return;
-    std::vector<Ref<MailData>> items(added.rbegin(), added.rend());
-    items.insert(items.end(), list->begin(), list->end());
-    list->Clear();
-    list->AddRange(items);
-  }
+  void Apply() { PmPutInFront(*list, added); }
 
   PlayerMails::MailDataList list;
   std::vector<Ref<MailData>> added;  // in filing order
   std::unordered_map<int64_t, MailData*> byId;
+  bool recordsMade = false;
   std::unordered_map<Ref<ClientMail>, int32_t> records;  // held, so no address is reused meanwhile
 };
 
 // showMails while a batch is filed, in the same way.
 struct PmShownList {
-  explicit PmShownList(PlayerMails::ClientMailList list) : list(std::move(list)) {
+  PmShownList(PlayerMails::ClientMailList list, size_t coming) : list(std::move(list)) {
+    at.reserve(static_cast<size_t>(this->list->Count()) + coming);
     for (int32_t i = 0; i < this->list->Count(); ++i) at.emplace((*this->list)[i]->id, Slot{false, i});
   }
   // ShowMail: in place of the record of the same id, or in front.
@@ -134,13 +150,7 @@ struct PmShownList {
       list->Set(found->second.index, mail);
     }
   }
-  void Apply() {
-    if (added.empty()) return;
-    std::vector<Ref<ClientMail>> items(added.rbegin(), added.rend());
-    items.insert(items.end(), list->begin(), list->end());
-    list->Clear();
-    list->AddRange(items);
-  }
+  void Apply() { PmPutInFront(*list, added); }
 
   struct Slot {
     bool added;
@@ -157,6 +167,11 @@ struct PmShownList {
 // the unread ones of each id.
 struct PmUnreadIndex {
   explicit PmUnreadIndex(const std::map<MailBigTagEnum, PlayerMails::MailDataList>& all) {
+    size_t count = 0;
+    for (const auto& [type, list] : all)
+      if (list != nullptr && Inbox(type)) count += static_cast<size_t>(list->Count());
+    entries.reserve(count);
+    unreadById.reserve(count);
     for (const auto& [type, list] : all)
       if (list != nullptr && Inbox(type))
         for (const Ref<MailData>& data : *list) Add(data->Mail, 1);
@@ -410,7 +425,7 @@ int32_t PlayerMails::AppendMails(const ClientMailList& clientMails) {
     if (found == filed.end()) found = filed.emplace(type, PmFiledList(CategoryList(type))).first;
     return found->second;
   };
-  PmShownList shown(showMails);
+  PmShownList shown(showMails, static_cast<size_t>(clientMails->Count()));
   int32_t inserted = 0;
   // Each step is AppendMail's, on the indexes.
   for (const Ref<ClientMail>& clientMail : *clientMails) {
@@ -450,18 +465,12 @@ void PlayerMails::UpdateMails(const ClientMailList& mails) {
 
 Ref<ClientMail> PlayerMails::CreateClientMail(int64_t id, int64_t receiveTime, int32_t status, int32_t flag,
                                               const Str& content) {
-  auto mail = std::make_shared<ClientMail>();
-  mail->id = id;
-  mail->receiveTime = receiveTime;
-  mail->status = status;
-  mail->flag = flag;
   try {
-    mail->decode(content);
+    return ClientMail::FromStored(id, receiveTime, status, flag, content);
   } catch (const std::exception& e) {
     Fun::OutputLog(3, "Mail row not readable: " + std::to_string(id) + " " + e.what());
     return nullptr;
   }
-  return mail;
 }
 
 Ref<ClientMail> PlayerMails::CreateClientMail(const Ref<MailEntity>& entity) {
@@ -722,7 +731,7 @@ void PlayerMails::UpdateMail() {
     if (found == filed.end()) found = filed.emplace(type, PmFiledList(CategoryList(type))).first;
     return found->second;
   };
-  PmShownList shown(showMails);
+  PmShownList shown(showMails, 0);
   auto rows = std::make_shared<List<Ref<MailEntity>>>();
   auto ids = std::make_shared<List<int64_t>>();
   const auto expire = [&](const Ref<ClientMail>& mail, int32_t timeStatus) {

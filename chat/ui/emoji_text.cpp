@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/lang/utf.h"
 #include "chat/ui/emoji_markup.h"
 #include "config/config_params.h"
 #include "config/config_tools.h"

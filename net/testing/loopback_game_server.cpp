@@ -79,6 +79,8 @@ LoopbackGameServer::~LoopbackGameServer() { Stop(); }
 
 void LoopbackGameServer::Stop() {
   if (mStopping.exchange(true)) return;
+  // Wakes the accept loop's poll now rather than at its next time-out.
+  ::shutdown(mListenFd, SHUT_RDWR);
   if (mAcceptThread.joinable()) mAcceptThread.join();
   ::close(mListenFd);
   std::vector<std::shared_ptr<Connection>> connections;

@@ -239,6 +239,60 @@ TEST(ClientMailTest, RefusesAnUnreadableStoredTextAndStaysAsItWas) {
   }
 }
 
+// Texts no client writes but the JSON reader takes: each reads as that
+// reader gives it, not as the common form would suggest.
+TEST(ClientMailTest, ReadsUncommonButValidTextsAsTheJsonReaderDoes) {
+  const std::string base = kSystemMailText;
+  const auto replaced = [](const std::string& from, const std::string& to, std::string text = kSystemMailText) {
+    text.replace(text.find(from), from.size(), to);
+    return text;
+  };
+  struct Case {
+    const char* what;
+    std::string text;
+    Str title;
+    int32_t mailType;
+  };
+  const Case cases[] = {
+      {"blanks between tokens", "\t{ \"title\" : \"T\" ,\n" + base.substr(base.find("\"from\"")) + " \r\n", "T", 52},
+      {"a name twice keeps the last", replaced(R"("title":"T")", R"("title":"A","title":"B")"), "B", 52},
+      {"an escaped name", replaced(R"("title":"T")", R"("ti\u0074le":"E")"), "E", 52},
+      {"a null title", replaced(R"("title":"T")", R"("title":null)"), Str(), 52},
+      {"a lone surrogate", replaced(R"("title":"T")", R"("title":"a\uD800b")"), "a\xEF\xBF\xBD" "b", 52},
+      {"a surrogate pair", replaced(R"("title":"T")", R"("title":"\uD83D\uDE00")"), "\xF0\x9F\x98\x80", 52},
+      {"raw UTF-8", replaced(R"("title":"T")", "\"title\":\"\xE7\xA4\xBC\""), "\xE7\xA4\xBC", 52},
+      {"a raw byte that is no UTF-8", replaced(R"("title":"T")", "\"title\":\"a\xFF\""), "a\xEF\xBF\xBD", 52},
+      {"other escapes", replaced(R"("title":"T")", R"("title":"\'\/\b\f\t")"), "'/\b\f\t", 52},
+      {"a type beyond 32 bits keeps its low bits", replaced(R"("mailType":52)", R"("mailType":4294967297)"), "T", 1},
+      {"a member of no use, nested", replaced(R"("title":"T")", R"("x":{"y":[1.5,true,null]},"title":"T")"), "T", 52},
+  };
+  for (const Case& c : cases) {
+    ClientMail m;
+    ASSERT_NO_THROW(m.decode(c.text)) << c.what;
+    EXPECT_EQ(m.title, c.title) << c.what;
+    EXPECT_EQ(static_cast<int32_t>(m.mailType), c.mailType) << c.what;
+    EXPECT_EQ(m.from->playerName, "Ann") << c.what;
+    ASSERT_EQ(m.awards->Count(), 1) << c.what;
+    EXPECT_EQ((*m.awards)[0]->Num, 5000000000) << c.what;
+  }
+
+  // The nested texts the same way: a contact with a member of no use, a
+  // null receivers list, a body whose content is null.
+  ClientMail m;
+  m.decode(replaced(R"(\"playerId\":7)", R"(\"k\":[],\"playerId\":7)", replaced(R"("to":"")", R"("to":null)")));
+  EXPECT_EQ(m.from->playerId, 7);
+  EXPECT_EQ(m.to->Count(), 0);
+  ClientMail n;
+  n.decode(replaced(R"({\"Content\":\"hi\"})", R"({\"Content\":null})"));
+  EXPECT_TRUE(n.GetContent().IsNull());
+  // A null title is written as null and reads back so.
+  n.title = Str();
+  ClientMail back;
+  back.decode(n.Encode());
+  EXPECT_TRUE(back.title.IsNull());
+  EXPECT_NE(n.Encode().view().find(R"("title":null)"), std::string_view::npos);
+}
+
 TEST(ClientMailTest, TheRowCarriesIdTimeStatusFlagAndTheText) {
   const Ref<ClientMail> m = SystemMail();
   m->id = 9'000'000'000;

@@ -1,0 +1,176 @@
+#include "chat/mail/mail_text_reader.h"
+
+#include <charconv>
+#include <system_error>
+
+#include "base/lang/utf.h"
+
+namespace {
+
+int32_t MtrHex(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+}  // namespace
+
+void MailTextReader::SkipBlanks() {
+  while (mPos < mText.size()) {
+    const char c = mText[mPos];
+    if (c != ' ' && c != '\t' && c != '\n' && c != '\r') return;
+    ++mPos;
+  }
+}
+
+bool MailTextReader::Expect(char c) {
+  if (mPos >= mText.size() || mText[mPos] != c) return false;
+  ++mPos;
+  return true;
+}
+
+bool MailTextReader::AtEnd() {
+  SkipBlanks();
+  return mPos == mText.size();
+}
+
+bool MailTextReader::ReadName(std::string_view& name) {
+  if (!Expect('"')) return false;
+  const size_t start = mPos;
+  while (mPos < mText.size()) {
+    const auto c = static_cast<unsigned char>(mText[mPos]);
+    if (c == '"') {
+      name = mText.substr(start, mPos - start);
+      ++mPos;
+      return true;
+    }
+    if (c == '\\' || c >= 0x80) return false;
+    ++mPos;
+  }
+  return false;
+}
+
+bool MailTextReader::ReadValue(Value& value) {
+  if (mPos >= mText.size()) return false;
+  const char c = mText[mPos];
+  if (c == '"') {
+    value.kind = Value::Kind::Text;
+    return ReadText(value.text);
+  }
+  if (c == '-' || (c >= '0' && c <= '9')) {
+    value.kind = Value::Kind::Integer;
+    return ReadInteger(value.integer);
+  }
+  if (mText.substr(mPos, 4) == "null") {
+    mPos += 4;
+    value.kind = Value::Kind::Null;
+    return true;
+  }
+  return false;
+}
+
+bool MailTextReader::ReadText(std::string_view& text) {
+  if (!Expect('"')) return false;
+  const size_t start = mPos;
+  // Most texts hold no escape: a view into the text.
+  while (mPos < mText.size()) {
+    const auto c = static_cast<unsigned char>(mText[mPos]);
+    if (c == '"') {
+      text = mText.substr(start, mPos - start);
+      ++mPos;
+      return true;
+    }
+    if (c == '\\') break;
+    if (c >= 0x80) return false;
+    ++mPos;
+  }
+  if (mPos >= mText.size()) return false;
+  mUnescaped.assign(mText.substr(start, mPos - start));
+  while (mPos < mText.size()) {
+    const auto c = static_cast<unsigned char>(mText[mPos]);
+    if (c == '"') {
+      text = mUnescaped;
+      ++mPos;
+      return true;
+    }
+    if (c >= 0x80) return false;
+    if (c != '\\') {
+      // The run up to the next quote, escape or non-ASCII byte at once.
+      size_t end = mPos + 1;
+      while (end < mText.size()) {
+        const auto d = static_cast<unsigned char>(mText[end]);
+        if (d == '"' || d == '\\' || d >= 0x80) break;
+        ++end;
+      }
+      mUnescaped.append(mText.substr(mPos, end - mPos));
+      mPos = end;
+      continue;
+    }
+    if (!ReadEscape()) return false;
+  }
+  return false;
+}
+
+// One escape at the position into mUnescaped. A \u escape of a surrogate
+// must be a high one followed by the escape of a low one.
+bool MailTextReader::ReadEscape() {
+  if (mPos + 1 >= mText.size()) return false;
+  const char e = mText[mPos + 1];
+  mPos += 2;
+  char plain = 0;
+  switch (e) {
+    case '"': plain = '"'; break;
+    case '\'': plain = '\''; break;
+    case '/': plain = '/'; break;
+    case '\\': plain = '\\'; break;
+    case 'b': plain = '\b'; break;
+    case 'f': plain = '\f'; break;
+    case 'n': plain = '\n'; break;
+    case 'r': plain = '\r'; break;
+    case 't': plain = '\t'; break;
+    case 'u': break;
+    default: return false;
+  }
+  if (e != 'u') {
+    mUnescaped.push_back(plain);
+    return true;
+  }
+  const auto unitAt = [this](size_t at) -> int32_t {
+    if (at + 4 > mText.size()) return -1;
+    int32_t unit = 0;
+    for (size_t i = at; i < at + 4; ++i) {
+      const int32_t d = MtrHex(mText[i]);
+      if (d < 0) return -1;
+      unit = unit * 16 + d;
+    }
+    return unit;
+  };
+  const int32_t unit = unitAt(mPos);
+  if (unit < 0) return false;
+  mPos += 4;
+  if (unit < 0xD800 || unit > 0xDFFF) {
+    CommonLang::AppendUtf8(mUnescaped, static_cast<char32_t>(unit));
+    return true;
+  }
+  if (unit > 0xDBFF || mPos + 2 > mText.size() || mText[mPos] != '\\' || mText[mPos + 1] != 'u') return false;
+  const int32_t low = unitAt(mPos + 2);
+  if (low < 0xDC00 || low > 0xDFFF) return false;
+  mPos += 6;
+  CommonLang::AppendUtf8(mUnescaped, 0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) +
+                                         (static_cast<char32_t>(low) - 0xDC00));
+  return true;
+}
+
+bool MailTextReader::ReadInteger(int64_t& number) {
+  const size_t start = mPos;
+  if (mText[mPos] == '-') ++mPos;
+  const size_t digits = mPos;
+  while (mPos < mText.size() && mText[mPos] >= '0' && mText[mPos] <= '9') ++mPos;
+  if (mPos == digits || (mText[digits] == '0' && mPos - digits > 1)) return false;
+  if (mPos < mText.size() && (mText[mPos] == '.' || mText[mPos] == 'e' || mText[mPos] == 'E')) return false;
+  const char* first = mText.data() + start;
+  const char* last = mText.data() + mPos;
+  const auto [end, ec] = std::from_chars(first, last, number);
+  return ec == std::errc() && end == last;
+}
