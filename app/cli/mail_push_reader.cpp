@@ -302,54 +302,8 @@ class MprScanner {
     return true;
   }
 
-  // One escape into mUnescaped; JSON's escapes only, a surrogate only as
-  // a high one followed by a low one.
-  bool ReadEscape() {
-    if (mPos + 1 >= mText.size()) return false;
-    const char e = mText[mPos + 1];
-    mPos += 2;
-    switch (e) {
-      case '"': mUnescaped.push_back('"'); return true;
-      case '\\': mUnescaped.push_back('\\'); return true;
-      case '/': mUnescaped.push_back('/'); return true;
-      case 'b': mUnescaped.push_back('\b'); return true;
-      case 'f': mUnescaped.push_back('\f'); return true;
-      case 'n': mUnescaped.push_back('\n'); return true;
-      case 'r': mUnescaped.push_back('\r'); return true;
-      case 't': mUnescaped.push_back('\t'); return true;
-      case 'u': break;
-      default: return false;
-    }
-    const int32_t unit = UnitAt(mPos);
-    if (unit < 0) return false;
-    mPos += 4;
-    if (unit < 0xD800 || unit > 0xDFFF) {
-      CommonLang::AppendUtf8(mUnescaped, static_cast<char32_t>(unit));
-      return true;
-    }
-    if (unit > 0xDBFF || mPos + 2 > mText.size() || mText[mPos] != '\\' || mText[mPos + 1] != 'u') return false;
-    const int32_t low = UnitAt(mPos + 2);
-    if (low < 0xDC00 || low > 0xDFFF) return false;
-    mPos += 6;
-    CommonLang::AppendUtf8(mUnescaped, 0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) +
-                                           (static_cast<char32_t>(low) - 0xDC00));
-    return true;
-  }
-
-  int32_t UnitAt(size_t at) const {
-    if (at + 4 > mText.size()) return -1;
-    int32_t unit = 0;
-    for (size_t i = at; i < at + 4; ++i) {
-      const char c = mText[i];
-      const int32_t d = c >= '0' && c <= '9' ? c - '0'
-                        : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                        : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                               : -1;
-      if (d < 0) return -1;
-      unit = unit * 16 + d;
-    }
-    return unit;
-  }
+  // One escape into mUnescaped; JSON's escapes only.
+  bool ReadEscape() { return CommonLang::ReadJsonEscape(mText, mPos, mUnescaped); }
 
   std::string_view mText;
   size_t mPos = 0;

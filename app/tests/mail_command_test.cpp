@@ -52,7 +52,11 @@ TEST(MailCommandTest, TheDemoMailsAreFiledReadCollectedAndSwept) {
   EXPECT_EQ(swept["MBBattle"]["outOfTime"], 2);
   EXPECT_EQ(swept["MBBattle"]["unread"], 0);
   EXPECT_GE(j["events"]["MailUpdate"].get<int>(), 2);
-  EXPECT_EQ(j["events"]["NotifyNewMail"], 1);
+  // The list and the push come as two new-mail messages: one notice for
+  // each frame they arrive in (notices of one frame merge), so one or two.
+  const int notices = j["events"]["NotifyNewMail"].get<int>();
+  EXPECT_GE(notices, 1);
+  EXPECT_LE(notices, 2);
 }
 
 // A run that is killed leaves its folder; the next run removes it, and

@@ -136,4 +136,59 @@ int32_t Utf16Length(std::string_view text) {
   return n;
 }
 
+namespace {
+
+// The four hex digits at `at`, or -1.
+int32_t JsonUnitAt(std::string_view text, size_t at) {
+  if (at + 4 > text.size()) return -1;
+  int32_t unit = 0;
+  for (size_t i = at; i < at + 4; ++i) {
+    const char c = text[i];
+    const int32_t d = c >= '0' && c <= '9'   ? c - '0'
+                      : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                      : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                             : -1;
+    if (d < 0) return -1;
+    unit = unit * 16 + d;
+  }
+  return unit;
+}
+
+}  // namespace
+
+bool ReadJsonEscape(std::string_view text, size_t& pos, std::string& out, bool singleQuote) {
+  if (pos + 1 >= text.size()) return false;
+  const char e = text[pos + 1];
+  pos += 2;
+  switch (e) {
+    case '"': out.push_back('"'); return true;
+    case '\\': out.push_back('\\'); return true;
+    case '/': out.push_back('/'); return true;
+    case 'b': out.push_back('\b'); return true;
+    case 'f': out.push_back('\f'); return true;
+    case 'n': out.push_back('\n'); return true;
+    case 'r': out.push_back('\r'); return true;
+    case 't': out.push_back('\t'); return true;
+    case '\'':
+      if (!singleQuote) return false;
+      out.push_back('\'');
+      return true;
+    case 'u': break;
+    default: return false;
+  }
+  const int32_t unit = JsonUnitAt(text, pos);
+  if (unit < 0) return false;
+  pos += 4;
+  if (unit < 0xD800 || unit > 0xDFFF) {
+    AppendUtf8(out, static_cast<char32_t>(unit));
+    return true;
+  }
+  if (unit > 0xDBFF || pos + 2 > text.size() || text[pos] != '\\' || text[pos + 1] != 'u') return false;
+  const int32_t low = JsonUnitAt(text, pos + 2);
+  if (low < 0xDC00 || low > 0xDFFF) return false;
+  pos += 6;
+  AppendUtf8(out, 0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) + (static_cast<char32_t>(low) - 0xDC00));
+  return true;
+}
+
 }  // namespace CommonLang

@@ -33,4 +33,11 @@ bool IsValidUtf8(std::string_view text);
 // Returns the number of UTF-16 units `text` takes.
 int32_t Utf16Length(std::string_view text);
 
+// Reads the JSON string escape at `pos` (its backslash) into `out` as
+// UTF-8 and moves `pos` past it: the standard escapes, and \uXXXX where a
+// surrogate must be a high one followed by the escape of a low one;
+// `singleQuote` also takes \' for a quote. False for anything else, with
+// `pos` then of no use.
+bool ReadJsonEscape(std::string_view text, size_t& pos, std::string& out, bool singleQuote = false);
+
 }  // namespace CommonLang

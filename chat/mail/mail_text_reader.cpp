@@ -5,17 +5,6 @@
 
 #include "base/lang/utf.h"
 
-namespace {
-
-int32_t MtrHex(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-}  // namespace
-
 void MailTextReader::SkipBlanks() {
   while (mPos < mText.size()) {
     const char c = mText[mPos];
@@ -112,55 +101,9 @@ bool MailTextReader::ReadText(std::string_view& text) {
   return false;
 }
 
-// One escape at the position into mUnescaped. A \u escape of a surrogate
-// must be a high one followed by the escape of a low one.
-bool MailTextReader::ReadEscape() {
-  if (mPos + 1 >= mText.size()) return false;
-  const char e = mText[mPos + 1];
-  mPos += 2;
-  char plain = 0;
-  switch (e) {
-    case '"': plain = '"'; break;
-    case '\'': plain = '\''; break;
-    case '/': plain = '/'; break;
-    case '\\': plain = '\\'; break;
-    case 'b': plain = '\b'; break;
-    case 'f': plain = '\f'; break;
-    case 'n': plain = '\n'; break;
-    case 'r': plain = '\r'; break;
-    case 't': plain = '\t'; break;
-    case 'u': break;
-    default: return false;
-  }
-  if (e != 'u') {
-    mUnescaped.push_back(plain);
-    return true;
-  }
-  const auto unitAt = [this](size_t at) -> int32_t {
-    if (at + 4 > mText.size()) return -1;
-    int32_t unit = 0;
-    for (size_t i = at; i < at + 4; ++i) {
-      const int32_t d = MtrHex(mText[i]);
-      if (d < 0) return -1;
-      unit = unit * 16 + d;
-    }
-    return unit;
-  };
-  const int32_t unit = unitAt(mPos);
-  if (unit < 0) return false;
-  mPos += 4;
-  if (unit < 0xD800 || unit > 0xDFFF) {
-    CommonLang::AppendUtf8(mUnescaped, static_cast<char32_t>(unit));
-    return true;
-  }
-  if (unit > 0xDBFF || mPos + 2 > mText.size() || mText[mPos] != '\\' || mText[mPos + 1] != 'u') return false;
-  const int32_t low = unitAt(mPos + 2);
-  if (low < 0xDC00 || low > 0xDFFF) return false;
-  mPos += 6;
-  CommonLang::AppendUtf8(mUnescaped, 0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) +
-                                         (static_cast<char32_t>(low) - 0xDC00));
-  return true;
-}
+// One escape at the position into mUnescaped; the chat code's reader
+// takes \' too.
+bool MailTextReader::ReadEscape() { return CommonLang::ReadJsonEscape(mText, mPos, mUnescaped, true); }
 
 bool MailTextReader::ReadInteger(int64_t& number) {
   const size_t start = mPos;
