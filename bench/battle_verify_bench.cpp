@@ -45,8 +45,7 @@ using CommonLang::Ref;
 const tolvane::BattleData& Data() {
   static const tolvane::BattleData& data = tolvane::bench::BundledBattleData();
   // The runs take their script states from the battle script factory.
-  static const auto lua = Platform::Lua::InstallBattleLua(
-      std::make_shared<Platform::Lua::FolderScriptRoot>(data.Files().scripts));
+  static const auto lua = Platform::Lua::InstallBattleLua(data.Scripts());
   return data;
 }
 

@@ -29,6 +29,10 @@ class HalvoBattlePlay;
 class HalvoMapFactory;
 }  // namespace HalvoCommon
 
+namespace Platform::Lua {
+class ScriptRoot;
+}  // namespace Platform::Lua
+
 namespace tolvane {
 
 // Registers the classes a battle needs (the base, zone, battle rules and
@@ -66,9 +70,12 @@ class BattleData {
 
   const BattleFiles& Files() const noexcept { return mFiles; }
   HalvoCommon::ClientEditorMgr& Editor() const noexcept { return *mEditor; }
+  // The script folder, each file read once for all runs of this data.
+  const std::shared_ptr<const Platform::Lua::ScriptRoot>& Scripts() const noexcept { return mScripts; }
 
  private:
   BattleFiles mFiles;
+  std::shared_ptr<const Platform::Lua::ScriptRoot> mScripts;
   std::unique_ptr<HalvoCommon::ClientEditorMgr> mEditor;
   std::unique_ptr<HalvoCommon::HalvoMapFactory> mMaps;
 };

@@ -10,6 +10,8 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -57,6 +59,23 @@ class MemoryScriptRoot final : public ScriptRoot {
 
  private:
   std::map<std::string, std::string> mFiles;
+};
+
+// The scripts of another root, each asked for once and kept (the answer
+// that there is no such file too): battles run one after another, or side
+// by side on several threads, read each file once. Safe to share between
+// threads.
+class CachedScriptRoot final : public ScriptRoot {
+ public:
+  explicit CachedScriptRoot(std::shared_ptr<const ScriptRoot> source);
+
+ protected:
+  std::optional<std::string> ReadChecked(const std::string& fileName) const override;
+
+ private:
+  std::shared_ptr<const ScriptRoot> mSource;
+  mutable std::mutex mLock;
+  mutable std::map<std::string, std::optional<std::string>, std::less<>> mTexts;
 };
 
 }  // namespace Platform::Lua
