@@ -182,4 +182,16 @@ BENCHMARK(BattleReport_LuaOverBuiltin)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// The C++ runtime counts shared references without atomic instructions
+// until the process starts its first thread, and with them from then on:
+// a thread started and joined before any battle puts the one-thread rows
+// on the same footing as the eight-thread ones (and as the client, which
+// always runs threads).
+int main(int argc, char** argv) {
+  std::thread([] {}).join();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
