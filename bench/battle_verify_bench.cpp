@@ -11,7 +11,8 @@
 //   yardstick's (goal at most 1.1).
 //   Verify_Parallel8/0: one run alone, then eight runs at once on eight
 //   threads, by the wall clock. Counter parallel8_over_one: the eight
-//   runs' throughput over one run's (goal at least 6). Verify_Parallel8/1:
+//   runs' throughput over one run's (goal at least 6); cpu8_over_one, each
+//   of the eight runs' processor time over the lone run's. Verify_Parallel8/1:
 //   the same for the yardstick, the bound the shared battle code sets.
 
 #include <benchmark/benchmark.h>
@@ -122,20 +123,25 @@ void Verify_Parallel8(benchmark::State& state) {
   const auto run = yardstick ? &RunHeadless : &RunVerify;
   Data();
   int64_t battles = 0;
-  double oneSeconds = 0, eightSeconds = 0;
+  double oneSeconds = 0, eightSeconds = 0, oneCpu = 0;
+  std::atomic<int64_t> eightCpuNs{0};
   for (auto _ : state) {
     const int64_t seed = 1 + battles % 12;
+    const double cpu0 = tolvane::bench::ThreadSeconds();
     oneSeconds += WallSeconds([&] { run(seed); });
+    oneCpu += tolvane::bench::ThreadSeconds() - cpu0;
     std::atomic<int> failed{0};
     eightSeconds += WallSeconds([&] {
       std::vector<std::thread> threads;
       for (int i = 0; i < 8; ++i)
-        threads.emplace_back([run, seed, &failed] {
+        threads.emplace_back([run, seed, &failed, &eightCpuNs] {
+          const double start = tolvane::bench::ThreadSeconds();
           try {
             run(seed);
           } catch (...) {
             ++failed;
           }
+          eightCpuNs += static_cast<int64_t>((tolvane::bench::ThreadSeconds() - start) * 1e9);
         });
       for (auto& thread : threads) thread.join();
     });
@@ -144,6 +150,11 @@ void Verify_Parallel8(benchmark::State& state) {
   }
   state.SetItemsProcessed(battles);
   if (oneSeconds > 0 && eightSeconds > 0) state.counters["parallel8_over_one"] = 8 * oneSeconds / eightSeconds;
+  // What a run costs the processor beside seven others, over alone: the
+  // part of the wall-clock ratio the battle code can answer for. The rest
+  // is the wait for eight free cores and the last of the eight to end.
+  if (oneCpu > 0)
+    state.counters["cpu8_over_one"] = static_cast<double>(eightCpuNs.load()) / 1e9 / 8 / oneCpu;
 }
 BENCHMARK(Verify_Parallel8)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
