@@ -138,7 +138,14 @@ std::shared_ptr<ILuaFile> BattleLuaState::Load(const std::string& fileName) {
   }
   LuaRef env = mState.NewEnvironment();
   const std::string chunkName = fileName + ".lua";
-  mState.RunChunk(*text, chunkName, env);
+  if (const auto* cached = dynamic_cast<const CachedScriptRoot*>(mRoot.get())) {
+    // Compiled once for every state over the same root.
+    std::shared_ptr<const std::string> compiled = cached->Compiled(fileName);
+    if (compiled == nullptr) compiled = cached->KeepCompiled(fileName, mState.CompileChunk(*text, chunkName));
+    mState.RunCompiledChunk(*compiled, chunkName, env);
+  } else {
+    mState.RunChunk(*text, chunkName, env);
+  }
   auto file = std::make_shared<BattleLuaFile>(std::move(env), mState.Core(), chunkName);
   mFiles.emplace(fileName, file);
   return file;

@@ -45,4 +45,16 @@ std::optional<std::string> CachedScriptRoot::ReadChecked(const std::string& file
   return mTexts.try_emplace(fileName, std::move(text)).first->second;
 }
 
+std::shared_ptr<const std::string> CachedScriptRoot::Compiled(std::string_view path) const {
+  const std::lock_guard<std::mutex> lock(mLock);
+  const auto it = mCompiled.find(path);
+  return it != mCompiled.end() ? it->second : nullptr;
+}
+
+std::shared_ptr<const std::string> CachedScriptRoot::KeepCompiled(std::string_view path, std::string compiled) const {
+  auto made = std::make_shared<const std::string>(std::move(compiled));
+  const std::lock_guard<std::mutex> lock(mLock);
+  return mCompiled.try_emplace(std::string(path), std::move(made)).first->second;
+}
+
 }  // namespace Platform::Lua

@@ -311,6 +311,37 @@ TEST(LuaBindingTest, LuaValuesRoundTrip) {
   EXPECT_EQ(LuaObject(probe.get()), LuaValue(object));
 }
 
+TEST(BattleLuaStateTest, StatesOverACachedRootCompileEachFileOnceAndRunItAfresh) {
+  auto source = std::make_shared<MemoryScriptRoot>();
+  source->Add("Test/1.lua",
+              "n = (n or 0) + 1\n"
+              "function Runs() return n end\n"
+              "function Boom()\n"
+              "  error('boom')\n"
+              "end\n");
+  const auto root = std::make_shared<CachedScriptRoot>(source);
+  std::shared_ptr<const std::string> first;
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    auto state = std::make_shared<BattleLuaState>(root);
+    auto file = state->Load("Test/1");
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->GetFunction("Runs")->Call({}), LuaValue(int64_t{1}));  // its own globals each time
+    try {
+      file->GetFunction("Boom")->Call({});
+      ADD_FAILURE() << "no error";
+    } catch (const LuaError& e) {
+      EXPECT_NE(e.Message().find("Test/1.lua:4: boom"), std::string::npos) << e.Message();
+    }
+    EXPECT_EQ(state->Load("Test/2"), nullptr);
+    state->Disposed();
+    const auto compiled = root->Compiled("Test/1");
+    ASSERT_NE(compiled, nullptr);
+    if (i == 0) first = compiled;
+    EXPECT_EQ(compiled, first);
+  }
+}
+
 TEST(BattleLuaStateTest, LoadAsyncHandsTheFileOver) {
   auto state = MakeState({{"Scene/1.lua", "function Id() return 1 end"}});
   std::shared_ptr<HalvoCommon::ILuaFile> loaded;
