@@ -66,6 +66,7 @@ BattleData::~BattleData() = default;
 namespace {
 
 std::shared_ptr<HalvoCommon::ILuaState> MakeScripts(const BattleData& data, const BattleRunOptions& options) {
+  if (options.scripts) return options.scripts();
   if (options.pack == ScriptPack::Builtin) return std::make_shared<BuiltinScripts>();
   return std::make_shared<Platform::Lua::BattleLuaState>(data.Scripts(), options.scriptLimits);
 }

@@ -25,6 +25,7 @@
 
 namespace HalvoCommon {
 class ClientEditorMgr;
+class ILuaState;
 class HalvoBattlePlay;
 class HalvoMapFactory;
 }  // namespace HalvoCommon
@@ -97,6 +98,9 @@ struct BattleRunOptions {
   std::function<void(HalvoCommon::HalvoBattlePlay& play)> onEnd;
   // The Lua pack's limits: steps per call, memory, wall-clock time.
   Platform::Lua::LuaLimits scriptLimits;
+  // Makes the run's script state instead of `pack` (benchmarks that time
+  // another script state against the packs); unset: the pack's.
+  std::function<std::shared_ptr<HalvoCommon::ILuaState>()> scripts;
   // Line-ups to run instead of the formation files (each run gets its own
   // copy); null: read from the files.
   CommonLang::Ref<HalvoCommon::Formation> home;
