@@ -554,13 +554,17 @@ int BuildSandbox(lua_State* L) {
   return 1;
 }
 
+// Room for what a sandbox table and each of its libraries hold, so the
+// copies made for every file of every battle grow their tables once.
+constexpr int kSandboxSlots = 32;
+
 int MakeEnvironment(lua_State* L) {
   // Upvalue: the sandbox table.
-  lua_newtable(L);
+  lua_createtable(L, 0, kSandboxSlots);
   lua_pushnil(L);
   while (lua_next(L, lua_upvalueindex(1)) != 0) {
     if (lua_type(L, -1) == LUA_TTABLE) {
-      lua_newtable(L);
+      lua_createtable(L, 0, kSandboxSlots);
       lua_pushnil(L);
       while (lua_next(L, -3) != 0) {
         lua_pushvalue(L, -2);
