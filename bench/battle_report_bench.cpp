@@ -10,6 +10,8 @@
 //   BattleReport_Parallel: the same battles on 1 and 8 threads at once; with
 //   perfect scaling battles per second grow eightfold (on 8 free cores).
 //   BattleReport_EightOverOne: the same, as one ratio (eight_over_one).
+//   A thread is started before the first battle (see main), so both counts
+//   are taken as a client, which always runs threads, pays for them.
 //   BattleShown_Formation5v5: the battles stepped as shown ones, the zone's
 //   full tick with its events applied to the client mirror; against the
 //   lua row above, the cost of the mirror. A shown frame must stay a small
