@@ -14,6 +14,9 @@
 //   runs' throughput over one run's (goal at least 6); cpu8_over_one, each
 //   of the eight runs' processor time over the lone run's. Verify_Parallel8/1:
 //   the same for the yardstick, the bound the shared battle code sets.
+//   Verify_Parallel8/2: the same for a loop that only burns 3 ms of its
+//   thread's processor time (about one run's, touching no memory): the
+//   bound the machine and the eight threads' start and end set.
 
 #include <benchmark/benchmark.h>
 
@@ -117,10 +120,19 @@ double WallSeconds(const std::function<void()>& work) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// Burns 3 ms of the thread's processor time.
+void Spin(int64_t) {
+  const double end = tolvane::bench::ThreadSeconds() + 0.003;
+  while (tolvane::bench::ThreadSeconds() < end) {
+  }
+}
+
 void Verify_Parallel8(benchmark::State& state) {
-  const bool yardstick = state.range(0) != 0;
-  state.SetLabel(yardstick ? "yardstick: one, then eight at once" : "one run, then eight at once");
-  const auto run = yardstick ? &RunHeadless : &RunVerify;
+  constexpr const char* kLabels[] = {"one run, then eight at once", "yardstick: one, then eight at once",
+                                     "3 ms loop: one, then eight at once"};
+  constexpr void (*kRuns[])(int64_t) = {&RunVerify, &RunHeadless, &Spin};
+  state.SetLabel(kLabels[state.range(0)]);
+  const auto run = kRuns[state.range(0)];
   Data();
   int64_t battles = 0;
   double oneSeconds = 0, eightSeconds = 0, oneCpu = 0;
@@ -156,7 +168,7 @@ void Verify_Parallel8(benchmark::State& state) {
   if (oneCpu > 0)
     state.counters["cpu8_over_one"] = static_cast<double>(eightCpuNs.load()) / 1e9 / 8 / oneCpu;
 }
-BENCHMARK(Verify_Parallel8)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Verify_Parallel8)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
