@@ -10,6 +10,8 @@
 //   BattleReport_Parallel: the same battles on 1 and 8 threads at once; with
 //   perfect scaling battles per second grow eightfold (on 8 free cores).
 //   BattleReport_EightOverOne: the same, as one ratio (eight_over_one).
+//   A thread is started before the first battle (see main), so both counts
+//   are taken as a client, which always runs threads, pays for them.
 //   BattleShown_Formation5v5: the battles stepped as shown ones, the zone's
 //   full tick with its events applied to the client mirror; against the
 //   lua row above, the cost of the mirror. A shown frame must stay a small
@@ -18,7 +20,11 @@
 //   one thread, each battle timed by the thread's CPU clock. Counters:
 //   lua_x_real_time (goal at least 10,000), builtin_x_real_time, and
 //   lua_over_builtin, the Lua pack's time over the built-in pack's for the
-//   same battles (goal at most 1.15).
+//   same battles (goal at most 1.15); floor_over_builtin, the yardstick:
+//   the built-in pack entering a Lua state of its own at every call, with
+//   the same arguments, into a function that does nothing (the state made,
+//   its files loaded and closed as the Lua pack's are), so it pays every
+//   crossing the Lua pack pays and none of its member reads.
 
 #include <benchmark/benchmark.h>
 
@@ -31,9 +37,13 @@
 #include <thread>
 #include <vector>
 
+#include "app/battle/builtin_scripts.h"
 #include "app/cli/battle_run.h"
+#include "battle_rules/scenes/i_lua_state.h"
 #include "bench/support/bundled_battle.h"
 #include "bench/support/thread_clock.h"
+#include "platform/lua/battle_lua_state.h"
+#include "platform/lua/script_root.h"
 
 namespace {
 
@@ -152,24 +162,108 @@ void BattleShown_Formation5v5(benchmark::State& state) {
 }
 BENCHMARK(BattleShown_Formation5v5)->Unit(benchmark::kMillisecond);
 
+// The floor pack: each function of the built-in pack, called after the
+// function of the same name in a Lua state of the run's own, which takes
+// the same arguments and does nothing.
+class FloorFunction final : public HalvoCommon::ILuaFunction {
+ public:
+  FloorFunction(std::shared_ptr<HalvoCommon::ILuaFunction> crossing, std::shared_ptr<HalvoCommon::ILuaFunction> body)
+      : mCrossing(std::move(crossing)), mBody(std::move(body)) {}
+  HalvoCommon::LuaValue Call(const HalvoCommon::LuaArgs& args) override {
+    mCrossing->Call(args);
+    return mBody->Call(args);
+  }
+  HalvoCommon::LuaCallResult CallList(const HalvoCommon::LuaArgs& args) override {
+    mCrossing->Call(args);
+    return mBody->CallList(args);
+  }
+  HalvoCommon::LuaValue CallWith(const CommonLang::Object* obj) override {
+    mCrossing->CallWith(obj);
+    return mBody->CallWith(obj);
+  }
+
+ private:
+  std::shared_ptr<HalvoCommon::ILuaFunction> mCrossing, mBody;
+};
+
+class FloorFile final : public HalvoCommon::ILuaFile {
+ public:
+  FloorFile(std::shared_ptr<HalvoCommon::ILuaFile> crossing, std::shared_ptr<HalvoCommon::ILuaFile> body)
+      : mCrossing(std::move(crossing)), mBody(std::move(body)) {}
+  std::shared_ptr<HalvoCommon::ILuaFunction> GetFunction(const std::string& name) override {
+    auto body = mBody->GetFunction(name);
+    if (body == nullptr) return nullptr;
+    auto crossing = mCrossing->GetFunction(name);
+    if (crossing == nullptr) throw std::runtime_error("the floor pack has no " + name);
+    return std::make_shared<FloorFunction>(std::move(crossing), std::move(body));
+  }
+
+ private:
+  std::shared_ptr<HalvoCommon::ILuaFile> mCrossing, mBody;
+};
+
+class FloorScripts final : public HalvoCommon::ILuaState {
+ public:
+  explicit FloorScripts(std::shared_ptr<const Platform::Lua::ScriptRoot> root)
+      : mCrossing(std::make_shared<Platform::Lua::BattleLuaState>(std::move(root))) {}
+  std::shared_ptr<HalvoCommon::ILuaFile> Load(const std::string& fileName) override {
+    auto body = mBody.Load(fileName);
+    if (body == nullptr) return nullptr;
+    return std::make_shared<FloorFile>(mCrossing->Load(fileName), std::move(body));
+  }
+  void Disposed() override {
+    mBody.Disposed();
+    mCrossing->Disposed();
+  }
+  std::shared_ptr<CommonLang::IRoutine> LoadAsync(const std::string&, LoadCallback) override {
+    throw std::runtime_error("the floor pack loads at once only");
+  }
+
+ private:
+  std::shared_ptr<Platform::Lua::BattleLuaState> mCrossing;
+  tolvane::BuiltinScripts mBody;
+};
+
+// The floor pack's Lua files: every function of the bundled scripts, each
+// doing nothing.
+const std::shared_ptr<const Platform::Lua::ScriptRoot>& FloorRoot() {
+  static const std::shared_ptr<const Platform::Lua::ScriptRoot> root = [] {
+    auto files = std::make_shared<Platform::Lua::MemoryScriptRoot>();
+    for (const char* scene : {"9001", "9101"})
+      files->Add(std::string("Scene/") + scene + ".lua",
+                 std::string("function SceneExpandInfo_") + scene + "(scene) end\n" + "function UnitJoin_" + scene +
+                     "(scene, info, view, force) end\n" + "function CheckBattleFinish_" + scene +
+                     "(scene) return false end\n");
+    for (const char* skill : {"1001/100101", "1002/100201", "1003/100301"})
+      files->Add(std::string(skill) + ".lua", std::string("function OH_") + (skill + 5) +
+                                                  "(unit, hitter, source, skill) return 1 end\n");
+    return std::make_shared<Platform::Lua::CachedScriptRoot>(std::move(files));
+  }();
+  return root;
+}
+
 void BattleReport_LuaOverBuiltin(benchmark::State& state) {
   state.SetLabel("lua and builtin, same seeds");
-  BattleRunOptions lua, builtin;
+  BattleRunOptions lua, builtin, floor;
   lua.pack = ScriptPack::Lua;
   builtin.pack = ScriptPack::Builtin;
+  floor.scripts = [] { return std::make_shared<FloorScripts>(FloorRoot()); };
   int64_t battles = 0, luaFrames = 0, builtinFrames = 0;
-  double luaSeconds = 0, builtinSeconds = 0;
+  double luaSeconds = 0, builtinSeconds = 0, floorSeconds = 0;
   for (auto _ : state) {
-    lua.seed = builtin.seed = battles % 12;
+    lua.seed = builtin.seed = floor.seed = battles % 12;
     const double t0 = tolvane::bench::ThreadSeconds();
     luaFrames += RunOne(lua);
     const double t1 = tolvane::bench::ThreadSeconds();
     builtinFrames += RunOne(builtin);
-    builtinSeconds += tolvane::bench::ThreadSeconds() - t1;
+    const double t2 = tolvane::bench::ThreadSeconds();
+    RunOne(floor);
+    floorSeconds += tolvane::bench::ThreadSeconds() - t2;
+    builtinSeconds += t2 - t1;
     luaSeconds += t1 - t0;
     ++battles;
   }
-  state.SetItemsProcessed(2 * battles);
+  state.SetItemsProcessed(3 * battles);
   if (luaSeconds <= 0 || builtinSeconds <= 0) return;
   const auto battleSeconds = [](int64_t frames) {
     return static_cast<double>(frames) * kFrameMS / 1000.0;
@@ -177,9 +271,22 @@ void BattleReport_LuaOverBuiltin(benchmark::State& state) {
   state.counters["lua_x_real_time"] = battleSeconds(luaFrames) / luaSeconds;
   state.counters["builtin_x_real_time"] = battleSeconds(builtinFrames) / builtinSeconds;
   state.counters["lua_over_builtin"] = luaSeconds / builtinSeconds;
+  state.counters["floor_over_builtin"] = floorSeconds / builtinSeconds;
 }
 BENCHMARK(BattleReport_LuaOverBuiltin)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// The C++ runtime counts shared references without atomic instructions
+// until the process starts its first thread, and with them from then on:
+// a thread started and joined before any battle puts the one-thread rows
+// on the same footing as the eight-thread ones (and as the client, which
+// always runs threads).
+int main(int argc, char** argv) {
+  std::thread([] {}).join();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -11,8 +11,12 @@
 //   yardstick's (goal at most 1.1).
 //   Verify_Parallel8/0: one run alone, then eight runs at once on eight
 //   threads, by the wall clock. Counter parallel8_over_one: the eight
-//   runs' throughput over one run's (goal at least 6). Verify_Parallel8/1:
+//   runs' throughput over one run's (goal at least 6); cpu8_over_one, each
+//   of the eight runs' processor time over the lone run's. Verify_Parallel8/1:
 //   the same for the yardstick, the bound the shared battle code sets.
+//   Verify_Parallel8/2: the same for a loop that only burns 3 ms of its
+//   thread's processor time (about one run's, touching no memory): the
+//   bound the machine and the eight threads' start and end set.
 
 #include <benchmark/benchmark.h>
 
@@ -45,8 +49,7 @@ using CommonLang::Ref;
 const tolvane::BattleData& Data() {
   static const tolvane::BattleData& data = tolvane::bench::BundledBattleData();
   // The runs take their script states from the battle script factory.
-  static const auto lua = Platform::Lua::InstallBattleLua(
-      std::make_shared<Platform::Lua::FolderScriptRoot>(data.Files().scripts));
+  static const auto lua = Platform::Lua::InstallBattleLua(data.Scripts());
   return data;
 }
 
@@ -117,26 +120,40 @@ double WallSeconds(const std::function<void()>& work) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// Burns 3 ms of the thread's processor time.
+void Spin(int64_t) {
+  const double end = tolvane::bench::ThreadSeconds() + 0.003;
+  while (tolvane::bench::ThreadSeconds() < end) {
+  }
+}
+
 void Verify_Parallel8(benchmark::State& state) {
-  const bool yardstick = state.range(0) != 0;
-  state.SetLabel(yardstick ? "yardstick: one, then eight at once" : "one run, then eight at once");
-  const auto run = yardstick ? &RunHeadless : &RunVerify;
+  constexpr const char* kLabels[] = {"one run, then eight at once", "yardstick: one, then eight at once",
+                                     "3 ms loop: one, then eight at once"};
+  constexpr void (*kRuns[])(int64_t) = {&RunVerify, &RunHeadless, &Spin};
+  state.SetLabel(kLabels[state.range(0)]);
+  const auto run = kRuns[state.range(0)];
   Data();
   int64_t battles = 0;
-  double oneSeconds = 0, eightSeconds = 0;
+  double oneSeconds = 0, eightSeconds = 0, oneCpu = 0;
+  std::atomic<int64_t> eightCpuNs{0};
   for (auto _ : state) {
     const int64_t seed = 1 + battles % 12;
+    const double cpu0 = tolvane::bench::ThreadSeconds();
     oneSeconds += WallSeconds([&] { run(seed); });
+    oneCpu += tolvane::bench::ThreadSeconds() - cpu0;
     std::atomic<int> failed{0};
     eightSeconds += WallSeconds([&] {
       std::vector<std::thread> threads;
       for (int i = 0; i < 8; ++i)
-        threads.emplace_back([run, seed, &failed] {
+        threads.emplace_back([run, seed, &failed, &eightCpuNs] {
+          const double start = tolvane::bench::ThreadSeconds();
           try {
             run(seed);
           } catch (...) {
             ++failed;
           }
+          eightCpuNs += static_cast<int64_t>((tolvane::bench::ThreadSeconds() - start) * 1e9);
         });
       for (auto& thread : threads) thread.join();
     });
@@ -145,8 +162,13 @@ void Verify_Parallel8(benchmark::State& state) {
   }
   state.SetItemsProcessed(battles);
   if (oneSeconds > 0 && eightSeconds > 0) state.counters["parallel8_over_one"] = 8 * oneSeconds / eightSeconds;
+  // What a run costs the processor beside seven others, over alone: the
+  // part of the wall-clock ratio the battle code can answer for. The rest
+  // is the wait for eight free cores and the last of the eight to end.
+  if (oneCpu > 0)
+    state.counters["cpu8_over_one"] = static_cast<double>(eightCpuNs.load()) / 1e9 / 8 / oneCpu;
 }
-BENCHMARK(Verify_Parallel8)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Verify_Parallel8)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

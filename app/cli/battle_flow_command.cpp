@@ -202,8 +202,7 @@ BattleFlowOutcome RunBattleFlow(BattleFlowEngine& engineParts, const BattleData&
     stages->Add(stage);
   }
 
-  const auto lua = Platform::Lua::InstallBattleLua(
-      std::make_shared<Platform::Lua::FolderScriptRoot>(data.Files().scripts));
+  const auto lua = Platform::Lua::InstallBattleLua(data.Scripts());
   auto& engine = engineParts.Get();
   PrepareBattle(engine, options.fps, options.drawn);
   auto& runtime = engine.runtime;

@@ -52,6 +52,8 @@ BattleData::BattleData(BattleFiles files) : mFiles(std::move(files)) {
   for (const auto* dir : {&mFiles.root, &mFiles.scripts})
     if (!std::filesystem::is_directory(*dir))
       throw std::runtime_error(fmt::format("{}: not a folder", dir->string()));
+  mScripts = std::make_shared<Platform::Lua::CachedScriptRoot>(
+      std::make_shared<Platform::Lua::FolderScriptRoot>(mFiles.scripts));
   mEditor = std::make_unique<HalvoCommon::ClientEditorMgr>();
   mEditor->GameEditorData = mFiles.root.string();
   mEditor->Init();
@@ -64,9 +66,9 @@ BattleData::~BattleData() = default;
 namespace {
 
 std::shared_ptr<HalvoCommon::ILuaState> MakeScripts(const BattleData& data, const BattleRunOptions& options) {
+  if (options.scripts) return options.scripts();
   if (options.pack == ScriptPack::Builtin) return std::make_shared<BuiltinScripts>();
-  return std::make_shared<Platform::Lua::BattleLuaState>(
-      std::make_shared<Platform::Lua::FolderScriptRoot>(data.Files().scripts), options.scriptLimits);
+  return std::make_shared<Platform::Lua::BattleLuaState>(data.Scripts(), options.scriptLimits);
 }
 
 std::vector<std::pair<int32_t, int64_t>> Sorted(const HalvoBattlePlay::RemainHPMap& map) {

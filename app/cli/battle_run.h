@@ -25,9 +25,14 @@
 
 namespace HalvoCommon {
 class ClientEditorMgr;
+class ILuaState;
 class HalvoBattlePlay;
 class HalvoMapFactory;
 }  // namespace HalvoCommon
+
+namespace Platform::Lua {
+class ScriptRoot;
+}  // namespace Platform::Lua
 
 namespace tolvane {
 
@@ -66,9 +71,12 @@ class BattleData {
 
   const BattleFiles& Files() const noexcept { return mFiles; }
   HalvoCommon::ClientEditorMgr& Editor() const noexcept { return *mEditor; }
+  // The script folder, each file read once for all runs of this data.
+  const std::shared_ptr<const Platform::Lua::ScriptRoot>& Scripts() const noexcept { return mScripts; }
 
  private:
   BattleFiles mFiles;
+  std::shared_ptr<const Platform::Lua::ScriptRoot> mScripts;
   std::unique_ptr<HalvoCommon::ClientEditorMgr> mEditor;
   std::unique_ptr<HalvoCommon::HalvoMapFactory> mMaps;
 };
@@ -90,6 +98,9 @@ struct BattleRunOptions {
   std::function<void(HalvoCommon::HalvoBattlePlay& play)> onEnd;
   // The Lua pack's limits: steps per call, memory, wall-clock time.
   Platform::Lua::LuaLimits scriptLimits;
+  // Makes the run's script state instead of `pack` (benchmarks that time
+  // another script state against the packs); unset: the pack's.
+  std::function<std::shared_ptr<HalvoCommon::ILuaState>()> scripts;
   // Line-ups to run instead of the formation files (each run gets its own
   // copy); null: read from the files.
   CommonLang::Ref<HalvoCommon::Formation> home;

@@ -62,7 +62,7 @@ void HalvoSceneBaseInfo::Lua_TimeUpdate(int32_t intervalMS, int32_t passMS) {
 }
 
 bool HalvoSceneBaseInfo::Lua_CheckBattleFinish() {
-  return LuaToCheckedBool(luaFuncCheckFinish->Call({LuaObject(scene)}), [this] {
+  return LuaToCheckedBool(luaFuncCheckFinish->CallWith(scene), [this] {
     return "CheckBattleFinish_" + std::to_string(scene->TemplateID());
   });
 }

@@ -63,6 +63,10 @@ class ILuaFunction {
   // Calls the function as Call does; all its results, as LuaCallResult
   // tells.
   virtual LuaCallResult CallList(const LuaArgs& args) = 0;
+  // Calls the function with `obj` alone, as Call({LuaObject(obj)}) does.
+  // For the calls made every frame with the same object: a state may keep
+  // the object's script handle at hand between them.
+  virtual LuaValue CallWith(const CommonLang::Object* obj) { return Call({LuaObject(obj)}); }
 };
 
 // One loaded script file.

@@ -130,7 +130,7 @@ bool SceneBaseInfo::Lua_CheckBattleFinish() {
   if (funcCheckFinish == nullptr)
     throw CommonLang::InvalidOperationException("Scene/" + LuaName() + " defines no " +
                                                 "CheckBattleFinish_" + IdText());
-  return LuaToCheckedBool(funcCheckFinish->Call({LuaObject(baseScene)}),
+  return LuaToCheckedBool(funcCheckFinish->CallWith(baseScene),
                           [this] { return "CheckBattleFinish_" + IdText(); });
 }
 

@@ -29,22 +29,60 @@ lua_State* PushCall(const LuaRef& fn, const LuaArgs& args) {
 class BattleLuaFunction final : public ILuaFunction {
  public:
   // `name`: what limit errors call it ("'F' of Scene/1.lua").
-  BattleLuaFunction(LuaRef fn, std::string name) : mFn(std::move(fn)), mName(std::move(name)) {}
+  BattleLuaFunction(LuaRef fn, std::shared_ptr<LuaCore> core, std::string name)
+      : mFn(std::move(fn)), mCore(std::move(core)), mName(std::move(name)) {}
 
   LuaValue Call(const LuaArgs& args) override {
     lua_State* L = PushCall(mFn, args);
-    ProtectedCall(L, static_cast<int>(args.size()), 1, mName);
-    LuaValue result = ToLuaValue(L, -1);
-    lua_pop(L, 1);
-    return result;
+    return CallPushed(L, static_cast<int>(args.size()));
+  }
+  LuaValue CallWith(const CommonLang::Object* obj) override {
+    lua_State* L = mFn.Push();
+    try {
+      PushArgument(L, obj);
+    } catch (...) {
+      lua_pop(L, 1);
+      throw;
+    }
+    return CallPushed(L, 1);
   }
   HalvoCommon::LuaCallResult CallList(const LuaArgs& args) override {
     return HalvoCommon::ToLuaCallResult(CallLuaFunction(mFn, args, mName));
   }
 
  private:
+  LuaValue CallPushed(lua_State* L, int nargs) {
+    ProtectedCall(L, nargs, 1, mName);
+    LuaValue result = ToLuaValue(L, -1);
+    lua_pop(L, 1);
+    return result;
+  }
+
+  // Pushes `obj` as LuaObject and PushLuaValue would; the handle of the
+  // object passed last is kept, so the same object (the scene, every
+  // frame) comes back without taking a reference or looking it up.
+  void PushArgument(lua_State* L, const CommonLang::Object* obj) {
+    if (obj != nullptr && obj == mArgObject && !mArgWeak.expired() && mArgHandle.IsLive()) {
+      mArgHandle.Push();
+      return;
+    }
+    CommonLang::Ref<CommonLang::Object> ref =
+        obj != nullptr ? std::const_pointer_cast<CommonLang::Object>(obj->weak_from_this().lock()) : nullptr;
+    if (!lua_checkstack(L, 2)) throw LuaError("script stack overflow");
+    PushObject(L, ref);
+    if (ref == nullptr) return;
+    lua_pushvalue(L, -1);
+    mArgHandle = LuaRef::Pop(mCore, L);
+    mArgObject = obj;
+    mArgWeak = ref;
+  }
+
   LuaRef mFn;
+  std::shared_ptr<LuaCore> mCore;
   std::string mName;
+  const CommonLang::Object* mArgObject = nullptr;
+  CommonLang::WeakRef<CommonLang::Object> mArgWeak;
+  LuaRef mArgHandle;
 };
 
 CommonLang::CoRoutine LoadSteps(std::weak_ptr<BattleLuaState> weakState, std::string fileName,
@@ -73,7 +111,7 @@ class BattleLuaFile final : public ILuaFile {
     }
     LuaRef fn = LuaRef::Pop(mCore);
     lua_pop(L, 1);
-    return std::make_shared<BattleLuaFunction>(std::move(fn), "'" + funcName + "' of " + mChunkName);
+    return std::make_shared<BattleLuaFunction>(std::move(fn), mCore, "'" + funcName + "' of " + mChunkName);
   }
 
  private:
@@ -100,7 +138,14 @@ std::shared_ptr<ILuaFile> BattleLuaState::Load(const std::string& fileName) {
   }
   LuaRef env = mState.NewEnvironment();
   const std::string chunkName = fileName + ".lua";
-  mState.RunChunk(*text, chunkName, env);
+  if (const auto* cached = dynamic_cast<const CachedScriptRoot*>(mRoot.get())) {
+    // Compiled once for every state over the same root.
+    std::shared_ptr<const std::string> compiled = cached->Compiled(fileName);
+    if (compiled == nullptr) compiled = cached->KeepCompiled(fileName, mState.CompileChunk(*text, chunkName));
+    mState.RunCompiledChunk(*compiled, chunkName, env);
+  } else {
+    mState.RunChunk(*text, chunkName, env);
+  }
   auto file = std::make_shared<BattleLuaFile>(std::move(env), mState.Core(), chunkName);
   mFiles.emplace(fileName, file);
   return file;

@@ -482,7 +482,15 @@ int RunFinalisers(lua_State* L) {
 // Builds the table environments are copied from: the allowed base
 // functions and the libraries scripts use.
 int BuildSandbox(lua_State* L) {
-  luaL_openlibs(L);
+  // Only what the sandbox hands on: a state is made for every battle run.
+  constexpr luaL_Reg kOpened[] = {{LUA_GNAME, luaopen_base},
+                                  {LUA_STRLIBNAME, luaopen_string},
+                                  {LUA_TABLIBNAME, luaopen_table},
+                                  {LUA_MATHLIBNAME, luaopen_math}};
+  for (const luaL_Reg& lib : kOpened) {
+    luaL_requiref(L, lib.name, lib.func, 1);
+    lua_pop(L, 1);
+  }
   lua_getglobal(L, LUA_STRLIBNAME);
   InstallStringFunctions(L);
   lua_pop(L, 1);
@@ -546,13 +554,17 @@ int BuildSandbox(lua_State* L) {
   return 1;
 }
 
+// Room for what a sandbox table and each of its libraries hold, so the
+// copies made for every file of every battle grow their tables once.
+constexpr int kSandboxSlots = 32;
+
 int MakeEnvironment(lua_State* L) {
   // Upvalue: the sandbox table.
-  lua_newtable(L);
+  lua_createtable(L, 0, kSandboxSlots);
   lua_pushnil(L);
   while (lua_next(L, lua_upvalueindex(1)) != 0) {
     if (lua_type(L, -1) == LUA_TTABLE) {
-      lua_newtable(L);
+      lua_createtable(L, 0, kSandboxSlots);
       lua_pushnil(L);
       while (lua_next(L, -3) != 0) {
         lua_pushvalue(L, -2);
@@ -958,21 +970,53 @@ LuaRef LuaState::NewEnvironment() {
   return LuaRef::Pop(mCore);
 }
 
-void LuaState::RunChunk(std::string_view text, const std::string& chunkName, const LuaRef& env) {
-  const std::unique_lock<LuaCallLock> guard = Lock();
-  lua_State* L = Raw();
+namespace {
+
+// Loads `chunk` as the function on top of L; throws LuaError naming
+// `chunkName` when it does not load.
+void LoadChunk(lua_State* L, const LuaCore& core, std::string_view chunk, const char* mode,
+               const std::string& chunkName) {
   if (!lua_checkstack(L, 3)) throw LuaError("script stack overflow");
   const std::string name = "@" + chunkName;
-  const int status = luaL_loadbufferx(L, text.data(), text.size(), name.c_str(), "t");
-  if (status != LUA_OK) {
-    std::string message =
-        lua_tostring(L, -1) != nullptr ? lua_tostring(L, -1) : "cannot load script";
-    lua_pop(L, 1);
-    if (status == LUA_ERRMEM)
-      message = "script memory limit reached (" + std::to_string(mCore->memoryLimit) + " bytes) loading " +
-                chunkName;
-    throw LuaError(std::move(message));
-  }
+  const int status = luaL_loadbufferx(L, chunk.data(), chunk.size(), name.c_str(), mode);
+  if (status == LUA_OK) return;
+  std::string message = lua_tostring(L, -1) != nullptr ? lua_tostring(L, -1) : "cannot load script";
+  lua_pop(L, 1);
+  if (status == LUA_ERRMEM)
+    message = "script memory limit reached (" + std::to_string(core.memoryLimit) + " bytes) loading " + chunkName;
+  throw LuaError(std::move(message));
+}
+
+int AppendDump(lua_State*, const void* bytes, size_t size, void* out) {
+  static_cast<std::string*>(out)->append(static_cast<const char*>(bytes), size);
+  return 0;
+}
+
+}  // namespace
+
+void LuaState::RunChunk(std::string_view text, const std::string& chunkName, const LuaRef& env) {
+  LoadAndRun(text, "t", chunkName, env);
+}
+
+void LuaState::RunCompiledChunk(std::string_view compiled, const std::string& chunkName, const LuaRef& env) {
+  LoadAndRun(compiled, "b", chunkName, env);
+}
+
+std::string LuaState::CompileChunk(std::string_view text, const std::string& chunkName) {
+  const std::unique_lock<LuaCallLock> guard = Lock();
+  lua_State* L = Raw();
+  LoadChunk(L, *mCore, text, "t", chunkName);
+  std::string compiled;
+  lua_dump(L, AppendDump, &compiled, 0);
+  lua_pop(L, 1);
+  return compiled;
+}
+
+void LuaState::LoadAndRun(std::string_view chunk, const char* mode, const std::string& chunkName,
+                          const LuaRef& env) {
+  const std::unique_lock<LuaCallLock> guard = Lock();
+  lua_State* L = Raw();
+  LoadChunk(L, *mCore, chunk, mode, chunkName);
   try {
     env.Push();
   } catch (...) {

@@ -292,8 +292,19 @@ class LuaState {
   // a syntax or run-time error. The chunk is named "@" + chunkName, so
   // messages name it as it stands ("Test/Boom.lua:3: boom").
   void RunChunk(std::string_view text, const std::string& chunkName, const LuaRef& env);
+  // Compiles `text` as RunChunk does, without running it, and returns the
+  // chunk in Lua's binary form, line information kept, for
+  // RunCompiledChunk in any state of this program. Throws as RunChunk.
+  std::string CompileChunk(std::string_view text, const std::string& chunkName);
+  // Runs a chunk CompileChunk gave as RunChunk runs its text.
+  // REQUIRES: `compiled` comes from CompileChunk of this program, never
+  // from outside (a damaged binary chunk is not checked).
+  void RunCompiledChunk(std::string_view compiled, const std::string& chunkName, const LuaRef& env);
 
  private:
+  // Loads `chunk` (text or, for `mode` "b", binary) and runs it in `env`.
+  void LoadAndRun(std::string_view chunk, const char* mode, const std::string& chunkName, const LuaRef& env);
+
   std::shared_ptr<LuaCore> mCore;
   int mSandboxRef = -2;
 };

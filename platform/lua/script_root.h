@@ -10,6 +10,8 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -57,6 +59,31 @@ class MemoryScriptRoot final : public ScriptRoot {
 
  private:
   std::map<std::string, std::string> mFiles;
+};
+
+// The scripts of another root, each asked for once and kept (the answer
+// that there is no such file too): battles run one after another, or side
+// by side on several threads, read each file once. It also keeps the
+// compiled form of a file that a state hands it, so the states made over
+// it compile each file once. Safe to share between threads.
+class CachedScriptRoot final : public ScriptRoot {
+ public:
+  explicit CachedScriptRoot(std::shared_ptr<const ScriptRoot> source);
+
+  // The compiled form kept for the file `path`'s text (as Read names it);
+  // null when none was kept.
+  std::shared_ptr<const std::string> Compiled(std::string_view path) const;
+  // Keeps `compiled` for `path` unless one is kept; returns the kept one.
+  std::shared_ptr<const std::string> KeepCompiled(std::string_view path, std::string compiled) const;
+
+ protected:
+  std::optional<std::string> ReadChecked(const std::string& fileName) const override;
+
+ private:
+  std::shared_ptr<const ScriptRoot> mSource;
+  mutable std::mutex mLock;
+  mutable std::map<std::string, std::optional<std::string>, std::less<>> mTexts;
+  mutable std::map<std::string, std::shared_ptr<const std::string>, std::less<>> mCompiled;
 };
 
 }  // namespace Platform::Lua

@@ -174,6 +174,34 @@ TEST(LuaBindingTest, HandleOfADestroyedObjectActsDestroyed) {
   EXPECT_EQ(file->GetFunction("Text")->Call({}), LuaValue(Str("destroyed object")));
 }
 
+TEST(LuaBindingTest, ACallWithOneObjectSeesThatObjectEveryTime) {
+  auto state = MakeState({{"Test/1.lua",
+                           "function Count(p) if p == nil then return -1 end return p.Count end\n"
+                           "function Same(p) local same = rawequal(p, last); last = p; return same end\n"}});
+  auto file = state->Load("Test/1");
+  const auto count = file->GetFunction("Count");
+  const auto same = file->GetFunction("Same");
+  auto probe = New<ScriptProbe>();
+  probe->Count = 1;
+  EXPECT_EQ(count->CallWith(probe.get()), LuaValue(int64_t{1}));
+  probe->Count = 2;
+  EXPECT_EQ(count->CallWith(probe.get()), LuaValue(int64_t{2}));
+  EXPECT_EQ(same->CallWith(probe.get()), LuaValue(false));
+  EXPECT_EQ(same->CallWith(probe.get()), LuaValue(true));
+  // A new object, perhaps where the last one was, is passed as itself.
+  for (int32_t i = 0; i < 4; ++i) {
+    probe.reset();
+    probe = New<ScriptProbe>();
+    probe->Count = 10 + i;
+    EXPECT_EQ(count->CallWith(probe.get()), LuaValue(int64_t{10 + i}));
+  }
+  // As LuaObject: none, and an object no Ref holds, are nil.
+  EXPECT_EQ(count->CallWith(nullptr), LuaValue(int64_t{-1}));
+  ScriptProbe unheld;
+  EXPECT_EQ(count->CallWith(&unheld), LuaValue(int64_t{-1}));
+  EXPECT_EQ(count->CallWith(probe.get()), LuaValue(int64_t{13}));
+}
+
 TEST(LuaBindingTest, ANewObjectHandedOutBelongsToTheScript) {
   auto state = MakeState({{"Test/1.lua",
                            "function Make(p) made = p:Spawn('kid'); return made.Label end\n"
@@ -281,6 +309,37 @@ TEST(LuaBindingTest, LuaValuesRoundTrip) {
             LuaValue(int64_t{3}));
   EXPECT_EQ(file->GetFunction("Missing"), nullptr);
   EXPECT_EQ(LuaObject(probe.get()), LuaValue(object));
+}
+
+TEST(BattleLuaStateTest, StatesOverACachedRootCompileEachFileOnceAndRunItAfresh) {
+  auto source = std::make_shared<MemoryScriptRoot>();
+  source->Add("Test/1.lua",
+              "n = (n or 0) + 1\n"
+              "function Runs() return n end\n"
+              "function Boom()\n"
+              "  error('boom')\n"
+              "end\n");
+  const auto root = std::make_shared<CachedScriptRoot>(source);
+  std::shared_ptr<const std::string> first;
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    auto state = std::make_shared<BattleLuaState>(root);
+    auto file = state->Load("Test/1");
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->GetFunction("Runs")->Call({}), LuaValue(int64_t{1}));  // its own globals each time
+    try {
+      file->GetFunction("Boom")->Call({});
+      ADD_FAILURE() << "no error";
+    } catch (const LuaError& e) {
+      EXPECT_NE(e.Message().find("Test/1.lua:4: boom"), std::string::npos) << e.Message();
+    }
+    EXPECT_EQ(state->Load("Test/2"), nullptr);
+    state->Disposed();
+    const auto compiled = root->Compiled("Test/1");
+    ASSERT_NE(compiled, nullptr);
+    if (i == 0) first = compiled;
+    EXPECT_EQ(compiled, first);
+  }
 }
 
 TEST(BattleLuaStateTest, LoadAsyncHandsTheFileOver) {

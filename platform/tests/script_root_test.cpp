@@ -7,9 +7,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <string>
 
 #include "base/files/confined_folder.h"
+#include "base/lang/exceptions.h"
 #include "base/tests/support/temp_dir.h"
 
 namespace Platform::Lua {
@@ -60,6 +63,42 @@ TEST(FolderScriptRootTest, HostilePathsAndLinksOutAreRefusedLinksInsideAreRead) 
       EXPECT_NE(message.find(c.cause), std::string::npos) << message;
     }
   }
+}
+
+// Counts what it is asked for.
+class CountingRoot final : public ScriptRoot {
+ public:
+  mutable std::map<std::string, int> asked;
+  std::map<std::string, std::string> files;
+
+ protected:
+  std::optional<std::string> ReadChecked(const std::string& fileName) const override {
+    ++asked[fileName];
+    if (fileName == "Broken.lua") throw CommonLang::IOException("cannot read Broken.lua");
+    const auto it = files.find(fileName);
+    if (it == files.end()) return std::nullopt;
+    return it->second;
+  }
+};
+
+TEST(CachedScriptRootTest, AsksItsSourceOnceAFileAndStillRefusesHostilePaths) {
+  auto source = std::make_shared<CountingRoot>();
+  source->files["Scene/9001.lua"] = "x = 9001";
+  const CachedScriptRoot cached(source);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(cached.Read("Scene/9001"), "x = 9001");
+    EXPECT_EQ(cached.Read("Scene/9002"), std::nullopt);  // no file is an answer kept too
+  }
+  source->files["Scene/9001.lua"] = "x = 0";
+  EXPECT_EQ(cached.Read("Scene/9001"), "x = 9001");
+  EXPECT_EQ(source->asked["Scene/9001.lua"], 1);
+  EXPECT_EQ(source->asked["Scene/9002.lua"], 1);
+  // A failed read is not kept: the next read asks again.
+  EXPECT_THROW((void)cached.Read("Broken"), CommonLang::IOException);
+  EXPECT_THROW((void)cached.Read("Broken"), CommonLang::IOException);
+  EXPECT_EQ(source->asked["Broken.lua"], 2);
+  EXPECT_THROW((void)cached.Read("../secret"), CommonLang::PathRefusedException);
+  EXPECT_EQ(source->asked.count("../secret.lua"), 0u);
 }
 
 }  // namespace

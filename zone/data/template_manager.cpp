@@ -34,6 +34,9 @@ struct EngineSettings {
   std::mutex lock;
   Ref<Instance::InstanceZoneFactory> factory =
       Instance::InstanceZoneFactory::Create<Instance::SimpleInstanceZoneFactory>();
+  // What `factory` points at, for Factory(): asked for at every object a
+  // battle makes, on every battle's thread, it is read without the lock.
+  std::atomic<Instance::InstanceZoneFactory*> current{factory.get()};
   CommonLang::MessageFactoryGenerator codec;
   // Factories replaced at run time stay alive: callers may still hold a
   // reference taken from Factory().
@@ -51,8 +54,7 @@ bool TemplateManager::IsEditor() { return Settings().isEditor; }
 void TemplateManager::IsEditor(bool value) { Settings().isEditor = value; }
 
 Instance::InstanceZoneFactory& TemplateManager::Factory() {
-  std::lock_guard<std::mutex> g(Settings().lock);
-  return *Settings().factory;
+  return *Settings().current.load(std::memory_order_acquire);
 }
 
 Ref<Instance::InstanceZoneFactory> TemplateManager::InstalledFactory() {
@@ -68,6 +70,7 @@ void InstallFactory(Ref<Instance::InstanceZoneFactory> factory) {
   std::lock_guard<std::mutex> g(settings.lock);
   settings.retired.push_back(std::move(settings.factory));
   settings.factory = std::move(factory);
+  settings.current.store(settings.factory.get(), std::memory_order_release);
 }
 
 void InitFieldMaps();

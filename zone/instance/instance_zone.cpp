@@ -269,14 +269,16 @@ void InstanceZone::updateObjects(List& list, bool full) {
   updateDirty = false;
   // The list is the registry's live snapshot: its length is read anew at
   // every index, and a rebuild during the walk goes on at the same index.
+  // Its update may remove the object and rebuild the list: the walk keeps
+  // what a rebuild drops alive, so no reference is taken for each step.
+  const InstanceZoneObjectMap::Walk walk(*mObjects);
   for (int32_t i = 0; i < list.Count(); ++i) {
-    // Held for the step: its update may remove it and rebuild the list.
-    Ref<InstanceZoneObject> obj = list[i];
-    obj->onUpdate(*this);
+    InstanceZoneObject& obj = *list[i];
+    obj.onUpdate(*this);
     if (!full) continue;
-    const bool moved = obj->updatePos(*this);
+    const bool moved = obj.updatePos(*this);
     updateDirty = moved;
-    if (moved) sync_pos_list.Add(std::move(obj));
+    if (moved) sync_pos_list.Add(obj);
   }
 }
 

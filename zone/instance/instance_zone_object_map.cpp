@@ -90,9 +90,9 @@ InstancePlayer* InstanceZoneObjectMap::GetPlayer(const CommonLang::Str&) const {
 }
 
 void InstanceZoneObjectMap::Dispose() {
-  mObjects.Dispose();
-  mObjects_MirrorUnits.Dispose();
-  mObjects_MirrorSpells.Dispose();
+  mObjects.Dispose(Kept());
+  mObjects_MirrorUnits.Dispose(Kept());
+  mObjects_MirrorSpells.Dispose(Kept());
   Put(CommonLang::RefOf(this));
 }
 

@@ -12,12 +12,16 @@
 // Snapshots are rebuilt in place, only when read after a change; the list
 // object lives as long as the registry, so a walk over it by index sees a
 // rebuild and carries on at its index. The snapshots hold references, so
-// an object removed during a walk stays alive until the next rebuild.
+// an object removed during a walk stays alive until the next rebuild; a
+// rebuild while a Walk is on keeps what it dropped until the walk ends, so
+// the walker need not hold each object it steps.
 //
 // Threading: the pool (Get/Put) is shared by every zone of the process and
 // locked; a registry itself belongs to its zone's ticking thread.
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "base/containers/hash_map.h"
 #include "base/lang/list.h"
@@ -31,6 +35,9 @@ class InstancePlayer;
 
 class InstanceZoneObjectMap : public CommonLang::Object {
  public:
+  // Objects held only to stay alive (their kinds need not be complete here).
+  using KeptObjects = std::vector<std::shared_ptr<void>>;
+
   // Entries by key, with a snapshot of the values in map order.
   template <class K, class V>
   class DirtyList {
@@ -61,9 +68,11 @@ class InstanceZoneObjectMap : public CommonLang::Object {
     }
     bool ContainsKey(const K& key) const { return mObjects.ContainsKey(key); }
     // The snapshot, rebuilt first when dirty; always the same list object.
-    Snapshot& Refresh() {
+    // What a rebuild drops goes to `kept` when given.
+    Snapshot& Refresh(KeptObjects* kept = nullptr) {
       if (dirty) {
         dirty = false;
+        if (kept != nullptr) Keep(*kept);
         mObjectsCollection->Clear();
         for (const CommonLang::Ref<V>& v : mObjects.Values()) mObjectsCollection->Add(v);
       }
@@ -71,12 +80,18 @@ class InstanceZoneObjectMap : public CommonLang::Object {
     }
     bool IsDirty() const noexcept { return dirty; }
     // Empties the snapshot and the map; the dirty mark stays as it was.
-    void Dispose() {
+    void Dispose(KeptObjects* kept = nullptr) {
+      if (kept != nullptr) Keep(*kept);
       mObjectsCollection->Clear();
       mObjects.Clear();
     }
 
    private:
+    void Keep(KeptObjects& kept) const {
+      const Snapshot& list = *mObjectsCollection;
+      for (int32_t i = 0; i < list.Count(); ++i) kept.push_back(list[i]);
+    }
+
     bool dirty = true;
     CommonLang::Ref<Snapshot> mObjectsCollection;
     CommonLang::HashMap<K, CommonLang::Ref<V>> mObjects;
@@ -110,9 +125,24 @@ class InstanceZoneObjectMap : public CommonLang::Object {
 
   // The snapshots (rebuilt when read after a change) and the map counts
   // (never a rebuild).
-  ObjectList& Objects() { return mObjects.Refresh(); }
-  UnitList& Units() { return mObjects_MirrorUnits.Refresh(); }
-  SpellList& Spells() { return mObjects_MirrorSpells.Refresh(); }
+  ObjectList& Objects() { return mObjects.Refresh(Kept()); }
+  UnitList& Units() { return mObjects_MirrorUnits.Refresh(Kept()); }
+  SpellList& Spells() { return mObjects_MirrorSpells.Refresh(Kept()); }
+
+  // A walk over the snapshots by index: while one lives, the objects a
+  // rebuild or a disposal drops stay alive, until the last walk ends.
+  class Walk {
+   public:
+    explicit Walk(InstanceZoneObjectMap& map) : mMap(CommonLang::RefOf(&map)) { ++mMap->mWalks; }
+    ~Walk() {
+      if (--mMap->mWalks == 0 && !mMap->mWalkKept.empty()) mMap->mWalkKept.clear();
+    }
+    Walk(const Walk&) = delete;
+    Walk& operator=(const Walk&) = delete;
+
+   private:
+    CommonLang::Ref<InstanceZoneObjectMap> mMap;
+  };
   int32_t ObjectsCount() const noexcept { return mObjects.Count(); }
   int32_t UnitsCount() const noexcept { return mObjects_MirrorUnits.Count(); }
   int32_t SpellsCount() const noexcept { return mObjects_MirrorSpells.Count(); }
@@ -129,9 +159,13 @@ class InstanceZoneObjectMap : public CommonLang::Object {
   static int32_t PoolCount();
 
  private:
+  KeptObjects* Kept() { return mWalks > 0 ? &mWalkKept : nullptr; }
+
   DirtyList<uint32_t, InstanceZoneObject> mObjects;
   DirtyList<uint32_t, InstanceUnit> mObjects_MirrorUnits;
   DirtyList<uint32_t, InstanceSpell> mObjects_MirrorSpells;
+  int32_t mWalks = 0;
+  KeptObjects mWalkKept;
 };
 
 }  // namespace CommonAI::Zone::Instance

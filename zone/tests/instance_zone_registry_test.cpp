@@ -135,6 +135,25 @@ TEST_F(RegistryFixture, TheTickWalkSeesRemovalsAtItsIndex) {
   EXPECT_EQ(dynamic_cast<TickUnit*>(held[2].get())->updates, 1);
 }
 
+TEST_F(RegistryFixture, AnObjectDroppedDuringTheWalkLivesUntilTheWalkEnds) {
+  AddUnit(1);
+  AddUnit(2);
+  const CommonLang::WeakRef<InstanceZoneObject> first = held[0];
+  auto* unit = dynamic_cast<TickUnit*>(held[0].get());
+  bool aliveAfterRebuild = false;
+  unit->onTick = [&, unit] {
+    // Out of the registry and of every other holder, the snapshots rebuilt.
+    EXPECT_TRUE(zone->Registry().RemoveObject(*unit));
+    held.erase(held.begin());
+    zone->AllUnits();
+    zone->AllObjects();
+    aliveAfterRebuild = !first.expired();
+  };
+  zone->Update(33);
+  EXPECT_TRUE(aliveAfterRebuild);
+  EXPECT_TRUE(first.expired());
+}
+
 TEST_F(RegistryFixture, LookupsByNameAndForce) {
   AddUnit(1, "a", 1);
   AddUnit(2, "b", 2);

@@ -1000,6 +1000,12 @@ class InstanceUnit : public InstanceZoneObject {
   CommonLang::Ref<State> current_state;
   CommonLang::Ref<State> next_state;
   std::deque<CommonLang::Ref<State>> next_state_queue;
+  // While the current state steps, the state machine keeps it alive
+  // without a reference of its own (taken and dropped every tick of every
+  // unit, that costs an atomic pair beside other battles' threads): a
+  // disposal or a change meanwhile parks it here until the step returns.
+  bool mStateStepping = false;
+  std::vector<CommonLang::Ref<State>> mSteppedStates;
 
   // ==================================================================
   // Events, hooks, variables and accessors.

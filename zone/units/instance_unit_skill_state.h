@@ -146,6 +146,12 @@ class InstanceUnit::StateSkill : public State, public ActionControlFlags {
   CommonLang::Ref<InstanceUnit> targetUnit;
   bool is_done = false;
   CommonLang::Ref<UnitActionData> current_action;
+  // The action a step works on is the template's, shared by every battle's
+  // thread: the step takes no reference to it (one on every tick would
+  // bounce its count between the threads' cores). An action change inside
+  // the step parks the one being worked on here until the step ends.
+  bool mActionStepping = false;
+  CommonLang::Ref<UnitActionData> mSteppedAction;
   std::unique_ptr<PopupKeyFrames<KeyFrame>> current_frames;
   int32_t current_pass_time = 0;
   CommonLang::Ref<CommonLang::Vector::Vector2> move_to;

@@ -361,11 +361,10 @@ void InstanceUnit::SetSkillActive(int32_t skillTemplateID, SkillActiveState stat
 }
 
 void InstanceUnit::updateSkills() {
-  // Re-reads the count each step: a skill may add or remove skills.
-  for (int32_t i = 0; i < mSkillStatus->Count(); ++i) {
-    Ref<SkillState> ss = mSkillStatus->GetAt(i);
-    ss->Update(Parent().UpdateIntervalMS());
-  }
+  // A skill's step only counts its own time (it calls nothing that could
+  // add or remove skills), so no reference is held across it.
+  const int32_t intervalMS = Parent().UpdateIntervalMS();
+  for (int32_t i = 0; i < mSkillStatus->Count(); ++i) mSkillStatus->GetAt(i)->Update(intervalMS);
 }
 
 void InstanceUnit::clearSkills() {

@@ -84,6 +84,7 @@ void InstanceUnit::updateState() {
 
   if (next_state != nullptr && next_state != current_state) {
     const Ref<State> old_state = current_state;
+    if (mStateStepping && old_state != nullptr) mSteppedStates.push_back(old_state);  // changed inside a step
     if (old_state != nullptr) old_state->stop();
     // A stop handler may have replaced the next state.
     const Ref<State> new_state = std::move(next_state);
@@ -95,8 +96,16 @@ void InstanceUnit::updateState() {
   }
 
   if (current_state != nullptr) {
-    const Ref<State> current = current_state;
-    current->update();
+    struct Stepping {
+      InstanceUnit& unit;
+      bool outer;
+      ~Stepping() {
+        unit.mStateStepping = outer;
+        if (!outer && !unit.mSteppedStates.empty()) unit.mSteppedStates.clear();
+      }
+    } stepping{*this, mStateStepping};
+    mStateStepping = true;
+    current_state->update();
   }
 
   UpdateTimeLines(zone.UpdateIntervalMS());
@@ -110,6 +119,7 @@ void InstanceUnit::disposeStates() {
   current_state = nullptr;
   next_state = nullptr;
   next_state_queue.clear();
+  if (mStateStepping && current != nullptr) mSteppedStates.push_back(current);  // its step has not returned
   if (current != nullptr) current->Dispose();
   if (next != nullptr) next->Dispose();
   for (const Ref<State>& s : queued) {

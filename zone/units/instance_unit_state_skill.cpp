@@ -239,6 +239,7 @@ bool InstanceUnit::StateSkill::nextAction() {
   isMoveToTarget = false;
   while (!action_queue.empty() && action_queue.front() == nullptr) action_queue.pop_front();
   if (action_queue.empty()) return false;
+  if (mActionStepping && mSteppedAction == nullptr) mSteppedAction = std::move(current_action);
   current_action = std::move(action_queue.front());
   action_queue.pop_front();
   const UnitActionData& a = *current_action;
@@ -308,9 +309,17 @@ void InstanceUnit::StateSkill::onUpdate() {
   due.clear();
   mDueFrames.swap(due);
 
-  // Held: an early action change replaces the current action meanwhile.
-  const Ref<UnitActionData> action = current_action;
-  const UnitActionData& a = *action;
+  // An early action change replaces the current action meanwhile: it is
+  // parked, not held (see mSteppedAction).
+  struct Stepping {
+    StateSkill& state;
+    ~Stepping() {
+      state.mActionStepping = false;
+      if (state.mSteppedAction != nullptr) state.mSteppedAction = nullptr;
+    }
+  } stepping{*this};
+  mActionStepping = true;
+  const UnitActionData& a = *current_action;
   if (a.IsMoveToTarget) {
     doMoveToTarget(a);
     if (a.BodyHit != nullptr) doBodyHit(a);

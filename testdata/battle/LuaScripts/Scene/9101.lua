@@ -4,7 +4,17 @@
 -- row of the view, 3.5 apart. Every unit is placed by this script, at its
 -- station; the battle ends when one side has no unit left.
 
+-- The scene's armies, read as the scene is set up for a battle (it holds
+-- them from then on, and asks for its expand info every time it is set
+-- up) instead of on every frame's finish check.
+local armiesOf, homeArmy, visitArmy
+
+local function ReadArmies(scene)
+  armiesOf, homeArmy, visitArmy = scene, scene.HomeArmy, scene.VisitArmy
+end
+
 function SceneExpandInfo_9101(scene)
+  ReadArmies(scene)
   scene:SetStationCountAndSceneBorder(5, 5, 2, 15, 2, 9)
   for i = 0, 4 do
     scene:SetStationPos(i, 5 + i, 3 + i, 8 + i, i)
@@ -21,5 +31,6 @@ function UnitJoin_9101(scene, info, view, force)
 end
 
 function CheckBattleFinish_9101(scene)
-  return scene.HomeArmy.unitAliveCount <= 0 or scene.VisitArmy.unitAliveCount <= 0
+  if scene ~= armiesOf then ReadArmies(scene) end
+  return homeArmy.unitAliveCount <= 0 or visitArmy.unitAliveCount <= 0
 end

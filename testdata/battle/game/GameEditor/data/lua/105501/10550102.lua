@@ -2,8 +2,9 @@
 -- critical, at least 1.
 
 function OH_10550102(unit, hitter, source, skill)
-  local d = unit.Prop.Atk - hitter.Prop.Def
-  if unit:RandomRange(unit.Prop.CriRate) then
+  local prop = unit.Prop
+  local d = prop.Atk - hitter.Prop.Def
+  if unit:RandomRange(prop.CriRate) then
     source.OutIsCritical = true
     d = d * 2
   end

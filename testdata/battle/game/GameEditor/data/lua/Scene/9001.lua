@@ -1,7 +1,17 @@
 -- Scene 9001: five stations a side on the formation field, both armies
 -- walk in from the edges, the battle ends when one side has no unit left.
 
+-- The scene's armies, read as the scene is set up for a battle (it holds
+-- them from then on, and asks for its expand info every time it is set
+-- up) instead of on every frame's finish check.
+local armiesOf, homeArmy, visitArmy
+
+local function ReadArmies(scene)
+  armiesOf, homeArmy, visitArmy = scene, scene.HomeArmy, scene.VisitArmy
+end
+
 function SceneExpandInfo_9001(scene)
+  ReadArmies(scene)
   scene:SetStationCountAndSceneBorder(5, 5, 0, 20, 0, 20)
   for i = 0, 4 do
     scene:SetStationPos(i, 7, 4 + 3 * i, 13, 4 + 3 * i)
@@ -21,5 +31,6 @@ function UnitJoin_9001(scene, info, view, force)
 end
 
 function CheckBattleFinish_9001(scene)
-  return scene.HomeArmy.unitAliveCount <= 0 or scene.VisitArmy.unitAliveCount <= 0
+  if scene ~= armiesOf then ReadArmies(scene) end
+  return homeArmy.unitAliveCount <= 0 or visitArmy.unitAliveCount <= 0
 end
