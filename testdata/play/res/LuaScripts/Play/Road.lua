@@ -38,6 +38,9 @@ end
 function Road.MainScreen(form)
   Road.mainPanel = form
   print("road: main screen " .. (form ~= nil and form.name or "missing"))
+  -- The map module is there: the stage's hooks go in before anything
+  -- enters the stage.
+  require("Play/Stage").Install()
   require("Play/Home").Enter()
   require("Play/Chat").Login()
 end

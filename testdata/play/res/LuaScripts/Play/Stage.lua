@@ -88,10 +88,10 @@ local function Camp()
   Explore(Around({ at }, kSight))
 end
 
--- The stage scene's hooks, installed before any entry: the reload after a
--- lost connection enters the stage behind the home before the player
--- comes to it.
-local function Install()
+-- The stage scene's hooks, installed before any entry (the main screen
+-- installs them as it comes up): the reload after a lost connection
+-- enters the stage behind the home before the player comes to it.
+function Stage.Install()
   if scene ~= nil then return end
   local module = Game.GameMap.MapMain.MapModule
   if module == nil then return end
@@ -118,11 +118,12 @@ function Stage.Enter()
   local home = require("Play/Home").Current()
   if home ~= nil then home:ToBackGround() end
   module:HideHomeMap()
-  Install()
+  Stage.Install()
   -- The reload after a lost connection enters the stage behind the home:
   -- once that entry is over (it ends by sending the stage behind) the
-  -- stage comes to the front.
-  if not entered and scene.IsEnterServerMap then
+  -- stage comes to the front, entered once, whether the player taps while
+  -- the entry runs or after it.
+  if not entered and (scene.IsEnterServerMap or scene.EnterSuccess) then
     local wait
     wait = CorouineTask.CreateTask("PlayStageBehind", 0, 0, function()
       if scene.IsEnterServerMap or not scene.EnterSuccess then return end
@@ -143,7 +144,7 @@ function Stage.Enter()
   module:StartEnterStageMap(Entered, true)
 end
 
-Install()
+Stage.Install()
 Road.Way("stage", Stage.Enter)
 
 return Stage
