@@ -58,6 +58,9 @@ constexpr auto kPlayFramePause = std::chrono::microseconds(200);
 // below it; the road plays on at it, as a player's device does, so the
 // game's developer traces (level 2, framed "ERR:") stay out of its log.
 constexpr int32_t kPlayNoticeLevel = 4;
+// How long a late player waits after the reload: past the reload's own
+// entry of the stage behind the home.
+constexpr int32_t kPlayLateFrames = 300;
 
 int32_t PlayThreadCount() {
   int32_t n = 0;
@@ -196,7 +199,7 @@ class PlayRun {
     // The run that loses its connection in the home: the reload brings
     // the player back to the home, and the road goes on from there.
     if (options.faults.dropInHome) {
-      mSteps.insert(Find("building_moved") + 1, PlayHomeReloadedStep());
+      mSteps.insert(Find("building_moved") + 1, PlayHomeReloadedStep(options.faults.lateAfterDrop ? kPlayLateFrames : 0));
     }
     // The client says why it refuses the damaged download.
     if (options.faults.corruptBundle) mLog.Foresee(fmt::format("bundle file '{}' does not match", kPlayUpdateBundle));

@@ -68,7 +68,9 @@ std::vector<PlayStep> PlayRoadSteps();
 // the connection while the player is home, and the step is over once the
 // client has connected and entered again and shows the home. Needs the
 // servers in this process.
-PlayStep PlayHomeReloadedStep();
+// `holdFrames`: frames the player waits, once the home is back, before
+// going on (a player slower than the reload's own entry of the stage).
+PlayStep PlayHomeReloadedStep(int32_t holdFrames = 0);
 
 // What is on screen: the forms on the UI root's layers, the map in front
 // and whether a battle shows; a new value is a new screen.

@@ -40,6 +40,7 @@ class PlayGameServer;
 // The faults a road can meet on its way (the faults table test).
 struct PlayFaults {
   bool dropInHome = false;      // the game server ends the connection while the player is home
+  bool lateAfterDrop = false;   // with dropInHome: the player comes back to the stage long after the reload
   bool corruptBundle = false;   // the first download of the changed bundle is corrupt
   bool slowChat = false;        // chat answers come late
   bool unknownBattle = false;   // a verification request for a battle the client never fought

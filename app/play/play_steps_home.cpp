@@ -116,6 +116,7 @@ bool PshHomeInFront(PlayWorld& world, const PshHome& home) {
 
 struct PshDrop {
   bool dropped = false;
+  int64_t backAt = -1;  // the frame the home was back with its overlay gone
   int32_t connections = 0;
   int32_t entries = 0;
   int32_t cell = -1;
@@ -123,7 +124,7 @@ struct PshDrop {
 
 }  // namespace
 
-PlayStep PlayHomeReloadedStep() {
+PlayStep PlayHomeReloadedStep(int32_t holdFrames) {
   auto state = std::make_shared<PshDrop>();
   return {"home_reloaded",
           [state](PlayWorld& world) {
@@ -135,7 +136,7 @@ PlayStep PlayHomeReloadedStep() {
             if (!world.servers->Game().DropConnection()) throw std::runtime_error("no game connection to drop");
             state->dropped = true;
           },
-          [state](PlayWorld& world) -> std::optional<std::string> {
+          [state, holdFrames](PlayWorld& world) -> std::optional<std::string> {
             if (!state->dropped) return std::nullopt;
             world.waiting = "a new game connection";
             if (world.servers->Connections() <= state->connections) return std::nullopt;
@@ -149,6 +150,9 @@ PlayStep PlayHomeReloadedStep() {
             // loading task ends.
             world.waiting = "the reload's busy overlay to close";
             if (world.player.FindUi("TopLayer/PanelWaiting") != nullptr) return std::nullopt;
+            if (state->backAt < 0) state->backAt = world.runtime.FrameCount();
+            world.waiting = "the player, held back";
+            if (world.runtime.FrameCount() < state->backAt + holdFrames) return std::nullopt;
             return fmt::format("the server ended the connection in the home; the client connected and entered again "
                                "({} connections) and shows the home, building {} at cell {}",
                                world.servers->Connections(), kPshField, state->cell);

@@ -89,10 +89,7 @@ TEST(PlayFaultsTest, ACorruptBundleIsRefusedAndFetchedAgain) {
 // the home, with the building where the server has it, and enter the
 // stage behind it; the road goes on to its end on the new connection and
 // the client quits with both connections closed.
-TEST(PlayFaultsTest, AConnectionLostInTheHomeComesBackToTheHome) {
-  tolvane::PlayOptions options;
-  options.faults.dropInHome = true;
-  const tolvane::PlayResult result = tolvane::RunPlay(options);
+void ExpectCameBackToTheHome(const tolvane::PlayResult& result, const tolvane::PlayResult& plain) {
   EXPECT_EQ(result.failed, "");
   EXPECT_TRUE(result.errors.empty());
   std::vector<std::string> expected = tolvane::PlayRoadMilestones();
@@ -110,7 +107,6 @@ TEST(PlayFaultsTest, AConnectionLostInTheHomeComesBackToTheHome) {
   // The stage and the battle after the reload read back what they read on
   // a road that kept its connection: the fog as the server has it, the
   // same battle.
-  const tolvane::PlayResult plain = tolvane::RunPlay({});
   for (const char* name : {"stage_entered", "stage_walked", "battle_result", "mail_collected"}) {
     SCOPED_TRACE(name);
     ASSERT_NE(At(result, name), nullptr);
@@ -118,6 +114,20 @@ TEST(PlayFaultsTest, AConnectionLostInTheHomeComesBackToTheHome) {
     EXPECT_EQ(At(result, name)->detail, At(plain, name)->detail);
   }
   EXPECT_EQ(result.battleDigest, plain.battleDigest);
+}
+
+TEST(PlayFaultsTest, AConnectionLostInTheHomeComesBackToTheHome) {
+  const tolvane::PlayResult plain = tolvane::RunPlay({});
+  // The player comes to the stage while the reload still enters it behind
+  // the home, or long after that entry is over.
+  for (const bool late : {false, true}) {
+    SCOPED_TRACE(late ? "late" : "at once");
+    tolvane::PlayOptions options;
+    options.faults.dropInHome = true;
+    options.faults.lateAfterDrop = late;
+    const tolvane::PlayResult result = tolvane::RunPlay(options);
+    ExpectCameBackToTheHome(result, plain);
+  }
 }
 
 }  // namespace
