@@ -144,7 +144,6 @@ function Stage.Enter()
   module:StartEnterStageMap(Entered, true)
 end
 
-Stage.Install()
 Road.Way("stage", Stage.Enter)
 
 return Stage
