@@ -214,7 +214,7 @@ function(tolvane_test_program target module)
   target_compile_options(${target} PRIVATE ${TOLVANE_TEST_OPTIONS})
   target_link_libraries(${target} PRIVATE ${module} base_test_support GTest::gtest GTest::gmock
                         GTest::gtest_main)
-  target_link_options(${target} PRIVATE ${TOLVANE_TOOL_LINK_OPTIONS})
+  target_link_options(${target} PRIVATE ${TOLVANE_TOOL_LINK_OPTIONS} ${TOLVANE_TEST_LINK_OPTIONS})
   if(TOLVANE_TEST_PCH_ON)
     target_compile_options(${target} PRIVATE ${TOLVANE_TEST_PCH_OPTIONS})
     target_precompile_headers(${target} REUSE_FROM tolvane_test_pch)
