@@ -107,9 +107,17 @@ class BetterList {
   const T& operator[](int32_t i) const { return const_cast<BetterList*>(this)->Slot(i); }
 
   void Add(T item) {
-    if (buffer == nullptr || size == buffer->Length()) AllocateMore();
-    buffer->data()[size] = std::move(item);
-    ++size;
+    // The count is read once and written once: with an item type such as
+    // int32_t, the item's store might alias `size`, and re-reading it
+    // after that store chains every Add to the one before through memory.
+    const int32_t n = size;
+    CommonLang::Array<T>* b = buffer.get();
+    if (b == nullptr || n == b->Length()) [[unlikely]] {
+      AllocateMore();
+      b = buffer.get();
+    }
+    b->data()[n] = std::move(item);
+    size = n + 1;
   }
 
   // Appends the items of `list` in order; nothing for an absent list.
