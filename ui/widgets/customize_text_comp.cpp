@@ -303,8 +303,37 @@ class CustomizeTextShade {
   [[gnu::always_inline]] inline Color32 Shade(float y, Color32 color) {
     return std::bit_cast<Color32>(Shade(y, static_cast<uint32_t>(color.a)));
   }
+  // The gradient colours of lanes 0 to 2 of `ys`. A triangle's vertices
+  // lie at the two heights kept as a rule, so they are picked without a
+  // branch per vertex; a height not kept takes the one-vertex road.
+  [[gnu::always_inline]] inline CustomizeTextU4 Colors3(CustomizeTextV4 ys) {
+    const auto keys = std::bit_cast<CustomizeTextU4>(ys);
+    const auto first = keys == mKeys[0];
+    const auto hit = first | (keys == mKeys[1]);
+    if ((hit[0] & hit[1] & hit[2]) == 0) [[unlikely]]
+      return Refill3(ys);
+    const CustomizeTextU4 c0 = {mColors[0], mColors[0], mColors[0], mColors[0]};
+    const CustomizeTextU4 c1 = {mColors[1], mColors[1], mColors[1], mColors[1]};
+    const auto pick = std::bit_cast<CustomizeTextU4>(first);
+    return (c0 & pick) | (c1 & ~pick);
+  }
 
  private:
+  [[gnu::noinline]] CustomizeTextU4 Refill3(CustomizeTextV4 ys) {
+    CustomizeTextU4 colors = {0, 0, 0, 0};
+    for (int k = 0; k < 3; ++k) colors[k] = Gradient(ys[k]);
+    return colors;
+  }
+  // The gradient colour at `y`, kept.
+  uint32_t Gradient(float y) {
+    const uint32_t key = std::bit_cast<uint32_t>(y);
+    if (key == mKeys[0]) return mColors[0];
+    if (key == mKeys[1]) return mColors[1];
+    const uint32_t g = Fill(mNext, y);
+    mNext ^= 1;
+    return g;
+  }
+
   uint32_t Fill(int slot, float y) {
     const float at = mHeight > 0 ? (mTop - y) / mHeight : 0.0f;
     mKeys[slot] = std::bit_cast<uint32_t>(y);
@@ -319,6 +348,64 @@ class CustomizeTextShade {
   uint32_t mColors[2];
   int mNext = 0;
 };
+
+// Lane by lane a * b / 255 rounded down, for a and b up to 255: as the
+// integer division gives it, without dividing.
+[[gnu::always_inline]] inline CustomizeTextU4 CustomizeTextScale255(CustomizeTextU4 a, CustomizeTextU4 b) {
+  const CustomizeTextU4 x = a * b;
+  return (x + 1 + (x >> 8)) >> 8;
+}
+
+// What one shadowed rewrite reads besides the mesh, held as locals: the
+// vertex stores could alias the component's fields and force a reload at
+// every vertex.
+struct CustomizeTextShadowSetup {
+  CustomizeTextV4 shadowOffset;  // x, y, then -0 twice: adding -0 keeps every bit
+  uint32_t shadowBits;
+  uint32_t shadowAlpha;
+};
+
+// The shadowed rewrite of the whole triangles, one loop for each choice of
+// gradients and shadow alpha, so no vertex branches on them. Both copies
+// are written once, in 16-byte stores, where they end up: the shadow over
+// the source, the text `count` vertices behind it.
+template <bool kTextShade, bool kShadowShade, bool kAlphaStand>
+void CustomizeTextShadowed(UIVertex* all, size_t count, size_t whole, const CustomizeTextShadowSetup& setup,
+                           CustomizeTextShapeMemo& memo, CustomizeTextShade& textColors,
+                           CustomizeTextShade& shadowColors) {
+  using V4 = CustomizeTextV4;
+  const V4 minusOne = {-1, -1, -1, -1};
+  const V4 shadowOffset = setup.shadowOffset;
+  const uint32_t shadowBits = setup.shadowBits;
+  const uint32_t shadowAlpha = setup.shadowAlpha;
+  CustomizeTextPaintMemo textPaint([&](float y, uint32_t color) {
+    return kTextShade ? textColors.Shade(y, CustomizeTextAlphaOf(color)) : color;
+  });
+  CustomizeTextPaintMemo shadowPaint([&](float y, uint32_t color) {
+    const uint32_t alpha = kAlphaStand ? shadowAlpha : CustomizeTextAlphaOf(color) * shadowAlpha / 255;
+    return kShadowShade ? shadowColors.Shade(y, alpha) : CustomizeTextWithAlpha(shadowBits, alpha);
+  });
+  for (size_t i = 0; i < whole; i += 3) {
+    UIVertex* v = all + i;
+    UIVertex* o = all + count + i;
+    CustomizeTextFrame frame;
+    CustomizeTextFrameOf(v, memo, frame);
+    const auto put = [&](int k) __attribute__((always_inline)) {
+      const V4 place = __builtin_shufflevector(frame.p[k], frame.t[k], 0, 1, 4, 5);
+      const V4 text = place + frame.shape->delta[0][frame.side[k]];
+      const V4 back = (place + frame.shape->delta[1][frame.side[k]]) + shadowOffset;
+      const uint32_t color = std::bit_cast<uint32_t>(frame.p[k][3]);
+      const V4 q = CustomizeTextLoad(&v[k].uv[3]);
+      CustomizeTextPut(o[k], frame, k, text, kTextShade ? textPaint.Get(text[1], color) : color);
+      CustomizeTextStore(&o[k].uv[3], q);
+      CustomizeTextPut(v[k], frame, k, back, shadowPaint.Get(back[1], color));
+      CustomizeTextStore(&v[k].uv[3], __builtin_shufflevector(q, minusOne, 4, 1, 2, 3));
+    };
+    put(0);
+    put(1);
+    put(2);
+  }
+}
 
 }  // namespace
 
@@ -448,80 +535,73 @@ void CustomizeTextComp::ModifyMesh(std::vector<UIVertex>& vertices) {
   // take it too.
   const V4 shadowOffset = {offset.x, offset.y, -0.0f, -0.0f};
 
-  // The first pass copies the source behind itself as the text's start
-  // (what the outline leaves alone is then in place) and finds the
-  // heights the gradients span; the second rewrites both copies where
-  // they lie, the shadow over the source.
-  vertices.reserve(2 * count);
-  UIVertex* const all = vertices.data();
+  // The first pass reads the heights the gradients span; the second writes
+  // both copies where they lie, the shadow over the source and the text
+  // behind it.
   CustomizeTextSpan textSpan;
   CustomizeTextSpan shadowSpan;
+  const UIVertex* const source = vertices.data();
   if (textShade || shadowShade) {
-    // The text's heights in lane 0, the shadow's in lane 1.
-    const V4 shifts[2] = {{-textWidth, -shadowWidth, 0, 0}, {textWidth, shadowWidth, 0, 0}};
-    const V4 lift = {-0.0f, offset.y, -0.0f, -0.0f};
-    const float first = all[0].position.y;
-    V4 top = V4{first, first, 0, 0} + lift, bottom = top;
+    // The text's heights and the shadow's, each vertex in its own lane
+    // (lane 3 repeats lane 0), gathered lane by lane at the end.
+    const V4 textShift = {textWidth, textWidth, textWidth, textWidth};
+    const V4 shadowShift = {shadowWidth, shadowWidth, shadowWidth, shadowWidth};
+    const V4 lift = {offset.y, offset.y, offset.y, offset.y};
+    const float first = source[0].position.y;
+    float textSeed = first, shadowSeed = first + offset.y;
     if (whole > 0) {
-      const float y0 = first, y1 = all[1].position.y, y2 = all[2].position.y;
+      const float y0 = first, y1 = source[1].position.y, y2 = source[2].position.y;
       const float cy = (std::min({y0, y1, y2}) + std::max({y0, y1, y2})) / 2;
-      top = bottom = (V4{y0, y0, 0, 0} + shifts[y0 > cy]) + lift;
+      textSeed = y0 > cy ? y0 + textWidth : y0 + -textWidth;
+      shadowSeed = (y0 > cy ? y0 + shadowWidth : y0 + -shadowWidth) + offset.y;
     }
+    V4 textTop = {textSeed, textSeed, textSeed, textSeed}, textBottom = textTop;
+    V4 shadowTop = {shadowSeed, shadowSeed, shadowSeed, shadowSeed}, shadowBottom = shadowTop;
     for (size_t i = 0; i < whole; i += 3) {
-      const UIVertex* v = all + i;
-      const float y[3] = {v[0].position.y, v[1].position.y, v[2].position.y};
-      const float cy = (std::min({y[0], y[1], y[2]}) + std::max({y[0], y[1], y[2]})) / 2;
-      for (int k = 0; k < 3; ++k) {
-        const V4 moved = (V4{y[k], y[k], 0, 0} + shifts[y[k] > cy]) + lift;
-        top = CustomizeTextMax(top, moved);
-        bottom = CustomizeTextMin(bottom, moved);
-        vertices.push_back(v[k]);
-      }
+      const UIVertex* v = source + i;
+      const float y0 = v[0].position.y, y1 = v[1].position.y, y2 = v[2].position.y;
+      const float cy = (std::min({y0, y1, y2}) + std::max({y0, y1, y2})) / 2;
+      const V4 y = {y0, y1, y2, y0};
+      const auto above = y > V4{cy, cy, cy, cy};
+      const V4 text = y + (above ? textShift : -textShift);
+      const V4 shadow = (y + (above ? shadowShift : -shadowShift)) + lift;
+      textTop = CustomizeTextMax(textTop, text);
+      textBottom = CustomizeTextMin(textBottom, text);
+      shadowTop = CustomizeTextMax(shadowTop, shadow);
+      shadowBottom = CustomizeTextMin(shadowBottom, shadow);
+    }
+    textSpan = CustomizeTextSpan(textTop[0]);
+    shadowSpan = CustomizeTextSpan(shadowTop[0]);
+    for (int k = 0; k < 4; ++k) {
+      textSpan.Add(textTop[k]);
+      textSpan.Add(textBottom[k]);
+      shadowSpan.Add(shadowTop[k]);
+      shadowSpan.Add(shadowBottom[k]);
     }
     for (size_t i = whole; i < count; ++i) {
-      const float y = all[i].position.y;
-      const V4 moved = V4{y, y, 0, 0} + lift;
-      top = CustomizeTextMax(top, moved);
-      bottom = CustomizeTextMin(bottom, moved);
-      vertices.push_back(all[i]);
+      const float y = source[i].position.y;
+      textSpan.Add(y + -0.0f);
+      shadowSpan.Add(y + offset.y);
     }
-    textSpan.top = top[0];
-    textSpan.bottom = bottom[0];
-    shadowSpan.top = top[1];
-    shadowSpan.bottom = bottom[1];
-  } else {
-    for (size_t i = 0; i < count; ++i) vertices.push_back(all[i]);
   }
+  // Every slot is written below; the text copies of a trailing part
+  // triangle start as its source.
+  vertices.resize(2 * count);
+  UIVertex* const all = vertices.data();
+  for (size_t i = whole; i < count; ++i) all[count + i] = all[i];
   CustomizeTextShade textColors(textGradient, textSpan);
   CustomizeTextShade shadowColors(shadowGradient, shadowSpan);
-  const uint32_t shadowBits = std::bit_cast<uint32_t>(shadow);
-  const uint32_t shadowAlpha = shadow.a;
-  CustomizeTextPaintMemo textPaint([&](float y, uint32_t color) {
-    return textShade ? textColors.Shade(y, CustomizeTextAlphaOf(color)) : color;
-  });
-  CustomizeTextPaintMemo shadowPaint([&](float y, uint32_t color) {
-    const uint32_t alpha = alphaStand ? shadowAlpha : CustomizeTextAlphaOf(color) * shadowAlpha / 255;
-    return shadowShade ? shadowColors.Shade(y, alpha) : CustomizeTextWithAlpha(shadowBits, alpha);
-  });
   CustomizeTextShapeMemo memo(textWidth, shadowWidth);
-  for (size_t i = 0; i < whole; i += 3) {
-    UIVertex* v = all + i;
-    UIVertex* o = all + count + i;
-    CustomizeTextFrame frame;
-    CustomizeTextFrameOf(v, memo, frame);
-    const auto put = [&](int k) __attribute__((always_inline)) {
-      const V4 place = __builtin_shufflevector(frame.p[k], frame.t[k], 0, 1, 4, 5);
-      const V4 text = place + frame.shape->delta[0][frame.side[k]];
-      const V4 back = (place + frame.shape->delta[1][frame.side[k]]) + shadowOffset;
-      const uint32_t color = std::bit_cast<uint32_t>(frame.p[k][3]);
-      CustomizeTextPut(o[k], frame, k, text, textShade ? textPaint.Get(text[1], color) : color);
-      CustomizeTextPut(v[k], frame, k, back, shadowPaint.Get(back[1], color));
-      v[k].uv[3].x = -1;
-    };
-    put(0);
-    put(1);
-    put(2);
-  }
+  const CustomizeTextShadowSetup setup{shadowOffset, std::bit_cast<uint32_t>(shadow), shadow.a};
+  using Rewrite = void (*)(UIVertex*, size_t, size_t, const CustomizeTextShadowSetup&, CustomizeTextShapeMemo&,
+                           CustomizeTextShade&, CustomizeTextShade&);
+  static constexpr Rewrite kRewrites[8] = {
+      CustomizeTextShadowed<false, false, false>, CustomizeTextShadowed<true, false, false>,
+      CustomizeTextShadowed<false, true, false>,  CustomizeTextShadowed<true, true, false>,
+      CustomizeTextShadowed<false, false, true>,  CustomizeTextShadowed<true, false, true>,
+      CustomizeTextShadowed<false, true, true>,   CustomizeTextShadowed<true, true, true>};
+  kRewrites[int{textShade} | int{shadowShade} << 1 | int{alphaStand} << 2](all, count, whole, setup, memo,
+                                                                            textColors, shadowColors);
   for (size_t i = whole; i < count; ++i) {
     UIVertex& text = all[count + i];
     if (textShade) text.color = textColors.Shade(text.position.y, text.color);
