@@ -45,6 +45,7 @@ uint8_t CustomizeTextScaleAlpha(uint8_t a, uint8_t b) {
 // bit changes.
 using CustomizeTextV4 = float __attribute__((vector_size(16)));
 using CustomizeTextU4 = uint32_t __attribute__((vector_size(16)));
+using CustomizeTextI4 = int32_t __attribute__((vector_size(16)));
 
 static_assert(sizeof(UIVertex) == 80 && offsetof(UIVertex, color) == 12 && offsetof(UIVertex, uv) == 16);
 
@@ -56,6 +57,21 @@ static_assert(sizeof(UIVertex) == 80 && offsetof(UIVertex, color) == 12 && offse
 
 [[gnu::always_inline]] inline void CustomizeTextStore(void* at, CustomizeTextV4 v) {
   std::memcpy(at, &v, sizeof v);
+}
+
+// One bit a lane of a lane-by-lane comparison, lane 0 in bit 0.
+[[gnu::always_inline]] inline int CustomizeTextLaneBits(CustomizeTextI4 mask) {
+#if defined(__SSE__)
+  return __builtin_ia32_movmskps(std::bit_cast<CustomizeTextV4>(mask));
+#else
+  return (mask[0] & 1) | (mask[1] & 2) | (mask[2] & 4) | (mask[3] & 8);
+#endif
+}
+
+// The side of a vertex from its lanes beyond the centre: x in bit 0, y
+// in bit 1.
+[[gnu::always_inline]] inline int CustomizeTextSides(CustomizeTextI4 beyond) {
+  return CustomizeTextLaneBits(beyond) & 3;
 }
 
 // Lane by lane as std::min and std::max: the first on ties.
@@ -73,12 +89,16 @@ static_assert(sizeof(UIVertex) == 80 && offsetof(UIVertex, color) == 12 && offse
 struct CustomizeTextKey {
   CustomizeTextV4 edges, steps;
 
-  bool SameBits(const CustomizeTextKey& o) const { return std::memcmp(this, &o, sizeof(CustomizeTextKey)) == 0; }
+  bool SameBits(const CustomizeTextKey& o) const {
+    const auto same = (std::bit_cast<CustomizeTextU4>(edges) == std::bit_cast<CustomizeTextU4>(o.edges)) &
+                      (std::bit_cast<CustomizeTextU4>(steps) == std::bit_cast<CustomizeTextU4>(o.steps));
+    return CustomizeTextLaneBits(same) == 15;
+  }
 };
 
 // A triangle shape's outline at the text's [0] and the shadow's [1]
-// widths, by the side of the centre a vertex lies on, 2 * (x beyond it)
-// + (y beyond it): what is added to its position x, y and texture set 0
+// widths, by the side of the centre a vertex lies on, (x beyond it) +
+// 2 * (y beyond it): what is added to its position x, y and texture set 0
 // x, y.
 struct CustomizeTextShape {
   CustomizeTextV4 delta[2][4];
@@ -114,7 +134,7 @@ CustomizeTextShape CustomizeTextShapeOf(const CustomizeTextKey& key, float w0, f
       ay[0] = -w * sy / yLength;
     }
     for (int side = 0; side < 4; ++side) {
-      const int r = side >> 1, u = side & 1;
+      const int r = side & 1, u = side >> 1;
       shape.delta[i][side] = CustomizeTextV4{d[r], d[u], uvXx * ax[r] + uvYx * ay[u], uvXy * ax[r] + uvYy * ay[u]};
     }
   }
@@ -126,6 +146,8 @@ CustomizeTextShape CustomizeTextShapeOf(const CustomizeTextKey& key, float w0, f
 class CustomizeTextShapeMemo {
  public:
   CustomizeTextShapeMemo(float w0, float w1) : mW0(w0), mW1(w1) {}
+  float TextWidth() const { return mW0; }
+  float ShadowWidth() const { return mW1; }
   [[gnu::always_inline]] inline const CustomizeTextShape& Get(const CustomizeTextKey& key) {
     if (mFilled > 0 && mKeys[0].SameBits(key)) [[likely]]
       return mShapes[0];
@@ -176,9 +198,10 @@ struct CustomizeTextFrame {
   const V4 pMax = CustomizeTextMax(CustomizeTextMax(f.p[0], f.p[1]), f.p[2]);
   const float cx = (pMin[0] + pMax[0]) / 2;
   const float cy = (pMin[1] + pMax[1]) / 2;
-  f.side[0] = 2 * (f.p[0][0] > cx) + (f.p[0][1] > cy);
-  f.side[1] = 2 * (f.p[1][0] > cx) + (f.p[1][1] > cy);
-  f.side[2] = 2 * (f.p[2][0] > cx) + (f.p[2][1] > cy);
+  const V4 centre = {cx, cy, cx, cy};
+  f.side[0] = CustomizeTextSides(centre < f.p[0]);
+  f.side[1] = CustomizeTextSides(centre < f.p[1]);
+  f.side[2] = CustomizeTextSides(centre < f.p[2]);
   const CustomizeTextKey key{__builtin_shufflevector(f.p[1], f.p[2], 0, 1, 4, 5) -
                                  __builtin_shufflevector(f.p[0], f.p[1], 0, 1, 4, 5),
                              __builtin_shufflevector(f.t[1], f.t[2], 0, 1, 4, 5) -
@@ -236,6 +259,54 @@ class CustomizeTextPaintMemo {
   uint64_t mKeys[2] = {0, 0};
   uint32_t mColors[2];
   int mNext = 0;
+};
+
+// Both copies' final colours by a vertex's source height and colour and
+// whether it lies above its triangle's centre: the three fix the heights
+// the colours go by, since every outline moves a vertex by its width up
+// or down. Text lines repeat few of them, so the last two of each side
+// are kept.
+template <class Paint>
+class CustomizeTextPairMemo {
+ public:
+  // The slots start as the answer for a vertex at +0 of colour 0, whose
+  // heights are the widths themselves, moved as any vertex is.
+  CustomizeTextPairMemo(const Paint& paint, float textWidth, float shadowWidth, float shadowLift) : mPaint(paint) {
+    for (int up = 0; up < 2; ++up) {
+      const float textY = 0.0f + (up ? textWidth : -textWidth);
+      const float backY = (0.0f + (up ? shadowWidth : -shadowWidth)) + shadowLift;
+      mSides[up].pairs[0] = mSides[up].pairs[1] = mPaint(textY, backY, 0);
+    }
+  }
+  [[gnu::always_inline]] inline uint64_t Get(float y, uint32_t color, int up, float textY, float backY) {
+    const uint64_t key = uint64_t{std::bit_cast<uint32_t>(y)} << 32 | color;
+    Side& side = mSides[up];
+    // Both slots are looked at without a branch between them: which one
+    // hits follows the vertex order, which a branch would guess poorly.
+    const bool first = key == side.keys[0];
+    const uint64_t hit = first ? side.pairs[0] : side.pairs[1];
+    if (!first & (key != side.keys[1])) [[unlikely]]
+      return Add(side, key, textY, backY, color);
+    return hit;
+  }
+
+ private:
+  struct Side {
+    uint64_t keys[2] = {0, 0};
+    uint64_t pairs[2];
+    int next = 0;
+  };
+
+  [[gnu::noinline]] uint64_t Add(Side& side, uint64_t key, float textY, float backY, uint32_t color) {
+    const int slot = side.next;
+    side.next ^= 1;
+    side.keys[slot] = key;
+    side.pairs[slot] = mPaint(textY, backY, color);
+    return side.pairs[slot];
+  }
+
+  const Paint& mPaint;
+  Side mSides[2];
 };
 
 // The shadow's colour over a vertex that had `color`.
@@ -378,13 +449,15 @@ void CustomizeTextShadowed(UIVertex* all, size_t count, size_t whole, const Cust
   const V4 shadowOffset = setup.shadowOffset;
   const uint32_t shadowBits = setup.shadowBits;
   const uint32_t shadowAlpha = setup.shadowAlpha;
-  CustomizeTextPaintMemo textPaint([&](float y, uint32_t color) {
-    return kTextShade ? textColors.Shade(y, CustomizeTextAlphaOf(color)) : color;
-  });
-  CustomizeTextPaintMemo shadowPaint([&](float y, uint32_t color) {
+  // Both copies' colours, the text's in the low word: a pure function of
+  // the heights they go by and the source colour.
+  const auto paint = [&](float textY, float backY, uint32_t color) {
+    const uint32_t text = kTextShade ? textColors.Shade(textY, CustomizeTextAlphaOf(color)) : color;
     const uint32_t alpha = kAlphaStand ? shadowAlpha : CustomizeTextAlphaOf(color) * shadowAlpha / 255;
-    return kShadowShade ? shadowColors.Shade(y, alpha) : CustomizeTextWithAlpha(shadowBits, alpha);
-  });
+    const uint32_t back = kShadowShade ? shadowColors.Shade(backY, alpha) : CustomizeTextWithAlpha(shadowBits, alpha);
+    return uint64_t{back} << 32 | text;
+  };
+  CustomizeTextPairMemo<decltype(paint)> colors(paint, memo.TextWidth(), memo.ShadowWidth(), shadowOffset[1]);
   for (size_t i = 0; i < whole; i += 3) {
     UIVertex* v = all + i;
     UIVertex* o = all + count + i;
@@ -396,9 +469,10 @@ void CustomizeTextShadowed(UIVertex* all, size_t count, size_t whole, const Cust
       const V4 back = (place + frame.shape->delta[1][frame.side[k]]) + shadowOffset;
       const uint32_t color = std::bit_cast<uint32_t>(frame.p[k][3]);
       const V4 q = CustomizeTextLoad(&v[k].uv[3]);
-      CustomizeTextPut(o[k], frame, k, text, kTextShade ? textPaint.Get(text[1], color) : color);
+      const uint64_t pair = colors.Get(frame.p[k][1], color, frame.side[k] >> 1, text[1], back[1]);
+      CustomizeTextPut(o[k], frame, k, text, static_cast<uint32_t>(pair));
       CustomizeTextStore(&o[k].uv[3], q);
-      CustomizeTextPut(v[k], frame, k, back, shadowPaint.Get(back[1], color));
+      CustomizeTextPut(v[k], frame, k, back, static_cast<uint32_t>(pair >> 32));
       CustomizeTextStore(&v[k].uv[3], __builtin_shufflevector(q, minusOne, 4, 1, 2, 3));
     };
     put(0);
