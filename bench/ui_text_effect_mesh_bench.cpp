@@ -1,7 +1,9 @@
 // Rewriting a 500-glyph label's mesh with outline, shadow and both
 // gradients, against a plain copy of the same vertex stream
-// (`x_copy` = rewrite ÷ copy; target ≤ 4). BM_TextEffectMeshTraffic is
-// the yardstick: the rewrite's memory traffic with none of its work.
+// (`x_copy` = rewrite ÷ copy; target ≤ 4). The yardsticks beside it do
+// the rewrite's memory traffic with none of its work: in the 16-byte
+// stores the rewrite makes (BM_TextEffectMeshTraffic), and in 32-byte
+// ones where the machine has them (BM_TextEffectMeshTraffic32).
 
 #include <benchmark/benchmark.h>
 
@@ -20,20 +22,26 @@ namespace {
 
 using Platform::Engine::UIVertex;
 
-// What the rewrite reads and writes, with none of its work: every height
-// read, then each source vertex read once and both copies written in
-// 16-byte stores, the text appended behind the source, the shadow over it.
-template <int kMode>
-void TextEffectTraffic(std::vector<UIVertex>& vertices) {
-  using V4 = float __attribute__((vector_size(16)));
-  const size_t count = vertices.size();
-  float top = vertices[0].position.y, bottom = top;
-  for (size_t i = 0; i < count; ++i) {
-    const float y = vertices[i].position.y;
+// Highest and lowest height, the first thing the rewrite reads.
+void TextEffectSpan(const std::vector<UIVertex>& vertices, float& top, float& bottom) {
+  top = bottom = vertices[0].position.y;
+  for (const UIVertex& vertex : vertices) {
+    const float y = vertex.position.y;
     top = top < y ? y : top;
     bottom = y < bottom ? y : bottom;
   }
-  if (kMode == 1) vertices.resize(2 * count); else vertices.reserve(2 * count);
+}
+
+// What the rewrite reads and writes, with none of its work: every height
+// read, the list grown to twice its length, then each source vertex read
+// once and both copies written in 16-byte stores, the text behind the
+// source, the shadow over it.
+void TextEffectTraffic(std::vector<UIVertex>& vertices) {
+  using V4 = float __attribute__((vector_size(16)));
+  const size_t count = vertices.size();
+  float top, bottom;
+  TextEffectSpan(vertices, top, bottom);
+  vertices.resize(2 * count);
   UIVertex* const all = vertices.data();
   const V4 lift = {top, bottom, 0, 0};
   const auto load = [](const UIVertex* v, int part) {
@@ -46,23 +54,13 @@ void TextEffectTraffic(std::vector<UIVertex>& vertices) {
   };
   for (size_t i = 0; i < count; ++i) {
     UIVertex* v = all + i;
+    UIVertex* t = all + count + i;
     const V4 w0 = load(v, 0), w1 = load(v, 1), w2 = load(v, 2), w3 = load(v, 3), w4 = load(v, 4);
-    if (kMode == 1) {
-      UIVertex* t = all + count + i;
-      store(t, 0, w0 + lift);
-      store(t, 1, w1 + lift);
-      store(t, 2, w2 + lift);
-      store(t, 3, w3 + lift);
-      store(t, 4, w4 + lift);
-    } else {
-      UIVertex text;
-      store(&text, 0, w0 + lift);
-      store(&text, 1, w1 + lift);
-      store(&text, 2, w2 + lift);
-      store(&text, 3, w3 + lift);
-      store(&text, 4, w4 + lift);
-      vertices.push_back(text);
-    }
+    store(t, 0, w0 + lift);
+    store(t, 1, w1 + lift);
+    store(t, 2, w2 + lift);
+    store(t, 3, w3 + lift);
+    store(t, 4, w4 + lift);
     store(v, 0, w0 - lift);
     store(v, 1, w1 - lift);
     store(v, 2, w2 - lift);
@@ -70,6 +68,46 @@ void TextEffectTraffic(std::vector<UIVertex>& vertices) {
     store(v, 4, w4 - lift);
   }
 }
+
+// The same traffic in 32-byte stores, two vertices (five stores) at a time.
+#define TEXT_EFFECT_LOAD32(v, part)                                                            \
+  ({                                                                                           \
+    V8 word_;                                                                                  \
+    std::memcpy(&word_, reinterpret_cast<const unsigned char*>(v) + 32 * (part), sizeof word_); \
+    word_;                                                                                     \
+  })
+#define TEXT_EFFECT_STORE32(v, part, w)                                                   \
+  do {                                                                                    \
+    const V8 word_ = (w);                                                                 \
+    std::memcpy(reinterpret_cast<unsigned char*>(v) + 32 * (part), &word_, sizeof word_); \
+  } while (false)
+__attribute__((target("avx2"))) void TextEffectTraffic32(std::vector<UIVertex>& vertices) {
+  using V8 = float __attribute__((vector_size(32)));
+  const size_t count = vertices.size();
+  float top, bottom;
+  TextEffectSpan(vertices, top, bottom);
+  vertices.resize(2 * count);
+  UIVertex* const all = vertices.data();
+  const V8 lift = {top, bottom, 0, 0, top, bottom, 0, 0};
+  for (size_t i = 0; i + 2 <= count; i += 2) {
+    UIVertex* v = all + i;
+    UIVertex* t = all + count + i;
+    const V8 w0 = TEXT_EFFECT_LOAD32(v, 0), w1 = TEXT_EFFECT_LOAD32(v, 1), w2 = TEXT_EFFECT_LOAD32(v, 2);
+    const V8 w3 = TEXT_EFFECT_LOAD32(v, 3), w4 = TEXT_EFFECT_LOAD32(v, 4);
+    TEXT_EFFECT_STORE32(t, 0, w0 + lift);
+    TEXT_EFFECT_STORE32(t, 1, w1 + lift);
+    TEXT_EFFECT_STORE32(t, 2, w2 + lift);
+    TEXT_EFFECT_STORE32(t, 3, w3 + lift);
+    TEXT_EFFECT_STORE32(t, 4, w4 + lift);
+    TEXT_EFFECT_STORE32(v, 0, w0 - lift);
+    TEXT_EFFECT_STORE32(v, 1, w1 - lift);
+    TEXT_EFFECT_STORE32(v, 2, w2 - lift);
+    TEXT_EFFECT_STORE32(v, 3, w3 - lift);
+    TEXT_EFFECT_STORE32(v, 4, w4 - lift);
+  }
+}
+#undef TEXT_EFFECT_LOAD32
+#undef TEXT_EFFECT_STORE32
 
 // Times `rewrite` of the copied mesh against the copy alone, in turn.
 template <class Rewrite>
@@ -93,9 +131,16 @@ void TextEffectMeshRatio(benchmark::State& state, const std::vector<UIVertex>& b
   const double vertices = static_cast<double>(base.size()) * static_cast<double>(state.iterations());
   state.counters["rewrite_ns_a_vertex"] = vertices > 0 ? rewritten * 1e9 / vertices : 0;
   state.counters["copy_ns_a_vertex"] = vertices > 0 ? copy * 1e9 / vertices : 0;
-  state.counters["vertices_per_s"] =
-      benchmark::Counter(static_cast<double>(base.size()) * static_cast<double>(state.iterations()),
-                         benchmark::Counter::kIsRate);
+  state.counters["vertices_per_s"] = benchmark::Counter(vertices, benchmark::Counter::kIsRate);
+}
+
+// The label's base mesh: 500 glyphs of one line.
+std::vector<UIVertex> TextEffectBaseMesh(Platform::Engine::Runtime& runtime) {
+  const auto object = runtime.CreateUIObject("Label");
+  auto& label = *object->AddComponent<Platform::Engine::Text>();
+  label.SetWrapping(false);
+  label.SetText(std::string(500, 'A'));
+  return label.BuildBaseMesh();
 }
 
 void BM_TextEffectMesh(benchmark::State& state) {
@@ -118,18 +163,21 @@ void BM_TextEffectMesh(benchmark::State& state) {
 }
 BENCHMARK(BM_TextEffectMesh);
 
-template <int kMode>
 void BM_TextEffectMeshTraffic(benchmark::State& state) {
   Platform::Engine::Runtime runtime;
-  const auto object = runtime.CreateUIObject("Label");
-  auto& label = *object->AddComponent<Platform::Engine::Text>();
-  label.SetWrapping(false);
-  label.SetText(std::string(500, 'A'));
-  const std::vector<UIVertex> base = label.BuildBaseMesh();
-  TextEffectMeshRatio(state, base, TextEffectTraffic<kMode>);
+  TextEffectMeshRatio(state, TextEffectBaseMesh(runtime), TextEffectTraffic);
 }
-BENCHMARK(BM_TextEffectMeshTraffic<0>);
-BENCHMARK(BM_TextEffectMeshTraffic<1>);
+BENCHMARK(BM_TextEffectMeshTraffic);
+
+void BM_TextEffectMeshTraffic32(benchmark::State& state) {
+  if (!__builtin_cpu_supports("avx2")) {
+    state.SkipWithError("no 32-byte stores on this machine");
+    return;
+  }
+  Platform::Engine::Runtime runtime;
+  TextEffectMeshRatio(state, TextEffectBaseMesh(runtime), TextEffectTraffic32);
+}
+BENCHMARK(BM_TextEffectMeshTraffic32);
 
 }  // namespace
 
