@@ -440,8 +440,21 @@ struct CustomizeTextShadowSetup {
 // gradients and shadow alpha, so no vertex branches on them. Both copies
 // are written once, in 16-byte stores, where they end up: the shadow over
 // the source, the text `count` vertices behind it.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define CUSTOMIZE_TEXT_SANITIZED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || defined(CUSTOMIZE_TEXT_SANITIZED) || \
+    !defined(__x86_64__)
+#define CUSTOMIZE_TEXT_CLONES
+#else
+// The three-operand forms save the register copies the loop is full of;
+// without fused multiply-adds every bit is as in the default build.
+#define CUSTOMIZE_TEXT_CLONES __attribute__((target_clones("avx2", "default")))
+#endif
 template <bool kTextShade, bool kShadowShade, bool kAlphaStand>
-void CustomizeTextShadowed(UIVertex* all, size_t count, size_t whole, const CustomizeTextShadowSetup& setup,
+CUSTOMIZE_TEXT_CLONES void CustomizeTextShadowed(UIVertex* all, size_t count, size_t whole, const CustomizeTextShadowSetup& setup,
                            CustomizeTextShapeMemo& memo, CustomizeTextShade& textColors,
                            CustomizeTextShade& shadowColors) {
   using V4 = CustomizeTextV4;
