@@ -494,6 +494,36 @@ CUSTOMIZE_TEXT_CLONES void CustomizeTextShadowed(UIVertex* all, size_t count, si
   }
 }
 
+// The highest and lowest heights of both copies, lane by lane.
+struct CustomizeTextHeights {
+  CustomizeTextV4 textTop, textBottom, shadowTop, shadowBottom;
+};
+
+// Takes the heights of both copies of the whole triangles of `source`,
+// the first `whole` vertices, into `heights`: each vertex in its own lane,
+// lane 3 repeating lane 0.
+CUSTOMIZE_TEXT_CLONES void CustomizeTextTriangleHeights(const UIVertex* source, size_t whole,
+                                                        CustomizeTextV4 textShift, CustomizeTextV4 shadowShift,
+                                                        CustomizeTextV4 lift, CustomizeTextHeights& heights) {
+  using V4 = CustomizeTextV4;
+  V4 textTop = heights.textTop, textBottom = heights.textBottom;
+  V4 shadowTop = heights.shadowTop, shadowBottom = heights.shadowBottom;
+  for (size_t i = 0; i < whole; i += 3) {
+    const UIVertex* v = source + i;
+    const float y0 = v[0].position.y, y1 = v[1].position.y, y2 = v[2].position.y;
+    const float cy = (std::min({y0, y1, y2}) + std::max({y0, y1, y2})) / 2;
+    const V4 y = {y0, y1, y2, y0};
+    const auto above = y > V4{cy, cy, cy, cy};
+    const V4 text = y + (above ? textShift : -textShift);
+    const V4 shadow = (y + (above ? shadowShift : -shadowShift)) + lift;
+    textTop = CustomizeTextMax(textTop, text);
+    textBottom = CustomizeTextMin(textBottom, text);
+    shadowTop = CustomizeTextMax(shadowTop, shadow);
+    shadowBottom = CustomizeTextMin(shadowBottom, shadow);
+  }
+  heights = {textTop, textBottom, shadowTop, shadowBottom};
+}
+
 }  // namespace
 
 Color TextColorGradient::Evaluate(float time) const {
@@ -644,19 +674,12 @@ void CustomizeTextComp::ModifyMesh(std::vector<UIVertex>& vertices) {
     }
     V4 textTop = {textSeed, textSeed, textSeed, textSeed}, textBottom = textTop;
     V4 shadowTop = {shadowSeed, shadowSeed, shadowSeed, shadowSeed}, shadowBottom = shadowTop;
-    for (size_t i = 0; i < whole; i += 3) {
-      const UIVertex* v = source + i;
-      const float y0 = v[0].position.y, y1 = v[1].position.y, y2 = v[2].position.y;
-      const float cy = (std::min({y0, y1, y2}) + std::max({y0, y1, y2})) / 2;
-      const V4 y = {y0, y1, y2, y0};
-      const auto above = y > V4{cy, cy, cy, cy};
-      const V4 text = y + (above ? textShift : -textShift);
-      const V4 shadow = (y + (above ? shadowShift : -shadowShift)) + lift;
-      textTop = CustomizeTextMax(textTop, text);
-      textBottom = CustomizeTextMin(textBottom, text);
-      shadowTop = CustomizeTextMax(shadowTop, shadow);
-      shadowBottom = CustomizeTextMin(shadowBottom, shadow);
-    }
+    CustomizeTextHeights heights{textTop, textBottom, shadowTop, shadowBottom};
+    CustomizeTextTriangleHeights(source, whole, textShift, shadowShift, lift, heights);
+    textTop = heights.textTop;
+    textBottom = heights.textBottom;
+    shadowTop = heights.shadowTop;
+    shadowBottom = heights.shadowBottom;
     textSpan = CustomizeTextSpan(textTop[0]);
     shadowSpan = CustomizeTextSpan(shadowTop[0]);
     for (int k = 0; k < 4; ++k) {
