@@ -374,37 +374,8 @@ class CustomizeTextShade {
   [[gnu::always_inline]] inline Color32 Shade(float y, Color32 color) {
     return std::bit_cast<Color32>(Shade(y, static_cast<uint32_t>(color.a)));
   }
-  // The gradient colours of lanes 0 to 2 of `ys`. A triangle's vertices
-  // lie at the two heights kept as a rule, so they are picked without a
-  // branch per vertex; a height not kept takes the one-vertex road.
-  [[gnu::always_inline]] inline CustomizeTextU4 Colors3(CustomizeTextV4 ys) {
-    const auto keys = std::bit_cast<CustomizeTextU4>(ys);
-    const auto first = keys == mKeys[0];
-    const auto hit = first | (keys == mKeys[1]);
-    if ((hit[0] & hit[1] & hit[2]) == 0) [[unlikely]]
-      return Refill3(ys);
-    const CustomizeTextU4 c0 = {mColors[0], mColors[0], mColors[0], mColors[0]};
-    const CustomizeTextU4 c1 = {mColors[1], mColors[1], mColors[1], mColors[1]};
-    const auto pick = std::bit_cast<CustomizeTextU4>(first);
-    return (c0 & pick) | (c1 & ~pick);
-  }
 
  private:
-  [[gnu::noinline]] CustomizeTextU4 Refill3(CustomizeTextV4 ys) {
-    CustomizeTextU4 colors = {0, 0, 0, 0};
-    for (int k = 0; k < 3; ++k) colors[k] = Gradient(ys[k]);
-    return colors;
-  }
-  // The gradient colour at `y`, kept.
-  uint32_t Gradient(float y) {
-    const uint32_t key = std::bit_cast<uint32_t>(y);
-    if (key == mKeys[0]) return mColors[0];
-    if (key == mKeys[1]) return mColors[1];
-    const uint32_t g = Fill(mNext, y);
-    mNext ^= 1;
-    return g;
-  }
-
   uint32_t Fill(int slot, float y) {
     const float at = mHeight > 0 ? (mTop - y) / mHeight : 0.0f;
     mKeys[slot] = std::bit_cast<uint32_t>(y);
@@ -419,13 +390,6 @@ class CustomizeTextShade {
   uint32_t mColors[2];
   int mNext = 0;
 };
-
-// Lane by lane a * b / 255 rounded down, for a and b up to 255: as the
-// integer division gives it, without dividing.
-[[gnu::always_inline]] inline CustomizeTextU4 CustomizeTextScale255(CustomizeTextU4 a, CustomizeTextU4 b) {
-  const CustomizeTextU4 x = a * b;
-  return (x + 1 + (x >> 8)) >> 8;
-}
 
 // What one shadowed rewrite reads besides the mesh, held as locals: the
 // vertex stores could alias the component's fields and force a reload at
