@@ -108,15 +108,15 @@ class BetterList {
 
   void Add(T item) {
     // The count is read once and written once: with an item type such as
-    // int32_t, the item's store might alias `size`, and re-reading it
-    // after that store chains every Add to the one before through memory.
-    const int32_t n = size;
-    CommonLang::Array<T>* b = buffer.get();
-    if (b == nullptr || n == b->Length()) [[unlikely]] {
+    // int32_t the item's store might alias `size`, and reading it again
+    // after that store would chain every Add to the one before through
+    // memory. It is never negative, so it indexes without widening.
+    int32_t n = size;
+    if (buffer == nullptr || n == buffer->Length()) {
       AllocateMore();
-      b = buffer.get();
+      n = size;
     }
-    b->data()[n] = std::move(item);
+    buffer->data()[static_cast<uint32_t>(n)] = std::move(item);
     size = n + 1;
   }
 
