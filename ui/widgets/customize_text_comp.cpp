@@ -226,41 +226,6 @@ struct CustomizeTextFrame {
   CustomizeTextStore(&out.uv[2], f.uvMax);
 }
 
-// A copy's final colour by a vertex's height and source colour: both
-// repeat along a line, so the last two answers are kept. `Paint` is a
-// pure function of the two; the slots start as its answer for zeros.
-template <class Paint>
-class CustomizeTextPaintMemo {
- public:
-  explicit CustomizeTextPaintMemo(Paint paint) : mPaint(paint) {
-    mColors[0] = mColors[1] = mPaint(0.0f, 0);
-  }
-  [[gnu::always_inline]] inline uint32_t Get(float y, uint32_t color) {
-    const uint64_t key = uint64_t{std::bit_cast<uint32_t>(y)} << 32 | color;
-    // Both slots are looked at without a branch between them: which one
-    // hits follows the vertex order, which a branch would guess poorly.
-    const bool first = key == mKeys[0];
-    const uint32_t hit = first ? mColors[0] : mColors[1];
-    if (!first & (key != mKeys[1])) [[unlikely]]
-      return Add(key, y, color);
-    return hit;
-  }
-
- private:
-  [[gnu::noinline]] uint32_t Add(uint64_t key, float y, uint32_t color) {
-    const int slot = mNext;
-    mNext ^= 1;
-    mKeys[slot] = key;
-    mColors[slot] = mPaint(y, color);
-    return mColors[slot];
-  }
-
-  Paint mPaint;
-  uint64_t mKeys[2] = {0, 0};
-  uint32_t mColors[2];
-  int mNext = 0;
-};
-
 // Both copies' final colours by a vertex's source height and colour and
 // whether it lies above its triangle's centre: the three fix the heights
 // the colours go by, since every outline moves a vertex by its width up
@@ -400,10 +365,9 @@ struct CustomizeTextShadowSetup {
   uint32_t shadowAlpha;
 };
 
-// The shadowed rewrite of the whole triangles, one loop for each choice of
-// gradients and shadow alpha, so no vertex branches on them. Both copies
-// are written once, in 16-byte stores, where they end up: the shadow over
-// the source, the text `count` vertices behind it.
+// The rewrite's loops are built for AVX2 and for the baseline; the loader
+// picks what the CPU runs. Not in sanitized builds, whose clone chooser
+// would run before the sanitizer runtime it calls can be reached.
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
 #define CUSTOMIZE_TEXT_SANITIZED 1
@@ -417,10 +381,15 @@ struct CustomizeTextShadowSetup {
 // without fused multiply-adds every bit is as in the default build.
 #define CUSTOMIZE_TEXT_CLONES __attribute__((target_clones("avx2", "default")))
 #endif
+
+// The shadowed rewrite of the whole triangles, one loop for each choice of
+// gradients and shadow alpha, so no vertex branches on them. Both copies
+// are written once, in 16-byte stores, where they end up: the shadow over
+// the source, the text `count` vertices behind it.
 template <bool kTextShade, bool kShadowShade, bool kAlphaStand>
-CUSTOMIZE_TEXT_CLONES void CustomizeTextShadowed(UIVertex* all, size_t count, size_t whole, const CustomizeTextShadowSetup& setup,
-                           CustomizeTextShapeMemo& memo, CustomizeTextShade& textColors,
-                           CustomizeTextShade& shadowColors) {
+CUSTOMIZE_TEXT_CLONES void CustomizeTextShadowed(UIVertex* all, size_t count, size_t whole,
+                                                 const CustomizeTextShadowSetup& setup, CustomizeTextShapeMemo& memo,
+                                                 CustomizeTextShade& textColors, CustomizeTextShade& shadowColors) {
   using V4 = CustomizeTextV4;
   const V4 minusOne = {-1, -1, -1, -1};
   const V4 shadowOffset = setup.shadowOffset;
@@ -636,21 +605,17 @@ void CustomizeTextComp::ModifyMesh(std::vector<UIVertex>& vertices) {
       textSeed = y0 > cy ? y0 + textWidth : y0 + -textWidth;
       shadowSeed = (y0 > cy ? y0 + shadowWidth : y0 + -shadowWidth) + offset.y;
     }
-    V4 textTop = {textSeed, textSeed, textSeed, textSeed}, textBottom = textTop;
-    V4 shadowTop = {shadowSeed, shadowSeed, shadowSeed, shadowSeed}, shadowBottom = shadowTop;
-    CustomizeTextHeights heights{textTop, textBottom, shadowTop, shadowBottom};
+    const V4 textSeeds = {textSeed, textSeed, textSeed, textSeed};
+    const V4 shadowSeeds = {shadowSeed, shadowSeed, shadowSeed, shadowSeed};
+    CustomizeTextHeights heights{textSeeds, textSeeds, shadowSeeds, shadowSeeds};
     CustomizeTextTriangleHeights(source, whole, textShift, shadowShift, lift, heights);
-    textTop = heights.textTop;
-    textBottom = heights.textBottom;
-    shadowTop = heights.shadowTop;
-    shadowBottom = heights.shadowBottom;
-    textSpan = CustomizeTextSpan(textTop[0]);
-    shadowSpan = CustomizeTextSpan(shadowTop[0]);
+    textSpan = CustomizeTextSpan(textSeed);
+    shadowSpan = CustomizeTextSpan(shadowSeed);
     for (int k = 0; k < 4; ++k) {
-      textSpan.Add(textTop[k]);
-      textSpan.Add(textBottom[k]);
-      shadowSpan.Add(shadowTop[k]);
-      shadowSpan.Add(shadowBottom[k]);
+      textSpan.Add(heights.textTop[k]);
+      textSpan.Add(heights.textBottom[k]);
+      shadowSpan.Add(heights.shadowTop[k]);
+      shadowSpan.Add(heights.shadowBottom[k]);
     }
     for (size_t i = whole; i < count; ++i) {
       const float y = source[i].position.y;
