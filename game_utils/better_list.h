@@ -107,9 +107,17 @@ class BetterList {
   const T& operator[](int32_t i) const { return const_cast<BetterList*>(this)->Slot(i); }
 
   void Add(T item) {
-    if (buffer == nullptr || size == buffer->Length()) AllocateMore();
-    buffer->data()[size] = std::move(item);
-    ++size;
+    // The count is read once and written once: with an item type such as
+    // int32_t the item's store might alias `size`, and reading it again
+    // after that store would chain every Add to the one before through
+    // memory. It is never negative, so it indexes without widening.
+    int32_t n = size;
+    if (buffer == nullptr || n == buffer->Length()) {
+      AllocateMore();
+      n = size;
+    }
+    buffer->data()[static_cast<uint32_t>(n)] = std::move(item);
+    size = n + 1;
   }
 
   // Appends the items of `list` in order; nothing for an absent list.

@@ -91,32 +91,75 @@ void TextEffectsSetFlags(CustomizeTextComp& effect, int bits) {
   effect.bShadowAlphaStand = bits & 8;
 }
 
+// The rewrite of `base` by `effect`, step by step: the shadow copy
+// outlined, shifted and shaded, then the text copy outlined and shaded.
+std::vector<UIVertex> TextEffectsBySteps(const CustomizeTextComp& effect, const std::vector<UIVertex>& base) {
+  std::vector<UIVertex> shadow;
+  if (effect.bUseShadow) {
+    shadow = base;
+    CustomizeTextComp::ApplyOutline(shadow, effect.shadowOutlineWidth);
+    effect.ApplyShadow(shadow, Platform::Engine::ToColor32(effect.shadowGradient.FirstColor()));
+    if (effect.bUseShadowGradient) CustomizeTextComp::ApplyGradient(shadow, effect.shadowGradient);
+  }
+  std::vector<UIVertex> text = base;
+  CustomizeTextComp::ApplyOutline(text, effect.outlineWidth);
+  if (effect.bUseTextGradient) CustomizeTextComp::ApplyGradient(text, effect.textGradient);
+  shadow.insert(shadow.end(), text.begin(), text.end());
+  return shadow;
+}
+
+// Every combination of shadow, both gradients and the shadow's own alpha.
+void TextEffectsExpectSteps(CustomizeTextComp& effect, const std::vector<UIVertex>& base) {
+  for (int bits = 0; bits < 16; ++bits) {
+    TextEffectsSetFlags(effect, bits);
+    const std::vector<UIVertex> expected = TextEffectsBySteps(effect, base);
+    std::vector<UIVertex> mesh = base;
+    effect.ModifyMesh(mesh);
+    ASSERT_EQ(mesh.size(), expected.size()) << bits;
+    for (size_t i = 0; i < mesh.size(); ++i) ASSERT_EQ(mesh[i], expected[i]) << "case " << bits << " vertex " << i;
+  }
+}
+
 TEST_F(TextEffectsWorld, TheOnePassRewriteGivesWhatTheStepsGiveInTurn) {
   Text& label = Label("AB C\nDEF");
   const std::vector<UIVertex> base = TextEffectsMixedMesh(label);
   auto effect = mObject->AddComponent<CustomizeTextComp>();
   TextEffectsMixedSettings(*effect);
-  // Every combination of shadow, both gradients and the shadow's own alpha.
-  for (int bits = 0; bits < 16; ++bits) {
-    TextEffectsSetFlags(*effect, bits);
-    std::vector<UIVertex> shadow;
-    if (effect->bUseShadow) {
-      shadow = base;
-      CustomizeTextComp::ApplyOutline(shadow, effect->shadowOutlineWidth);
-      effect->ApplyShadow(shadow, Platform::Engine::ToColor32(effect->shadowGradient.FirstColor()));
-      if (effect->bUseShadowGradient) CustomizeTextComp::ApplyGradient(shadow, effect->shadowGradient);
-    }
-    std::vector<UIVertex> text = base;
-    CustomizeTextComp::ApplyOutline(text, effect->outlineWidth);
-    if (effect->bUseTextGradient) CustomizeTextComp::ApplyGradient(text, effect->textGradient);
-    std::vector<UIVertex> expected = shadow;
-    expected.insert(expected.end(), text.begin(), text.end());
+  TextEffectsExpectSteps(*effect, base);
+}
 
-    std::vector<UIVertex> mesh = base;
-    effect->ModifyMesh(mesh);
-    ASSERT_EQ(mesh.size(), expected.size()) << bits;
-    for (size_t i = 0; i < mesh.size(); ++i) ASSERT_EQ(mesh[i], expected[i]) << "case " << bits << " vertex " << i;
+// The rewrite keeps the colours of the last heights and colours it met,
+// starting from those of a vertex at +0 of colour 0: vertices there must
+// not take the start for granted, and a run of new heights and colours
+// must replace what is kept, on both sides of each triangle's centre.
+TEST_F(TextEffectsWorld, TheRewriteGivesTheStepsColoursAtTheStartingKeyAndPastTheKeptOnes) {
+  Label("A");
+  std::vector<UIVertex> base;
+  const auto at = [&base](float x, float y, Platform::Engine::Color32 color) {
+    UIVertex vertex;
+    vertex.position = {x, y, 0};
+    vertex.color = color;
+    vertex.uv[0] = {x / 64, y / 64, 0, 0};
+    base.push_back(vertex);
+  };
+  // Triangles with a corner at +0 of colour 0, below and above the centre.
+  at(0, 0, {0, 0, 0, 0});
+  at(10, 0, {0, 0, 0, 0});
+  at(10, 12, {0, 0, 0, 0});
+  at(0, -12, {0, 0, 0, 0});
+  at(10, -12, {0, 0, 0, 0});
+  at(0, 0, {0, 0, 0, 0});
+  // Then glyphs at heights and in colours that keep changing.
+  for (int i = 0; i < 12; ++i) {
+    const float y = static_cast<float>(i * 7 % 5) * 3.5f - 4;
+    const Platform::Engine::Color32 color{static_cast<uint8_t>(40 * i), 90, 200, static_cast<uint8_t>(255 - 20 * i)};
+    at(10.0f * i, y, color);
+    at(10.0f * i + 8, y, color);
+    at(10.0f * i + 8, y + 9, i % 3 == 0 ? Platform::Engine::Color32{0, 0, 0, 0} : color);
   }
+  auto effect = mObject->AddComponent<CustomizeTextComp>();
+  TextEffectsMixedSettings(*effect);
+  TextEffectsExpectSteps(*effect, base);
 }
 
 // FNV-1a over the bit patterns of every field, so a change in any float

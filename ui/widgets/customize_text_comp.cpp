@@ -45,6 +45,7 @@ uint8_t CustomizeTextScaleAlpha(uint8_t a, uint8_t b) {
 // bit changes.
 using CustomizeTextV4 = float __attribute__((vector_size(16)));
 using CustomizeTextU4 = uint32_t __attribute__((vector_size(16)));
+using CustomizeTextI4 = int32_t __attribute__((vector_size(16)));
 
 static_assert(sizeof(UIVertex) == 80 && offsetof(UIVertex, color) == 12 && offsetof(UIVertex, uv) == 16);
 
@@ -56,6 +57,21 @@ static_assert(sizeof(UIVertex) == 80 && offsetof(UIVertex, color) == 12 && offse
 
 [[gnu::always_inline]] inline void CustomizeTextStore(void* at, CustomizeTextV4 v) {
   std::memcpy(at, &v, sizeof v);
+}
+
+// One bit a lane of a lane-by-lane comparison, lane 0 in bit 0.
+[[gnu::always_inline]] inline int CustomizeTextLaneBits(CustomizeTextI4 mask) {
+#if defined(__SSE__)
+  return __builtin_ia32_movmskps(std::bit_cast<CustomizeTextV4>(mask));
+#else
+  return (mask[0] & 1) | (mask[1] & 2) | (mask[2] & 4) | (mask[3] & 8);
+#endif
+}
+
+// The side of a vertex from its lanes beyond the centre: x in bit 0, y
+// in bit 1.
+[[gnu::always_inline]] inline int CustomizeTextSides(CustomizeTextI4 beyond) {
+  return CustomizeTextLaneBits(beyond) & 3;
 }
 
 // Lane by lane as std::min and std::max: the first on ties.
@@ -73,12 +89,16 @@ static_assert(sizeof(UIVertex) == 80 && offsetof(UIVertex, color) == 12 && offse
 struct CustomizeTextKey {
   CustomizeTextV4 edges, steps;
 
-  bool SameBits(const CustomizeTextKey& o) const { return std::memcmp(this, &o, sizeof(CustomizeTextKey)) == 0; }
+  bool SameBits(const CustomizeTextKey& o) const {
+    const auto same = (std::bit_cast<CustomizeTextU4>(edges) == std::bit_cast<CustomizeTextU4>(o.edges)) &
+                      (std::bit_cast<CustomizeTextU4>(steps) == std::bit_cast<CustomizeTextU4>(o.steps));
+    return CustomizeTextLaneBits(same) == 15;
+  }
 };
 
 // A triangle shape's outline at the text's [0] and the shadow's [1]
-// widths, by the side of the centre a vertex lies on, 2 * (x beyond it)
-// + (y beyond it): what is added to its position x, y and texture set 0
+// widths, by the side of the centre a vertex lies on, (x beyond it) +
+// 2 * (y beyond it): what is added to its position x, y and texture set 0
 // x, y.
 struct CustomizeTextShape {
   CustomizeTextV4 delta[2][4];
@@ -114,7 +134,7 @@ CustomizeTextShape CustomizeTextShapeOf(const CustomizeTextKey& key, float w0, f
       ay[0] = -w * sy / yLength;
     }
     for (int side = 0; side < 4; ++side) {
-      const int r = side >> 1, u = side & 1;
+      const int r = side & 1, u = side >> 1;
       shape.delta[i][side] = CustomizeTextV4{d[r], d[u], uvXx * ax[r] + uvYx * ay[u], uvXy * ax[r] + uvYy * ay[u]};
     }
   }
@@ -126,6 +146,8 @@ CustomizeTextShape CustomizeTextShapeOf(const CustomizeTextKey& key, float w0, f
 class CustomizeTextShapeMemo {
  public:
   CustomizeTextShapeMemo(float w0, float w1) : mW0(w0), mW1(w1) {}
+  float TextWidth() const { return mW0; }
+  float ShadowWidth() const { return mW1; }
   [[gnu::always_inline]] inline const CustomizeTextShape& Get(const CustomizeTextKey& key) {
     if (mFilled > 0 && mKeys[0].SameBits(key)) [[likely]]
       return mShapes[0];
@@ -176,9 +198,10 @@ struct CustomizeTextFrame {
   const V4 pMax = CustomizeTextMax(CustomizeTextMax(f.p[0], f.p[1]), f.p[2]);
   const float cx = (pMin[0] + pMax[0]) / 2;
   const float cy = (pMin[1] + pMax[1]) / 2;
-  f.side[0] = 2 * (f.p[0][0] > cx) + (f.p[0][1] > cy);
-  f.side[1] = 2 * (f.p[1][0] > cx) + (f.p[1][1] > cy);
-  f.side[2] = 2 * (f.p[2][0] > cx) + (f.p[2][1] > cy);
+  const V4 centre = {cx, cy, cx, cy};
+  f.side[0] = CustomizeTextSides(centre < f.p[0]);
+  f.side[1] = CustomizeTextSides(centre < f.p[1]);
+  f.side[2] = CustomizeTextSides(centre < f.p[2]);
   const CustomizeTextKey key{__builtin_shufflevector(f.p[1], f.p[2], 0, 1, 4, 5) -
                                  __builtin_shufflevector(f.p[0], f.p[1], 0, 1, 4, 5),
                              __builtin_shufflevector(f.t[1], f.t[2], 0, 1, 4, 5) -
@@ -203,39 +226,52 @@ struct CustomizeTextFrame {
   CustomizeTextStore(&out.uv[2], f.uvMax);
 }
 
-// A copy's final colour by a vertex's height and source colour: both
-// repeat along a line, so the last two answers are kept. `Paint` is a
-// pure function of the two; the slots start as its answer for zeros.
+// Both copies' final colours by a vertex's source height and colour and
+// whether it lies above its triangle's centre: the three fix the heights
+// the colours go by, since every outline moves a vertex by its width up
+// or down. Text lines repeat few of them, so the last two of each side
+// are kept.
 template <class Paint>
-class CustomizeTextPaintMemo {
+class CustomizeTextPairMemo {
  public:
-  explicit CustomizeTextPaintMemo(Paint paint) : mPaint(paint) {
-    mColors[0] = mColors[1] = mPaint(0.0f, 0);
+  // The slots start as the answer for a vertex at +0 of colour 0, whose
+  // heights are the widths themselves, moved as any vertex is.
+  CustomizeTextPairMemo(const Paint& paint, float textWidth, float shadowWidth, float shadowLift) : mPaint(paint) {
+    for (int up = 0; up < 2; ++up) {
+      const float textY = 0.0f + (up ? textWidth : -textWidth);
+      const float backY = (0.0f + (up ? shadowWidth : -shadowWidth)) + shadowLift;
+      mSides[up].pairs[0] = mSides[up].pairs[1] = mPaint(textY, backY, 0);
+    }
   }
-  [[gnu::always_inline]] inline uint32_t Get(float y, uint32_t color) {
+  [[gnu::always_inline]] inline uint64_t Get(float y, uint32_t color, int up, float textY, float backY) {
     const uint64_t key = uint64_t{std::bit_cast<uint32_t>(y)} << 32 | color;
+    Side& side = mSides[up];
     // Both slots are looked at without a branch between them: which one
     // hits follows the vertex order, which a branch would guess poorly.
-    const bool first = key == mKeys[0];
-    const uint32_t hit = first ? mColors[0] : mColors[1];
-    if (!first & (key != mKeys[1])) [[unlikely]]
-      return Add(key, y, color);
+    const bool first = key == side.keys[0];
+    const uint64_t hit = first ? side.pairs[0] : side.pairs[1];
+    if (!first & (key != side.keys[1])) [[unlikely]]
+      return Add(side, key, textY, backY, color);
     return hit;
   }
 
  private:
-  [[gnu::noinline]] uint32_t Add(uint64_t key, float y, uint32_t color) {
-    const int slot = mNext;
-    mNext ^= 1;
-    mKeys[slot] = key;
-    mColors[slot] = mPaint(y, color);
-    return mColors[slot];
+  struct Side {
+    uint64_t keys[2] = {0, 0};
+    uint64_t pairs[2];
+    int next = 0;
+  };
+
+  [[gnu::noinline]] uint64_t Add(Side& side, uint64_t key, float textY, float backY, uint32_t color) {
+    const int slot = side.next;
+    side.next ^= 1;
+    side.keys[slot] = key;
+    side.pairs[slot] = mPaint(textY, backY, color);
+    return side.pairs[slot];
   }
 
-  Paint mPaint;
-  uint64_t mKeys[2] = {0, 0};
-  uint32_t mColors[2];
-  int mNext = 0;
+  const Paint& mPaint;
+  Side mSides[2];
 };
 
 // The shadow's colour over a vertex that had `color`.
@@ -319,6 +355,107 @@ class CustomizeTextShade {
   uint32_t mColors[2];
   int mNext = 0;
 };
+
+// What one shadowed rewrite reads besides the mesh, held as locals: the
+// vertex stores could alias the component's fields and force a reload at
+// every vertex.
+struct CustomizeTextShadowSetup {
+  CustomizeTextV4 shadowOffset;  // x, y, then -0 twice: adding -0 keeps every bit
+  uint32_t shadowBits;
+  uint32_t shadowAlpha;
+};
+
+// The rewrite's loops are built for AVX2 and for the baseline; the loader
+// picks what the CPU runs. Not in sanitized builds, whose clone chooser
+// would run before the sanitizer runtime it calls can be reached.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define CUSTOMIZE_TEXT_SANITIZED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || defined(CUSTOMIZE_TEXT_SANITIZED) || \
+    !defined(__x86_64__)
+#define CUSTOMIZE_TEXT_CLONES
+#else
+// The three-operand forms save the register copies the loop is full of;
+// without fused multiply-adds every bit is as in the default build.
+#define CUSTOMIZE_TEXT_CLONES __attribute__((target_clones("avx2", "default")))
+#endif
+
+// The shadowed rewrite of the whole triangles, one loop for each choice of
+// gradients and shadow alpha, so no vertex branches on them. Both copies
+// are written once, in 16-byte stores, where they end up: the shadow over
+// the source, the text `count` vertices behind it.
+template <bool kTextShade, bool kShadowShade, bool kAlphaStand>
+CUSTOMIZE_TEXT_CLONES void CustomizeTextShadowed(UIVertex* all, size_t count, size_t whole,
+                                                 const CustomizeTextShadowSetup& setup, CustomizeTextShapeMemo& memo,
+                                                 CustomizeTextShade& textColors, CustomizeTextShade& shadowColors) {
+  using V4 = CustomizeTextV4;
+  const V4 minusOne = {-1, -1, -1, -1};
+  const V4 shadowOffset = setup.shadowOffset;
+  const uint32_t shadowBits = setup.shadowBits;
+  const uint32_t shadowAlpha = setup.shadowAlpha;
+  // Both copies' colours, the text's in the low word: a pure function of
+  // the heights they go by and the source colour.
+  const auto paint = [&](float textY, float backY, uint32_t color) {
+    const uint32_t text = kTextShade ? textColors.Shade(textY, CustomizeTextAlphaOf(color)) : color;
+    const uint32_t alpha = kAlphaStand ? shadowAlpha : CustomizeTextAlphaOf(color) * shadowAlpha / 255;
+    const uint32_t back = kShadowShade ? shadowColors.Shade(backY, alpha) : CustomizeTextWithAlpha(shadowBits, alpha);
+    return uint64_t{back} << 32 | text;
+  };
+  CustomizeTextPairMemo<decltype(paint)> colors(paint, memo.TextWidth(), memo.ShadowWidth(), shadowOffset[1]);
+  for (size_t i = 0; i < whole; i += 3) {
+    UIVertex* v = all + i;
+    UIVertex* o = all + count + i;
+    CustomizeTextFrame frame;
+    CustomizeTextFrameOf(v, memo, frame);
+    const auto put = [&](int k) __attribute__((always_inline)) {
+      const V4 place = __builtin_shufflevector(frame.p[k], frame.t[k], 0, 1, 4, 5);
+      const V4 text = place + frame.shape->delta[0][frame.side[k]];
+      const V4 back = (place + frame.shape->delta[1][frame.side[k]]) + shadowOffset;
+      const uint32_t color = std::bit_cast<uint32_t>(frame.p[k][3]);
+      const V4 q = CustomizeTextLoad(&v[k].uv[3]);
+      const uint64_t pair = colors.Get(frame.p[k][1], color, frame.side[k] >> 1, text[1], back[1]);
+      CustomizeTextPut(o[k], frame, k, text, static_cast<uint32_t>(pair));
+      CustomizeTextStore(&o[k].uv[3], q);
+      CustomizeTextPut(v[k], frame, k, back, static_cast<uint32_t>(pair >> 32));
+      CustomizeTextStore(&v[k].uv[3], __builtin_shufflevector(q, minusOne, 4, 1, 2, 3));
+    };
+    put(0);
+    put(1);
+    put(2);
+  }
+}
+
+// The highest and lowest heights of both copies, lane by lane.
+struct CustomizeTextHeights {
+  CustomizeTextV4 textTop, textBottom, shadowTop, shadowBottom;
+};
+
+// Takes the heights of both copies of the whole triangles of `source`,
+// the first `whole` vertices, into `heights`: each vertex in its own lane,
+// lane 3 repeating lane 0.
+CUSTOMIZE_TEXT_CLONES void CustomizeTextTriangleHeights(const UIVertex* source, size_t whole,
+                                                        CustomizeTextV4 textShift, CustomizeTextV4 shadowShift,
+                                                        CustomizeTextV4 lift, CustomizeTextHeights& heights) {
+  using V4 = CustomizeTextV4;
+  V4 textTop = heights.textTop, textBottom = heights.textBottom;
+  V4 shadowTop = heights.shadowTop, shadowBottom = heights.shadowBottom;
+  for (size_t i = 0; i < whole; i += 3) {
+    const UIVertex* v = source + i;
+    const float y0 = v[0].position.y, y1 = v[1].position.y, y2 = v[2].position.y;
+    const float cy = (std::min({y0, y1, y2}) + std::max({y0, y1, y2})) / 2;
+    const V4 y = {y0, y1, y2, y0};
+    const auto above = y > V4{cy, cy, cy, cy};
+    const V4 text = y + (above ? textShift : -textShift);
+    const V4 shadow = (y + (above ? shadowShift : -shadowShift)) + lift;
+    textTop = CustomizeTextMax(textTop, text);
+    textBottom = CustomizeTextMin(textBottom, text);
+    shadowTop = CustomizeTextMax(shadowTop, shadow);
+    shadowBottom = CustomizeTextMin(shadowBottom, shadow);
+  }
+  heights = {textTop, textBottom, shadowTop, shadowBottom};
+}
 
 }  // namespace
 
@@ -448,80 +585,62 @@ void CustomizeTextComp::ModifyMesh(std::vector<UIVertex>& vertices) {
   // take it too.
   const V4 shadowOffset = {offset.x, offset.y, -0.0f, -0.0f};
 
-  // The first pass copies the source behind itself as the text's start
-  // (what the outline leaves alone is then in place) and finds the
-  // heights the gradients span; the second rewrites both copies where
-  // they lie, the shadow over the source.
-  vertices.reserve(2 * count);
-  UIVertex* const all = vertices.data();
+  // The first pass reads the heights the gradients span; the second writes
+  // both copies where they lie, the shadow over the source and the text
+  // behind it.
   CustomizeTextSpan textSpan;
   CustomizeTextSpan shadowSpan;
+  const UIVertex* const source = vertices.data();
   if (textShade || shadowShade) {
-    // The text's heights in lane 0, the shadow's in lane 1.
-    const V4 shifts[2] = {{-textWidth, -shadowWidth, 0, 0}, {textWidth, shadowWidth, 0, 0}};
-    const V4 lift = {-0.0f, offset.y, -0.0f, -0.0f};
-    const float first = all[0].position.y;
-    V4 top = V4{first, first, 0, 0} + lift, bottom = top;
+    // The text's heights and the shadow's, each vertex in its own lane
+    // (lane 3 repeats lane 0), gathered lane by lane at the end.
+    const V4 textShift = {textWidth, textWidth, textWidth, textWidth};
+    const V4 shadowShift = {shadowWidth, shadowWidth, shadowWidth, shadowWidth};
+    const V4 lift = {offset.y, offset.y, offset.y, offset.y};
+    const float first = source[0].position.y;
+    float textSeed = first, shadowSeed = first + offset.y;
     if (whole > 0) {
-      const float y0 = first, y1 = all[1].position.y, y2 = all[2].position.y;
+      const float y0 = first, y1 = source[1].position.y, y2 = source[2].position.y;
       const float cy = (std::min({y0, y1, y2}) + std::max({y0, y1, y2})) / 2;
-      top = bottom = (V4{y0, y0, 0, 0} + shifts[y0 > cy]) + lift;
+      textSeed = y0 > cy ? y0 + textWidth : y0 + -textWidth;
+      shadowSeed = (y0 > cy ? y0 + shadowWidth : y0 + -shadowWidth) + offset.y;
     }
-    for (size_t i = 0; i < whole; i += 3) {
-      const UIVertex* v = all + i;
-      const float y[3] = {v[0].position.y, v[1].position.y, v[2].position.y};
-      const float cy = (std::min({y[0], y[1], y[2]}) + std::max({y[0], y[1], y[2]})) / 2;
-      for (int k = 0; k < 3; ++k) {
-        const V4 moved = (V4{y[k], y[k], 0, 0} + shifts[y[k] > cy]) + lift;
-        top = CustomizeTextMax(top, moved);
-        bottom = CustomizeTextMin(bottom, moved);
-        vertices.push_back(v[k]);
-      }
+    const V4 textSeeds = {textSeed, textSeed, textSeed, textSeed};
+    const V4 shadowSeeds = {shadowSeed, shadowSeed, shadowSeed, shadowSeed};
+    CustomizeTextHeights heights{textSeeds, textSeeds, shadowSeeds, shadowSeeds};
+    CustomizeTextTriangleHeights(source, whole, textShift, shadowShift, lift, heights);
+    textSpan = CustomizeTextSpan(textSeed);
+    shadowSpan = CustomizeTextSpan(shadowSeed);
+    for (int k = 0; k < 4; ++k) {
+      textSpan.Add(heights.textTop[k]);
+      textSpan.Add(heights.textBottom[k]);
+      shadowSpan.Add(heights.shadowTop[k]);
+      shadowSpan.Add(heights.shadowBottom[k]);
     }
     for (size_t i = whole; i < count; ++i) {
-      const float y = all[i].position.y;
-      const V4 moved = V4{y, y, 0, 0} + lift;
-      top = CustomizeTextMax(top, moved);
-      bottom = CustomizeTextMin(bottom, moved);
-      vertices.push_back(all[i]);
+      const float y = source[i].position.y;
+      textSpan.Add(y + -0.0f);
+      shadowSpan.Add(y + offset.y);
     }
-    textSpan.top = top[0];
-    textSpan.bottom = bottom[0];
-    shadowSpan.top = top[1];
-    shadowSpan.bottom = bottom[1];
-  } else {
-    for (size_t i = 0; i < count; ++i) vertices.push_back(all[i]);
   }
+  // Every slot is written below; the text copies of a trailing part
+  // triangle start as its source.
+  vertices.resize(2 * count);
+  UIVertex* const all = vertices.data();
+  for (size_t i = whole; i < count; ++i) all[count + i] = all[i];
   CustomizeTextShade textColors(textGradient, textSpan);
   CustomizeTextShade shadowColors(shadowGradient, shadowSpan);
-  const uint32_t shadowBits = std::bit_cast<uint32_t>(shadow);
-  const uint32_t shadowAlpha = shadow.a;
-  CustomizeTextPaintMemo textPaint([&](float y, uint32_t color) {
-    return textShade ? textColors.Shade(y, CustomizeTextAlphaOf(color)) : color;
-  });
-  CustomizeTextPaintMemo shadowPaint([&](float y, uint32_t color) {
-    const uint32_t alpha = alphaStand ? shadowAlpha : CustomizeTextAlphaOf(color) * shadowAlpha / 255;
-    return shadowShade ? shadowColors.Shade(y, alpha) : CustomizeTextWithAlpha(shadowBits, alpha);
-  });
   CustomizeTextShapeMemo memo(textWidth, shadowWidth);
-  for (size_t i = 0; i < whole; i += 3) {
-    UIVertex* v = all + i;
-    UIVertex* o = all + count + i;
-    CustomizeTextFrame frame;
-    CustomizeTextFrameOf(v, memo, frame);
-    const auto put = [&](int k) __attribute__((always_inline)) {
-      const V4 place = __builtin_shufflevector(frame.p[k], frame.t[k], 0, 1, 4, 5);
-      const V4 text = place + frame.shape->delta[0][frame.side[k]];
-      const V4 back = (place + frame.shape->delta[1][frame.side[k]]) + shadowOffset;
-      const uint32_t color = std::bit_cast<uint32_t>(frame.p[k][3]);
-      CustomizeTextPut(o[k], frame, k, text, textShade ? textPaint.Get(text[1], color) : color);
-      CustomizeTextPut(v[k], frame, k, back, shadowPaint.Get(back[1], color));
-      v[k].uv[3].x = -1;
-    };
-    put(0);
-    put(1);
-    put(2);
-  }
+  const CustomizeTextShadowSetup setup{shadowOffset, std::bit_cast<uint32_t>(shadow), shadow.a};
+  using Rewrite = void (*)(UIVertex*, size_t, size_t, const CustomizeTextShadowSetup&, CustomizeTextShapeMemo&,
+                           CustomizeTextShade&, CustomizeTextShade&);
+  static constexpr Rewrite kRewrites[8] = {
+      CustomizeTextShadowed<false, false, false>, CustomizeTextShadowed<true, false, false>,
+      CustomizeTextShadowed<false, true, false>,  CustomizeTextShadowed<true, true, false>,
+      CustomizeTextShadowed<false, false, true>,  CustomizeTextShadowed<true, false, true>,
+      CustomizeTextShadowed<false, true, true>,   CustomizeTextShadowed<true, true, true>};
+  kRewrites[int{textShade} | int{shadowShade} << 1 | int{alphaStand} << 2](all, count, whole, setup, memo,
+                                                                            textColors, shadowColors);
   for (size_t i = whole; i < count; ++i) {
     UIVertex& text = all[count + i];
     if (textShade) text.color = textColors.Shade(text.position.y, text.color);
