@@ -18,6 +18,9 @@
 //   Verify_Parallel8/2: the same for a loop that only burns 3 ms of its
 //   thread's processor time (about one run's, touching no memory): the
 //   bound the machine and the eight workers' wake-up and end set.
+//   Verify_Parallel8/3: the same for a loop of fixed reads and writes over
+//   1 MB of its own: its cpu8_over_one is what the cores' shared cache and
+//   memory alone add to a thread that touches a run's bytes.
 
 #include <benchmark/benchmark.h>
 
@@ -136,6 +139,19 @@ double WallSeconds(const std::function<void()>& work) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// Reads and writes 1.5 million words at random over a 1 MB buffer of its
+// own: about a run's bytes allocated (and one core's second-level cache),
+// none of its work; about 3 ms alone.
+void Touch(int64_t seed) {
+  std::vector<uint64_t> words(size_t{1} << 17, 1);
+  uint64_t x = static_cast<uint64_t>(seed), sum = 0;
+  for (int i = 0; i < 1'500'000; ++i) {
+    x = x * 6364136223846793005ull + 1442695040888963407ull;
+    sum += words[(x >> 33) & (words.size() - 1)]++;
+  }
+  benchmark::DoNotOptimize(sum);
+}
+
 // Burns 3 ms of the thread's processor time.
 void Spin(int64_t) {
   const double end = tolvane::bench::ThreadSeconds() + 0.003;
@@ -145,8 +161,8 @@ void Spin(int64_t) {
 
 void Verify_Parallel8(benchmark::State& state) {
   constexpr const char* kLabels[] = {"one run, then eight at once", "yardstick: one, then eight at once",
-                                     "3 ms loop: one, then eight at once"};
-  constexpr void (*kRuns[])(int64_t) = {&RunVerify, &RunHeadless, &Spin};
+                                     "3 ms loop: one, then eight at once", "1 MB loop: one, then eight at once"};
+  constexpr void (*kRuns[])(int64_t) = {&RunVerify, &RunHeadless, &Spin, &Touch};
   state.SetLabel(kLabels[state.range(0)]);
   const auto run = kRuns[state.range(0)];
   Data();
@@ -186,7 +202,7 @@ void Verify_Parallel8(benchmark::State& state) {
   if (oneCpuNs.load() > 0)
     state.counters["cpu8_over_one"] = static_cast<double>(eightCpuNs.load()) / 8 / static_cast<double>(oneCpuNs.load());
 }
-BENCHMARK(Verify_Parallel8)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Verify_Parallel8)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
