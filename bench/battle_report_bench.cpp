@@ -31,17 +31,18 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
-#include <vector>
 
 #include "app/battle/builtin_scripts.h"
 #include "app/cli/battle_run.h"
 #include "battle_rules/scenes/i_lua_state.h"
 #include "bench/support/bundled_battle.h"
 #include "bench/support/thread_clock.h"
+#include "bench/support/worker_crew.h"
 #include "platform/lua/battle_lua_state.h"
 #include "platform/lua/script_root.h"
 
@@ -102,42 +103,40 @@ void BattleReport_Parallel(benchmark::State& state) {
 BENCHMARK(BattleReport_Parallel)->Threads(1)->Threads(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Forty-eight battles (each seed four times) one after another on one
-// thread, then the same battles on eight threads at once, each taking the
-// next battle not yet run; the two halves take turns in every iteration so
-// both see the same machine. Counter eight_over_one: battles per second on
+// worker thread, then the same battles on eight workers at once, each
+// taking the next battle not yet run; the two halves take turns in every
+// iteration so both see the same machine. The workers are kept between
+// iterations, as the client keeps its battle workers, so neither half
+// times a thread's start. Counter eight_over_one: battles per second on
 // eight threads over one (goal at least 7, on 8 free cores).
 void BattleReport_EightOverOne(benchmark::State& state) {
   state.SetLabel("lua");
   constexpr int kThreads = 8;
   constexpr int kBattles = 48;
   using Clock = std::chrono::steady_clock;
-  const auto runFrom = [](std::atomic<int>& next) {
-    for (int i = next++; i < kBattles; i = next++) {
-      BattleRunOptions options;
-      options.seed = i % 12;
-      RunOne(options);
+  std::atomic<int> next{0};
+  std::atomic<bool> failed{false};
+  const std::function<void(int)> runFrom = [&next, &failed](int) {
+    try {
+      for (int i = next++; i < kBattles; i = next++) {
+        BattleRunOptions options;
+        options.seed = i % 12;
+        RunOne(options);
+      }
+    } catch (...) {
+      failed = true;
     }
   };
+  tolvane::bench::WorkerCrew alone(1), crew(kThreads);
   Clock::duration one{}, eight{};
   for (auto _ : state) {
-    std::atomic<int> next{0};
+    next = 0;
     Clock::time_point t0 = Clock::now();
-    runFrom(next);
+    alone.RunRound(runFrom);
     one += Clock::now() - t0;
     next = 0;
-    std::atomic<bool> failed{false};
     t0 = Clock::now();
-    std::vector<std::thread> threads;
-    for (int t = 0; t < kThreads; ++t) {
-      threads.emplace_back([&] {
-        try {
-          runFrom(next);
-        } catch (...) {
-          failed = true;
-        }
-      });
-    }
-    for (std::thread& th : threads) th.join();
+    crew.RunRound(runFrom);
     eight += Clock::now() - t0;
     if (failed) throw std::runtime_error("a battle on a worker thread failed");
   }

@@ -236,8 +236,8 @@ void GameFormula::CalSkillAddSP(HalvoUnitVirtual& attacker,
   if (mp < 0) mp = 0;
   attacker.ModifyMP(mp, MPRecoverType::LaunchSkill, false, false);
   const int32_t held = attacker.Unit != nullptr ? attacker.Unit->CurrentMP() : 0;
-  DebugLog::LogFormat("{0} 释放技能 {1} 获得怒气 {2} 当前怒气 {3}", attacker.DesName(), skill.ID,
-                      mp, held);
+  if (DebugLog::Passes(LogLevel::Log))
+    DebugLog::LogFormat("{0} 释放技能 {1} 获得怒气 {2} 当前怒气 {3}", attacker.DesName(), skill.ID, mp, held);
 }
 
 void GameFormula::CalSkillCostSP(HalvoUnitVirtual& attacker, const HalvoSkill& skill) {

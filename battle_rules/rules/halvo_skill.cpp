@@ -204,9 +204,10 @@ int32_t HalvoSkill::OnHit(HalvoUnitVirtual* hitter, AttackSource& source) {
   }
   const HalvoUnit* hitUnit = hitter != nullptr ? hitter->Unit : nullptr;
   const HalvoBaseScene* scene = Unit != nullptr ? Unit->HalvoScene : nullptr;
-  DebugLog::LogFormat(HitLogFormat, HitLogName(Unit), HitLogName(hitUnit), damage, source.OutIsCritical,
-                      TemplateID(), hitUnit != nullptr ? hitUnit->CurrentHP() : int64_t{0},
-                      scene != nullptr ? scene->Frame() : 0);
+  if (DebugLog::Passes(LogLevel::Log))
+    DebugLog::LogFormat(HitLogFormat, HitLogName(Unit), HitLogName(hitUnit), damage, source.OutIsCritical,
+                        TemplateID(), hitUnit != nullptr ? hitUnit->CurrentHP() : int64_t{0},
+                        scene != nullptr ? scene->Frame() : 0);
   return damage;
 }
 

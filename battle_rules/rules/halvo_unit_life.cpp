@@ -103,8 +103,8 @@ void HalvoUnit::onUpdate() {
 
 void HalvoUnit::onStateChanged(State* old_state, State* state) {
   InstanceUnit::onStateChanged(old_state, state);
-  DebugLog::WarningFormat("{0} StateChange {1} =>  {2}", DesName, StateName(old_state),
-                          StateName(state));
+  if (DebugLog::Passes(LogLevel::Warning))
+    DebugLog::WarningFormat("{0} StateChange {1} =>  {2}", DesName, StateName(old_state), StateName(state));
   const bool inGuard = HalvoScene != nullptr && HalvoScene->IsInGuard();
   if (CachedCast<StateSkill>(old_state) != nullptr && CachedCast<StateSkill>(state) == nullptr &&
       inGuard) {  // the shared interval counts from the end of the skill

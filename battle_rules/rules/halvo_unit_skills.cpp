@@ -392,10 +392,13 @@ bool HalvoUnit::LaunchSkill(HalvoSkill* skill, bool ignoreMP) {
       curSkill = nullptr;
       return false;
     }
-    const std::string targetName = std::string(target->DesName.view()) + "[" + std::to_string(target->ID()) + "]";
-    DebugLog::LogFormat("{0}[{1}]尝试对{2}[{3}]释放技能{4}成功. 目标:{5} frame:{6}", DesName, ID(),
-                        target->DesName, target->ID(), s->TemplateID(), targetName,
-                        HalvoScene != nullptr ? HalvoScene->Frame() : 0);
+    if (DebugLog::Passes(LogLevel::Log)) {
+      const std::string targetName =
+          std::string(target->DesName.view()) + "[" + std::to_string(target->ID()) + "]";
+      DebugLog::LogFormat("{0}[{1}]尝试对{2}[{3}]释放技能{4}成功. 目标:{5} frame:{6}", DesName, ID(),
+                          target->DesName, target->ID(), s->TemplateID(), targetName,
+                          HalvoScene != nullptr ? HalvoScene->Frame() : 0);
+    }
   }
   GameFormula::CalSkillCostSP(*v, *s);
   s->OnSkillLaunch();

@@ -126,9 +126,12 @@ class DebugLog {
   // The prefix a message from `site` through `entry` gets.
   static std::string CallerDescription(std::string_view entry, const CallerSite& site);
 
- private:
-  // Whether a message at `level` would be written at all.
+  // Whether a message at `level` would be written at all: callers whose
+  // arguments cost a text of their own ask first, so that a battle with
+  // its log off builds none of them.
   static bool Passes(LogLevel level) noexcept;
+
+ private:
   static void Write(std::string_view entry, LogLevel level, const SitedText& text);
   static void WriteObject(std::string_view entry, LogLevel level, const CommonLang::Object& message,
                           const CallerSite& site);

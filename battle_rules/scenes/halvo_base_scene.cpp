@@ -78,12 +78,13 @@ void HalvoBaseScene::SendStageEvent() {
 }
 
 std::vector<CommonLang::Ref<HalvoUnit>> HalvoBaseScene::GameUnits() {
+  // Straight from the zone's list: a frame asks for them several times.
+  const auto& all = AllUnits();
   std::vector<CommonLang::Ref<HalvoUnit>> units;
-  const auto all = GetAllUnits();
-  if (all == nullptr) return units;
-  for (const auto& u : *all)
-    if (HalvoUnit* h = CommonAI::Zone::Instance::CachedCast<HalvoUnit>(u.get()))
-      units.push_back(CommonLang::Ref<HalvoUnit>(u, h));
+  units.reserve(static_cast<size_t>(all.Count()));
+  for (int32_t i = 0; i < all.Count(); ++i)
+    if (HalvoUnit* h = CommonAI::Zone::Instance::CachedCast<HalvoUnit>(all[i].get()))
+      units.push_back(CommonLang::Ref<HalvoUnit>(all[i], h));
   return units;
 }
 

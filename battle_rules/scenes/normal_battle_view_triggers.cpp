@@ -16,9 +16,13 @@ void NormalBattleViewTriggers::check(float x, float y, bool check) {
   // The engine's leave pass (its test is always true here).
   ViewTrigger::check(x, y, false);
   if (!check || mListener == nullptr) return;
-  const auto units = Zone().GetAllUnits();
-  if (units == nullptr) return;
-  for (const auto& u : *units) {
+  // A copy, as entering the view may change the zone's list; its storage
+  // is kept for the next frame (taken out while in use, so that a nested
+  // check makes its own).
+  std::vector<CommonLang::Ref<CommonAI::Zone::Instance::InstanceUnit>> units = std::move(mUnits);
+  const auto& all = Zone().AllUnits();
+  for (int32_t i = 0; i < all.Count(); ++i) units.push_back(all[i]);
+  for (const auto& u : units) {
     if (!u->Enable()) continue;
     bool seen = false;
     for (const auto& v : InViewed()) seen = seen || v.get() == u.get();
@@ -26,6 +30,8 @@ void NormalBattleViewTriggers::check(float x, float y, bool check) {
     addViewed(*u);
     onObjectEnterView(*u);
   }
+  units.clear();
+  mUnits = std::move(units);
 }
 
 }  // namespace HalvoCommon

@@ -7,6 +7,9 @@
 //
 // Threading: owned by a unit on its zone's thread.
 
+#include <vector>
+
+#include "base/lang/object.h"
 #include "zone/instance/object_range_sensing.h"
 #include "zone/instance/view_trigger.h"
 
@@ -34,6 +37,7 @@ class NormalBattleViewTriggers : public CommonAI::Zone::Instance::ViewTrigger {
 
  private:
   ViewTriggerListener* mListener = nullptr;
+  std::vector<CommonLang::Ref<CommonAI::Zone::Instance::InstanceUnit>> mUnits;
 };
 
 class NormalBattleObjectRangeSensing : public CommonAI::Zone::Instance::ObjectRangeSensing {

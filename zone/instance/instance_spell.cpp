@@ -73,9 +73,19 @@ void PopupKeyFrames<T>::AddRange(const CommonLang::List<Ref<T>>& frames) {
   for (int32_t i = frames.Count(); i-- > 0;)
     if (frames[i] != nullptr) mFrames.push_back(frames[i]);
   // Latest first; reversed input keeps equal times in the given order
-  // when they pop off the end.
-  std::stable_sort(mFrames.begin(), mFrames.end(),
-                   [](const Ref<T>& x, const Ref<T>& y) { return y->FrameMS < x->FrameMS; });
+  // when they pop off the end. A few frames (a skill's or a buff's) are
+  // sorted in place, as stable_sort would but without its buffer.
+  if (mFrames.size() > 32) {
+    std::stable_sort(mFrames.begin(), mFrames.end(),
+                     [](const Ref<T>& x, const Ref<T>& y) { return y->FrameMS < x->FrameMS; });
+    return;
+  }
+  for (size_t i = 1; i < mFrames.size(); ++i) {
+    Ref<T> frame = std::move(mFrames[i]);
+    size_t j = i;
+    for (; j > 0 && mFrames[j - 1]->FrameMS < frame->FrameMS; --j) mFrames[j] = std::move(mFrames[j - 1]);
+    mFrames[j] = std::move(frame);
+  }
 }
 
 template <class T>

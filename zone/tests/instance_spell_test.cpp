@@ -268,6 +268,24 @@ TEST(InstanceSpellTest, PopupKeyFramesPopDueFramesInAscendingTime) {
   EXPECT_EQ(frames.Count(), 0);
 }
 
+TEST(InstanceSpellTest, PopupKeyFramesKeepTheGivenOrderOfEqualTimesShortAndLong) {
+  for (const int32_t count : {5, 40}) {
+    SCOPED_TRACE(count);
+    PopupKeyFrames<KeyFrame> frames;
+    CommonLang::List<Ref<KeyFrame>> list;
+    auto e = New<LaunchEffect>();
+    for (int32_t i = 0; i < count; ++i) list.Add(EffectFrame((i * 7) % 3 * 10, e));
+    frames.AddRange(list);
+    std::vector<Ref<KeyFrame>> out;
+    EXPECT_EQ(frames.PopKeyFrames(40, &out), count);
+    std::vector<Ref<KeyFrame>> expected;
+    for (int32_t ms = 0; ms <= 40; ms += 10)
+      for (const auto& frame : list)
+        if (frame->FrameMS == ms) expected.push_back(frame);
+    EXPECT_EQ(out, expected);
+  }
+}
+
 TEST(InstanceSpellTest, MissileOnANonAttackableTargetEndsWithoutHitting) {
   auto t = MakeSpell(kSpell);
   t->MType = MT::Missile;
