@@ -26,8 +26,11 @@ bool HasPrefix(const char* name, std::string_view prefix) {
   return true;
 }
 
+// Names are short: a loop in line beats a call into the C library.
 bool IsNamed(const char* name, std::string_view whole) {
-  return std::strncmp(name, whole.data(), whole.size()) == 0 && name[whole.size()] == '\0';
+  for (const char c : whole)
+    if (*name++ != c) return false;
+  return *name == '\0';
 }
 
 // The types that attributes of one read name, by exact spelling: a few
