@@ -36,34 +36,52 @@ namespace GameFrame {
 
 template <class L>
 class ListenerWalks {
+  static constexpr unsigned long long kNoGeneration = ~0ull;
+
  public:
   // The owner calls this whenever its table changes.
   void Changed() noexcept { ++mGeneration; }
+
+  // A snapshot kept for the next outermost walk of its kind.
+  struct Spare {
+    std::vector<L*> listeners;
+    unsigned long long generation = kNoGeneration;
+  };
 
   // fill(snapshot) appends the table's listeners to an empty vector; then
   // visit(snapshot) runs over it. An outermost walk over a table unchanged
   // since the last one ended reuses that one's snapshot without filling.
   template <class Fill, class Visit>
   void Run(Fill&& fill, Visit&& visit) {
+    Run(mSpare, std::forward<Fill>(fill), std::forward<Visit>(visit));
+  }
+
+  // The same for a walk over part of the table (the listeners of one kind
+  // of notice, say), whose snapshot is kept in `spare`; every fill given
+  // with one spare must pick the same listeners. The spare must outlive
+  // the walk.
+  template <class Fill, class Visit>
+  void Run(Spare& spare, Fill&& fill, Visit&& visit) {
     const bool outermost = mTop == nullptr;
-    Frame frame{outermost ? std::move(mSpare) : std::vector<L*>{}, mTop, mGeneration};
-    if (!outermost || mSpareGeneration != mGeneration) {
+    Frame frame{outermost ? std::move(spare.listeners) : std::vector<L*>{}, mTop, mGeneration};
+    if (!outermost || spare.generation != mGeneration) {
       frame.listeners.clear();
       fill(frame.listeners);
     }
-    mSpareGeneration = kNoGeneration;
+    spare.generation = kNoGeneration;
     mTop = &frame;
     struct End {
       ListenerWalks& self;
+      Spare& spare;
       Frame& frame;
       bool outermost;
       ~End() {
         self.mTop = frame.outer;
         if (!outermost) return;
-        self.mSpare = std::move(frame.listeners);
-        self.mSpareGeneration = frame.generation;
+        spare.listeners = std::move(frame.listeners);
+        spare.generation = frame.generation;
       }
-    } end{*this, frame, outermost};
+    } end{*this, spare, frame, outermost};
     visit(static_cast<const std::vector<L*>&>(frame.listeners));
   }
 
@@ -78,7 +96,6 @@ class ListenerWalks {
   }
 
  private:
-  static constexpr unsigned long long kNoGeneration = ~0ull;
   struct Frame {
     std::vector<L*> listeners;
     Frame* outer = nullptr;
@@ -87,8 +104,7 @@ class ListenerWalks {
   };
   Frame* mTop = nullptr;
   unsigned long long mGeneration = 0;
-  std::vector<L*> mSpare;
-  unsigned long long mSpareGeneration = kNoGeneration;
+  Spare mSpare;
 };
 
 // Runs visit(listener) for each listener of a walk's snapshot that is
