@@ -25,15 +25,48 @@
 
 #include "frame/game_module.h"
 #include "frame/listener_walks_internal.h"
+#include "platform/engine/engine_object.h"
+
+namespace Platform::Engine {
+class Transform;
+}  // namespace Platform::Engine
 
 // Aligned to a cache line, so a listener's vtable pointer and the state
 // its notice reads right after it can share one.
 class alignas(64) IFunctionListener {
  public:
+  using FuncStateListener = std::function<void(int32_t funcId, bool open)>;
+  // A registered function: what a notice reads (the id, the callback, the
+  // element's handle) comes first.
+  struct ListenerInfo {
+    int32_t funcId = 0;
+    // Shared, so a call outlives the entry changing or going meanwhile.
+    GameFrame::LocalShared<FuncStateListener> listener;
+    Platform::Engine::Handle<Platform::Engine::Transform> transform;
+  };
+
   virtual ~IFunctionListener() = default;
   virtual void OnOpenFunc(int32_t funcId) = 0;
   virtual void OnCloseFunc(int32_t funcId) = 0;
   virtual void Canceled() = 0;
+
+  // A walk's open notice: OnOpenFunc, or, for a listener that keeps its
+  // functions in mFuncs, the callback of the id's entry called from here
+  // when the entry has no element (an element's state is OnOpenFunc's).
+  void HearOpen(int32_t funcId) {
+    if (!mFuncsInPlace) return OnOpenFunc(funcId);
+    for (const ListenerInfo& info : mFuncs) {
+      if (info.funcId != funcId) continue;
+      if (info.transform.InstanceId() != 0) return OnOpenFunc(funcId);
+      if (const GameFrame::LocalShared<FuncStateListener> listener = info.listener) listener(funcId, true);
+      return;
+    }
+  }
+
+ protected:
+  // A notice reads these first, beside the vtable pointer.
+  bool mFuncsInPlace = false;
+  std::vector<ListenerInfo> mFuncs;
 };
 
 class GameFuncModule : public IGameModule {

@@ -62,9 +62,9 @@ void UIFuncListenerComp::SetKey(const std::string& newKey) {
 
 UIFuncListenerComp::ListenerInfo* UIFuncListenerComp::FindFunc(int32_t funcId) {
   const auto found =
-      std::find_if(registFuncs.begin(), registFuncs.end(),
+      std::find_if(mFuncs.begin(), mFuncs.end(),
                    [funcId](const ListenerInfo& info) { return info.funcId == funcId; });
-  return found != registFuncs.end() ? &*found : nullptr;
+  return found != mFuncs.end() ? &*found : nullptr;
 }
 
 void UIFuncListenerComp::RegistFunc(int32_t funcId, Platform::Engine::Transform* element,
@@ -73,7 +73,7 @@ void UIFuncListenerComp::RegistFunc(int32_t funcId, Platform::Engine::Transform*
       Platform::Engine::HandleOf(element);
   ListenerInfo* info = FindFunc(funcId);
   if (info == nullptr) {
-    registFuncs.push_back(
+    mFuncs.push_back(
         ListenerInfo{funcId, GameFrame::LocalShared<FuncStateListener>(std::move(listener)), handle});
     return;
   }
@@ -105,12 +105,12 @@ void UIFuncListenerComp::SetControls(Platform::Engine::SceneObject& element,
 }
 
 void UIFuncListenerComp::RemoveFuncListener(int32_t funcId) {
-  std::erase_if(registFuncs, [funcId](const ListenerInfo& info) { return info.funcId == funcId; });
+  std::erase_if(mFuncs, [funcId](const ListenerInfo& info) { return info.funcId == funcId; });
   RemoveNoticeBtn(funcId);
 }
 
 void UIFuncListenerComp::ResetListenerComp() {
-  registFuncs.clear();
+  mFuncs.clear();
   DestroyNoticeBtns();
 }
 
@@ -122,8 +122,8 @@ void UIFuncListenerComp::Begin() {
 void UIFuncListenerComp::CheckAllFuncOpened() {
   // Ids, not entries: a callback may change the table.
   std::vector<int32_t> ids;
-  ids.reserve(registFuncs.size());
-  for (const ListenerInfo& info : registFuncs) ids.push_back(info.funcId);
+  ids.reserve(mFuncs.size());
+  for (const ListenerInfo& info : mFuncs) ids.push_back(info.funcId);
   for (const int32_t funcId : ids) CheckFuncOpened(funcId);
 }
 
@@ -141,7 +141,7 @@ void UIFuncListenerComp::CheckFuncOpened(int32_t funcId) {
 
 void UIFuncListenerComp::OnOpenFunc(int32_t funcId) {
   // Every listener hears every opened id: the search stays in this loop.
-  for (const ListenerInfo& info : registFuncs)
+  for (const ListenerInfo& info : mFuncs)
     if (info.funcId == funcId) {
       ApplyOpen(info);
       return;
@@ -263,7 +263,7 @@ void UIFuncListenerComp::OnDestroy() {
       if (module->GetListener(key) == this) module->ClearListener(key);
     }
   }
-  registFuncs.clear();
+  mFuncs.clear();
   DestroyNoticeBtns();
   isDestroy = true;
 }
