@@ -43,9 +43,11 @@ class FindRouteLists {
   void Begin(int32_t cellCount, bool staggered);
   // The disk of radius 1 around a cell of that column parity, in order.
   const std::vector<Step>& Steps(bool isEven) const noexcept { return steps[isEven ? 0 : 1]; }
-  RoutePoint* NewPoint(int32_t index, int32_t col, int32_t row, int32_t g, RoutePoint* parent, ForceEnum d);
+  // Both in line: an expansion makes one or two of each.
+  [[gnu::always_inline]] inline RoutePoint* NewPoint(int32_t index, int32_t col, int32_t row, int32_t g,
+                                                     RoutePoint* parent, ForceEnum d);
   // Appends `point` to the open list's end.
-  void Open(RoutePoint* point);
+  [[gnu::always_inline]] inline void Open(RoutePoint* point);
   // The earliest cheapest open point (stale entries dropped), or null; it
   // stays open.
   RoutePoint* PeekMin();
@@ -124,8 +126,8 @@ void FindRouteLists::Begin(int32_t cellCount, bool staggered) {
   nextOrder = 0;
 }
 
-RoutePoint* FindRouteLists::NewPoint(int32_t index, int32_t col, int32_t row, int32_t g, RoutePoint* parent,
-                                     ForceEnum d) {
+inline RoutePoint* FindRouteLists::NewPoint(int32_t index, int32_t col, int32_t row, int32_t g, RoutePoint* parent,
+                                            ForceEnum d) {
   const auto chunk = static_cast<size_t>(used / kChunk);
   if (chunk == chunks.size()) chunks.push_back(std::make_unique<RoutePoint[]>(kChunk));
   RoutePoint* point = &chunks[chunk][static_cast<size_t>(used % kChunk)];
@@ -138,7 +140,7 @@ RoutePoint* FindRouteLists::NewPoint(int32_t index, int32_t col, int32_t row, in
   return point;
 }
 
-void FindRouteLists::Open(RoutePoint* point) {
+inline void FindRouteLists::Open(RoutePoint* point) {
   point->mOrder = nextOrder++;
   const auto cell = static_cast<size_t>(point->index);
   marks[cell] = openMark;
@@ -158,7 +160,7 @@ RoutePoint* FindRouteLists::PeekMin() {
     }
     const Entry& entry = bucket.entries[bucket.head];
     // Live while its point is open and has not re-entered since.
-    if (StateOf(entry.point->index) == kOpen && entry.order == entry.point->mOrder)
+    if (marks[static_cast<size_t>(entry.point->index)] == openMark && entry.order == entry.point->mOrder)
       return entry.point;
     ++bucket.head;
     --pending;
