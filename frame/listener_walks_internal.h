@@ -142,7 +142,8 @@ class LocalShared {
   explicit operator bool() const noexcept { return mCell != nullptr; }
   // The callback; an empty one when there is none.
   const F& Function() const noexcept { return mCell != nullptr ? mCell->fn : kNone; }
-  // REQUIRES: non-empty, and the caller holds its own copy for the call.
+  // REQUIRES: non-empty, and the callback kept alive for the call (by a
+  // copy the caller holds, say).
   template <class... Args>
   decltype(auto) operator()(Args&&... args) const {
     return mCell->fn(std::forward<Args>(args)...);

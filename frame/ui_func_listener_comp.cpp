@@ -35,6 +35,7 @@ std::vector<std::string> UIFuncListenerComp::AllCtrlTypes{"Button", "Toggle"};
 UIFuncListenerComp::~UIFuncListenerComp() {
   // The module holds listeners by address; none may outlive the object.
   if (GameFuncModule* module = UIFuncCurrentModule()) module->ForgetListener(this);
+  RetireFuncs();
 }
 
 void UIFuncListenerComp::RegisterType(Platform::Engine::ComponentRegistry& registry) {
@@ -83,6 +84,7 @@ void UIFuncListenerComp::RegistFunc(int32_t funcId, Platform::Engine::Transform*
   // plain function does.
   if (!info->listener && !listener) return;
   if (GameModuleSameHandler(info->listener.Function(), listener)) return;
+  Retire(std::move(info->listener));
   info->listener = GameFrame::LocalShared<FuncStateListener>(std::move(listener));
   if (isBegin) CheckFuncOpened(funcId);
 }
@@ -105,12 +107,21 @@ void UIFuncListenerComp::SetControls(Platform::Engine::SceneObject& element,
 }
 
 void UIFuncListenerComp::RemoveFuncListener(int32_t funcId) {
-  std::erase_if(mFuncs, [funcId](const ListenerInfo& info) { return info.funcId == funcId; });
+  std::erase_if(mFuncs, [funcId](ListenerInfo& info) {
+    if (info.funcId != funcId) return false;
+    Retire(std::move(info.listener));
+    return true;
+  });
   RemoveNoticeBtn(funcId);
 }
 
-void UIFuncListenerComp::ResetListenerComp() {
+void UIFuncListenerComp::RetireFuncs() {
+  for (ListenerInfo& info : mFuncs) Retire(std::move(info.listener));
   mFuncs.clear();
+}
+
+void UIFuncListenerComp::ResetListenerComp() {
+  RetireFuncs();
   DestroyNoticeBtns();
 }
 
@@ -263,7 +274,7 @@ void UIFuncListenerComp::OnDestroy() {
       if (module->GetListener(key) == this) module->ClearListener(key);
     }
   }
-  mFuncs.clear();
+  RetireFuncs();
   DestroyNoticeBtns();
   isDestroy = true;
 }

@@ -87,6 +87,8 @@ class UIFuncListenerComp : public Platform::Engine::Behaviour, public IFunctionL
   using NoticeEntry = std::pair<int32_t, Platform::Engine::Handle<Platform::Engine::Button>>;
 
   ListenerInfo* FindFunc(int32_t funcId);
+  // Empties the table, letting go of its callbacks through Retire.
+  void RetireFuncs();
   void CheckFuncOpened(int32_t funcId);
   void CheckAllFuncOpened();
   // Both copy what they need first: the callback may change the table.
