@@ -44,6 +44,7 @@ void GameRedDotModule::AddDotStartTask(int32_t dotType) {
 
 void GameRedDotModule::OnTrigger(int32_t dotType, bool dotEnabled) {
   bool anyDead = false;
+  const IRedDotListener::AnswerHold hold;
   mWalks.Run(
       mDotWalks[dotType],
       [this, dotType](std::vector<IRedDotListener*>& snapshot) {

@@ -54,15 +54,6 @@ class alignas(64) IRedDotListener {
   // on later says so with GameRedDotModule::DotTypesChanged.
   virtual bool Listens(int32_t /*dotType*/) const { return true; }
 
-  // A walk's call: Answer, or, for a listener that answers in place, the
-  // same read from the state below with no virtual call.
-  bool Hear(int32_t dotType, bool enabled) {
-    if (!mAnswersInPlace) return Answer(dotType, enabled);
-    const bool destroyed = mListenerDestroyed;
-    if (ShowsInPlace(dotType)) mOnAnswer(dotType, enabled);
-    return destroyed;
-  }
-
  protected:
   // Answers in place: destroyed when mListenerDestroyed is set, calling mOnAnswer
   // for the listed dot types. Type t (0 to 63) listed: bit t set; other
@@ -78,6 +69,20 @@ class alignas(64) IRedDotListener {
   uint64_t mSmallDotTypes = 0;
   GameFrame::InPlaceHandler<int32_t, bool> mOnAnswer;
   std::vector<int32_t> mDotTypes;
+
+ private:
+  friend class GameRedDotModule;
+  using AnswerHold = GameFrame::InPlaceHandler<int32_t, bool>::Hold;
+
+  // A walk's call, under an AnswerHold: Answer, or, for a listener that
+  // answers in place, the same read from the state above with no virtual
+  // call and no write.
+  bool Hear(int32_t dotType, bool enabled) {
+    if (!mAnswersInPlace) return Answer(dotType, enabled);
+    const bool destroyed = mListenerDestroyed;
+    if (ShowsInPlace(dotType)) mOnAnswer.CallHeld(dotType, enabled);
+    return destroyed;
+  }
 };
 
 class GameRedDotModule : public IGameModule, public std::enable_shared_from_this<GameRedDotModule> {

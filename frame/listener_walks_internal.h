@@ -21,12 +21,14 @@
 // called without counting owners, so a call reads no other memory. A
 // callback replaced while calls of it are under way (by itself, say) is
 // left in place until they end: the replacement waits, shared, and is the
-// one called from then on. REQUIRES: the owner outlives every call of its
-// handler, as engine components do (they are freed at the end of the
-// frame).
+// one called from then on. A walk over many handlers holds them all at
+// once (Hold) and calls each without writing to it. REQUIRES: the owner
+// outlives every call of its handler, as engine components do (they are
+// freed at the end of the frame).
 //
 // Threading: main thread only, as the modules.
 
+#include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <utility>
@@ -163,8 +165,30 @@ class InPlaceHandler {
  public:
   using Function = std::function<void(Args...)>;
 
+  // While a Hold lives, CallHeld calls handlers of this kind without
+  // counting the call; a handler replaced meanwhile keeps its callback in
+  // place until the outermost Hold ends, the replacement being the one
+  // called from then on.
+  class Hold {
+   public:
+    Hold() noexcept { ++sHolds; }
+    ~Hold() {
+      if (--sHolds == 0 && !sPending.empty()) [[unlikely]]
+        SettlePending();
+    }
+    Hold(const Hold&) = delete;
+    Hold& operator=(const Hold&) = delete;
+  };
+
+  InPlaceHandler() = default;
+  InPlaceHandler(const InPlaceHandler&) = delete;
+  InPlaceHandler& operator=(const InPlaceHandler&) = delete;
+  ~InPlaceHandler() {
+    if (mPending) std::erase(sPending, this);
+  }
+
   void Set(Function fn) {
-    if (mCalls == 0) {
+    if (mCalls == 0 && sHolds == 0) {
       mHere = std::move(fn);
       mLater = {};
       mReplaced = false;
@@ -172,6 +196,10 @@ class InPlaceHandler {
     }
     mLater = LocalShared<Function>(std::move(fn));
     mReplaced = true;
+    if (sHolds > 0 && !mPending) {
+      sPending.push_back(this);
+      mPending = true;
+    }
   }
 
   // Calls the callback when there is one.
@@ -186,6 +214,16 @@ class InPlaceHandler {
     mHere(std::forward<Given>(args)...);
   }
 
+  // The same, uncounted. REQUIRES: a Hold lives.
+  template <class... Given>
+  void CallHeld(Given&&... args) {
+    if (mReplaced) [[unlikely]] {
+      CallReplaced(std::forward<Given>(args)...);
+      return;
+    }
+    if (mHere) mHere(std::forward<Given>(args)...);
+  }
+
  private:
   struct Calling {
     int& calls;
@@ -195,11 +233,9 @@ class InPlaceHandler {
 
   template <class... Given>
   [[gnu::noinline]] void CallReplaced(Given&&... args) {
-    if (mCalls == 0) {
+    if (mCalls == 0 && sHolds == 0) {
       // Nothing runs the one in place any more: the replacement moves in.
-      mHere = mLater.Function();
-      mLater = {};
-      mReplaced = false;
+      MoveIn();
       (*this)(std::forward<Given>(args)...);
       return;
     }
@@ -207,8 +243,29 @@ class InPlaceHandler {
     if (const LocalShared<Function> held = mLater) held(std::forward<Given>(args)...);
   }
 
+  void MoveIn() {
+    mHere = mLater.Function();
+    mLater = {};
+    mReplaced = false;
+  }
+
+  // One at a time from the list itself: a callback freed by a move-in may
+  // free a handler, which leaves the list.
+  [[gnu::noinline]] static void SettlePending() {
+    while (!sPending.empty() && sHolds == 0) {
+      InPlaceHandler* handler = sPending.back();
+      sPending.pop_back();
+      handler->mPending = false;
+      if (handler->mReplaced && handler->mCalls == 0) handler->MoveIn();
+    }
+  }
+
+  static inline int sHolds = 0;
+  static inline std::vector<InPlaceHandler*> sPending;
+
   int mCalls = 0;
   bool mReplaced = false;
+  bool mPending = false;  // in sPending
   Function mHere;
   LocalShared<Function> mLater;
 };

@@ -336,6 +336,24 @@ TEST_F(RedDotModuleTest, ACallbackMayReplaceItselfOrDestroyItsObject) {
   EXPECT_FALSE(module->HasListener("bag"));
 }
 
+TEST_F(RedDotModuleTest, ACallbackReplacedDuringAnAnswerIsTheOneCalledFromThenOn) {
+  RedDotCalls a;
+  RedDotCalls b;
+  UIRedDotListenerComp* first = Listener("a", {1}, a);
+  UIRedDotListenerComp* second = Listener("b", {1}, b);
+  std::vector<std::string> log;
+  first->RegistOnRedDotEnableHandler([&](int32_t, bool enabled) {
+    log.push_back(enabled ? "a" : "a-");
+    second->RegistOnRedDotEnableHandler([&](int32_t, bool on) { log.push_back(on ? "b2" : "b2-"); });
+    if (enabled) module->OnTrigger(1, false);
+  });
+  module->OnTrigger(1, true);
+  module->OnTrigger(1, true);
+  second->OnTrigger(1, false);
+  EXPECT_EQ(log, (std::vector<std::string>{"a", "a-", "b2-", "b2", "a", "a-", "b2-", "b2", "b2-"}));
+  EXPECT_TRUE(b.empty());
+}
+
 TEST_F(RedDotModuleTest, EachTriggerSeesTheTableAsItStandsThen) {
   RedDotTestListener a("a");
   RedDotTestListener b("b");
