@@ -99,8 +99,8 @@ void GameFuncModule::OnOpenFunctions(const std::vector<int32_t>& funcIdList) {
   } walking;
   WalkListeners([this, &funcIdList](const std::vector<IFunctionListener*>& listeners) {
     for (const int32_t funcId : funcIdList) {
-      GameFrame::EachListener(listeners,
-                              [funcId](IFunctionListener* listener) { listener->HearOpen(funcId); });
+      GameFrame::EachListener(
+          listeners, [funcId](IFunctionListener* listener) { listener->HearOpen(funcId); });
       if (const FuncOpenListener callback = OnOpenListener) callback(funcId);
     }
   });

@@ -55,9 +55,10 @@ class alignas(64) IRedDotListener {
   virtual bool Listens(int32_t /*dotType*/) const { return true; }
 
  protected:
-  // Answers in place: destroyed when mListenerDestroyed is set, calling mOnAnswer
-  // for the listed dot types. Type t (0 to 63) listed: bit t set; other
-  // types are looked up in mDotTypes, which lists them all.
+  // A listener with mAnswersInPlace answers from this state: destroyed
+  // when mListenerDestroyed is set, calling mOnAnswer for the listed dot
+  // types. Type t (0 to 63) listed: bit t set; other types are looked up
+  // in mDotTypes, which lists them all.
   bool ShowsInPlace(int32_t dotType) const noexcept {
     if (dotType >= 0 && dotType < 64) return (mSmallDotTypes >> dotType & 1u) != 0;
     return std::find(mDotTypes.begin(), mDotTypes.end(), dotType) != mDotTypes.end();

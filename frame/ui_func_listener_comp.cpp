@@ -62,9 +62,9 @@ void UIFuncListenerComp::SetKey(const std::string& newKey) {
 }
 
 UIFuncListenerComp::ListenerInfo* UIFuncListenerComp::FindFunc(int32_t funcId) {
-  const auto found =
-      std::find_if(mFuncs.begin(), mFuncs.end(),
-                   [funcId](const ListenerInfo& info) { return info.funcId == funcId; });
+  const auto found = std::find_if(mFuncs.begin(), mFuncs.end(), [funcId](const ListenerInfo& info) {
+    return info.funcId == funcId;
+  });
   return found != mFuncs.end() ? &*found : nullptr;
 }
 
@@ -74,8 +74,8 @@ void UIFuncListenerComp::RegistFunc(int32_t funcId, Platform::Engine::Transform*
       Platform::Engine::HandleOf(element);
   ListenerInfo* info = FindFunc(funcId);
   if (info == nullptr) {
-    mFuncs.push_back(
-        ListenerInfo{funcId, GameFrame::LocalShared<FuncStateListener>(std::move(listener)), handle});
+    mFuncs.push_back(ListenerInfo{
+        funcId, GameFrame::LocalShared<FuncStateListener>(std::move(listener)), handle});
     return;
   }
   if (info->transform == handle) return;

@@ -44,8 +44,8 @@ class FindRouteLists {
   // The disk of radius 1 around a cell of that column parity, in order.
   const std::vector<Step>& Steps(bool isEven) const noexcept { return steps[isEven ? 0 : 1]; }
   // Both in line: an expansion makes one or two of each.
-  [[gnu::always_inline]] inline RoutePoint* NewPoint(int32_t index, int32_t col, int32_t row, int32_t g,
-                                                     RoutePoint* parent, ForceEnum d);
+  [[gnu::always_inline]] inline RoutePoint* NewPoint(int32_t index, int32_t col, int32_t row,
+                                                     int32_t g, RoutePoint* parent, ForceEnum d);
   // Appends `point` to the open list's end.
   [[gnu::always_inline]] inline void Open(RoutePoint* point);
   // The earliest cheapest open point (stale entries dropped), or null; it
@@ -65,7 +65,9 @@ class FindRouteLists {
   // The marks, one a cell; the table keeps its size through a search.
   const uint8_t* Marks() const noexcept { return marks.data(); }
   // The point of a cell whose state is not kNone.
-  RoutePoint* PointOf(int32_t index) const noexcept { return Node(nodes[static_cast<size_t>(index)]); }
+  RoutePoint* PointOf(int32_t index) const noexcept {
+    return Node(nodes[static_cast<size_t>(index)]);
+  }
 
  private:
   static constexpr int32_t kBuckets = 16;  // more than the dearest step
@@ -126,8 +128,8 @@ void FindRouteLists::Begin(int32_t cellCount, bool staggered) {
   nextOrder = 0;
 }
 
-inline RoutePoint* FindRouteLists::NewPoint(int32_t index, int32_t col, int32_t row, int32_t g, RoutePoint* parent,
-                                            ForceEnum d) {
+inline RoutePoint* FindRouteLists::NewPoint(int32_t index, int32_t col, int32_t row, int32_t g,
+                                            RoutePoint* parent, ForceEnum d) {
   const auto chunk = static_cast<size_t>(used / kChunk);
   if (chunk == chunks.size()) chunks.push_back(std::make_unique<RoutePoint[]>(kChunk));
   RoutePoint* point = &chunks[chunk][static_cast<size_t>(used % kChunk)];
@@ -160,7 +162,8 @@ RoutePoint* FindRouteLists::PeekMin() {
     }
     const Entry& entry = bucket.entries[bucket.head];
     // Live while its point is open and has not re-entered since.
-    if (marks[static_cast<size_t>(entry.point->index)] == openMark && entry.order == entry.point->mOrder)
+    if (marks[static_cast<size_t>(entry.point->index)] == openMark &&
+        entry.order == entry.point->mOrder)
       return entry.point;
     ++bucket.head;
     --pending;
@@ -291,8 +294,8 @@ void FindRouteTask::Begin() {
   auto& lists = *mLists;
   lists.Begin(routeComp->GetBaseMap().CellCount(), routeComp->GetBaseMap().UseStaggered());
   const MapBasicData& basic = *routeComp->GetBaseMap().GetMapBasicData();
-  lists.Open(lists.NewPoint(startPoint.index, basic.Col(startPoint.index), basic.Row(startPoint.index), 0, nullptr,
-                            ForceEnum::ForceNone));
+  lists.Open(lists.NewPoint(startPoint.index, basic.Col(startPoint.index),
+                            basic.Row(startPoint.index), 0, nullptr, ForceEnum::ForceNone));
   mFound = nullptr;
   count = 0;
 }

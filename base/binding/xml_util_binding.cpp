@@ -38,7 +38,9 @@ bool IsNamed(const char* name, std::string_view whole) {
 // Whether a node handle is empty, read off the handle, which is one
 // pointer, instead of a call into the parser for each test.
 static_assert(sizeof(XmlNode) == sizeof(const void*) && std::is_trivially_copyable_v<XmlNode>);
-bool IsEmpty(const XmlNode& node) noexcept { return std::bit_cast<const void*>(node) == nullptr; }
+bool IsEmpty(const XmlNode& node) noexcept {
+  return std::bit_cast<const void*>(node) == nullptr;
+}
 
 // The types that attributes of one read name, by exact spelling: a few
 // names recur through a whole document, and each costs a registry look-up

@@ -344,7 +344,8 @@ TEST_F(RedDotModuleTest, ACallbackReplacedDuringAnAnswerIsTheOneCalledFromThenOn
   std::vector<std::string> log;
   first->RegistOnRedDotEnableHandler([&](int32_t, bool enabled) {
     log.push_back(enabled ? "a" : "a-");
-    second->RegistOnRedDotEnableHandler([&](int32_t, bool on) { log.push_back(on ? "b2" : "b2-"); });
+    second->RegistOnRedDotEnableHandler(
+        [&](int32_t, bool on) { log.push_back(on ? "b2" : "b2-"); });
     if (enabled) module->OnTrigger(1, false);
   });
   module->OnTrigger(1, true);
