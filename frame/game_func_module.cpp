@@ -88,10 +88,19 @@ void GameFuncModule::WalkListeners(Visit visit) {
 }
 
 void GameFuncModule::OnOpenFunctions(const std::vector<int32_t>& funcIdList) {
+  struct Walking {
+    Walking() noexcept { ++IFunctionListener::sWalks; }
+    ~Walking() {
+      if (--IFunctionListener::sWalks != 0 || IFunctionListener::sRetired.empty()) return;
+      // Moved out first: a callback freed here may let go of another.
+      const auto retired = std::move(IFunctionListener::sRetired);
+      IFunctionListener::sRetired.clear();
+    }
+  } walking;
   WalkListeners([this, &funcIdList](const std::vector<IFunctionListener*>& listeners) {
     for (const int32_t funcId : funcIdList) {
-      GameFrame::EachListener(listeners,
-                              [funcId](IFunctionListener* listener) { listener->OnOpenFunc(funcId); });
+      GameFrame::EachListener(
+          listeners, [funcId](IFunctionListener* listener) { listener->HearOpen(funcId); });
       if (const FuncOpenListener callback = OnOpenListener) callback(funcId);
     }
   });

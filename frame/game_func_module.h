@@ -25,15 +25,62 @@
 
 #include "frame/game_module.h"
 #include "frame/listener_walks_internal.h"
+#include "platform/engine/engine_object.h"
+
+namespace Platform::Engine {
+class Transform;
+}  // namespace Platform::Engine
 
 // Aligned to a cache line, so a listener's vtable pointer and the state
 // its notice reads right after it can share one.
 class alignas(64) IFunctionListener {
  public:
+  using FuncStateListener = std::function<void(int32_t funcId, bool open)>;
+  // A registered function: what a notice reads (the id, the callback, the
+  // element's handle) comes first.
+  struct ListenerInfo {
+    int32_t funcId = 0;
+    // Shared, so a call outlives the entry changing or going meanwhile.
+    GameFrame::LocalShared<FuncStateListener> listener;
+    Platform::Engine::Handle<Platform::Engine::Transform> transform;
+  };
+
   virtual ~IFunctionListener() = default;
   virtual void OnOpenFunc(int32_t funcId) = 0;
   virtual void OnCloseFunc(int32_t funcId) = 0;
   virtual void Canceled() = 0;
+
+  // A walk's open notice: OnOpenFunc, or, for a listener that keeps its
+  // functions in mFuncs, the callback of the id's entry called from here
+  // when the entry has no element (an element's state is OnOpenFunc's).
+  // The callback is called uncounted: while walks run, the callbacks
+  // listeners let go wait in Retire's list.
+  void HearOpen(int32_t funcId) {
+    if (!mFuncsInPlace) return OnOpenFunc(funcId);
+    for (const ListenerInfo& info : mFuncs) {
+      if (info.funcId != funcId) continue;
+      if (info.transform.InstanceId() != 0) return OnOpenFunc(funcId);
+      if (info.listener) info.listener(funcId, true);
+      return;  // `info` may have moved or gone
+    }
+  }
+
+ protected:
+  // A listener with mFuncsInPlace lets go of each callback of its table
+  // through this: kept while a walk runs, freed after the outermost one.
+  static void Retire(GameFrame::LocalShared<FuncStateListener>&& listener) {
+    if (sWalks > 0 && listener) sRetired.push_back(std::move(listener));
+  }
+
+  // A notice reads these first, beside the vtable pointer.
+  bool mFuncsInPlace = false;
+  std::vector<ListenerInfo> mFuncs;
+
+ private:
+  friend class GameFuncModule;
+  // Walks under way, over every module (main thread only).
+  static inline int sWalks = 0;
+  static inline std::vector<GameFrame::LocalShared<FuncStateListener>> sRetired;
 };
 
 class GameFuncModule : public IGameModule {

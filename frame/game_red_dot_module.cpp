@@ -44,13 +44,16 @@ void GameRedDotModule::AddDotStartTask(int32_t dotType) {
 
 void GameRedDotModule::OnTrigger(int32_t dotType, bool dotEnabled) {
   bool anyDead = false;
+  const IRedDotListener::AnswerHold hold;
   mWalks.Run(
-      [this](std::vector<IRedDotListener*>& snapshot) {
-        for (const auto& [key, listener] : allListeners) snapshot.push_back(listener);
+      mDotWalks[dotType],
+      [this, dotType](std::vector<IRedDotListener*>& snapshot) {
+        for (const auto& [key, listener] : allListeners)
+          if (listener != nullptr && listener->Listens(dotType)) snapshot.push_back(listener);
       },
       [&](const std::vector<IRedDotListener*>& listeners) {
         GameFrame::EachListener(listeners, [&](IRedDotListener* listener) {
-          anyDead |= listener->Answer(dotType, dotEnabled);
+          anyDead |= listener->Hear(dotType, dotEnabled);
         });
       });
   if (anyDead &&

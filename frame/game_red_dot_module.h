@@ -10,17 +10,21 @@
 // installed is dropped.
 //
 // Listeners are kept one per key. OnTrigger passes an answer to every
-// listener that receives triggers and drops, after the walk, those that
-// were destroyed. A listener registered or removed while OnTrigger walks
-// the table takes effect at the next walk.
+// listener that listens for its dot type and receives triggers and drops,
+// after the walk, those that were destroyed. A listener registered or
+// removed, or taking a dot type on, while OnTrigger walks the table takes
+// effect at the next walk; one that lets its types go meanwhile hears no
+// more of them.
 //
 // Threading: main thread only.
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -29,7 +33,7 @@
 #include "platform/engine/routine.h"
 
 // Aligned to a cache line, so a listener's vtable pointer and the state
-// its trigger reads right after it can share one.
+// a walk reads right after it share one.
 class alignas(64) IRedDotListener {
  public:
   virtual ~IRedDotListener() = default;
@@ -39,10 +43,45 @@ class alignas(64) IRedDotListener {
   virtual void OnTrigger(int32_t dotType, bool enabled) = 0;
   virtual void Canceled() = 0;
   // One answer in one call: OnTrigger when enabled; true when the listener
-  // reads as destroyed. A walk over many listeners calls only this.
+  // reads as destroyed.
   virtual bool Answer(int32_t dotType, bool enabled) {
     const bool destroyed = ListenerDestroy();
     if (ListenerEnabled()) OnTrigger(dotType, enabled);
+    return destroyed;
+  }
+  // Whether answers for `dotType` may concern the listener: a walk passes
+  // the others by. A listener whose answer is false for a type it took
+  // on later says so with GameRedDotModule::DotTypesChanged.
+  virtual bool Listens(int32_t /*dotType*/) const { return true; }
+
+ protected:
+  // A listener with mAnswersInPlace answers from this state: destroyed
+  // when mListenerDestroyed is set, calling mOnAnswer for the listed dot
+  // types. Type t (0 to 63) listed: bit t set; other types are looked up
+  // in mDotTypes, which lists them all.
+  bool ShowsInPlace(int32_t dotType) const noexcept {
+    if (dotType >= 0 && dotType < 64) return (mSmallDotTypes >> dotType & 1u) != 0;
+    return std::find(mDotTypes.begin(), mDotTypes.end(), dotType) != mDotTypes.end();
+  }
+
+  // What a walk reads lies beside the vtable pointer, in its line.
+  bool mAnswersInPlace = false;
+  bool mListenerDestroyed = false;
+  uint64_t mSmallDotTypes = 0;
+  GameFrame::InPlaceHandler<int32_t, bool> mOnAnswer;
+  std::vector<int32_t> mDotTypes;
+
+ private:
+  friend class GameRedDotModule;
+  using AnswerHold = GameFrame::InPlaceHandler<int32_t, bool>::Hold;
+
+  // A walk's call, under an AnswerHold: Answer, or, for a listener that
+  // answers in place, the same read from the state above with no virtual
+  // call and no write.
+  bool Hear(int32_t dotType, bool enabled) {
+    if (!mAnswersInPlace) return Answer(dotType, enabled);
+    const bool destroyed = mListenerDestroyed;
+    if (ShowsInPlace(dotType)) mOnAnswer.CallHeld(dotType, enabled);
     return destroyed;
   }
 };
@@ -66,6 +105,9 @@ class GameRedDotModule : public IGameModule, public std::enable_shared_from_this
   // is going away while still in the table.
   void ForgetListener(const IRedDotListener* listener);
   bool HasListener(const std::string& key) const;
+  // A listener's answer of Listens changed: the walks pick their listeners
+  // again.
+  void DotTypesChanged() noexcept { mWalks.Changed(); }
   size_t ListenerCount() const noexcept { return allListeners.size(); }
 
   // Queues a check of `dotType` unless it is waiting already.
@@ -98,6 +140,9 @@ class GameRedDotModule : public IGameModule, public std::enable_shared_from_this
   bool enable = false;
   std::map<std::string, IRedDotListener*> allListeners;
   std::vector<int32_t> allStartDotTask;
-  // Told of every change of allListeners.
+  // Told of every change of allListeners and of the listeners' types.
   GameFrame::ListenerWalks<IRedDotListener> mWalks;
+  // Each dot type's listeners as its last walk took them (never erased:
+  // a walk under way holds its dot type's).
+  std::unordered_map<int32_t, GameFrame::ListenerWalks<IRedDotListener>::Spare> mDotWalks;
 };

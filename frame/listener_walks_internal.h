@@ -21,12 +21,14 @@
 // called without counting owners, so a call reads no other memory. A
 // callback replaced while calls of it are under way (by itself, say) is
 // left in place until they end: the replacement waits, shared, and is the
-// one called from then on. REQUIRES: the owner outlives every call of its
-// handler, as engine components do (they are freed at the end of the
-// frame).
+// one called from then on. A walk over many handlers holds them all at
+// once (Hold) and calls each without writing to it. REQUIRES: the owner
+// outlives every call of its handler, as engine components do (they are
+// freed at the end of the frame).
 //
 // Threading: main thread only, as the modules.
 
+#include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <utility>
@@ -36,34 +38,52 @@ namespace GameFrame {
 
 template <class L>
 class ListenerWalks {
+  static constexpr unsigned long long kNoGeneration = ~0ull;
+
  public:
   // The owner calls this whenever its table changes.
   void Changed() noexcept { ++mGeneration; }
+
+  // A snapshot kept for the next outermost walk of its kind.
+  struct Spare {
+    std::vector<L*> listeners;
+    unsigned long long generation = kNoGeneration;
+  };
 
   // fill(snapshot) appends the table's listeners to an empty vector; then
   // visit(snapshot) runs over it. An outermost walk over a table unchanged
   // since the last one ended reuses that one's snapshot without filling.
   template <class Fill, class Visit>
   void Run(Fill&& fill, Visit&& visit) {
+    Run(mSpare, std::forward<Fill>(fill), std::forward<Visit>(visit));
+  }
+
+  // The same for a walk over part of the table (the listeners of one kind
+  // of notice, say), whose snapshot is kept in `spare`; every fill given
+  // with one spare must pick the same listeners. The spare must outlive
+  // the walk.
+  template <class Fill, class Visit>
+  void Run(Spare& spare, Fill&& fill, Visit&& visit) {
     const bool outermost = mTop == nullptr;
-    Frame frame{outermost ? std::move(mSpare) : std::vector<L*>{}, mTop, mGeneration};
-    if (!outermost || mSpareGeneration != mGeneration) {
+    Frame frame{outermost ? std::move(spare.listeners) : std::vector<L*>{}, mTop, mGeneration};
+    if (!outermost || spare.generation != mGeneration) {
       frame.listeners.clear();
       fill(frame.listeners);
     }
-    mSpareGeneration = kNoGeneration;
+    spare.generation = kNoGeneration;
     mTop = &frame;
     struct End {
       ListenerWalks& self;
+      Spare& spare;
       Frame& frame;
       bool outermost;
       ~End() {
         self.mTop = frame.outer;
         if (!outermost) return;
-        self.mSpare = std::move(frame.listeners);
-        self.mSpareGeneration = frame.generation;
+        spare.listeners = std::move(frame.listeners);
+        spare.generation = frame.generation;
       }
-    } end{*this, frame, outermost};
+    } end{*this, spare, frame, outermost};
     visit(static_cast<const std::vector<L*>&>(frame.listeners));
   }
 
@@ -78,7 +98,6 @@ class ListenerWalks {
   }
 
  private:
-  static constexpr unsigned long long kNoGeneration = ~0ull;
   struct Frame {
     std::vector<L*> listeners;
     Frame* outer = nullptr;
@@ -87,8 +106,7 @@ class ListenerWalks {
   };
   Frame* mTop = nullptr;
   unsigned long long mGeneration = 0;
-  std::vector<L*> mSpare;
-  unsigned long long mSpareGeneration = kNoGeneration;
+  Spare mSpare;
 };
 
 // Runs visit(listener) for each listener of a walk's snapshot that is
@@ -126,7 +144,8 @@ class LocalShared {
   explicit operator bool() const noexcept { return mCell != nullptr; }
   // The callback; an empty one when there is none.
   const F& Function() const noexcept { return mCell != nullptr ? mCell->fn : kNone; }
-  // REQUIRES: non-empty, and the caller holds its own copy for the call.
+  // REQUIRES: non-empty, and the callback kept alive for the call (by a
+  // copy the caller holds, say).
   template <class... Args>
   decltype(auto) operator()(Args&&... args) const {
     return mCell->fn(std::forward<Args>(args)...);
@@ -146,8 +165,30 @@ class InPlaceHandler {
  public:
   using Function = std::function<void(Args...)>;
 
+  // While a Hold lives, CallHeld calls handlers of this kind without
+  // counting the call; a handler replaced meanwhile keeps its callback in
+  // place until the outermost Hold ends, the replacement being the one
+  // called from then on.
+  class Hold {
+   public:
+    Hold() noexcept { ++sHolds; }
+    ~Hold() {
+      if (--sHolds == 0 && !sPending.empty()) [[unlikely]]
+        SettlePending();
+    }
+    Hold(const Hold&) = delete;
+    Hold& operator=(const Hold&) = delete;
+  };
+
+  InPlaceHandler() = default;
+  InPlaceHandler(const InPlaceHandler&) = delete;
+  InPlaceHandler& operator=(const InPlaceHandler&) = delete;
+  ~InPlaceHandler() {
+    if (mPending) std::erase(sPending, this);
+  }
+
   void Set(Function fn) {
-    if (mCalls == 0) {
+    if (mCalls == 0 && sHolds == 0) {
       mHere = std::move(fn);
       mLater = {};
       mReplaced = false;
@@ -155,6 +196,10 @@ class InPlaceHandler {
     }
     mLater = LocalShared<Function>(std::move(fn));
     mReplaced = true;
+    if (sHolds > 0 && !mPending) {
+      sPending.push_back(this);
+      mPending = true;
+    }
   }
 
   // Calls the callback when there is one.
@@ -169,6 +214,16 @@ class InPlaceHandler {
     mHere(std::forward<Given>(args)...);
   }
 
+  // The same, uncounted. REQUIRES: a Hold lives.
+  template <class... Given>
+  void CallHeld(Given&&... args) {
+    if (mReplaced) [[unlikely]] {
+      CallReplaced(std::forward<Given>(args)...);
+      return;
+    }
+    if (mHere) mHere(std::forward<Given>(args)...);
+  }
+
  private:
   struct Calling {
     int& calls;
@@ -178,11 +233,9 @@ class InPlaceHandler {
 
   template <class... Given>
   [[gnu::noinline]] void CallReplaced(Given&&... args) {
-    if (mCalls == 0) {
+    if (mCalls == 0 && sHolds == 0) {
       // Nothing runs the one in place any more: the replacement moves in.
-      mHere = mLater.Function();
-      mLater = {};
-      mReplaced = false;
+      MoveIn();
       (*this)(std::forward<Given>(args)...);
       return;
     }
@@ -190,8 +243,29 @@ class InPlaceHandler {
     if (const LocalShared<Function> held = mLater) held(std::forward<Given>(args)...);
   }
 
+  void MoveIn() {
+    mHere = mLater.Function();
+    mLater = {};
+    mReplaced = false;
+  }
+
+  // One at a time from the list itself: a callback freed by a move-in may
+  // free a handler, which leaves the list.
+  [[gnu::noinline]] static void SettlePending() {
+    while (!sPending.empty() && sHolds == 0) {
+      InPlaceHandler* handler = sPending.back();
+      sPending.pop_back();
+      handler->mPending = false;
+      if (handler->mReplaced && handler->mCalls == 0) handler->MoveIn();
+    }
+  }
+
+  static inline int sHolds = 0;
+  static inline std::vector<InPlaceHandler*> sPending;
+
   int mCalls = 0;
   bool mReplaced = false;
+  bool mPending = false;  // in sPending
   Function mHere;
   LocalShared<Function> mLater;
 };

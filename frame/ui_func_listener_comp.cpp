@@ -35,6 +35,7 @@ std::vector<std::string> UIFuncListenerComp::AllCtrlTypes{"Button", "Toggle"};
 UIFuncListenerComp::~UIFuncListenerComp() {
   // The module holds listeners by address; none may outlive the object.
   if (GameFuncModule* module = UIFuncCurrentModule()) module->ForgetListener(this);
+  RetireFuncs();
 }
 
 void UIFuncListenerComp::RegisterType(Platform::Engine::ComponentRegistry& registry) {
@@ -61,10 +62,10 @@ void UIFuncListenerComp::SetKey(const std::string& newKey) {
 }
 
 UIFuncListenerComp::ListenerInfo* UIFuncListenerComp::FindFunc(int32_t funcId) {
-  const auto found =
-      std::find_if(registFuncs.begin(), registFuncs.end(),
-                   [funcId](const ListenerInfo& info) { return info.funcId == funcId; });
-  return found != registFuncs.end() ? &*found : nullptr;
+  const auto found = std::find_if(mFuncs.begin(), mFuncs.end(), [funcId](const ListenerInfo& info) {
+    return info.funcId == funcId;
+  });
+  return found != mFuncs.end() ? &*found : nullptr;
 }
 
 void UIFuncListenerComp::RegistFunc(int32_t funcId, Platform::Engine::Transform* element,
@@ -73,8 +74,8 @@ void UIFuncListenerComp::RegistFunc(int32_t funcId, Platform::Engine::Transform*
       Platform::Engine::HandleOf(element);
   ListenerInfo* info = FindFunc(funcId);
   if (info == nullptr) {
-    registFuncs.push_back(
-        ListenerInfo{funcId, GameFrame::LocalShared<FuncStateListener>(std::move(listener)), handle});
+    mFuncs.push_back(ListenerInfo{
+        funcId, GameFrame::LocalShared<FuncStateListener>(std::move(listener)), handle});
     return;
   }
   if (info->transform == handle) return;
@@ -83,6 +84,7 @@ void UIFuncListenerComp::RegistFunc(int32_t funcId, Platform::Engine::Transform*
   // plain function does.
   if (!info->listener && !listener) return;
   if (GameModuleSameHandler(info->listener.Function(), listener)) return;
+  Retire(std::move(info->listener));
   info->listener = GameFrame::LocalShared<FuncStateListener>(std::move(listener));
   if (isBegin) CheckFuncOpened(funcId);
 }
@@ -105,12 +107,21 @@ void UIFuncListenerComp::SetControls(Platform::Engine::SceneObject& element,
 }
 
 void UIFuncListenerComp::RemoveFuncListener(int32_t funcId) {
-  std::erase_if(registFuncs, [funcId](const ListenerInfo& info) { return info.funcId == funcId; });
+  std::erase_if(mFuncs, [funcId](ListenerInfo& info) {
+    if (info.funcId != funcId) return false;
+    Retire(std::move(info.listener));
+    return true;
+  });
   RemoveNoticeBtn(funcId);
 }
 
+void UIFuncListenerComp::RetireFuncs() {
+  for (ListenerInfo& info : mFuncs) Retire(std::move(info.listener));
+  mFuncs.clear();
+}
+
 void UIFuncListenerComp::ResetListenerComp() {
-  registFuncs.clear();
+  RetireFuncs();
   DestroyNoticeBtns();
 }
 
@@ -122,8 +133,8 @@ void UIFuncListenerComp::Begin() {
 void UIFuncListenerComp::CheckAllFuncOpened() {
   // Ids, not entries: a callback may change the table.
   std::vector<int32_t> ids;
-  ids.reserve(registFuncs.size());
-  for (const ListenerInfo& info : registFuncs) ids.push_back(info.funcId);
+  ids.reserve(mFuncs.size());
+  for (const ListenerInfo& info : mFuncs) ids.push_back(info.funcId);
   for (const int32_t funcId : ids) CheckFuncOpened(funcId);
 }
 
@@ -141,7 +152,7 @@ void UIFuncListenerComp::CheckFuncOpened(int32_t funcId) {
 
 void UIFuncListenerComp::OnOpenFunc(int32_t funcId) {
   // Every listener hears every opened id: the search stays in this loop.
-  for (const ListenerInfo& info : registFuncs)
+  for (const ListenerInfo& info : mFuncs)
     if (info.funcId == funcId) {
       ApplyOpen(info);
       return;
@@ -263,7 +274,7 @@ void UIFuncListenerComp::OnDestroy() {
       if (module->GetListener(key) == this) module->ClearListener(key);
     }
   }
-  registFuncs.clear();
+  RetireFuncs();
   DestroyNoticeBtns();
   isDestroy = true;
 }

@@ -34,18 +34,10 @@ class Transform;
 
 class UIFuncListenerComp : public Platform::Engine::Behaviour, public IFunctionListener {
  public:
-  using FuncStateListener = std::function<void(int32_t funcId, bool open)>;
+  using FuncStateListener = IFunctionListener::FuncStateListener;
+  using ListenerInfo = IFunctionListener::ListenerInfo;
 
-  // What a notice reads (the id, the callback, the element's pointer)
-  // comes first.
-  struct ListenerInfo {
-    int32_t funcId = 0;
-    // Shared, so a call outlives the entry changing or going meanwhile.
-    GameFrame::LocalShared<FuncStateListener> listener;
-    Platform::Engine::Handle<Platform::Engine::Transform> transform;
-  };
-
-  UIFuncListenerComp() = default;
+  UIFuncListenerComp() { mFuncsInPlace = true; }
   ~UIFuncListenerComp() override;
 
   // Registers the component as "UIFuncListenerComp"
@@ -78,7 +70,7 @@ class UIFuncListenerComp : public Platform::Engine::Behaviour, public IFunctionL
   void Begin();
   bool IsFuncOpen(int32_t funcId) const { return GameFuncModule::IsFunctionOpen(funcId); }
 
-  const std::vector<ListenerInfo>& RegistFuncs() const noexcept { return registFuncs; }
+  const std::vector<ListenerInfo>& RegistFuncs() const noexcept { return mFuncs; }
   // The notice button over `funcId`'s element, or null.
   Platform::Engine::Button* NoticeButton(int32_t funcId) const;
   size_t NoticeButtonCount() const noexcept { return allNoticeBtn.size(); }
@@ -95,6 +87,8 @@ class UIFuncListenerComp : public Platform::Engine::Behaviour, public IFunctionL
   using NoticeEntry = std::pair<int32_t, Platform::Engine::Handle<Platform::Engine::Button>>;
 
   ListenerInfo* FindFunc(int32_t funcId);
+  // Empties the table, letting go of its callbacks through Retire.
+  void RetireFuncs();
   void CheckFuncOpened(int32_t funcId);
   void CheckAllFuncOpened();
   // Both copy what they need first: the callback may change the table.
@@ -110,8 +104,7 @@ class UIFuncListenerComp : public Platform::Engine::Behaviour, public IFunctionL
   void DestroyNoticeBtns();
   void OnNoticeClick(const Platform::Engine::Button* button) const;
 
-  // A notice reads the table first, beside the listener's vtable pointer.
-  std::vector<ListenerInfo> registFuncs;
+  // The registered functions are mFuncs, beside the vtable pointer.
   std::string key;
   bool isBegin = false;
   bool beCanceled = false;

@@ -42,29 +42,32 @@ UIRedDotListenerComp* UIRedDotListenerComp::AddRedDotListenerComp(
 }
 
 void UIRedDotListenerComp::ForgetDotTypes() noexcept {
-  allListenerDotType.clear();
+  mDotTypes.clear();
   mSmallDotTypes = 0;
+  // A walk under way checks the types as it goes; a gone type takes no
+  // new walk.
 }
 
 void UIRedDotListenerComp::RegistRedDot(int32_t dotType) {
-  if (Shows(dotType)) return;
-  allListenerDotType.push_back(dotType);
-  if (SmallType(dotType)) mSmallDotTypes |= uint64_t{1} << dotType;
+  if (ShowsInPlace(dotType)) return;
+  mDotTypes.push_back(dotType);
+  if (dotType >= 0 && dotType < 64) mSmallDotTypes |= uint64_t{1} << dotType;
+  if (const auto module = UIRedDotCurrentModule()) module->DotTypesChanged();
 }
 
 void UIRedDotListenerComp::RegistOnRedDotEnableHandler(
     GameRedDotModule::OnRedDotEnableHandler handler) {
-  onRedDotEnable.Set(std::move(handler));
+  mOnAnswer.Set(std::move(handler));
 }
 
 void UIRedDotListenerComp::StartCheck() {
   const auto module = UIRedDotCurrentModule();
   if (module == nullptr) return;
-  for (const int32_t dotType : allListenerDotType) module->AddDotStartTask(dotType);
+  for (const int32_t dotType : mDotTypes) module->AddDotStartTask(dotType);
 }
 
 void UIRedDotListenerComp::OnTrigger(int32_t dotType, bool enabled) {
-  if (Shows(dotType)) onRedDotEnable(dotType, enabled);
+  if (ShowsInPlace(dotType)) mOnAnswer(dotType, enabled);
 }
 
 void UIRedDotListenerComp::Canceled() {
@@ -74,7 +77,7 @@ void UIRedDotListenerComp::Canceled() {
 }
 
 void UIRedDotListenerComp::OnDestroy() {
-  isDestroy = true;
+  mListenerDestroyed = true;
   ForgetDotTypes();
   if (isCanceled) return;
   if (const auto module = UIRedDotCurrentModule()) module->RemoveRedDotListener(key);

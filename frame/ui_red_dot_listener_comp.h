@@ -13,7 +13,6 @@
 //
 // Threading: main thread only.
 
-#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -29,7 +28,7 @@ class SceneObject;
 
 class UIRedDotListenerComp : public Platform::Engine::Behaviour, public IRedDotListener {
  public:
-  UIRedDotListenerComp() = default;
+  UIRedDotListenerComp() { mAnswersInPlace = true; }
   ~UIRedDotListenerComp() override;
 
   // Registers the component as "UIRedDotListenerComp"
@@ -46,40 +45,28 @@ class UIRedDotListenerComp : public Platform::Engine::Behaviour, public IRedDotL
   void RegistOnRedDotEnableHandler(GameRedDotModule::OnRedDotEnableHandler handler);
   // Queues a check of every listed dot type, in order.
   void StartCheck();
-  const std::vector<int32_t>& DotTypes() const noexcept { return allListenerDotType; }
-  bool IsDestroy() const noexcept { return isDestroy; }
+  const std::vector<int32_t>& DotTypes() const noexcept { return mDotTypes; }
+  bool IsDestroy() const noexcept { return mListenerDestroyed; }
 
   // --- IRedDotListener ---
   std::string Key() const override { return key; }
   bool ListenerEnabled() const override { return true; }
-  bool ListenerDestroy() const override { return isDestroy; }
+  bool ListenerDestroy() const override { return mListenerDestroyed; }
   void OnTrigger(int32_t dotType, bool enabled) override;
   void Canceled() override;
   bool Answer(int32_t dotType, bool enabled) final {
-    const bool destroyed = isDestroy;
-    if (Shows(dotType)) onRedDotEnable(dotType, enabled);
+    const bool destroyed = mListenerDestroyed;
+    if (ShowsInPlace(dotType)) mOnAnswer(dotType, enabled);
     return destroyed;
   }
+  bool Listens(int32_t dotType) const final { return ShowsInPlace(dotType); }
 
  protected:
   void OnDestroy() override;
 
  private:
-  static bool SmallType(int32_t dotType) noexcept { return dotType >= 0 && dotType < 64; }
-  bool Shows(int32_t dotType) const noexcept {
-    if (SmallType(dotType)) return (mSmallDotTypes >> dotType & 1u) != 0;
-    return std::find(allListenerDotType.begin(), allListenerDotType.end(), dotType) !=
-           allListenerDotType.end();
-  }
   void ForgetDotTypes() noexcept;
 
-  // What a trigger reads comes first, beside the listener's vtable
-  // pointer: an answer visits every listener.
-  bool isDestroy = false;
   bool isCanceled = false;
-  // Bit t set: type t (0 to 63) is listed; other types are looked up.
-  uint64_t mSmallDotTypes = 0;
-  GameFrame::InPlaceHandler<int32_t, bool> onRedDotEnable;
-  std::vector<int32_t> allListenerDotType;
   std::string key;
 };

@@ -15,9 +15,10 @@ using ForceEnum = MapBasicData::ForceEnum;
 using Platform::Engine::NextFrame;
 using Platform::Engine::Routine;
 
-// Per-cell slots stamped with the search's generation (so a new search
-// clears nothing), the open points in cost buckets, and a node arena of
-// fixed chunks (stable addresses).
+// Per-cell one-byte marks stamped with the search's generation (so a new
+// search clears nothing but once in 127 searches), the cells' points in a
+// table read only for marked cells, the open points in cost buckets, and a
+// node arena of fixed chunks (stable addresses).
 //
 // Points leave the open list in rising cost, and a step adds at most 15,
 // so every open cost lies within 15 of the cheapest: a ring of 16 buckets,
@@ -27,11 +28,6 @@ using Platform::Engine::Routine;
 class FindRouteLists {
  public:
   static constexpr uint8_t kNone = 0, kOpen = 1, kClosed = 2;
-  // Eight bytes a cell, so the slots of a large map stay in the caches.
-  struct Slot {
-    uint32_t tag = 0;  // generation x 4 + state
-    int32_t node = 0;  // the cell's point in the arena
-  };
   struct Entry {
     uint32_t order;  // the point's order when it entered
     RoutePoint* point;
@@ -47,9 +43,11 @@ class FindRouteLists {
   void Begin(int32_t cellCount, bool staggered);
   // The disk of radius 1 around a cell of that column parity, in order.
   const std::vector<Step>& Steps(bool isEven) const noexcept { return steps[isEven ? 0 : 1]; }
-  RoutePoint* NewPoint(int32_t index, int32_t g, RoutePoint* parent, ForceEnum d);
+  // Both in line: an expansion makes one or two of each.
+  [[gnu::always_inline]] inline RoutePoint* NewPoint(int32_t index, int32_t col, int32_t row,
+                                                     int32_t g, RoutePoint* parent, ForceEnum d);
   // Appends `point` to the open list's end.
-  void Open(RoutePoint* point);
+  [[gnu::always_inline]] inline void Open(RoutePoint* point);
   // The earliest cheapest open point (stale entries dropped), or null; it
   // stays open.
   RoutePoint* PeekMin();
@@ -57,15 +55,24 @@ class FindRouteLists {
   void CloseMin();
   // The cell's state in this search; kNone off the map.
   uint8_t StateOf(int32_t index) const noexcept {
-    if (static_cast<uint32_t>(index) >= slots.size()) return kNone;
-    const uint32_t tag = slots[static_cast<size_t>(index)].tag;
-    return (tag >> 2) == gen ? static_cast<uint8_t>(tag & 3) : kNone;
+    if (static_cast<uint32_t>(index) >= marks.size()) return kNone;
+    return StateOfMark(marks[static_cast<size_t>(index)]);
   }
+  // The state a mark of a cell on the map reads as.
+  uint8_t StateOfMark(uint8_t mark) const noexcept {
+    return mark == openMark ? kOpen : mark == openMark + 1 ? kClosed : kNone;
+  }
+  // The marks, one a cell; the table keeps its size through a search.
+  const uint8_t* Marks() const noexcept { return marks.data(); }
   // The point of a cell whose state is not kNone.
-  RoutePoint* PointOf(int32_t index) const noexcept { return Node(slots[static_cast<size_t>(index)].node); }
+  RoutePoint* PointOf(int32_t index) const noexcept {
+    return Node(nodes[static_cast<size_t>(index)]);
+  }
 
  private:
   static constexpr int32_t kBuckets = 16;  // more than the dearest step
+  // Open marks are even, from 2 to 254; closed ones the next odd value.
+  static constexpr uint8_t kLastOpenMark = 254;
   struct Bucket {
     std::vector<Entry> entries;
     size_t head = 0;
@@ -75,7 +82,8 @@ class FindRouteLists {
     return &chunks[static_cast<size_t>(node / kChunk)][static_cast<size_t>(node % kChunk)];
   }
 
-  std::vector<Slot> slots;
+  std::vector<uint8_t> marks;
+  std::vector<int32_t> nodes;  // the cell's point in the arena, when marked
   std::vector<Step> steps[2];
   bool stepsStaggered = false;
   Bucket buckets[kBuckets];
@@ -83,7 +91,7 @@ class FindRouteLists {
   int32_t pending = 0;   // entries not yet read, stale ones included
   std::vector<std::unique_ptr<RoutePoint[]>> chunks;
   int32_t used = 0;
-  uint32_t gen = 0;
+  uint8_t openMark = 0;
   uint32_t nextOrder = 0;
 };
 
@@ -100,14 +108,16 @@ void FindRouteLists::Begin(int32_t cellCount, bool staggered) {
       }
     }
   }
-  if (slots.size() != static_cast<size_t>(cellCount)) {
-    slots.assign(static_cast<size_t>(cellCount), Slot{});
-    gen = 0;
+  if (marks.size() != static_cast<size_t>(cellCount)) {
+    marks.assign(static_cast<size_t>(cellCount), 0);
+    nodes.assign(static_cast<size_t>(cellCount), 0);
+    openMark = 0;
   }
-  if (++gen == (1u << 30)) {  // the stamps ran out: forget every old one
-    std::fill(slots.begin(), slots.end(), Slot{});
-    gen = 1;
+  if (openMark >= kLastOpenMark) {  // the marks ran out: forget every old one
+    std::fill(marks.begin(), marks.end(), uint8_t{0});
+    openMark = 0;
   }
+  openMark = static_cast<uint8_t>(openMark + 2);
   for (Bucket& bucket : buckets) {
     bucket.entries.clear();
     bucket.head = 0;
@@ -118,7 +128,8 @@ void FindRouteLists::Begin(int32_t cellCount, bool staggered) {
   nextOrder = 0;
 }
 
-RoutePoint* FindRouteLists::NewPoint(int32_t index, int32_t g, RoutePoint* parent, ForceEnum d) {
+inline RoutePoint* FindRouteLists::NewPoint(int32_t index, int32_t col, int32_t row, int32_t g,
+                                            RoutePoint* parent, ForceEnum d) {
   const auto chunk = static_cast<size_t>(used / kChunk);
   if (chunk == chunks.size()) chunks.push_back(std::make_unique<RoutePoint[]>(kChunk));
   RoutePoint* point = &chunks[chunk][static_cast<size_t>(used % kChunk)];
@@ -126,12 +137,16 @@ RoutePoint* FindRouteLists::NewPoint(int32_t index, int32_t g, RoutePoint* paren
   *point = RoutePoint(index, g, 0, parent);
   point->d = d;
   point->mNode = used - 1;
+  point->mCol = col;
+  point->mRow = row;
   return point;
 }
 
-void FindRouteLists::Open(RoutePoint* point) {
+inline void FindRouteLists::Open(RoutePoint* point) {
   point->mOrder = nextOrder++;
-  slots[static_cast<size_t>(point->index)] = {gen << 2 | kOpen, point->mNode};
+  const auto cell = static_cast<size_t>(point->index);
+  marks[cell] = openMark;
+  nodes[cell] = point->mNode;
   buckets[static_cast<size_t>(point->g % kBuckets)].entries.push_back({point->mOrder, point});
   ++pending;
 }
@@ -147,7 +162,8 @@ RoutePoint* FindRouteLists::PeekMin() {
     }
     const Entry& entry = bucket.entries[bucket.head];
     // Live while its point is open and has not re-entered since.
-    if (StateOf(entry.point->index) == kOpen && entry.order == entry.point->mOrder)
+    if (marks[static_cast<size_t>(entry.point->index)] == openMark &&
+        entry.order == entry.point->mOrder)
       return entry.point;
     ++bucket.head;
     --pending;
@@ -159,7 +175,7 @@ void FindRouteLists::CloseMin() {
   Bucket& bucket = buckets[static_cast<size_t>(cheapest % kBuckets)];
   RoutePoint* point = bucket.entries[bucket.head++].point;
   --pending;
-  slots[static_cast<size_t>(point->index)].tag = gen << 2 | kClosed;
+  marks[static_cast<size_t>(point->index)] = static_cast<uint8_t>(openMark + 1);
 }
 
 // ---- route vectors ----
@@ -277,7 +293,9 @@ FindRouteTask::FindRouteTask(FindRouteComp& routeComp, int32_t startIndex, int32
 void FindRouteTask::Begin() {
   auto& lists = *mLists;
   lists.Begin(routeComp->GetBaseMap().CellCount(), routeComp->GetBaseMap().UseStaggered());
-  lists.Open(lists.NewPoint(startPoint.index, 0, nullptr, ForceEnum::ForceNone));
+  const MapBasicData& basic = *routeComp->GetBaseMap().GetMapBasicData();
+  lists.Open(lists.NewPoint(startPoint.index, basic.Col(startPoint.index),
+                            basic.Row(startPoint.index), 0, nullptr, ForceEnum::ForceNone));
   mFound = nullptr;
   count = 0;
 }
@@ -374,19 +392,22 @@ ForceEnum FindRouteTask::GetD(int32_t col1, int32_t row1, int32_t col2, int32_t 
 void FindRouteTask::CheckPoint(RoutePoint& p, int32_t finalIndex) {
   auto& lists = *mLists;
   const MapBasicData& basic = *routeComp->GetBaseMap().GetMapBasicData();
-  const int32_t col = basic.Col(p.index), row = basic.Row(p.index);
+  // Held in hand: the move check is a call the compiler cannot see into.
+  const int32_t width = basic.MaxCols(), height = basic.MaxRows();
+  const uint8_t* const marks = lists.Marks();
+  const int32_t col = p.mCol, row = p.mRow;
   for (const FindRouteLists::Step& step : lists.Steps((col & 1) == 0)) {
     const int32_t nCol = col + step.dCol, nRow = row + step.dRow;
-    if (!basic.IsInMap(nCol, nRow)) continue;
-    const int32_t n = basic.ToIndex(nCol, nRow);
+    if (nCol < 0 || nCol >= width || nRow < 0 || nRow >= height) continue;
+    const int32_t n = nCol + nRow * width;
     const ForceEnum d = step.d;
     const int32_t g = p.g + (d == p.d ? 10 : 15);
     if (n == finalIndex) {
-      mFound = lists.NewPoint(n, g, &p, d);
+      mFound = lists.NewPoint(n, nCol, nRow, g, &p, d);
       lists.Open(mFound);
       return;
     }
-    const uint8_t state = lists.StateOf(n);
+    const uint8_t state = lists.StateOfMark(marks[static_cast<size_t>(n)]);
     if (state == FindRouteLists::kClosed) continue;
     if (checkNotMove(n, finalIndex)) continue;
     if (state == FindRouteLists::kOpen) {
@@ -398,7 +419,7 @@ void FindRouteTask::CheckPoint(RoutePoint& p, int32_t finalIndex) {
       lists.Open(known);  // moves it to the open list's end
       continue;
     }
-    lists.Open(lists.NewPoint(n, g, &p, d));
+    lists.Open(lists.NewPoint(n, nCol, nRow, g, &p, d));
   }
 }
 

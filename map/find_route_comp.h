@@ -60,6 +60,9 @@ class RoutePoint {
   uint32_t mOrder = 0;
   // The point's place in its search's arena.
   int32_t mNode = 0;
+  // The cell's column and row, kept so an expansion divides nothing.
+  int32_t mCol = 0;
+  int32_t mRow = 0;
 };
 
 // One queued request and its search.

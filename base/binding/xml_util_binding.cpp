@@ -1,8 +1,10 @@
 // XmlUtil: writing values as binding-form elements and reading them back.
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "base/binding/binding_internal.h"
@@ -26,8 +28,18 @@ bool HasPrefix(const char* name, std::string_view prefix) {
   return true;
 }
 
+// Names are short: a loop in line beats a call into the C library.
 bool IsNamed(const char* name, std::string_view whole) {
-  return std::strncmp(name, whole.data(), whole.size()) == 0 && name[whole.size()] == '\0';
+  for (const char c : whole)
+    if (*name++ != c) return false;
+  return *name == '\0';
+}
+
+// Whether a node handle is empty, read off the handle, which is one
+// pointer, instead of a call into the parser for each test.
+static_assert(sizeof(XmlNode) == sizeof(const void*) && std::is_trivially_copyable_v<XmlNode>);
+bool IsEmpty(const XmlNode& node) noexcept {
+  return std::bit_cast<const void*>(node) == nullptr;
 }
 
 // The types that attributes of one read name, by exact spelling: a few
@@ -165,7 +177,7 @@ std::string_view InnerText(const XmlNode& node, std::string& scratch) {
   const XmlNode first = node.first_child();
   const pugi::xml_node_type t = first.type();  // node_null when there is none
   if (t == pugi::node_null) return {};
-  if ((t == pugi::node_pcdata || t == pugi::node_cdata) && !first.next_sibling())
+  if ((t == pugi::node_pcdata || t == pugi::node_cdata) && IsEmpty(first.next_sibling()))
     return first.value();
   return JoinedText(node, scratch);
 }
@@ -564,7 +576,7 @@ Dyn XmlUtil::ReadRecord(const XmlNode& node, const TypeMeta& type, const ReadCon
   // tried against the next one before it is looked up by name.
   const std::span<const MemberMeta* const> inOrder = type.InstanceFieldsByName();
   size_t next = 0;
-  for (XmlNode child = node.first_child(); child; child = child.next_sibling()) {
+  for (XmlNode child = node.first_child(); !IsEmpty(child); child = child.next_sibling()) {
     if (child.type() != pugi::node_element) continue;
     const char* const cname = child.name();
     const bool isProperty = HasPrefix(cname, kPropertyPrefix);

@@ -422,6 +422,21 @@ TEST_F(FuncModuleTest, ACallbackMayChangeItsOwnComponentsTable) {
   EXPECT_EQ(calls, (std::vector<std::string>{"self5+", "reset"}));
   EXPECT_TRUE(comp->RegistFuncs().empty());
 
+  // The same with no elements, whose notices take a shorter way.
+  calls.clear();
+  comp->RegistFunc(5, nullptr, [&, tag](int32_t funcId, bool open) {
+    for (int32_t id = 100; id < 140; ++id) comp->RegistFunc(id, nullptr, nullptr);
+    comp->RemoveFuncListener(5);
+    calls.push_back(tag + std::to_string(funcId) + (open ? "+" : "-"));
+  });
+  comp->RegistFunc(6, nullptr, [&](int32_t, bool) {
+    comp->ResetListenerComp();
+    calls.push_back("reset");
+  });
+  module->OnOpenFunctions({5, 5, 6, 5, 6});
+  EXPECT_EQ(calls, (std::vector<std::string>{"self5+", "reset"}));
+  EXPECT_TRUE(comp->RegistFuncs().empty());
+
   // The open-state hook may change the table too: an entry it removes
   // takes no state.
   calls.clear();

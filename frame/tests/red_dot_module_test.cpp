@@ -183,6 +183,37 @@ TEST_F(RedDotModuleTest, AnAnswerReachesOnlyTheListenersOfItsType) {
   }
 }
 
+TEST_F(RedDotModuleTest, AnAnswerReachesTypesListedSinceTheLastAnswerOfItsType) {
+  RedDotCalls a;
+  RedDotCalls b;
+  Listener("a", {5}, a);
+  UIRedDotListenerComp* second = Listener("b", {6}, b);
+  module->OnTrigger(5, true);
+  module->OnTrigger(6, true);
+  second->RegistRedDot(5);
+  module->OnTrigger(5, false);
+  EXPECT_EQ(b, (RedDotCalls{{6, true}, {5, false}}));
+
+  // Listed during a walk of its type: heard from the next walk on.
+  b.clear();
+  UIRedDotListenerComp* third = Listener("c", {7}, a);
+  third->RegistOnRedDotEnableHandler([&](int32_t, bool) { second->RegistRedDot(7); });
+  module->OnTrigger(7, true);
+  EXPECT_TRUE(b.empty());
+  module->OnTrigger(7, false);
+  EXPECT_EQ(b, (RedDotCalls{{7, false}}));
+
+  // Cancelled and registered again under its key, it starts with no types.
+  UIRedDotListenerComp::AddRedDotListenerComp(&second->GetSceneObject(), "b");
+  b.clear();
+  module->OnTrigger(5, true);
+  module->OnTrigger(6, true);
+  EXPECT_TRUE(b.empty());
+  second->RegistRedDot(6);
+  module->OnTrigger(6, true);
+  EXPECT_EQ(b, (RedDotCalls{{6, true}}));
+}
+
 TEST_F(RedDotModuleTest, TakingAKeyCancelsTheFirstListener) {
   RedDotCalls first;
   RedDotCalls second;
@@ -303,6 +334,25 @@ TEST_F(RedDotModuleTest, ACallbackMayReplaceItselfOrDestroyItsObject) {
   module->OnTrigger(1, true);
   EXPECT_EQ(log, (std::vector<std::string>{"second"}));
   EXPECT_FALSE(module->HasListener("bag"));
+}
+
+TEST_F(RedDotModuleTest, ACallbackReplacedDuringAnAnswerIsTheOneCalledFromThenOn) {
+  RedDotCalls a;
+  RedDotCalls b;
+  UIRedDotListenerComp* first = Listener("a", {1}, a);
+  UIRedDotListenerComp* second = Listener("b", {1}, b);
+  std::vector<std::string> log;
+  first->RegistOnRedDotEnableHandler([&](int32_t, bool enabled) {
+    log.push_back(enabled ? "a" : "a-");
+    second->RegistOnRedDotEnableHandler(
+        [&](int32_t, bool on) { log.push_back(on ? "b2" : "b2-"); });
+    if (enabled) module->OnTrigger(1, false);
+  });
+  module->OnTrigger(1, true);
+  module->OnTrigger(1, true);
+  second->OnTrigger(1, false);
+  EXPECT_EQ(log, (std::vector<std::string>{"a", "a-", "b2-", "b2", "a", "a-", "b2-", "b2", "b2-"}));
+  EXPECT_TRUE(b.empty());
 }
 
 TEST_F(RedDotModuleTest, EachTriggerSeesTheTableAsItStandsThen) {
