@@ -2,17 +2,20 @@
 // LuaScript whose own copy of the script defines Update (it adds one to a
 // counter field of the script's table), beside the bare yardstick:
 // lua_pcall of the same 1,000 Lua functions, pushed from the registry with
-// lua_rawgeti, no marshalling and no message handler. Each
-// iteration times one frame of each side; the counters give nanoseconds a
-// call on each side, x_bare (forward time over bare time) and
-// allocs_per_frame (calls of operator new inside the forward frames). A
-// frame that allocates fails the benchmark.
+// lua_rawgeti, no marshalling and no message handler. Each iteration
+// times one frame of each side, the two sides going first in turn; the
+// counters give nanoseconds a call on each side, x_bare (forward time over
+// bare time) and allocs_per_frame (calls of operator new inside the
+// forward frames). A frame that allocates fails the benchmark.
 //
 // BM_LuaScriptUpdateStep does the same with the engine's whole frame,
 // Runtime::Step, in place of the direct forwards;
 // BM_LuaScriptUpdateProtectedCall with the platform's own call path alone
 // (Platform::Lua::ProtectedCall of the same functions), which shows how
-// much of the forward's cost lies below the component.
+// much of the forward's cost lies below the component;
+// BM_LuaScriptUpdateHandlerCall with the bare lua_pcall given the
+// platform's traceback handler, what any protected call that keeps the
+// script's traceback pays.
 
 #include <benchmark/benchmark.h>
 
@@ -89,6 +92,16 @@ struct UpdateBenchRig {
     }
     return true;
   }
+  // The bare frame with the platform's traceback handler (at the bottom
+  // of the main thread's stack) as the message handler.
+  bool HandlerFrame() {
+    bool all = true;
+    for (const int slot : slots) {
+      lua_rawgeti(L, LUA_REGISTRYINDEX, slot);
+      all &= lua_pcall(L, 0, 0, Platform::Lua::LuaState::kBaseStackHeight) == LUA_OK;
+    }
+    return all;
+  }
   bool BareFrame() {
     bool all = true;
     for (const int slot : slots) {
@@ -117,15 +130,23 @@ void RunUpdateBench(benchmark::State& state, UpdateBenchRig& rig, Frame frame) {
   Clock::duration forward{}, bare{};
   int64_t allocations = 0;
   bool called = true;
+  // The two sides take turns going first: the side that runs second finds
+  // the components' functions and tables in cache.
+  bool forwardFirst = true;
+  const auto timeBare = [&] {
+    const auto t0 = Clock::now();
+    called &= rig.BareFrame();
+    bare += Clock::now() - t0;
+  };
   for (auto _ : state) {
+    if (!forwardFirst) timeBare();
     const int64_t before = bench::AllocationCount();
     const auto t0 = Clock::now();
     called &= frame();
-    const auto t1 = Clock::now();
+    forward += Clock::now() - t0;
     allocations += bench::AllocationCount() - before;
-    called &= rig.BareFrame();
-    bare += Clock::now() - t1;
-    forward += t1 - t0;
+    if (forwardFirst) timeBare();
+    forwardFirst = !forwardFirst;
   }
   const double frames = static_cast<double>(state.iterations());
   const double calls = frames * kUpdateBenchComponents;
@@ -154,6 +175,12 @@ void BM_LuaScriptUpdateProtectedCall(benchmark::State& state) {
   RunUpdateBench(state, rig, [&rig] { return rig.ProtectedFrame(); });
 }
 BENCHMARK(BM_LuaScriptUpdateProtectedCall)->Unit(benchmark::kMicrosecond);
+
+void BM_LuaScriptUpdateHandlerCall(benchmark::State& state) {
+  UpdateBenchRig rig;
+  RunUpdateBench(state, rig, [&rig] { return rig.HandlerFrame(); });
+}
+BENCHMARK(BM_LuaScriptUpdateHandlerCall)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
