@@ -190,47 +190,6 @@ Ref<Object> CheckAlive(lua_State* L, const Handle& h, const char* action, const 
   return obj;
 }
 
-// The converted arguments of a method call: only as many values as
-// there are arguments are made (most calls take one or two).
-class ArgBuffer {
- public:
-  static constexpr int kInline = 8;
-
-  explicit ArgBuffer(int count) {
-    if (count > kInline) {
-      mMore.reserve(static_cast<size_t>(count));
-      mData = mMore.data();
-    } else {
-      mData = reinterpret_cast<Dyn*>(mInline);
-    }
-  }
-  ~ArgBuffer() {
-    if (Inline())
-      for (int i = 0; i < mCount; ++i) mData[i].~Dyn();
-  }
-  ArgBuffer(const ArgBuffer&) = delete;
-  ArgBuffer& operator=(const ArgBuffer&) = delete;
-
-  void Add(Dyn value) {
-    if (Inline()) {
-      new (mData + mCount) Dyn(std::move(value));
-    } else {
-      mMore.push_back(std::move(value));
-      mData = mMore.data();
-    }
-    ++mCount;
-  }
-  std::span<const Dyn> Span() const { return {mData, static_cast<size_t>(mCount)}; }
-
- private:
-  bool Inline() const { return mData == reinterpret_cast<const Dyn*>(mInline); }
-
-  alignas(Dyn) unsigned char mInline[kInline * sizeof(Dyn)];
-  std::vector<Dyn> mMore;
-  Dyn* mData = nullptr;
-  int mCount = 0;
-};
-
 // Upvalues: the method name, the type whose overloads follow, then those
 // overloads of the name in the type's method order.
 int CallMethod(lua_State* L) {
@@ -263,9 +222,18 @@ int CallMethod(lua_State* L) {
       RaiseError(L, "no method '" + std::string(name) + "' of '" + type.FullName() + "' takes " +
                         std::to_string(argc) + " argument(s)");
     const auto params = method->ParameterTypes();
-    ArgBuffer args(argc);
-    for (int i = 0; i < argc; ++i) args.Add(CheckValue(L, i + 2, *params[static_cast<size_t>(i)], name, i + 1));
-    PushDyn(L, method->Invoke(obj.get(), args.Span()));
+    constexpr int kInline = 8;
+    Dyn inlineArgs[kInline];
+    std::vector<Dyn> moreArgs;
+    Dyn* args = inlineArgs;
+    if (argc > kInline) {
+      moreArgs.resize(static_cast<size_t>(argc));
+      args = moreArgs.data();
+    }
+    for (int i = 0; i < argc; ++i)
+      args[i] = CheckValue(L, i + 2, *params[static_cast<size_t>(i)], name, i + 1);
+    Dyn result = method->Invoke(obj.get(), std::span<const Dyn>(args, static_cast<size_t>(argc)));
+    PushDyn(L, result);
     return 1;
   });
 }
@@ -598,11 +566,13 @@ void InstallObjectBinding(lua_State* L) {
   core.membersSlot = luaL_ref(L, LUA_REGISTRYINDEX);
 }
 
-namespace {
-
-// PushObject of an object of `type`, not null.
-void PushObjectOfType(lua_State* L, const Ref<Object>& obj, const TypeMeta& type) {
+void PushObject(lua_State* L, const Ref<Object>& obj) {
+  if (obj == nullptr) {
+    lua_pushnil(L);
+    return;
+  }
   if (!lua_checkstack(L, 3)) throw LuaError("script stack overflow");
+  const TypeMeta& type = obj->GetTypeMeta();
   PushHandles(L);
   if (lua_rawgeti(L, -1, AddressKey(obj.get())) == LUA_TUSERDATA) {
     const auto* h = static_cast<const Handle*>(lua_touserdata(L, -1));
@@ -629,16 +599,6 @@ void PushObjectOfType(lua_State* L, const Ref<Object>& obj, const TypeMeta& type
   lua_pushvalue(L, -1);
   lua_rawseti(L, -3, AddressKey(obj.get()));
   lua_remove(L, -2);
-}
-
-}  // namespace
-
-void PushObject(lua_State* L, const Ref<Object>& obj) {
-  if (obj == nullptr) {
-    lua_pushnil(L);
-    return;
-  }
-  PushObjectOfType(L, obj, obj->GetTypeMeta());
 }
 
 void PushSharedObject(lua_State* L, const Ref<Object>& obj, bool onlyHolder) {
@@ -671,21 +631,19 @@ void PushDyn(lua_State* L, const Dyn& value) {
         lua_pushinteger(L, value.Signed());
         break;
     }
-  } else if (value.IsObject()) {
-    if (value.ObjectRef().use_count() == 1) {
-      // A new object (a position copy, a unit list) that only this value
-      // holds: a weak handle would be dead at once, so the script owns it.
-      PushNewHandle(L, Handle{value.ObjectRef(), nullptr, value.Type(), value.ObjectRef(),
-                              value.ObjectRef().get()});
-    } else {
-      PushObjectOfType(L, value.ObjectRef(), *value.Type());  // an object's value has its own type
-    }
   } else if (value.IsText()) {
     lua_pushlstring(L, value.Text().c_str(), value.Text().size());
   } else if (value.IsEnum()) {
     lua_pushinteger(L, value.Signed());
+  } else if (value.IsBoxed()) {
+    PushNewHandle(L, Handle{{}, value.ObjectRef(), value.Type(), nullptr});
+  } else if (value.ObjectRef().use_count() == 1) {
+    // A new object (a position copy, a unit list) that only this value
+    // holds: a weak handle would be dead at once, so the script owns it.
+    PushNewHandle(L, Handle{value.ObjectRef(), nullptr, &value.ObjectRef()->GetTypeMeta(),
+                            value.ObjectRef(), value.ObjectRef().get()});
   } else {
-    PushNewHandle(L, Handle{{}, value.ObjectRef(), value.Type(), nullptr});  // a boxed value record
+    PushObject(L, value.ObjectRef());
   }
 }
 

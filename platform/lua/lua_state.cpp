@@ -104,7 +104,7 @@ void* Allocate(void* ud, void* block, size_t oldSize, size_t newSize) {
 }
 
 std::string CallDescription(const LuaCore& core) {
-  return core.callName.empty() ? std::string("a script") : std::string(core.callName);
+  return core.callName.empty() ? std::string("a script") : core.callName;
 }
 
 std::string StepLimitMessage(const LuaCore& core) {
@@ -612,7 +612,7 @@ class CallScope {
  private:
   void OpenBudget(lua_State* L, std::string_view callName) {
     LuaCore& core = mCore;
-    core.callName = callName;
+    core.callName.assign(callName.data(), callName.size());
     if (core.timeUsed > core.timeLimit) throw LuaError(TimeLimitMessage(core));
     core.steps = 0;
     core.clockCountdown = LuaState::kStepTick;

@@ -168,9 +168,7 @@ struct LuaCore {
   uint64_t steps = 0;
   int64_t clockCountdown = 0;  // steps until the clock is read again
   int depth = 0;               // protected calls in progress
-  // What the outermost one runs, for errors: the caller's text, read only
-  // while that call runs (its errors are made before it returns).
-  std::string_view callName;
+  std::string callName;        // what the outermost one runs, for errors
   bool limitRaised = false;    // a step or time limit error was raised in it
 
   size_t memoryLimit = 0;
