@@ -2,11 +2,11 @@
 // LuaScript whose own copy of the script defines Update (it adds one to a
 // counter field of the script's table), beside the bare yardstick:
 // lua_pcall of the same 1,000 Lua functions, pushed from the registry with
-// lua_rawgeti, no marshalling and no message handler. Each iteration
-// times one frame of each side, the two sides going first in turn; the
-// counters give nanoseconds a call on each side, x_bare (forward time over
-// bare time) and allocs_per_frame (calls of operator new inside the
-// forward frames). A frame that allocates fails the benchmark.
+// lua_rawgeti, no marshalling and no message handler. Each
+// iteration times one frame of each side; the counters give nanoseconds a
+// call on each side, x_bare (forward time over bare time) and
+// allocs_per_frame (calls of operator new inside the forward frames). A
+// frame that allocates fails the benchmark.
 //
 // BM_LuaScriptUpdateStep does the same with the engine's whole frame,
 // Runtime::Step, in place of the direct forwards;
@@ -130,23 +130,15 @@ void RunUpdateBench(benchmark::State& state, UpdateBenchRig& rig, Frame frame) {
   Clock::duration forward{}, bare{};
   int64_t allocations = 0;
   bool called = true;
-  // The two sides take turns going first: the side that runs second finds
-  // the components' functions and tables in cache.
-  bool forwardFirst = true;
-  const auto timeBare = [&] {
-    const auto t0 = Clock::now();
-    called &= rig.BareFrame();
-    bare += Clock::now() - t0;
-  };
   for (auto _ : state) {
-    if (!forwardFirst) timeBare();
     const int64_t before = bench::AllocationCount();
     const auto t0 = Clock::now();
     called &= frame();
-    forward += Clock::now() - t0;
+    const auto t1 = Clock::now();
     allocations += bench::AllocationCount() - before;
-    if (forwardFirst) timeBare();
-    forwardFirst = !forwardFirst;
+    called &= rig.BareFrame();
+    bare += Clock::now() - t1;
+    forward += t1 - t0;
   }
   const double frames = static_cast<double>(state.iterations());
   const double calls = frames * kUpdateBenchComponents;
