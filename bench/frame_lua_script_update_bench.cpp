@@ -12,7 +12,10 @@
 // Runtime::Step, in place of the direct forwards;
 // BM_LuaScriptUpdateProtectedCall with the platform's own call path alone
 // (Platform::Lua::ProtectedCall of the same functions), which shows how
-// much of the forward's cost lies below the component.
+// much of the forward's cost lies below the component;
+// BM_LuaScriptUpdateHandlerCall with the bare lua_pcall given the
+// platform's traceback handler, what any protected call that keeps the
+// script's traceback pays.
 
 #include <benchmark/benchmark.h>
 
@@ -89,6 +92,16 @@ struct UpdateBenchRig {
     }
     return true;
   }
+  // The bare frame with the platform's traceback handler (at the bottom
+  // of the main thread's stack) as the message handler.
+  bool HandlerFrame() {
+    bool all = true;
+    for (const int slot : slots) {
+      lua_rawgeti(L, LUA_REGISTRYINDEX, slot);
+      all &= lua_pcall(L, 0, 0, Platform::Lua::LuaState::kBaseStackHeight) == LUA_OK;
+    }
+    return all;
+  }
   bool BareFrame() {
     bool all = true;
     for (const int slot : slots) {
@@ -154,6 +167,12 @@ void BM_LuaScriptUpdateProtectedCall(benchmark::State& state) {
   RunUpdateBench(state, rig, [&rig] { return rig.ProtectedFrame(); });
 }
 BENCHMARK(BM_LuaScriptUpdateProtectedCall)->Unit(benchmark::kMicrosecond);
+
+void BM_LuaScriptUpdateHandlerCall(benchmark::State& state) {
+  UpdateBenchRig rig;
+  RunUpdateBench(state, rig, [&rig] { return rig.HandlerFrame(); });
+}
+BENCHMARK(BM_LuaScriptUpdateHandlerCall)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <new>
 #include <span>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include <lua.hpp>
@@ -46,12 +47,41 @@ lua_Integer AddressKey(const void* p) {
   return static_cast<lua_Integer>(reinterpret_cast<uintptr_t>(p));
 }
 
+// What a member name of one type stands for, kept by the address of the
+// name's string. Lua interns strings of up to 40 bytes, and the member
+// table keeps every name it holds alive, so while the state lives an
+// address names one string: a read that hits here needs no table lookup
+// and no look at the name's text.
+struct CachedMember {
+  const char* name = nullptr;
+  const MemberMeta* member = nullptr;  // a value member
+  int kind = LUA_TNIL;                 // as MemberEntry gives it
+  int method = LUA_NOREF;              // the registry slot of a method closure
+};
+
+// The member cache of a type in a state: a Lua userdata whose user value
+// is the type's member table, so the member table and the closures it
+// holds live as long as any handle of the type.
+struct MemberCache {
+  static constexpr size_t kSlots = 32;
+  static constexpr size_t kMaxShortName = 40;
+
+  static size_t SlotOf(const char* name) {
+    const auto p = reinterpret_cast<uintptr_t>(name);
+    return ((p >> 4) ^ (p >> 10)) & (kSlots - 1);
+  }
+
+  std::array<CachedMember, kSlots> slots{};
+};
+static_assert(std::is_trivially_destructible_v<MemberCache>);
+
 struct Handle {
   CommonLang::WeakRef<Object> weak;
   Ref<Object> boxed;               // value records: the userdata's own copy
   const TypeMeta* type = nullptr;  // what the value is; set as it is pushed
   Ref<Object> owned;               // an object nobody but the script holds
   Object* raw = nullptr;           // what `weak` points at, while it lives
+  MemberCache* members = nullptr;  // of `type`, held by the user value
 };
 
 Handle* ToHandle(lua_State* L, int idx) {
@@ -86,23 +116,37 @@ Object* Borrow(const Handle& h) {
   return h.weak.expired() ? nullptr : h.raw;
 }
 
-// Pushes the member table of `type`: member name -> what reading it
-// gives, filled as scripts use the names (see MemberEntry).
-void PushMemberTable(lua_State* L, const TypeMeta& type) {
+// Pushes the member cache of `type` (its user value the member table:
+// member name -> what reading it gives, filled as scripts use the names,
+// see MemberEntry) and returns it.
+MemberCache* PushMemberCache(lua_State* L, const TypeMeta& type) {
   PushMemberTables(L);
-  if (lua_rawgetp(L, -1, &type) != LUA_TTABLE) {
+  MemberCache* cache = nullptr;
+  if (lua_rawgetp(L, -1, &type) == LUA_TUSERDATA) {
+    cache = static_cast<MemberCache*>(lua_touserdata(L, -1));
+  } else {
     lua_pop(L, 1);
+    cache = new (lua_newuserdatauv(L, sizeof(MemberCache), 1)) MemberCache();
     lua_createtable(L, 0, 4);
+    lua_setiuservalue(L, -2, 1);
     lua_pushvalue(L, -1);
     lua_rawsetp(L, -3, &type);
   }
+  lua_remove(L, -2);
+  return cache;
+}
+
+// Pushes the member table of the handle at 1.
+void PushOwnMemberTable(lua_State* L) {
+  lua_getiuservalue(L, 1, 1);
+  lua_getiuservalue(L, -1, 1);
   lua_remove(L, -2);
 }
 
 // Pushes a new handle of `h.type` holding `h`.
 void PushNewHandle(lua_State* L, Handle h) {
   if (!lua_checkstack(L, 4)) throw LuaError("script stack overflow");
-  PushMemberTable(L, *h.type);  // first: the only step that may fail before the handle exists
+  h.members = PushMemberCache(L, *h.type);  // first: the only step that may fail before the handle exists
   void* memory = lua_newuserdatauv(L, sizeof(Handle), 1);
   new (memory) Handle(std::move(h));
   PushHandleMeta(L);
@@ -271,6 +315,38 @@ int MemberEntry(lua_State* L, const TypeMeta& type, int tableIdx, int nameIdx) {
   return lua_type(L, -1);
 }
 
+// Keeps the entry MemberEntry left on top (of `kind`, for the name at 2
+// of the handle `h`) in the type's member cache, the name now being a key
+// of the member table.
+void CacheMember(lua_State* L, const Handle& h, int kind) {
+  size_t size = 0;
+  const char* name = lua_tolstring(L, 2, &size);
+  if (h.members == nullptr || size > MemberCache::kMaxShortName) return;
+  CachedMember& slot = h.members->slots[MemberCache::SlotOf(name)];
+  if (slot.method != LUA_NOREF) return;  // the closure's slot stays with its name
+  CachedMember entry;
+  entry.name = name;
+  entry.kind = kind;
+  if (kind == LUA_TLIGHTUSERDATA) {
+    entry.member = static_cast<const MemberMeta*>(lua_touserdata(L, -1));
+  } else if (kind == LUA_TFUNCTION) {
+    lua_pushvalue(L, -1);
+    entry.method = luaL_ref(L, LUA_REGISTRYINDEX);
+  } else if (kind != LUA_TBOOLEAN) {
+    return;
+  }
+  slot = entry;
+}
+
+// The cached entry of the name at 2 for the handle `h`; null when the
+// name is not in the cache (or no string).
+const CachedMember* FindCached(lua_State* L, const Handle& h) {
+  if (lua_type(L, 2) != LUA_TSTRING || h.members == nullptr) return nullptr;
+  const char* name = lua_tostring(L, 2);
+  const CachedMember& slot = h.members->slots[MemberCache::SlotOf(name)];
+  return slot.name == name ? &slot : nullptr;
+}
+
 // The zero-based slot of Lua index `idx` (counted from 1, as tables are)
 // in a sequence of `count`, or -1 when it addresses none.
 int32_t SlotOfIndex(lua_State* L, int idx, int32_t count) {
@@ -324,9 +400,41 @@ bool IndexSequence(lua_State* L, const Handle& h, bool write) {
 constexpr const char* kOnlyNamed =
     "native objects have only named members (lists and arrays also 1..#)";
 
+// Pushes the value of member `m` of `obj`, a handle of `type`.
+void PushMemberValue(lua_State* L, const MemberMeta& m, const TypeMeta& type, const Object* obj) {
+  if (!m.HasGetter())
+    RaiseError(L, "member '" + m.Name() + "' of '" + type.FullName() + "' cannot be read");
+  PushDyn(L, m.GetValue(obj));
+}
+
+// Pushes what the entry of `kind` on top stands for as read from `obj`.
+int PushRead(lua_State* L, const TypeMeta& type, const Object* obj, int kind, const MemberMeta* m) {
+  switch (kind) {
+    case LUA_TLIGHTUSERDATA:
+      PushMemberValue(L, *m, type, obj);
+      return 1;
+    case LUA_TFUNCTION:
+      return 1;
+    case LUA_TBOOLEAN:
+      lua_pushinteger(L, SequenceOf(type).Count(*obj));
+      return 1;
+    default:
+      RaiseNoMember(L, type, lua_tostring(L, 2));
+  }
+}
+
 int Index(lua_State* L) {
   return NativeGuard(L, [L]() -> int {
     Handle* h = Self(L);
+    if (const CachedMember* hit = FindCached(L, *h)) {
+      const Object* obj = Borrow(*h);
+      if (obj == nullptr) RaiseDestroyed(L, "read", hit->name);
+      if (hit->kind == LUA_TFUNCTION) {
+        lua_rawgeti(L, LUA_REGISTRYINDEX, hit->method);
+        return 1;
+      }
+      return PushRead(L, *h->type, obj, hit->kind, hit->member);
+    }
     if (lua_type(L, 2) != LUA_TSTRING) {
       if (IndexSequence(L, *h, false)) return 1;
       RaiseError(L, kOnlyNamed);
@@ -334,23 +442,11 @@ int Index(lua_State* L) {
     Object* obj = Borrow(*h);
     if (obj == nullptr) RaiseDestroyed(L, "read", lua_tostring(L, 2));
     const TypeMeta& type = *h->type;
-    lua_getiuservalue(L, 1, 1);  // at 3: Lua passes a metamethod its two operands only
-    switch (MemberEntry(L, type, 3, 2)) {
-      case LUA_TLIGHTUSERDATA: {
-        const auto* m = static_cast<const MemberMeta*>(lua_touserdata(L, -1));
-        if (!m->HasGetter())
-          RaiseError(L, "member '" + m->Name() + "' of '" + type.FullName() + "' cannot be read");
-        PushDyn(L, m->GetValue(obj));
-        return 1;
-      }
-      case LUA_TFUNCTION:
-        return 1;
-      case LUA_TBOOLEAN:
-        lua_pushinteger(L, SequenceOf(type).Count(*obj));
-        return 1;
-      default:
-        RaiseNoMember(L, type, lua_tostring(L, 2));
-    }
+    PushOwnMemberTable(L);  // at 3: Lua passes a metamethod its two operands only
+    const int kind = MemberEntry(L, type, 3, 2);
+    CacheMember(L, *h, kind);
+    const auto* m = kind == LUA_TLIGHTUSERDATA ? static_cast<const MemberMeta*>(lua_touserdata(L, -1)) : nullptr;
+    return PushRead(L, type, obj, kind, m);
   });
 }
 
@@ -365,9 +461,16 @@ int NewIndex(lua_State* L) {
     Ref<Object> obj = Lock(*h);
     if (obj == nullptr) RaiseDestroyed(L, "write", name);
     const TypeMeta& type = *h->type;
-    lua_getiuservalue(L, 1, 1);  // at 4, after the object, key and value
-    if (MemberEntry(L, type, 4, 2) != LUA_TLIGHTUSERDATA) RaiseNoMember(L, type, name);
-    const auto* m = static_cast<const MemberMeta*>(lua_touserdata(L, -1));
+    const MemberMeta* m = nullptr;
+    if (const CachedMember* hit = FindCached(L, *h); hit != nullptr && hit->kind == LUA_TLIGHTUSERDATA) {
+      m = hit->member;
+    } else {
+      PushOwnMemberTable(L);  // at 4, after the object, key and value
+      const int kind = MemberEntry(L, type, 4, 2);
+      if (kind != LUA_TLIGHTUSERDATA) RaiseNoMember(L, type, name);
+      CacheMember(L, *h, kind);
+      m = static_cast<const MemberMeta*>(lua_touserdata(L, -1));
+    }
     if (!m->HasSetter() || m->IsLiteral() || m->IsInitOnly())
       RaiseError(L, "member '" + std::string(name) + "' of '" + type.FullName() + "' is read-only");
     m->SetValue(obj.get(), CheckValue(L, 3, m->ValueType(), name, 1));

@@ -72,6 +72,30 @@ TEST(LuaMemberResolutionTest, NamesResolvePerTypeInOneState) {
   EXPECT_EQ(child->Count, 7);
 }
 
+// Names made while the script runs, many of them no member and gone
+// again soon, never read as a member they are not, and members read by
+// made names read right among them.
+TEST(LuaMemberResolutionTest, MadeNamesReadOnlyTheirOwnMembers) {
+  auto state = MakeState({{"Test/1.lua",
+                           "function Mixed(p, rounds)\n"
+                           "  local sum = 0\n"
+                           "  for i = 1, rounds do\n"
+                           "    local unknown = 'Missing' .. i\n"
+                           "    if pcall(function() return p[unknown] end) then return 'read ' .. unknown end\n"
+                           "    local junk = {}\n"
+                           "    for j = 1, 8 do junk[j] = 'n' .. (i * 8 + j) end\n"
+                           "    sum = sum + p['Cou' .. 'nt'] + p[i % 2 == 0 and 'Level' or 'Serial']\n"
+                           "  end\n"
+                           "  return sum\n"
+                           "end\n"}});
+  auto file = state->Load("Test/1");
+  auto probe = New<ScriptProbe>();
+  probe->Count = 1;
+  probe->SetLevel(3);
+  // Each round reads Count (1) and, in turn, Level (3) or Serial (77).
+  EXPECT_EQ(CallOf(*file, "Mixed", {probe, int64_t{3000}}), LuaValue(int64_t{3000 + 1500 * 3 + 1500 * 77}));
+}
+
 // A kept handle stays equal to its object's, however many other objects
 // scripts saw meanwhile.
 TEST(LuaMemberResolutionTest, AKeptHandleEqualsItsObjectAfterManyOthers) {
