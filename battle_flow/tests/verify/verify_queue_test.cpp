@@ -235,7 +235,13 @@ TEST_F(VerifyQueueTest, TasksStartOnlyOnFreeWorkersAndTheRestWaitInOrder) {
   EXPECT_EQ(host->ReportTaskCount(), 1u);
   lua->Open();
   ASSERT_TRUE(FramesUntil([&] { return heard.size() == 3; }));
-  EXPECT_EQ(heard[2].battleId, 33);
+  // The waiting task starts once a worker is free, so it cannot end first;
+  // it may end before the other running task when that one's thread waits
+  // for a core.
+  EXPECT_NE(heard[0].battleId, 33);
+  std::set<int64_t> ids;
+  for (const auto& h : heard) ids.insert(h.battleId);
+  EXPECT_EQ(ids, (std::set<int64_t>{31, 32, 33}));
 }
 
 TEST_F(VerifyQueueTest, MissingTemplatesLoadOnlyWhileNoRunIsActive) {
