@@ -28,7 +28,7 @@ using Engine::Color;
 using Engine::Vector3;
 
 constexpr double kSceneMeshAlpha = 0.5;
-constexpr double kSceneNotchSize = 0.3;   // of the tile's edges
+constexpr double kSceneNotchSize = 0.3;  // of the tile's edges
 constexpr double kSceneNotchShade = 0.55;
 constexpr double kSceneNotchMaxPixels = 400;
 
@@ -45,7 +45,7 @@ struct SceneBounds {
 };
 
 void SceneSource(cairo_t* cr, const Color& c, double shade = 1) {
-  cairo_set_source_rgba(cr, c.r * shade, c.g * shade, c.b * shade, c.a);
+  Cairo().set_source_rgba(cr, c.r * shade, c.g * shade, c.b * shade, c.a);
 }
 
 const Engine::Mesh* SceneMeshOf(const Engine::Renderer& renderer) {
@@ -58,15 +58,18 @@ const Engine::Mesh* SceneMeshOf(const Engine::Renderer& renderer) {
 // A skeleton's renderer: drawn as a figure, its pose having no triangles.
 const Platform::Skeleton::SkeletonAnimation* SceneSkeletonOf(const Engine::Renderer& renderer) {
   if (dynamic_cast<const Engine::MeshRenderer*>(&renderer) == nullptr) return nullptr;
-  const auto skeleton = renderer.GetSceneObject().GetComponent<Platform::Skeleton::SkeletonAnimation>();
-  return skeleton && skeleton->IsVisible() && !skeleton->IsSkeletonDestroyed() ? skeleton.Get() : nullptr;
+  const auto skeleton =
+      renderer.GetSceneObject().GetComponent<Platform::Skeleton::SkeletonAnimation>();
+  return skeleton && skeleton->IsVisible() && !skeleton->IsSkeletonDestroyed() ? skeleton.Get()
+                                                                               : nullptr;
 }
 
 bool SceneHasShape(const Engine::Renderer& renderer) {
   if (SceneSkeletonOf(renderer) != nullptr) return true;
   if (const auto* sprite = dynamic_cast<const Engine::SpriteRenderer*>(&renderer))
     return !sprite->GetSprite().empty();
-  if (const auto* line = dynamic_cast<const Engine::LineRenderer*>(&renderer)) return line->PositionCount() >= 2;
+  if (const auto* line = dynamic_cast<const Engine::LineRenderer*>(&renderer))
+    return line->PositionCount() >= 2;
   return SceneMeshOf(renderer) != nullptr;
 }
 
@@ -88,17 +91,17 @@ void ScenePolygon(cairo_t* cr, const SnapshotMap& projection, const Engine::Tran
     projection.Point(w.x, w.y, px, py);
     if (bounds != nullptr) bounds->Add(px, py);
     if (first) {
-      cairo_move_to(cr, px, py);
+      Cairo().move_to(cr, px, py);
       first = false;
     } else {
-      cairo_line_to(cr, px, py);
+      Cairo().line_to(cr, px, py);
     }
   }
-  cairo_close_path(cr);
+  Cairo().close_path(cr);
 }
 
-void SceneDrawSprite(cairo_t* cr, const SnapshotMap& projection, const Engine::SpriteRenderer& sprite,
-                     const SceneFrame& frame) {
+void SceneDrawSprite(cairo_t* cr, const SnapshotMap& projection,
+                     const Engine::SpriteRenderer& sprite, const SceneFrame& frame) {
   const SpriteTile tile = frame.tileOf ? frame.tileOf(sprite) : SpriteTile{};
   const float hw = tile.width / 2;
   const float hh = tile.height / 2;
@@ -124,7 +127,7 @@ void SceneDrawSprite(cairo_t* cr, const SnapshotMap& projection, const Engine::S
     b = {hw, -hh};
   }
   SceneSource(cr, fill);
-  cairo_fill(cr);
+  Cairo().fill(cr);
   const auto toward = [&v](const Engine::Vector2& to) {
     return Engine::Vector2{static_cast<float>(v.x + (to.x - v.x) * kSceneNotchSize),
                            static_cast<float>(v.y + (to.y - v.y) * kSceneNotchSize)};
@@ -133,14 +136,14 @@ void SceneDrawSprite(cairo_t* cr, const SnapshotMap& projection, const Engine::S
   if (bounds.x1 - bounds.x0 < kSceneNotchMaxPixels) {
     ScenePolygon(cr, projection, t, {v, toward(a), toward(b)}, fx, fy);
     SceneSource(cr, fill, kSceneNotchShade);
-    cairo_fill(cr);
+    Cairo().fill(cr);
   }
   if (!bounds.Empty() && fill.a > 0.2f) {
     // A diamond's label keeps to its middle half.
     const double inset = tile.shape == SpriteTile::Shape::Diamond ? 0.25 : 0.05;
     const double w = bounds.x1 - bounds.x0, h = bounds.y1 - bounds.y0;
-    SnapshotLabel(cr, bounds.x0 + w * inset, bounds.y0 + h * inset, w * (1 - 2 * inset), h * (1 - 2 * inset),
-                  sprite.GetSprite(), fill);
+    SnapshotLabel(cr, bounds.x0 + w * inset, bounds.y0 + h * inset, w * (1 - 2 * inset),
+                  h * (1 - 2 * inset), sprite.GetSprite(), fill);
   }
 }
 
@@ -152,8 +155,9 @@ void SceneDrawMesh(cairo_t* cr, const SnapshotMap& projection, const Engine::Ren
   SceneBounds bounds;
   for (size_t i = 0; i + 2 < triangles.size(); i += 3) {
     const int32_t corners[] = {triangles[i], triangles[i + 1], triangles[i + 2]};
-    if (std::any_of(std::begin(corners), std::end(corners),
-                    [&vertices](int32_t k) { return k < 0 || static_cast<size_t>(k) >= vertices.size(); }))
+    if (std::any_of(std::begin(corners), std::end(corners), [&vertices](int32_t k) {
+          return k < 0 || static_cast<size_t>(k) >= vertices.size();
+        }))
       continue;
     for (int n = 0; n < 3; ++n) {
       double px, py;
@@ -161,19 +165,20 @@ void SceneDrawMesh(cairo_t* cr, const SnapshotMap& projection, const Engine::Ren
       projection.Point(w.x, w.y, px, py);
       bounds.Add(px, py);
       if (n == 0) {
-        cairo_move_to(cr, px, py);
+        Cairo().move_to(cr, px, py);
       } else {
-        cairo_line_to(cr, px, py);
+        Cairo().line_to(cr, px, py);
       }
     }
-    cairo_close_path(cr);
+    Cairo().close_path(cr);
   }
   Color c = SnapshotNameColor(mesh.GetName());
   c.a = static_cast<float>(kSceneMeshAlpha);
   SceneSource(cr, c);
-  cairo_fill(cr);  // one fill: shared edges leave no seams
+  Cairo().fill(cr);  // one fill: shared edges leave no seams
   if (!bounds.Empty())
-    SnapshotLabel(cr, bounds.x0, bounds.y0, bounds.x1 - bounds.x0, bounds.y1 - bounds.y0, mesh.GetName(), c);
+    SnapshotLabel(cr, bounds.x0, bounds.y0, bounds.x1 - bounds.x0, bounds.y1 - bounds.y0,
+                  mesh.GetName(), c);
 }
 
 void SceneDrawLine(cairo_t* cr, const SnapshotMap& projection, const Engine::LineRenderer& line) {
@@ -183,33 +188,33 @@ void SceneDrawLine(cairo_t* cr, const SnapshotMap& projection, const Engine::Lin
     double px, py;
     projection.Point(points[i].x, points[i].y, px, py);
     if (i == 0) {
-      cairo_move_to(cr, px, py);
+      Cairo().move_to(cr, px, py);
       x0 = px;
       y0 = py;
     } else {
-      cairo_line_to(cr, px, py);
+      Cairo().line_to(cr, px, py);
     }
     x1 = px;
     y1 = py;
   }
-  if (line.GetLoop()) cairo_close_path(cr);
+  if (line.GetLoop()) Cairo().close_path(cr);
   const double width = (line.GetStartWidth() + line.GetEndWidth()) / 2 * projection.Scale();
-  cairo_set_line_width(cr, std::max(1.0, width));
-  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  Cairo().set_line_width(cr, std::max(1.0, width));
+  Cairo().set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  Cairo().set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
   const Color& from = line.GetStartColor();
   const Color& to = line.GetEndColor();
   if (x0 == x1 && y0 == y1) {
     SceneSource(cr, from);
-    cairo_stroke(cr);
+    Cairo().stroke(cr);
     return;
   }
-  cairo_pattern_t* blend = cairo_pattern_create_linear(x0, y0, x1, y1);
-  cairo_pattern_add_color_stop_rgba(blend, 0, from.r, from.g, from.b, from.a);
-  cairo_pattern_add_color_stop_rgba(blend, 1, to.r, to.g, to.b, to.a);
-  cairo_set_source(cr, blend);
-  cairo_stroke(cr);
-  cairo_pattern_destroy(blend);
+  cairo_pattern_t* blend = Cairo().pattern_create_linear(x0, y0, x1, y1);
+  Cairo().pattern_add_color_stop_rgba(blend, 0, from.r, from.g, from.b, from.a);
+  Cairo().pattern_add_color_stop_rgba(blend, 1, to.r, to.g, to.b, to.a);
+  Cairo().set_source(cr, blend);
+  Cairo().stroke(cr);
+  Cairo().pattern_destroy(blend);
 }
 
 // A figure standing on the skeleton's origin, 1.2 x 2 of its units, in
@@ -221,16 +226,18 @@ void SceneDrawSkeleton(cairo_t* cr, const SnapshotMap& projection, const Engine:
   const Engine::Transform& t = renderer.GetTransform();
   const auto& data = skeleton.GetSkeletonDataAsset();
   const std::string& objectName = renderer.GetSceneObject().GetName();
-  const std::string dataName = data != nullptr && !data->GetName().empty() ? data->GetName() : objectName;
+  const std::string dataName =
+      data != nullptr && !data->GetName().empty() ? data->GetName() : objectName;
   SceneBounds bounds;
   ScenePolygon(cr, projection, t, {{0.6f, 2}, {-0.6f, 2}, {-0.6f, 0}, {0.6f, 0}}, 1, 1, &bounds);
   Color c = SnapshotNameColor(dataName);
   c.a = 0.9f;
   SceneSource(cr, c);
-  cairo_fill(cr);
+  Cairo().fill(cr);
   if (bounds.Empty()) return;
   const double w = bounds.x1 - bounds.x0, h = bounds.y1 - bounds.y0;
-  SnapshotLabel(cr, bounds.x0 - w * 0.75, bounds.y0, w * 2.5, h / 3, objectName.empty() ? dataName : objectName, c);
+  SnapshotLabel(cr, bounds.x0 - w * 0.75, bounds.y0, w * 2.5, h / 3,
+                objectName.empty() ? dataName : objectName, c);
 }
 
 void SceneDrawItemOn(cairo_t* cr, const SnapshotMap& projection, const SceneDrawItem& item,
@@ -251,10 +258,12 @@ void SceneDrawItemOn(cairo_t* cr, const SnapshotMap& projection, const SceneDraw
 
 }  // namespace
 
-std::vector<SceneDrawItem> SceneDrawOrder(const Engine::SceneObject& root, const Engine::Camera& camera) {
+std::vector<SceneDrawItem> SceneDrawOrder(const Engine::SceneObject& root,
+                                          const Engine::Camera& camera) {
   const auto mask = static_cast<uint32_t>(camera.GetCullingMask());
   std::vector<SceneDrawItem> items;
-  for (const Engine::Handle<Engine::Renderer>& handle : root.GetComponentsInChildren<Engine::Renderer>()) {
+  for (const Engine::Handle<Engine::Renderer>& handle :
+       root.GetComponentsInChildren<Engine::Renderer>()) {
     const Engine::Renderer* r = handle.Get();
     if (r == nullptr || !r->IsEnabled()) continue;
     if (((mask >> r->GetSceneObject().GetLayer()) & 1u) == 0) continue;
@@ -272,7 +281,8 @@ void SnapshotDrawScene(cairo_t* cr, const SnapshotMap& map, const Engine::SceneO
                        const std::function<SpriteTile(const Engine::SpriteRenderer&)>& tileOf) {
   SceneFrame frame;
   frame.tileOf = tileOf;
-  for (const SceneDrawItem& item : SceneDrawOrder(root, camera)) SceneDrawItemOn(cr, map, item, frame);
+  for (const SceneDrawItem& item : SceneDrawOrder(root, camera))
+    SceneDrawItemOn(cr, map, item, frame);
   // The world's canvases (bars over units, floating words) over its
   // renderers, on the camera's layers.
   const auto mask = static_cast<uint32_t>(camera.GetCullingMask());
@@ -291,8 +301,8 @@ std::optional<SceneImage> DrawScene(const Engine::SceneObject& root, const Engin
   return DrawFrame(picture, error);
 }
 
-bool WriteScenePng(const Engine::SceneObject& root, const Engine::Camera& camera, const SceneFrame& frame,
-                   const std::filesystem::path& file, std::string* error) {
+bool WriteScenePng(const Engine::SceneObject& root, const Engine::Camera& camera,
+                   const SceneFrame& frame, const std::filesystem::path& file, std::string* error) {
   FramePicture picture;
   picture.width = frame.width;
   picture.height = frame.height;

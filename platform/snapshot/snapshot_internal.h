@@ -5,7 +5,7 @@
 // colour a name gives, the label drawn in a shape, and the UI drawing that
 // both a screen's canvases and a camera's world-space canvases use.
 
-#include <cairo.h>
+#include "platform/snapshot/cairo_library.h"
 
 #include <cmath>
 #include <cstdint>
@@ -33,8 +33,8 @@ struct SnapshotSurface {
   SnapshotSurface(const SnapshotSurface&) = delete;
   SnapshotSurface& operator=(const SnapshotSurface&) = delete;
   ~SnapshotSurface() {
-    if (cr != nullptr) cairo_destroy(cr);
-    if (surface != nullptr) cairo_surface_destroy(surface);
+    if (cr != nullptr) Cairo().destroy(cr);
+    if (surface != nullptr) Cairo().surface_destroy(surface);
   }
 
   cairo_surface_t* surface = nullptr;
@@ -71,13 +71,14 @@ struct SnapshotMap {
 
 // The map a camera draws its world with into a `width` x `height` frame;
 // false when the camera's orthographic size is not positive.
-bool SnapshotCameraMap(const Engine::Camera& camera, int32_t width, int32_t height, SnapshotMap& map);
+bool SnapshotCameraMap(const Engine::Camera& camera, int32_t width, int32_t height,
+                       SnapshotMap& map);
 
 // Draws `name` centred in the pixel box, sized to it, dark over light
 // fills and light over dark ones; a path too long to read whole by its
 // last part; nothing in a box too small to read.
-void SnapshotLabel(cairo_t* cr, double x, double y, double width, double height, const std::string& name,
-                   const Engine::Color& under, double maxPixels = 28);
+void SnapshotLabel(cairo_t* cr, double x, double y, double width, double height,
+                   const std::string& name, const Engine::Color& under, double maxPixels = 28);
 
 // Draws the UI objects under `object` (itself included) through `map`.
 void SnapshotDrawUi(cairo_t* cr, const SnapshotMap& map, const Engine::SceneObject& object);

@@ -1,9 +1,5 @@
 #include "platform/snapshot/snapshot_text.h"
 
-#include <cairo-ft.h>
-#include <ft2build.h>
-#include FT_FREETYPE_H
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -14,11 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/snapshot/cairo_library.h"
+
 namespace Platform::Snapshot {
 
 const char* const kSnapshotFontRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 const char* const kSnapshotFontBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-const char* const kSnapshotFontFallback = "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf";
+const char* const kSnapshotFontFallback =
+    "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf";
 
 namespace {
 
@@ -39,11 +38,11 @@ struct StFonts {
 
 StFace StLoadFace(FT_Library library, const char* file) {
   StFace face;
-  if (library == nullptr || FT_New_Face(library, file, 0, &face.ft) != 0) {
+  if (library == nullptr || FreeType().new_face(library, file, 0, &face.ft) != 0) {
     face.ft = nullptr;
     return face;
   }
-  face.cairo = cairo_ft_font_face_create_for_ft_face(face.ft, 0);
+  face.cairo = Cairo().ft_font_face_create_for_ft_face(face.ft, 0);
   return face;
 }
 
@@ -51,7 +50,7 @@ const StFonts& StFontsLoaded() {
   static StFonts fonts;
   static std::once_flag once;
   std::call_once(once, [] {
-    if (FT_Init_FreeType(&fonts.library) != 0) fonts.library = nullptr;
+    if (FreeType().init_freetype(&fonts.library) != 0) fonts.library = nullptr;
     fonts.regular = StLoadFace(fonts.library, kSnapshotFontRegular);
     fonts.bold = StLoadFace(fonts.library, kSnapshotFontBold);
     fonts.fallback = StLoadFace(fonts.library, kSnapshotFontFallback);
@@ -67,12 +66,26 @@ const StFonts& StFontsLoaded() {
 
 // The tags the text package knows; any other '<...>' is text.
 bool StKnownTag(std::string_view name) {
-  static constexpr std::string_view kTags[] = {
-      "b",      "i",      "u",       "s",         "color",     "size",     "alpha",  "sprite", "quad",
-      "link",   "font",   "mark",    "align",     "material",  "sup",      "sub",    "nobr",   "noparse",
-      "br",     "style",  "cspace",  "mspace",    "voffset",   "indent",   "margin", "pos",    "width",
-      "rotate", "gradient", "lowercase", "uppercase", "smallcaps", "line-height", "line-indent", "page",
-      "font-weight", "allcaps", "strikethrough", "underline"};
+  static constexpr std::string_view kTags[] = {"b",           "i",
+                                               "u",           "s",
+                                               "color",       "size",
+                                               "alpha",       "sprite",
+                                               "quad",        "link",
+                                               "font",        "mark",
+                                               "align",       "material",
+                                               "sup",         "sub",
+                                               "nobr",        "noparse",
+                                               "br",          "style",
+                                               "cspace",      "mspace",
+                                               "voffset",     "indent",
+                                               "margin",      "pos",
+                                               "width",       "rotate",
+                                               "gradient",    "lowercase",
+                                               "uppercase",   "smallcaps",
+                                               "line-height", "line-indent",
+                                               "page",        "font-weight",
+                                               "allcaps",     "strikethrough",
+                                               "underline"};
   return std::find(std::begin(kTags), std::end(kTags), name) != std::end(kTags);
 }
 
@@ -94,7 +107,8 @@ int StHex(char c) {
 }
 
 std::string StUnquote(std::string_view v) {
-  while (!v.empty() && (v.front() == '"' || v.front() == '\'' || v.front() == ' ')) v.remove_prefix(1);
+  while (!v.empty() && (v.front() == '"' || v.front() == '\'' || v.front() == ' '))
+    v.remove_prefix(1);
   while (!v.empty() && (v.back() == '"' || v.back() == '\'' || v.back() == ' ')) v.remove_suffix(1);
   return std::string(v);
 }
@@ -108,20 +122,28 @@ std::optional<Color> StParseColor(std::string_view value, const Color& current) 
       if (d < 0) return std::nullopt;
       digits.push_back(d);
     }
-    const auto pair = [&digits](size_t i) { return static_cast<float>(digits[i] * 16 + digits[i + 1]) / 255.0f; };
+    const auto pair = [&digits](size_t i) {
+      return static_cast<float>(digits[i] * 16 + digits[i + 1]) / 255.0f;
+    };
     const auto one = [&digits](size_t i) { return static_cast<float>(digits[i] * 17) / 255.0f; };
     switch (digits.size()) {
-      case 3: return Color{one(0), one(1), one(2), current.a};
-      case 4: return Color{one(0), one(1), one(2), one(3) * current.a};
-      case 6: return Color{pair(0), pair(2), pair(4), current.a};
-      case 8: return Color{pair(0), pair(2), pair(4), pair(6) * current.a};
-      default: return std::nullopt;
+      case 3:
+        return Color{one(0), one(1), one(2), current.a};
+      case 4:
+        return Color{one(0), one(1), one(2), one(3) * current.a};
+      case 6:
+        return Color{pair(0), pair(2), pair(4), current.a};
+      case 8:
+        return Color{pair(0), pair(2), pair(4), pair(6) * current.a};
+      default:
+        return std::nullopt;
     }
   }
   static const std::pair<std::string_view, Color> kNames[] = {
-      {"red", {1, 0, 0, 1}},         {"green", {0, 1, 0, 1}},  {"blue", {0, 0, 1, 1}},
-      {"white", {1, 1, 1, 1}},       {"black", {0, 0, 0, 1}},  {"yellow", {1, 1, 0, 1}},
-      {"orange", {1, 0.5f, 0, 1}},   {"purple", {0.63f, 0.13f, 0.94f, 1}}};
+      {"red", {1, 0, 0, 1}},       {"green", {0, 1, 0, 1}},
+      {"blue", {0, 0, 1, 1}},      {"white", {1, 1, 1, 1}},
+      {"black", {0, 0, 0, 1}},     {"yellow", {1, 1, 0, 1}},
+      {"orange", {1, 0.5f, 0, 1}}, {"purple", {0.63f, 0.13f, 0.94f, 1}}};
   for (const auto& [name, c] : kNames)
     if (v == name) return Color{c.r, c.g, c.b, current.a};
   return std::nullopt;
@@ -214,12 +236,14 @@ std::vector<StItem> StParse(std::string_view markup, const SnapshotTextStyle& st
         const bool ending = !body.empty() && body[0] == '/';
         if (ending) body.remove_prefix(1);
         size_t nameEnd = 0;
-        while (nameEnd < body.size() && body[nameEnd] != '=' && body[nameEnd] != ' ' && body[nameEnd] != '/')
+        while (nameEnd < body.size() && body[nameEnd] != '=' && body[nameEnd] != ' ' &&
+               body[nameEnd] != '/')
           ++nameEnd;
         std::string name(body.substr(0, nameEnd));
         for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        const std::string_view value =
-            nameEnd < body.size() && body[nameEnd] == '=' ? body.substr(nameEnd + 1) : std::string_view();
+        const std::string_view value = nameEnd < body.size() && body[nameEnd] == '='
+                                           ? body.substr(nameEnd + 1)
+                                           : std::string_view();
         if (noparse && !(ending && name == "noparse")) {
           // drawn as it stands
         } else if (StKnownTag(name)) {
@@ -273,7 +297,9 @@ float StMeasure(const StItem& item) {
   return item.cp < 0x80 ? item.size * 0.5f : item.size;
 }
 
-bool StSpace(char32_t cp) { return cp == ' ' || cp == '\t' || cp == 0x3000; }
+bool StSpace(char32_t cp) {
+  return cp == ' ' || cp == '\t' || cp == 0x3000;
+}
 
 struct StLine {
   std::vector<StItem> items;
@@ -281,7 +307,8 @@ struct StLine {
   float height = 0;
 };
 
-std::vector<StLine> StBreak(const std::vector<StItem>& items, float limit, const SnapshotTextStyle& style) {
+std::vector<StLine> StBreak(const std::vector<StItem>& items, float limit,
+                            const SnapshotTextStyle& style) {
   std::vector<StLine> lines(1);
   const auto widthOf = [](const std::vector<StItem>& line) {
     float w = 0;
@@ -328,20 +355,21 @@ std::vector<StLine> StBreak(const std::vector<StItem>& items, float limit, const
 // ---- drawing
 
 const StFace* StFaceFor(const StFonts& fonts, const StItem& item, FT_UInt& glyph) {
-  const StFace* order[] = {item.bold ? &fonts.bold : &fonts.regular, &fonts.regular, &fonts.fallback};
+  const StFace* order[] = {item.bold ? &fonts.bold : &fonts.regular, &fonts.regular,
+                           &fonts.fallback};
   for (const StFace* face : order) {
     if (face->ft == nullptr) continue;
-    glyph = FT_Get_Char_Index(face->ft, static_cast<FT_ULong>(item.cp));
+    glyph = FreeType().get_char_index(face->ft, static_cast<FT_ULong>(item.cp));
     if (glyph != 0) return face;
   }
   return nullptr;
 }
 
 void StSetFont(cairo_t* cr, const StFace& face, double px, double squeeze, bool italic) {
-  cairo_set_font_face(cr, face.cairo);
+  Cairo().set_font_face(cr, face.cairo);
   cairo_matrix_t m;
-  cairo_matrix_init(&m, px * squeeze, 0, italic ? -0.2 * px : 0, px, 0, 0);
-  cairo_set_font_matrix(cr, &m);
+  Cairo().matrix_init(&m, px * squeeze, 0, italic ? -0.2 * px : 0, px, 0, 0);
+  Cairo().set_font_matrix(cr, &m);
 }
 
 }  // namespace
@@ -349,7 +377,8 @@ void StSetFont(cairo_t* cr, const StFace& face, double px, double squeeze, bool 
 bool SnapshotFontsReady(std::string* error) {
   const StFonts& fonts = StFontsLoaded();
   if (fonts.missing.empty()) return true;
-  if (error != nullptr) *error = "the snapshot font " + fonts.missing + " is missing (scripts/install-deps)";
+  if (error != nullptr)
+    *error = "the snapshot font " + fonts.missing + " is missing (scripts/install-deps)";
   return false;
 }
 
@@ -368,21 +397,23 @@ void DrawSnapshotText(cairo_t* cr, const SnapshotTextBox& box, std::string_view 
   const float limit = style.wrap ? static_cast<float>(box.width / box.scale) : 0.0f;
   const std::vector<StLine> lines = StBreak(items, limit, style);
 
-  cairo_save(cr);
-  cairo_rectangle(cr, box.x, box.y, box.width, box.height);
-  cairo_clip(cr);
-  cairo_font_options_t* options = cairo_font_options_create();
-  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-  cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-  cairo_set_font_options(cr, options);
-  cairo_font_options_destroy(options);
+  Cairo().save(cr);
+  Cairo().rectangle(cr, box.x, box.y, box.width, box.height);
+  Cairo().clip(cr);
+  cairo_font_options_t* options = Cairo().font_options_create();
+  Cairo().font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+  Cairo().font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+  Cairo().font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+  Cairo().set_font_options(cr, options);
+  Cairo().font_options_destroy(options);
 
   double blockHeight = 0;
   for (const StLine& line : lines) blockHeight += line.height * box.scale;
   const int anchor = static_cast<int>(style.alignment);
   const int column = anchor % 3, row = anchor / 3;
-  double top = row == 0 ? box.y : row == 1 ? box.y + (box.height - blockHeight) / 2 : box.y + box.height - blockHeight;
+  double top = row == 0   ? box.y
+               : row == 1 ? box.y + (box.height - blockHeight) / 2
+                          : box.y + box.height - blockHeight;
 
   for (const StLine& line : lines) {
     const double lineHeight = line.height * box.scale;
@@ -400,7 +431,7 @@ void DrawSnapshotText(cairo_t* cr, const SnapshotTextBox& box, std::string_view 
         StSetFont(cr, *face, px, 1, false);
         cairo_glyph_t g{glyph, 0, 0};
         cairo_text_extents_t extents;
-        cairo_glyph_extents(cr, &g, 1, &extents);
+        Cairo().glyph_extents(cr, &g, 1, &extents);
         advance = extents.x_advance;
       }
       advances.push_back(advance);
@@ -409,42 +440,44 @@ void DrawSnapshotText(cairo_t* cr, const SnapshotTextBox& box, std::string_view 
     const double room = std::max(static_cast<double>(line.width) * box.scale, box.width);
     const double squeeze = natural > room && natural > 0 ? room / natural : 1.0;
     const double drawn = natural * squeeze;
-    double x = column == 0 ? box.x : column == 1 ? box.x + (box.width - drawn) / 2 : box.x + box.width - drawn;
+    double x = column == 0   ? box.x
+               : column == 1 ? box.x + (box.width - drawn) / 2
+                             : box.x + box.width - drawn;
     for (size_t k = 0; k < line.items.size(); ++k) {
       const StItem& item = line.items[k];
       const double px = item.size * box.scale;
       const double baseline = top + lineHeight / 2 + 0.36 * px;
       const double advance = advances[k] * squeeze;
       const Color& c = item.color;
-      cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+      Cairo().set_source_rgba(cr, c.r, c.g, c.b, c.a);
       FT_UInt glyph = 0;
       const StFace* face = item.box ? nullptr : StFaceFor(fonts, item, glyph);
       if (item.box || (face == nullptr && !StSpace(item.cp))) {
         const double side = std::min(px * 0.8, advance * 0.9);
-        cairo_set_line_width(cr, std::max(1.0, px / 14));
-        cairo_rectangle(cr, x + (advance - side) / 2, baseline - side * 0.9, side, side);
-        cairo_stroke(cr);
+        Cairo().set_line_width(cr, std::max(1.0, px / 14));
+        Cairo().rectangle(cr, x + (advance - side) / 2, baseline - side * 0.9, side, side);
+        Cairo().stroke(cr);
       } else if (face != nullptr) {
         StSetFont(cr, *face, px, squeeze, item.italic);
         cairo_glyph_t g{glyph, x, baseline};
-        cairo_show_glyphs(cr, &g, 1);
+        Cairo().show_glyphs(cr, &g, 1);
         if (item.bold && face != &fonts.bold) {  // a fallback glyph drawn bold by a second pass
           g.x += std::max(0.5, px / 30);
-          cairo_show_glyphs(cr, &g, 1);
+          Cairo().show_glyphs(cr, &g, 1);
         }
       }
       if (item.underline || item.strike) {
-        cairo_set_line_width(cr, std::max(1.0, px / 16));
+        Cairo().set_line_width(cr, std::max(1.0, px / 16));
         const double at = item.underline ? baseline + px * 0.12 : baseline - px * 0.3;
-        cairo_move_to(cr, x, at);
-        cairo_line_to(cr, x + advance, at);
-        cairo_stroke(cr);
+        Cairo().move_to(cr, x, at);
+        Cairo().line_to(cr, x + advance, at);
+        Cairo().stroke(cr);
       }
       x += advance;
     }
     top += lineHeight;
   }
-  cairo_restore(cr);
+  Cairo().restore(cr);
 }
 
 }  // namespace Platform::Snapshot

@@ -1,6 +1,6 @@
 #include "platform/snapshot/texture_snapshot.h"
 
-#include <cairo.h>
+#include "platform/snapshot/cairo_library.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,9 +27,11 @@ constexpr uint32_t kTsGapColour = 0xFF141417;
 
 }  // namespace
 
-std::optional<SceneImage> DrawTexture(const Assets::Texture& texture, int32_t side, std::string* error) {
+std::optional<SceneImage> DrawTexture(const Assets::Texture& texture, int32_t side,
+                                      std::string* error) {
   if (!SnapshotSizeFits(side, side)) {
-    SnapshotFail(error, "a texture picture's side must be from 1 to " + std::to_string(kSnapshotMaxSide));
+    SnapshotFail(error,
+                 "a texture picture's side must be from 1 to " + std::to_string(kSnapshotMaxSide));
     return std::nullopt;
   }
   const auto width = static_cast<int64_t>(texture.Width());
@@ -38,7 +40,8 @@ std::optional<SceneImage> DrawTexture(const Assets::Texture& texture, int32_t si
     SnapshotFail(error, "the texture " + texture.GetName() + " has no texels");
     return std::nullopt;
   }
-  const std::vector<Engine::Color> texels = texture.HasPixelData() ? texture.GetPixels() : std::vector<Engine::Color>{};
+  const std::vector<Engine::Color> texels =
+      texture.HasPixelData() ? texture.GetPixels() : std::vector<Engine::Color>{};
   SceneImage image;
   image.width = side;
   image.height = side;
@@ -49,13 +52,15 @@ std::optional<SceneImage> DrawTexture(const Assets::Texture& texture, int32_t si
     const int64_t ty = height - 1 - static_cast<int64_t>(py) * height / side;
     for (int32_t px = 0; px < side; ++px) {
       const int64_t tx = static_cast<int64_t>(px) * width / side;
-      image.pixels[static_cast<size_t>(py) * side + px] = TsOverBlack(texels[static_cast<size_t>(ty * width + tx)]);
+      image.pixels[static_cast<size_t>(py) * side + px] =
+          TsOverBlack(texels[static_cast<size_t>(ty * width + tx)]);
     }
   }
   return image;
 }
 
-std::optional<SceneImage> JoinImages(const std::vector<SceneImage>& images, int32_t gap, std::string* error) {
+std::optional<SceneImage> JoinImages(const std::vector<SceneImage>& images, int32_t gap,
+                                     std::string* error) {
   if (images.empty()) {
     SnapshotFail(error, "no picture to write");
     return std::nullopt;
@@ -90,39 +95,40 @@ bool WriteImagePng(const SceneImage& image, const std::filesystem::path& file, s
       image.pixels.size() != static_cast<size_t>(image.width) * image.height)
     return SnapshotFail(error, "the picture is not drawable");
   SnapshotSurface canvas;
-  canvas.surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, image.width, image.height);
-  if (cairo_surface_status(canvas.surface) != CAIRO_STATUS_SUCCESS) return SnapshotFail(error, "no memory for the PNG");
-  cairo_surface_flush(canvas.surface);
-  unsigned char* data = cairo_image_surface_get_data(canvas.surface);
-  const int32_t stride = cairo_image_surface_get_stride(canvas.surface);
+  canvas.surface = Cairo().image_surface_create(CAIRO_FORMAT_ARGB32, image.width, image.height);
+  if (Cairo().surface_status(canvas.surface) != CAIRO_STATUS_SUCCESS)
+    return SnapshotFail(error, "no memory for the PNG");
+  Cairo().surface_flush(canvas.surface);
+  unsigned char* data = Cairo().image_surface_get_data(canvas.surface);
+  const int32_t stride = Cairo().image_surface_get_stride(canvas.surface);
   for (int32_t y = 0; y < image.height; ++y)
     std::copy_n(image.pixels.begin() + static_cast<ptrdiff_t>(y) * image.width, image.width,
                 reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride));
-  cairo_surface_mark_dirty(canvas.surface);
-  if (cairo_surface_write_to_png(canvas.surface, file.string().c_str()) != CAIRO_STATUS_SUCCESS)
+  Cairo().surface_mark_dirty(canvas.surface);
+  if (Cairo().surface_write_to_png(canvas.surface, file.string().c_str()) != CAIRO_STATUS_SUCCESS)
     return SnapshotFail(error, "cannot write " + file.string());
   return true;
 }
 
-bool WriteImagesPng(const std::vector<SceneImage>& images, const std::filesystem::path& file, int32_t gap,
-                    std::string* error) {
+bool WriteImagesPng(const std::vector<SceneImage>& images, const std::filesystem::path& file,
+                    int32_t gap, std::string* error) {
   const std::optional<SceneImage> joined = JoinImages(images, gap, error);
   return joined && WriteImagePng(*joined, file, error);
 }
 
 std::optional<SceneImage> ReadImagePng(const std::filesystem::path& file, std::string* error) {
   SnapshotSurface s;
-  s.surface = cairo_image_surface_create_from_png(file.string().c_str());
-  if (cairo_surface_status(s.surface) != CAIRO_STATUS_SUCCESS) {
+  s.surface = Cairo().image_surface_create_from_png(file.string().c_str());
+  if (Cairo().surface_status(s.surface) != CAIRO_STATUS_SUCCESS) {
     SnapshotFail(error, "cannot read the picture " + file.string());
     return std::nullopt;
   }
-  if (cairo_image_surface_get_format(s.surface) != CAIRO_FORMAT_ARGB32 &&
-      cairo_image_surface_get_format(s.surface) != CAIRO_FORMAT_RGB24) {
+  if (Cairo().image_surface_get_format(s.surface) != CAIRO_FORMAT_ARGB32 &&
+      Cairo().image_surface_get_format(s.surface) != CAIRO_FORMAT_RGB24) {
     SnapshotFail(error, "the picture " + file.string() + " is not in colour");
     return std::nullopt;
   }
-  cairo_surface_flush(s.surface);
+  Cairo().surface_flush(s.surface);
   return SnapshotImageOf(s);
 }
 

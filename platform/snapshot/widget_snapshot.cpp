@@ -1,6 +1,6 @@
 #include "platform/snapshot/widget_snapshot.h"
 
-#include <cairo.h>
+#include "platform/snapshot/cairo_library.h"
 
 #include <algorithm>
 #include <cmath>
@@ -50,7 +50,9 @@ WsBox WsPixels(const SnapshotMap& map, const Rect& world) {
   return {std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0), std::abs(y1 - y0)};
 }
 
-void WsPath(cairo_t* cr, const WsBox& box) { cairo_rectangle(cr, box.x, box.y, box.width, box.height); }
+void WsPath(cairo_t* cr, const WsBox& box) {
+  Cairo().rectangle(cr, box.x, box.y, box.width, box.height);
+}
 
 // Pixels per UI unit along the rectangle's height (its own scale
 // included: a world-space bar is scaled down from its units).
@@ -70,7 +72,8 @@ SnapshotTextStyle WsStyle(const Engine::Text& label, float alpha) {
   return style;
 }
 
-void WsText(cairo_t* cr, const WsBox& box, double scale, const std::string& text, const SnapshotTextStyle& style) {
+void WsText(cairo_t* cr, const WsBox& box, double scale, const std::string& text,
+            const SnapshotTextStyle& style) {
   DrawSnapshotText(cr, {box.x, box.y, box.width, box.height, scale}, text, style);
 }
 
@@ -91,8 +94,8 @@ void WsImage(cairo_t* cr, const WsBox& box, const Engine::Graphic& graphic, floa
     c = {base.r * c.r, base.g * c.g, base.b * c.b, c.a};
   }
   WsPath(cr, fill);
-  cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a * alpha);
-  cairo_fill(cr);
+  Cairo().set_source_rgba(cr, c.r, c.g, c.b, c.a * alpha);
+  Cairo().fill(cr);
   // The name along the bottom, clear of a label the image carries.
   const double strip = std::min(box.height * 0.3, 22.0);
   if (!sprite.empty() && alpha * c.a > 0.2f)
@@ -106,7 +109,9 @@ bool WsSliderFill(const SceneObject& object, double& fraction) {
   const auto slider = parent->GetSceneObject().GetComponent<Engine::Slider>();
   if (!slider || (object.GetName() != "Fill Area" && object.GetName() != "Fill")) return false;
   const float range = slider->GetMaxValue() - slider->GetMinValue();
-  fraction = range > 0 ? std::clamp((slider->GetValue() - slider->GetMinValue()) / range, 0.0f, 1.0f) : 0.0;
+  fraction = range > 0
+                 ? std::clamp((slider->GetValue() - slider->GetMinValue()) / range, 0.0f, 1.0f)
+                 : 0.0;
   return true;
 }
 
@@ -116,10 +121,13 @@ void WsDraw(cairo_t* cr, const SnapshotMap& map, const SceneObject& object);
 // square of one world unit scaled as its object is, around its place, in
 // the colour its sprite's name gives (its object's while it has none) and
 // labelled with that name.
-void WsSprite(cairo_t* cr, const SnapshotMap& map, const Engine::SpriteRenderer& sprite, float alpha) {
-  const std::string& name = sprite.GetSprite().empty() ? sprite.GetSceneObject().GetName() : sprite.GetSprite();
+void WsSprite(cairo_t* cr, const SnapshotMap& map, const Engine::SpriteRenderer& sprite,
+              float alpha) {
+  const std::string& name =
+      sprite.GetSprite().empty() ? sprite.GetSceneObject().GetName() : sprite.GetSprite();
   float scale = 1;
-  for (Engine::Handle<Engine::Transform> at = sprite.GetTransform().GetParent(); at; at = at->GetParent())
+  for (Engine::Handle<Engine::Transform> at = sprite.GetTransform().GetParent(); at;
+       at = at->GetParent())
     scale *= std::abs(at->GetLocalScale().x);
   scale *= std::abs(sprite.GetTransform().GetLocalScale().x);
   const Engine::Vector3 centre = sprite.GetTransform().GetPosition();
@@ -129,9 +137,9 @@ void WsSprite(cairo_t* cr, const SnapshotMap& map, const Engine::SpriteRenderer&
   const Color base = SnapshotNameColor(name);
   const Color tint = sprite.GetColor();
   const Color fill{base.r * tint.r, base.g * tint.g, base.b * tint.b, tint.a * alpha};
-  cairo_rectangle(cr, cx - side / 2, cy - side / 2, side, side);
-  cairo_set_source_rgba(cr, fill.r, fill.g, fill.b, fill.a);
-  cairo_fill(cr);
+  Cairo().rectangle(cr, cx - side / 2, cy - side / 2, side, side);
+  Cairo().set_source_rgba(cr, fill.r, fill.g, fill.b, fill.a);
+  Cairo().fill(cr);
   if (fill.a > 0.2f) SnapshotLabel(cr, cx - side / 2, cy - side / 2, side, side, name, fill);
 }
 
@@ -144,17 +152,18 @@ void WsDraw(cairo_t* cr, const SnapshotMap& map, const SceneObject& object) {
   if (!object.ActiveInHierarchy()) return;
   const auto* rect = dynamic_cast<const RectTransform*>(&object.GetTransform());
   if (rect == nullptr) {
-    if (const auto sprite = object.GetComponent<Engine::SpriteRenderer>(); sprite && sprite->IsEnabled())
+    if (const auto sprite = object.GetComponent<Engine::SpriteRenderer>();
+        sprite && sprite->IsEnabled())
       WsSprite(cr, map, *sprite, Engine::CanvasGroup::EffectiveAlpha(object));
     WsChildren(cr, map, object);
     return;
   }
   const WsBox box = WsPixels(map, WsWorldRect(*rect));
-  cairo_save(cr);
+  Cairo().save(cr);
   double fraction = 1;
   if (WsSliderFill(object, fraction)) {
-    cairo_rectangle(cr, box.x, box.y, box.width * fraction, box.height);
-    cairo_clip(cr);
+    Cairo().rectangle(cr, box.x, box.y, box.width * fraction, box.height);
+    Cairo().clip(cr);
   }
   const float alpha = Engine::CanvasGroup::EffectiveAlpha(object);
   const auto text = object.GetComponent<Engine::Text>();
@@ -165,18 +174,20 @@ void WsDraw(cairo_t* cr, const SnapshotMap& map, const SceneObject& object) {
     WsImage(cr, box, *graphic, alpha);
   } else if (!object.GetComponent<Engine::Canvas>()) {
     WsPath(cr, box);
-    cairo_set_source_rgba(cr, 0.6, 0.7, 0.8, 0.25 * alpha);
-    cairo_set_line_width(cr, 1);
-    cairo_stroke(cr);
+    Cairo().set_source_rgba(cr, 0.6, 0.7, 0.8, 0.25 * alpha);
+    Cairo().set_line_width(cr, 1);
+    Cairo().stroke(cr);
   }
   // What is typed into a field shows in it, dark on its ground.
-  if (const auto input = object.GetComponent<Engine::InputField>(); input && !input->GetText().empty()) {
+  if (const auto input = object.GetComponent<Engine::InputField>();
+      input && !input->GetText().empty()) {
     SnapshotTextStyle shown;
     shown.color = {0.1f, 0.1f, 0.12f, alpha};
     shown.size = static_cast<float>(std::max(10.0, rect->GetRect().height * 0.4));
     shown.alignment = Engine::TextAnchor::MiddleLeft;
     shown.wrap = false;
-    const WsBox inner{box.x + box.height * 0.2, box.y, std::max(0.0, box.width - box.height * 0.4), box.height};
+    const WsBox inner{box.x + box.height * 0.2, box.y, std::max(0.0, box.width - box.height * 0.4),
+                      box.height};
     WsText(cr, inner, WsTextScale(map, *rect, box), input->GetText(), shown);
   }
   // A scroll view shows its content through its viewport only.
@@ -184,10 +195,10 @@ void WsDraw(cairo_t* cr, const SnapshotMap& map, const SceneObject& object) {
     RectTransform* viewport = const_cast<Engine::ScrollRect&>(*scroll).GetViewport();
     const WsBox clip = viewport != nullptr ? WsPixels(map, WsWorldRect(*viewport)) : box;
     WsPath(cr, clip);
-    cairo_clip(cr);
+    Cairo().clip(cr);
   }
   WsChildren(cr, map, object);
-  cairo_restore(cr);
+  Cairo().restore(cr);
 }
 
 bool WsWorldCanvas(const SceneObject& object, const Engine::Canvas& canvas) {
@@ -197,19 +208,23 @@ bool WsWorldCanvas(const SceneObject& object, const Engine::Canvas& canvas) {
 
 }  // namespace
 
-void SnapshotDrawUi(cairo_t* cr, const SnapshotMap& map, const SceneObject& object) { WsDraw(cr, map, object); }
+void SnapshotDrawUi(cairo_t* cr, const SnapshotMap& map, const SceneObject& object) {
+  WsDraw(cr, map, object);
+}
 
-void SnapshotTopCanvases(const SceneObject& object, bool world, std::vector<const SceneObject*>& found) {
+void SnapshotTopCanvases(const SceneObject& object, bool world,
+                         std::vector<const SceneObject*>& found) {
   if (const auto canvas = object.GetComponent<Engine::Canvas>(); canvas && canvas->IsEnabled()) {
     if (WsWorldCanvas(object, *canvas) == world) found.push_back(&object);
     return;
   }
   const Engine::Transform& t = object.GetTransform();
-  for (int32_t i = 0; i < t.ChildCount(); ++i) SnapshotTopCanvases(t.GetChild(i)->GetSceneObject(), world, found);
+  for (int32_t i = 0; i < t.ChildCount(); ++i)
+    SnapshotTopCanvases(t.GetChild(i)->GetSceneObject(), world, found);
 }
 
-void SnapshotLabel(cairo_t* cr, double x, double y, double width, double height, const std::string& name,
-                   const Color& under, double maxPixels) {
+void SnapshotLabel(cairo_t* cr, double x, double y, double width, double height,
+                   const std::string& name, const Color& under, double maxPixels) {
   const auto sized = [&](std::string_view text) {
     return std::min({maxPixels, height * 0.9, width / std::max<size_t>(4, text.size()) * 1.6});
   };
@@ -217,7 +232,8 @@ void SnapshotLabel(cairo_t* cr, double x, double y, double width, double height,
   double px = sized(text);
   // A long path reads better as its last part than as a line too small to
   // read: "HomeBuildingAtlas/Building_201" in a small box is "Building_201".
-  if (const size_t slash = name.rfind('/'); px < 12 && slash != std::string::npos && slash + 1 < name.size()) {
+  if (const size_t slash = name.rfind('/');
+      px < 12 && slash != std::string::npos && slash + 1 < name.size()) {
     text = std::string_view(name).substr(slash + 1);
     px = sized(text);
   }
@@ -231,8 +247,8 @@ void SnapshotLabel(cairo_t* cr, double x, double y, double width, double height,
   DrawSnapshotText(cr, {x, y, width, height, 1}, text, style);
 }
 
-bool WriteWidgetPng(const SceneObject& root, const SnapshotFrame& frame, const std::filesystem::path& file,
-                    std::string* error) {
+bool WriteWidgetPng(const SceneObject& root, const SnapshotFrame& frame,
+                    const std::filesystem::path& file, std::string* error) {
   FramePicture picture;
   picture.width = frame.width;
   picture.height = frame.height;
