@@ -1,7 +1,5 @@
 #include "account/testing/loopback_directory_server.h"
 
-#include <httplib.h>
-
 #include <algorithm>
 #include <condition_variable>
 #include <csignal>
@@ -18,7 +16,7 @@
 
 #include "netlib/testing/loopback_listen.h"
 #include "protocol/pb_registry.h"
-#include "resources/testing/httplib_listen.h"
+#include "resources/testing/loopback_http.h"
 
 namespace AccountTesting {
 
@@ -36,7 +34,8 @@ struct DirFile {
 
 uint32_t DirReadU32(std::string_view bytes) {
   uint32_t value = 0;
-  for (size_t i = 0; i < 4; ++i) value |= static_cast<uint32_t>(static_cast<uint8_t>(bytes[i])) << (8 * i);
+  for (size_t i = 0; i < 4; ++i)
+    value |= static_cast<uint32_t>(static_cast<uint8_t>(bytes[i])) << (8 * i);
   return value;
 }
 
@@ -48,7 +47,8 @@ std::string DirEncode(const google::protobuf::Message& reply) {
   const int32_t id = table->IdOf(*reply.GetDescriptor());
   if (id == 0) return {};
   std::string body(4, '\0');
-  for (size_t i = 0; i < 4; ++i) body[i] = static_cast<char>((static_cast<uint32_t>(id) >> (8 * i)) & 0xFF);
+  for (size_t i = 0; i < 4; ++i)
+    body[i] = static_cast<char>((static_cast<uint32_t>(id) >> (8 * i)) & 0xFF);
   reply.AppendToString(&body);
   return body;
 }
@@ -66,12 +66,13 @@ nlohmann::json DirEndpointsJson(const std::vector<DirectoryEndpoint>& endpoints)
 }  // namespace
 
 struct LoopbackDirectoryServer::State {
-  void AnswerGet(const httplib::Request& request, httplib::Response& response);
-  void AnswerPost(const httplib::Request& request, httplib::Response& response);
+  void AnswerGet(const ResTesting::LoopbackHttpRequest& request,
+                 ResTesting::LoopbackHttpAnswer& answer);
+  void AnswerPost(const ResTesting::LoopbackHttpRequest& request,
+                  ResTesting::LoopbackHttpAnswer& answer);
 
   std::string nameSpace;
-  httplib::Server server;
-  std::thread listener;
+  std::unique_ptr<ResTesting::LoopbackHttpServer> server;
   int port = 0;
 
   mutable std::mutex lock;
@@ -85,12 +86,14 @@ struct LoopbackDirectoryServer::State {
   size_t answered = 0;
 };
 
-void LoopbackDirectoryServer::State::AnswerGet(const httplib::Request& request, httplib::Response& response) {
+void LoopbackDirectoryServer::State::AnswerGet(const ResTesting::LoopbackHttpRequest& request,
+                                               ResTesting::LoopbackHttpAnswer& answer) {
   std::optional<DirFile> file;
   {
     const std::lock_guard guard(lock);
-    requested.push_back(request.path);
-    if (const auto once = onceFiles.find(request.path); once != onceFiles.end() && !once->second.empty()) {
+    requested.emplace_back(request.path);
+    if (const auto once = onceFiles.find(request.path);
+        once != onceFiles.end() && !once->second.empty()) {
       file = DirFile{DirFileKind::Body, std::move(once->second.front())};
       once->second.pop_front();
     } else if (const auto it = files.find(request.path); it != files.end()) {
@@ -99,22 +102,22 @@ void LoopbackDirectoryServer::State::AnswerGet(const httplib::Request& request, 
   }
   changed.notify_all();
   if (!file || file->kind == DirFileKind::NotFound) {
-    response.status = 404;
-    response.set_content("Not Found", "text/plain");
+    answer.Content(404, "Not Found", "text/plain");
     return;
   }
-  response.status = 200;
-  response.set_content(file->kind == DirFileKind::Empty ? std::string() : file->body, "application/json");
+  answer.Content(200, file->kind == DirFileKind::Empty ? std::string() : file->body,
+                 "application/json");
 }
 
-void LoopbackDirectoryServer::State::AnswerPost(const httplib::Request& request, httplib::Response& response) {
+void LoopbackDirectoryServer::State::AnswerPost(const ResTesting::LoopbackHttpRequest& request,
+                                                ResTesting::LoopbackHttpAnswer& answer) {
   Post post;
-  post.path = request.path;
+  post.path = std::string(request.path);
   const PbRegistry* table = PbRegistry::ForNamespaceName(nameSpace);
   if (table != nullptr && request.body.size() >= 4) {
     post.id = DirReadU32(request.body);
     std::unique_ptr<google::protobuf::Message> decoded =
-        table->Decode(static_cast<int32_t>(post.id), std::string_view(request.body).substr(4));
+        table->Decode(static_cast<int32_t>(post.id), request.body.substr(4));
     post.request = MessagePtr(std::move(decoded));
   }
   std::string body;
@@ -123,7 +126,8 @@ void LoopbackDirectoryServer::State::AnswerPost(const httplib::Request& request,
     posts.push_back(post);
     if (post.request != nullptr) {
       MessagePtr reply;
-      if (auto it = queued.find(post.request->GetDescriptor()->name()); it != queued.end() && !it->second.empty()) {
+      if (auto it = queued.find(post.request->GetDescriptor()->name());
+          it != queued.end() && !it->second.empty()) {
         reply = std::move(it->second.front());
         it->second.pop_front();
       } else if (responder) {
@@ -134,48 +138,51 @@ void LoopbackDirectoryServer::State::AnswerPost(const httplib::Request& request,
   }
   changed.notify_all();
   if (body.empty()) {
-    response.status = 500;
+    answer.status = 500;
     return;
   }
-  response.status = 200;
-  response.set_content(body, "application/octet-stream");
+  answer.Content(200, std::move(body), "application/octet-stream");
 }
 
-LoopbackDirectoryServer::LoopbackDirectoryServer(std::string nameSpace) : mState(std::make_shared<State>()) {
+LoopbackDirectoryServer::LoopbackDirectoryServer(std::string nameSpace)
+    : mState(std::make_shared<State>()) {
   // A client that gives up mid-answer must not end the process.
   std::signal(SIGPIPE, SIG_IGN);
-  State& s = *mState;
-  s.nameSpace = std::move(nameSpace);
-  s.server.new_task_queue = [] { return new httplib::ThreadPool(kDirServerThreads); };
-  s.server.set_keep_alive_max_count(1);
-  s.server.set_read_timeout(1, 0);
-  s.server.set_write_timeout(1, 0);
   State* state = mState.get();
-  s.server.Get(".*", [state](const httplib::Request& request, httplib::Response& response) {
-    state->AnswerGet(request, response);
-  });
-  s.server.Post(".*", [state](const httplib::Request& request, httplib::Response& response) {
-    state->AnswerPost(request, response);
-  });
+  state->nameSpace = std::move(nameSpace);
+  ResTesting::LoopbackHttpServer::Routes routes;
+  routes.get = [state](const ResTesting::LoopbackHttpRequest& request,
+                       ResTesting::LoopbackHttpAnswer& answer) {
+    state->AnswerGet(request, answer);
+  };
+  routes.post = [state](const ResTesting::LoopbackHttpRequest& request,
+                        ResTesting::LoopbackHttpAnswer& answer) {
+    state->AnswerPost(request, answer);
+  };
   // Called once an answer has been written.
-  s.server.set_logger([state](const httplib::Request&, const httplib::Response&) {
+  routes.answered = [state] {
     {
       const std::lock_guard guard(state->lock);
       ++state->answered;
     }
     state->changed.notify_all();
-  });
-  s.port = ResTesting::ListenOnLoopback(s.server, s.listener, "loopback directory server", kWait);
+  };
+  state->server = std::make_unique<ResTesting::LoopbackHttpServer>(
+      "loopback directory server", kDirServerThreads, std::move(routes), kWait);
+  state->port = state->server->Port();
 }
 
-LoopbackDirectoryServer::~LoopbackDirectoryServer() { Stop(); }
+LoopbackDirectoryServer::~LoopbackDirectoryServer() {
+  Stop();
+}
 
 void LoopbackDirectoryServer::Stop() {
-  mState->server.stop();
-  if (mState->listener.joinable()) mState->listener.join();
+  mState->server->Stop();
 }
 
-int LoopbackDirectoryServer::Port() const noexcept { return mState->port; }
+int LoopbackDirectoryServer::Port() const noexcept {
+  return mState->port;
+}
 
 std::string LoopbackDirectoryServer::Url(std::string_view path) const {
   return "http://" + std::string(kDirHost) + ":" + std::to_string(mState->port) + std::string(path);
@@ -241,13 +248,18 @@ size_t LoopbackDirectoryServer::AnsweredCount() const {
   return mState->answered;
 }
 
-int LoopbackDirectoryServer::RefusedPort() { return CommonNetWork::Testing::RefusedLoopbackPort(); }
+int LoopbackDirectoryServer::RefusedPort() {
+  return CommonNetWork::Testing::RefusedLoopbackPort();
+}
 
 std::string ServerListJson(const std::vector<DirectoryServerEntry>& servers) {
   nlohmann::json list = nlohmann::json::array();
   for (const DirectoryServerEntry& s : servers) {
-    nlohmann::json entry = {{"sid", s.sid},   {"class", s.classId}, {"name", s.name},
-                            {"className", s.className}, {"ip", s.ip}};
+    nlohmann::json entry = {{"sid", s.sid},
+                            {"class", s.classId},
+                            {"name", s.name},
+                            {"className", s.className},
+                            {"ip", s.ip}};
     if (s.port) entry["port"] = *s.port;
     list.push_back(std::move(entry));
   }
@@ -256,7 +268,9 @@ std::string ServerListJson(const std::vector<DirectoryServerEntry>& servers) {
 
 std::string ServerDirListJson(const std::vector<DirectoryEndpoint>& dirs,
                               const std::vector<DirectoryEndpoint>& logins) {
-  return nlohmann::json{{"dir_list", DirEndpointsJson(dirs)}, {"login_list", DirEndpointsJson(logins)}}.dump();
+  return nlohmann::json{{"dir_list", DirEndpointsJson(dirs)},
+                        {"login_list", DirEndpointsJson(logins)}}
+      .dump();
 }
 
 std::string ServerAddressJson(const DirectoryEndpoint& game, const DirectoryEndpoint& report) {
