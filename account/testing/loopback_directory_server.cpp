@@ -34,8 +34,7 @@ struct DirFile {
 
 uint32_t DirReadU32(std::string_view bytes) {
   uint32_t value = 0;
-  for (size_t i = 0; i < 4; ++i)
-    value |= static_cast<uint32_t>(static_cast<uint8_t>(bytes[i])) << (8 * i);
+  for (size_t i = 0; i < 4; ++i) value |= static_cast<uint32_t>(static_cast<uint8_t>(bytes[i])) << (8 * i);
   return value;
 }
 
@@ -47,8 +46,7 @@ std::string DirEncode(const google::protobuf::Message& reply) {
   const int32_t id = table->IdOf(*reply.GetDescriptor());
   if (id == 0) return {};
   std::string body(4, '\0');
-  for (size_t i = 0; i < 4; ++i)
-    body[i] = static_cast<char>((static_cast<uint32_t>(id) >> (8 * i)) & 0xFF);
+  for (size_t i = 0; i < 4; ++i) body[i] = static_cast<char>((static_cast<uint32_t>(id) >> (8 * i)) & 0xFF);
   reply.AppendToString(&body);
   return body;
 }
@@ -66,10 +64,8 @@ nlohmann::json DirEndpointsJson(const std::vector<DirectoryEndpoint>& endpoints)
 }  // namespace
 
 struct LoopbackDirectoryServer::State {
-  void AnswerGet(const ResTesting::LoopbackHttpRequest& request,
-                 ResTesting::LoopbackHttpAnswer& answer);
-  void AnswerPost(const ResTesting::LoopbackHttpRequest& request,
-                  ResTesting::LoopbackHttpAnswer& answer);
+  void AnswerGet(const ResTesting::LoopbackHttpRequest& request, ResTesting::LoopbackHttpAnswer& answer);
+  void AnswerPost(const ResTesting::LoopbackHttpRequest& request, ResTesting::LoopbackHttpAnswer& answer);
 
   std::string nameSpace;
   std::unique_ptr<ResTesting::LoopbackHttpServer> server;
@@ -92,8 +88,7 @@ void LoopbackDirectoryServer::State::AnswerGet(const ResTesting::LoopbackHttpReq
   {
     const std::lock_guard guard(lock);
     requested.emplace_back(request.path);
-    if (const auto once = onceFiles.find(request.path);
-        once != onceFiles.end() && !once->second.empty()) {
+    if (const auto once = onceFiles.find(request.path); once != onceFiles.end() && !once->second.empty()) {
       file = DirFile{DirFileKind::Body, std::move(once->second.front())};
       once->second.pop_front();
     } else if (const auto it = files.find(request.path); it != files.end()) {
@@ -105,8 +100,7 @@ void LoopbackDirectoryServer::State::AnswerGet(const ResTesting::LoopbackHttpReq
     answer.Content(404, "Not Found", "text/plain");
     return;
   }
-  answer.Content(200, file->kind == DirFileKind::Empty ? std::string() : file->body,
-                 "application/json");
+  answer.Content(200, file->kind == DirFileKind::Empty ? std::string() : file->body, "application/json");
 }
 
 void LoopbackDirectoryServer::State::AnswerPost(const ResTesting::LoopbackHttpRequest& request,
@@ -126,8 +120,7 @@ void LoopbackDirectoryServer::State::AnswerPost(const ResTesting::LoopbackHttpRe
     posts.push_back(post);
     if (post.request != nullptr) {
       MessagePtr reply;
-      if (auto it = queued.find(post.request->GetDescriptor()->name());
-          it != queued.end() && !it->second.empty()) {
+      if (auto it = queued.find(post.request->GetDescriptor()->name()); it != queued.end() && !it->second.empty()) {
         reply = std::move(it->second.front());
         it->second.pop_front();
       } else if (responder) {
@@ -144,19 +137,16 @@ void LoopbackDirectoryServer::State::AnswerPost(const ResTesting::LoopbackHttpRe
   answer.Content(200, std::move(body), "application/octet-stream");
 }
 
-LoopbackDirectoryServer::LoopbackDirectoryServer(std::string nameSpace)
-    : mState(std::make_shared<State>()) {
+LoopbackDirectoryServer::LoopbackDirectoryServer(std::string nameSpace) : mState(std::make_shared<State>()) {
   // A client that gives up mid-answer must not end the process.
   std::signal(SIGPIPE, SIG_IGN);
   State* state = mState.get();
   state->nameSpace = std::move(nameSpace);
   ResTesting::LoopbackHttpServer::Routes routes;
-  routes.get = [state](const ResTesting::LoopbackHttpRequest& request,
-                       ResTesting::LoopbackHttpAnswer& answer) {
+  routes.get = [state](const ResTesting::LoopbackHttpRequest& request, ResTesting::LoopbackHttpAnswer& answer) {
     state->AnswerGet(request, answer);
   };
-  routes.post = [state](const ResTesting::LoopbackHttpRequest& request,
-                        ResTesting::LoopbackHttpAnswer& answer) {
+  routes.post = [state](const ResTesting::LoopbackHttpRequest& request, ResTesting::LoopbackHttpAnswer& answer) {
     state->AnswerPost(request, answer);
   };
   // Called once an answer has been written.
@@ -167,22 +157,18 @@ LoopbackDirectoryServer::LoopbackDirectoryServer(std::string nameSpace)
     }
     state->changed.notify_all();
   };
-  state->server = std::make_unique<ResTesting::LoopbackHttpServer>(
-      "loopback directory server", kDirServerThreads, std::move(routes), kWait);
+  state->server = std::make_unique<ResTesting::LoopbackHttpServer>("loopback directory server", kDirServerThreads,
+                                                                   std::move(routes), kWait);
   state->port = state->server->Port();
 }
 
-LoopbackDirectoryServer::~LoopbackDirectoryServer() {
-  Stop();
-}
+LoopbackDirectoryServer::~LoopbackDirectoryServer() { Stop(); }
 
 void LoopbackDirectoryServer::Stop() {
   mState->server->Stop();
 }
 
-int LoopbackDirectoryServer::Port() const noexcept {
-  return mState->port;
-}
+int LoopbackDirectoryServer::Port() const noexcept { return mState->port; }
 
 std::string LoopbackDirectoryServer::Url(std::string_view path) const {
   return "http://" + std::string(kDirHost) + ":" + std::to_string(mState->port) + std::string(path);
@@ -248,18 +234,13 @@ size_t LoopbackDirectoryServer::AnsweredCount() const {
   return mState->answered;
 }
 
-int LoopbackDirectoryServer::RefusedPort() {
-  return CommonNetWork::Testing::RefusedLoopbackPort();
-}
+int LoopbackDirectoryServer::RefusedPort() { return CommonNetWork::Testing::RefusedLoopbackPort(); }
 
 std::string ServerListJson(const std::vector<DirectoryServerEntry>& servers) {
   nlohmann::json list = nlohmann::json::array();
   for (const DirectoryServerEntry& s : servers) {
-    nlohmann::json entry = {{"sid", s.sid},
-                            {"class", s.classId},
-                            {"name", s.name},
-                            {"className", s.className},
-                            {"ip", s.ip}};
+    nlohmann::json entry = {{"sid", s.sid},   {"class", s.classId}, {"name", s.name},
+                            {"className", s.className}, {"ip", s.ip}};
     if (s.port) entry["port"] = *s.port;
     list.push_back(std::move(entry));
   }
@@ -268,9 +249,7 @@ std::string ServerListJson(const std::vector<DirectoryServerEntry>& servers) {
 
 std::string ServerDirListJson(const std::vector<DirectoryEndpoint>& dirs,
                               const std::vector<DirectoryEndpoint>& logins) {
-  return nlohmann::json{{"dir_list", DirEndpointsJson(dirs)},
-                        {"login_list", DirEndpointsJson(logins)}}
-      .dump();
+  return nlohmann::json{{"dir_list", DirEndpointsJson(dirs)}, {"login_list", DirEndpointsJson(logins)}}.dump();
 }
 
 std::string ServerAddressJson(const DirectoryEndpoint& game, const DirectoryEndpoint& report) {

@@ -78,8 +78,7 @@ IMHttpAnswer IMHttpPerform(const std::string& url, const IMHttpPost* post) {
     connectMs = static_cast<long>(settings.connect.count());
     totalMs = static_cast<long>(settings.total.count());
   }
-  const std::unique_ptr<CURL, decltype(Curl().easy_cleanup)> easy(Curl().easy_init(),
-                                                                  Curl().easy_cleanup);
+  const std::unique_ptr<CURL, decltype(Curl().easy_cleanup)> easy(Curl().easy_init(), Curl().easy_cleanup);
   if (easy == nullptr) throw IMNetHttp::HttpRequestException("http: no client handle", 0);
   CURL* e = easy.get();
   IMHttpBody body;
@@ -89,12 +88,11 @@ IMHttpAnswer IMHttpPerform(const std::string& url, const IMHttpPost* post) {
   if (post != nullptr) {
     contentType = "Content-Type: " + post->contentType;
     rawHeaders = Curl().slist_append(rawHeaders, contentType.c_str());
-    rawHeaders = Curl().slist_append(
-        rawHeaders, (std::string("Accept: ") + IMNetHttp::HTTPClientHelper::kAccept).c_str());
+    const std::string accept = std::string("Accept: ") + IMNetHttp::HTTPClientHelper::kAccept;
+    rawHeaders = Curl().slist_append(rawHeaders, accept.c_str());
     rawHeaders = Curl().slist_append(rawHeaders, "Expect:");
   }
-  const std::unique_ptr<curl_slist, decltype(Curl().slist_free_all)> headers(rawHeaders,
-                                                                             Curl().slist_free_all);
+  const std::unique_ptr<curl_slist, decltype(Curl().slist_free_all)> headers(rawHeaders, Curl().slist_free_all);
 
   Curl().easy_setopt(e, CURLOPT_URL, url.c_str());
   if (post != nullptr) {
@@ -118,9 +116,8 @@ IMHttpAnswer IMHttpPerform(const std::string& url, const IMHttpPost* post) {
 
   const CURLcode rc = Curl().easy_perform(e);
   if (rc != CURLE_OK) {
-    const std::string text =
-        body.tooLong ? "the answer passes " + std::to_string(kIMHttpMaxBody) + " bytes"
-                     : (error[0] != '\0' ? std::string(error) : Curl().easy_strerror(rc));
+    const std::string text = body.tooLong ? "the answer passes " + std::to_string(kIMHttpMaxBody) + " bytes"
+                                          : (error[0] != '\0' ? std::string(error) : Curl().easy_strerror(rc));
     throw IMNetHttp::HttpRequestException("http: " + text, 0);
   }
   IMHttpAnswer answer;
@@ -130,36 +127,29 @@ IMHttpAnswer IMHttpPerform(const std::string& url, const IMHttpPost* post) {
   return answer;
 }
 
-std::string IMHttpQueryUrl(const IMNetHttp::HTTPClientHelper::ParamArray& paramArray,
-                           const std::string& url) {
+std::string IMHttpQueryUrl(const IMNetHttp::HTTPClientHelper::ParamArray& paramArray, const std::string& url) {
   return url + "?" + IMNetHttp::HTTPClientHelper::BuildParam(paramArray);
 }
 
-bool IMHttpSuccess(long status) {
-  return status >= 200 && status <= 299;
-}
+bool IMHttpSuccess(long status) { return status >= 200 && status <= 299; }
 
 }  // namespace
 
-std::string IMNetHttp::HTTPClientHelper::GetResponseByGet(const ParamArray& paramArray,
-                                                          const std::string& url) {
+std::string IMNetHttp::HTTPClientHelper::GetResponseByGet(const ParamArray& paramArray, const std::string& url) {
   IMHttpAnswer answer = IMHttpPerform(IMHttpQueryUrl(paramArray, url), nullptr);
   if (!IMHttpSuccess(answer.status)) return {};
   return std::move(answer.body);
 }
 
-std::string IMNetHttp::HTTPClientHelper::GetResponseBySimpleGet(const ParamArray& paramArray,
-                                                                const std::string& url) {
+std::string IMNetHttp::HTTPClientHelper::GetResponseBySimpleGet(const ParamArray& paramArray, const std::string& url) {
   IMHttpAnswer answer = IMHttpPerform(IMHttpQueryUrl(paramArray, url), nullptr);
   if (!IMHttpSuccess(answer.status))
-    throw HttpRequestException("http: status " + std::to_string(answer.status) + " for " + url,
-                               answer.status);
+    throw HttpRequestException("http: status " + std::to_string(answer.status) + " for " + url, answer.status);
   return std::move(answer.body);
 }
 
-std::string IMNetHttp::HTTPClientHelper::HttpPostRequestAsync(const std::string& Url,
-                                                              const ParamArray& paramArray,
-                                                              const std::string& ContentType) {
+std::string IMNetHttp::HTTPClientHelper::HttpPostRequestAsync(const std::string& Url, const ParamArray& paramArray,
+                                                             const std::string& ContentType) {
   try {
     const IMHttpPost post{BuildParam(paramArray), ContentType};
     IMHttpAnswer answer = IMHttpPerform(Url, &post);
@@ -175,8 +165,8 @@ std::string IMNetHttp::HTTPClientHelper::BuildParam(const ParamArray& paramArray
   const auto encode = [](std::string& out, std::string_view text) {
     for (const char c : text) {
       const auto b = static_cast<unsigned char>(c);
-      const bool plain = (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') ||
-                         (b >= '0' && b <= '9') || b == '-' || b == '.' || b == '_' || b == '~';
+      const bool plain = (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') || b == '-' ||
+                         b == '.' || b == '_' || b == '~';
       if (plain) {
         out += c;
       } else {
@@ -208,10 +198,8 @@ std::string IMNetHttp::HTTPClientHelper::UserAgent() {
   return settings.userAgent;
 }
 
-void IMNetHttp::HTTPClientHelper::SetTimeouts(std::chrono::milliseconds connect,
-                                              std::chrono::milliseconds total) {
-  if (connect.count() <= 0 || total.count() <= 0)
-    throw std::invalid_argument("http time-outs must be positive");
+void IMNetHttp::HTTPClientHelper::SetTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds total) {
+  if (connect.count() <= 0 || total.count() <= 0) throw std::invalid_argument("http time-outs must be positive");
   IMHttpSettings& settings = IMHttpShared();
   const std::lock_guard guard(settings.lock);
   settings.connect = connect;

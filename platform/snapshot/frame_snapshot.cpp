@@ -51,16 +51,14 @@ bool FsDraw(const FramePicture& frame, SnapshotSurface& s, std::string* error) {
   std::vector<SnapshotMap> cameras;
   for (const FrameScene& scene : frame.scenes) {
     SnapshotMap map;
-    if (scene.root == nullptr || scene.camera == nullptr)
-      return SnapshotFail(error, "a view without a camera");
+    if (scene.root == nullptr || scene.camera == nullptr) return SnapshotFail(error, "a view without a camera");
     if (!SnapshotCameraMap(*scene.camera, frame.width, frame.height, map))
       return SnapshotFail(error, "the camera's orthographic size is not positive");
     cameras.push_back(map);
   }
   if (!SnapshotNewSurface(s, frame.width, frame.height, error)) return false;
   cairo_t* cr = s.cr;
-  Cairo().set_source_rgb(cr, kSnapshotScreenShade, kSnapshotScreenShade,
-                         kSnapshotScreenShade + 0.01);
+  Cairo().set_source_rgb(cr, kSnapshotScreenShade, kSnapshotScreenShade, kSnapshotScreenShade + 0.01);
   Cairo().paint(cr);
 
   for (size_t i = 0; i < frame.scenes.size(); ++i) {
@@ -69,8 +67,7 @@ bool FsDraw(const FramePicture& frame, SnapshotSurface& s, std::string* error) {
     Cairo().save(cr);
     Cairo().rectangle(cr, view.x, view.y, view.width, view.height);
     Cairo().clip(cr);
-    Cairo().set_source_rgb(cr, kSnapshotViewShade, kSnapshotViewShade + 0.01,
-                           kSnapshotViewShade + 0.03);
+    Cairo().set_source_rgb(cr, kSnapshotViewShade, kSnapshotViewShade + 0.01, kSnapshotViewShade + 0.03);
     Cairo().paint(cr);
     SnapshotDrawScene(cr, cameras[i], *scene.root, *scene.camera, scene.tileOf);
     Cairo().restore(cr);
@@ -83,22 +80,19 @@ bool FsDraw(const FramePicture& frame, SnapshotSurface& s, std::string* error) {
     Cairo().rectangle(cr, view.x, view.y, view.width, view.height);
     Cairo().clip(cr);
     if (frame.scenes.empty()) {
-      Cairo().set_source_rgb(cr, kSnapshotViewShade, kSnapshotViewShade + 0.01,
-                             kSnapshotViewShade + 0.03);
+      Cairo().set_source_rgb(cr, kSnapshotViewShade, kSnapshotViewShade + 0.01, kSnapshotViewShade + 0.03);
       Cairo().paint(cr);
     }
     std::vector<const Engine::SceneObject*> canvases;
     SnapshotTopCanvases(*ui.root, false, canvases);
-    for (const Engine::SceneObject* canvas : canvases)
-      SnapshotDrawUi(cr, FsCanvasMap(*canvas, view), *canvas);
+    for (const Engine::SceneObject* canvas : canvases) SnapshotDrawUi(cr, FsCanvasMap(*canvas, view), *canvas);
     Cairo().restore(cr);
   }
 
   if (frame.safeArea) {
     const Engine::ScreenRect& a = *frame.safeArea;
     if (a.x > 0 || a.y > 0 || a.width < frame.width || a.height < frame.height) {
-      Cairo().rectangle(cr, a.x + 0.5, frame.height - (a.y + a.height) + 0.5, a.width - 1,
-                        a.height - 1);
+      Cairo().rectangle(cr, a.x + 0.5, frame.height - (a.y + a.height) + 0.5, a.width - 1, a.height - 1);
       const double dash[] = {8, 6};
       Cairo().set_dash(cr, dash, 2, 0);
       Cairo().set_line_width(cr, 2);
@@ -112,8 +106,7 @@ bool FsDraw(const FramePicture& frame, SnapshotSurface& s, std::string* error) {
 
 }  // namespace
 
-bool SnapshotCameraMap(const Engine::Camera& camera, int32_t width, int32_t height,
-                       SnapshotMap& map) {
+bool SnapshotCameraMap(const Engine::Camera& camera, int32_t width, int32_t height, SnapshotMap& map) {
   const float size = camera.GetOrthographicSize();
   if (!(size > 0) || !std::isfinite(size)) return false;
   const FsViewport view = FsPixels(camera.GetRect(), width, height);
@@ -129,9 +122,7 @@ bool SnapshotCameraMap(const Engine::Camera& camera, int32_t width, int32_t heig
 Engine::Color SnapshotNameColor(std::string_view name) {
   uint32_t h = 2166136261u;
   for (const char c : name) h = (h ^ static_cast<uint8_t>(c)) * 16777619u;
-  const auto channel = [h](int shift) {
-    return 0.3f + 0.6f * static_cast<float>((h >> shift) & 0xffu) / 255.0f;
-  };
+  const auto channel = [h](int shift) { return 0.3f + 0.6f * static_cast<float>((h >> shift) & 0xffu) / 255.0f; };
   return {channel(16), channel(8), channel(0), 1};
 }
 
@@ -151,8 +142,7 @@ SceneImage SnapshotImageOf(SnapshotSurface& s) {
   const unsigned char* data = Cairo().image_surface_get_data(s.surface);
   const int stride = Cairo().image_surface_get_stride(s.surface);
   for (int32_t y = 0; y < image.height; ++y)
-    std::memcpy(&image.pixels[static_cast<size_t>(y) * image.width],
-                data + static_cast<ptrdiff_t>(y) * stride,
+    std::memcpy(&image.pixels[static_cast<size_t>(y) * image.width], data + static_cast<ptrdiff_t>(y) * stride,
                 static_cast<size_t>(image.width) * sizeof(uint32_t));
   return image;
 }
@@ -163,8 +153,7 @@ std::optional<SceneImage> DrawFrame(const FramePicture& frame, std::string* erro
   return SnapshotImageOf(s);
 }
 
-bool WriteFramePng(const FramePicture& frame, const std::filesystem::path& file,
-                   std::string* error) {
+bool WriteFramePng(const FramePicture& frame, const std::filesystem::path& file, std::string* error) {
   SnapshotSurface s;
   if (!FsDraw(frame, s, error)) return false;
   if (Cairo().surface_write_to_png(s.surface, file.string().c_str()) != CAIRO_STATUS_SUCCESS)

@@ -28,7 +28,7 @@ using Engine::Color;
 using Engine::Vector3;
 
 constexpr double kSceneMeshAlpha = 0.5;
-constexpr double kSceneNotchSize = 0.3;  // of the tile's edges
+constexpr double kSceneNotchSize = 0.3;   // of the tile's edges
 constexpr double kSceneNotchShade = 0.55;
 constexpr double kSceneNotchMaxPixels = 400;
 
@@ -58,18 +58,15 @@ const Engine::Mesh* SceneMeshOf(const Engine::Renderer& renderer) {
 // A skeleton's renderer: drawn as a figure, its pose having no triangles.
 const Platform::Skeleton::SkeletonAnimation* SceneSkeletonOf(const Engine::Renderer& renderer) {
   if (dynamic_cast<const Engine::MeshRenderer*>(&renderer) == nullptr) return nullptr;
-  const auto skeleton =
-      renderer.GetSceneObject().GetComponent<Platform::Skeleton::SkeletonAnimation>();
-  return skeleton && skeleton->IsVisible() && !skeleton->IsSkeletonDestroyed() ? skeleton.Get()
-                                                                               : nullptr;
+  const auto skeleton = renderer.GetSceneObject().GetComponent<Platform::Skeleton::SkeletonAnimation>();
+  return skeleton && skeleton->IsVisible() && !skeleton->IsSkeletonDestroyed() ? skeleton.Get() : nullptr;
 }
 
 bool SceneHasShape(const Engine::Renderer& renderer) {
   if (SceneSkeletonOf(renderer) != nullptr) return true;
   if (const auto* sprite = dynamic_cast<const Engine::SpriteRenderer*>(&renderer))
     return !sprite->GetSprite().empty();
-  if (const auto* line = dynamic_cast<const Engine::LineRenderer*>(&renderer))
-    return line->PositionCount() >= 2;
+  if (const auto* line = dynamic_cast<const Engine::LineRenderer*>(&renderer)) return line->PositionCount() >= 2;
   return SceneMeshOf(renderer) != nullptr;
 }
 
@@ -100,8 +97,8 @@ void ScenePolygon(cairo_t* cr, const SnapshotMap& projection, const Engine::Tran
   Cairo().close_path(cr);
 }
 
-void SceneDrawSprite(cairo_t* cr, const SnapshotMap& projection,
-                     const Engine::SpriteRenderer& sprite, const SceneFrame& frame) {
+void SceneDrawSprite(cairo_t* cr, const SnapshotMap& projection, const Engine::SpriteRenderer& sprite,
+                     const SceneFrame& frame) {
   const SpriteTile tile = frame.tileOf ? frame.tileOf(sprite) : SpriteTile{};
   const float hw = tile.width / 2;
   const float hh = tile.height / 2;
@@ -142,8 +139,8 @@ void SceneDrawSprite(cairo_t* cr, const SnapshotMap& projection,
     // A diamond's label keeps to its middle half.
     const double inset = tile.shape == SpriteTile::Shape::Diamond ? 0.25 : 0.05;
     const double w = bounds.x1 - bounds.x0, h = bounds.y1 - bounds.y0;
-    SnapshotLabel(cr, bounds.x0 + w * inset, bounds.y0 + h * inset, w * (1 - 2 * inset),
-                  h * (1 - 2 * inset), sprite.GetSprite(), fill);
+    SnapshotLabel(cr, bounds.x0 + w * inset, bounds.y0 + h * inset, w * (1 - 2 * inset), h * (1 - 2 * inset),
+                  sprite.GetSprite(), fill);
   }
 }
 
@@ -155,9 +152,8 @@ void SceneDrawMesh(cairo_t* cr, const SnapshotMap& projection, const Engine::Ren
   SceneBounds bounds;
   for (size_t i = 0; i + 2 < triangles.size(); i += 3) {
     const int32_t corners[] = {triangles[i], triangles[i + 1], triangles[i + 2]};
-    if (std::any_of(std::begin(corners), std::end(corners), [&vertices](int32_t k) {
-          return k < 0 || static_cast<size_t>(k) >= vertices.size();
-        }))
+    if (std::any_of(std::begin(corners), std::end(corners),
+                    [&vertices](int32_t k) { return k < 0 || static_cast<size_t>(k) >= vertices.size(); }))
       continue;
     for (int n = 0; n < 3; ++n) {
       double px, py;
@@ -177,8 +173,7 @@ void SceneDrawMesh(cairo_t* cr, const SnapshotMap& projection, const Engine::Ren
   SceneSource(cr, c);
   Cairo().fill(cr);  // one fill: shared edges leave no seams
   if (!bounds.Empty())
-    SnapshotLabel(cr, bounds.x0, bounds.y0, bounds.x1 - bounds.x0, bounds.y1 - bounds.y0,
-                  mesh.GetName(), c);
+    SnapshotLabel(cr, bounds.x0, bounds.y0, bounds.x1 - bounds.x0, bounds.y1 - bounds.y0, mesh.GetName(), c);
 }
 
 void SceneDrawLine(cairo_t* cr, const SnapshotMap& projection, const Engine::LineRenderer& line) {
@@ -226,8 +221,7 @@ void SceneDrawSkeleton(cairo_t* cr, const SnapshotMap& projection, const Engine:
   const Engine::Transform& t = renderer.GetTransform();
   const auto& data = skeleton.GetSkeletonDataAsset();
   const std::string& objectName = renderer.GetSceneObject().GetName();
-  const std::string dataName =
-      data != nullptr && !data->GetName().empty() ? data->GetName() : objectName;
+  const std::string dataName = data != nullptr && !data->GetName().empty() ? data->GetName() : objectName;
   SceneBounds bounds;
   ScenePolygon(cr, projection, t, {{0.6f, 2}, {-0.6f, 2}, {-0.6f, 0}, {0.6f, 0}}, 1, 1, &bounds);
   Color c = SnapshotNameColor(dataName);
@@ -236,8 +230,7 @@ void SceneDrawSkeleton(cairo_t* cr, const SnapshotMap& projection, const Engine:
   Cairo().fill(cr);
   if (bounds.Empty()) return;
   const double w = bounds.x1 - bounds.x0, h = bounds.y1 - bounds.y0;
-  SnapshotLabel(cr, bounds.x0 - w * 0.75, bounds.y0, w * 2.5, h / 3,
-                objectName.empty() ? dataName : objectName, c);
+  SnapshotLabel(cr, bounds.x0 - w * 0.75, bounds.y0, w * 2.5, h / 3, objectName.empty() ? dataName : objectName, c);
 }
 
 void SceneDrawItemOn(cairo_t* cr, const SnapshotMap& projection, const SceneDrawItem& item,
@@ -258,12 +251,10 @@ void SceneDrawItemOn(cairo_t* cr, const SnapshotMap& projection, const SceneDraw
 
 }  // namespace
 
-std::vector<SceneDrawItem> SceneDrawOrder(const Engine::SceneObject& root,
-                                          const Engine::Camera& camera) {
+std::vector<SceneDrawItem> SceneDrawOrder(const Engine::SceneObject& root, const Engine::Camera& camera) {
   const auto mask = static_cast<uint32_t>(camera.GetCullingMask());
   std::vector<SceneDrawItem> items;
-  for (const Engine::Handle<Engine::Renderer>& handle :
-       root.GetComponentsInChildren<Engine::Renderer>()) {
+  for (const Engine::Handle<Engine::Renderer>& handle : root.GetComponentsInChildren<Engine::Renderer>()) {
     const Engine::Renderer* r = handle.Get();
     if (r == nullptr || !r->IsEnabled()) continue;
     if (((mask >> r->GetSceneObject().GetLayer()) & 1u) == 0) continue;
@@ -281,8 +272,7 @@ void SnapshotDrawScene(cairo_t* cr, const SnapshotMap& map, const Engine::SceneO
                        const std::function<SpriteTile(const Engine::SpriteRenderer&)>& tileOf) {
   SceneFrame frame;
   frame.tileOf = tileOf;
-  for (const SceneDrawItem& item : SceneDrawOrder(root, camera))
-    SceneDrawItemOn(cr, map, item, frame);
+  for (const SceneDrawItem& item : SceneDrawOrder(root, camera)) SceneDrawItemOn(cr, map, item, frame);
   // The world's canvases (bars over units, floating words) over its
   // renderers, on the camera's layers.
   const auto mask = static_cast<uint32_t>(camera.GetCullingMask());
@@ -301,8 +291,8 @@ std::optional<SceneImage> DrawScene(const Engine::SceneObject& root, const Engin
   return DrawFrame(picture, error);
 }
 
-bool WriteScenePng(const Engine::SceneObject& root, const Engine::Camera& camera,
-                   const SceneFrame& frame, const std::filesystem::path& file, std::string* error) {
+bool WriteScenePng(const Engine::SceneObject& root, const Engine::Camera& camera, const SceneFrame& frame,
+                   const std::filesystem::path& file, std::string* error) {
   FramePicture picture;
   picture.width = frame.width;
   picture.height = frame.height;

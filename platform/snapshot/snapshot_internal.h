@@ -71,14 +71,13 @@ struct SnapshotMap {
 
 // The map a camera draws its world with into a `width` x `height` frame;
 // false when the camera's orthographic size is not positive.
-bool SnapshotCameraMap(const Engine::Camera& camera, int32_t width, int32_t height,
-                       SnapshotMap& map);
+bool SnapshotCameraMap(const Engine::Camera& camera, int32_t width, int32_t height, SnapshotMap& map);
 
 // Draws `name` centred in the pixel box, sized to it, dark over light
 // fills and light over dark ones; a path too long to read whole by its
 // last part; nothing in a box too small to read.
-void SnapshotLabel(cairo_t* cr, double x, double y, double width, double height,
-                   const std::string& name, const Engine::Color& under, double maxPixels = 28);
+void SnapshotLabel(cairo_t* cr, double x, double y, double width, double height, const std::string& name,
+                   const Engine::Color& under, double maxPixels = 28);
 
 // Draws the UI objects under `object` (itself included) through `map`.
 void SnapshotDrawUi(cairo_t* cr, const SnapshotMap& map, const Engine::SceneObject& object);

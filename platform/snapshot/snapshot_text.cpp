@@ -16,8 +16,7 @@ namespace Platform::Snapshot {
 
 const char* const kSnapshotFontRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 const char* const kSnapshotFontBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-const char* const kSnapshotFontFallback =
-    "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf";
+const char* const kSnapshotFontFallback = "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf";
 
 namespace {
 
@@ -66,26 +65,12 @@ const StFonts& StFontsLoaded() {
 
 // The tags the text package knows; any other '<...>' is text.
 bool StKnownTag(std::string_view name) {
-  static constexpr std::string_view kTags[] = {"b",           "i",
-                                               "u",           "s",
-                                               "color",       "size",
-                                               "alpha",       "sprite",
-                                               "quad",        "link",
-                                               "font",        "mark",
-                                               "align",       "material",
-                                               "sup",         "sub",
-                                               "nobr",        "noparse",
-                                               "br",          "style",
-                                               "cspace",      "mspace",
-                                               "voffset",     "indent",
-                                               "margin",      "pos",
-                                               "width",       "rotate",
-                                               "gradient",    "lowercase",
-                                               "uppercase",   "smallcaps",
-                                               "line-height", "line-indent",
-                                               "page",        "font-weight",
-                                               "allcaps",     "strikethrough",
-                                               "underline"};
+  static constexpr std::string_view kTags[] = {
+      "b",      "i",      "u",       "s",         "color",     "size",     "alpha",  "sprite", "quad",
+      "link",   "font",   "mark",    "align",     "material",  "sup",      "sub",    "nobr",   "noparse",
+      "br",     "style",  "cspace",  "mspace",    "voffset",   "indent",   "margin", "pos",    "width",
+      "rotate", "gradient", "lowercase", "uppercase", "smallcaps", "line-height", "line-indent", "page",
+      "font-weight", "allcaps", "strikethrough", "underline"};
   return std::find(std::begin(kTags), std::end(kTags), name) != std::end(kTags);
 }
 
@@ -107,8 +92,7 @@ int StHex(char c) {
 }
 
 std::string StUnquote(std::string_view v) {
-  while (!v.empty() && (v.front() == '"' || v.front() == '\'' || v.front() == ' '))
-    v.remove_prefix(1);
+  while (!v.empty() && (v.front() == '"' || v.front() == '\'' || v.front() == ' ')) v.remove_prefix(1);
   while (!v.empty() && (v.back() == '"' || v.back() == '\'' || v.back() == ' ')) v.remove_suffix(1);
   return std::string(v);
 }
@@ -122,28 +106,20 @@ std::optional<Color> StParseColor(std::string_view value, const Color& current) 
       if (d < 0) return std::nullopt;
       digits.push_back(d);
     }
-    const auto pair = [&digits](size_t i) {
-      return static_cast<float>(digits[i] * 16 + digits[i + 1]) / 255.0f;
-    };
+    const auto pair = [&digits](size_t i) { return static_cast<float>(digits[i] * 16 + digits[i + 1]) / 255.0f; };
     const auto one = [&digits](size_t i) { return static_cast<float>(digits[i] * 17) / 255.0f; };
     switch (digits.size()) {
-      case 3:
-        return Color{one(0), one(1), one(2), current.a};
-      case 4:
-        return Color{one(0), one(1), one(2), one(3) * current.a};
-      case 6:
-        return Color{pair(0), pair(2), pair(4), current.a};
-      case 8:
-        return Color{pair(0), pair(2), pair(4), pair(6) * current.a};
-      default:
-        return std::nullopt;
+      case 3: return Color{one(0), one(1), one(2), current.a};
+      case 4: return Color{one(0), one(1), one(2), one(3) * current.a};
+      case 6: return Color{pair(0), pair(2), pair(4), current.a};
+      case 8: return Color{pair(0), pair(2), pair(4), pair(6) * current.a};
+      default: return std::nullopt;
     }
   }
   static const std::pair<std::string_view, Color> kNames[] = {
-      {"red", {1, 0, 0, 1}},       {"green", {0, 1, 0, 1}},
-      {"blue", {0, 0, 1, 1}},      {"white", {1, 1, 1, 1}},
-      {"black", {0, 0, 0, 1}},     {"yellow", {1, 1, 0, 1}},
-      {"orange", {1, 0.5f, 0, 1}}, {"purple", {0.63f, 0.13f, 0.94f, 1}}};
+      {"red", {1, 0, 0, 1}},         {"green", {0, 1, 0, 1}},  {"blue", {0, 0, 1, 1}},
+      {"white", {1, 1, 1, 1}},       {"black", {0, 0, 0, 1}},  {"yellow", {1, 1, 0, 1}},
+      {"orange", {1, 0.5f, 0, 1}},   {"purple", {0.63f, 0.13f, 0.94f, 1}}};
   for (const auto& [name, c] : kNames)
     if (v == name) return Color{c.r, c.g, c.b, current.a};
   return std::nullopt;
@@ -236,14 +212,12 @@ std::vector<StItem> StParse(std::string_view markup, const SnapshotTextStyle& st
         const bool ending = !body.empty() && body[0] == '/';
         if (ending) body.remove_prefix(1);
         size_t nameEnd = 0;
-        while (nameEnd < body.size() && body[nameEnd] != '=' && body[nameEnd] != ' ' &&
-               body[nameEnd] != '/')
+        while (nameEnd < body.size() && body[nameEnd] != '=' && body[nameEnd] != ' ' && body[nameEnd] != '/')
           ++nameEnd;
         std::string name(body.substr(0, nameEnd));
         for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        const std::string_view value = nameEnd < body.size() && body[nameEnd] == '='
-                                           ? body.substr(nameEnd + 1)
-                                           : std::string_view();
+        const std::string_view value =
+            nameEnd < body.size() && body[nameEnd] == '=' ? body.substr(nameEnd + 1) : std::string_view();
         if (noparse && !(ending && name == "noparse")) {
           // drawn as it stands
         } else if (StKnownTag(name)) {
@@ -297,9 +271,7 @@ float StMeasure(const StItem& item) {
   return item.cp < 0x80 ? item.size * 0.5f : item.size;
 }
 
-bool StSpace(char32_t cp) {
-  return cp == ' ' || cp == '\t' || cp == 0x3000;
-}
+bool StSpace(char32_t cp) { return cp == ' ' || cp == '\t' || cp == 0x3000; }
 
 struct StLine {
   std::vector<StItem> items;
@@ -307,8 +279,7 @@ struct StLine {
   float height = 0;
 };
 
-std::vector<StLine> StBreak(const std::vector<StItem>& items, float limit,
-                            const SnapshotTextStyle& style) {
+std::vector<StLine> StBreak(const std::vector<StItem>& items, float limit, const SnapshotTextStyle& style) {
   std::vector<StLine> lines(1);
   const auto widthOf = [](const std::vector<StItem>& line) {
     float w = 0;
@@ -355,8 +326,7 @@ std::vector<StLine> StBreak(const std::vector<StItem>& items, float limit,
 // ---- drawing
 
 const StFace* StFaceFor(const StFonts& fonts, const StItem& item, FT_UInt& glyph) {
-  const StFace* order[] = {item.bold ? &fonts.bold : &fonts.regular, &fonts.regular,
-                           &fonts.fallback};
+  const StFace* order[] = {item.bold ? &fonts.bold : &fonts.regular, &fonts.regular, &fonts.fallback};
   for (const StFace* face : order) {
     if (face->ft == nullptr) continue;
     glyph = FreeType().get_char_index(face->ft, static_cast<FT_ULong>(item.cp));
@@ -377,8 +347,7 @@ void StSetFont(cairo_t* cr, const StFace& face, double px, double squeeze, bool 
 bool SnapshotFontsReady(std::string* error) {
   const StFonts& fonts = StFontsLoaded();
   if (fonts.missing.empty()) return true;
-  if (error != nullptr)
-    *error = "the snapshot font " + fonts.missing + " is missing (scripts/install-deps)";
+  if (error != nullptr) *error = "the snapshot font " + fonts.missing + " is missing (scripts/install-deps)";
   return false;
 }
 
@@ -411,9 +380,7 @@ void DrawSnapshotText(cairo_t* cr, const SnapshotTextBox& box, std::string_view 
   for (const StLine& line : lines) blockHeight += line.height * box.scale;
   const int anchor = static_cast<int>(style.alignment);
   const int column = anchor % 3, row = anchor / 3;
-  double top = row == 0   ? box.y
-               : row == 1 ? box.y + (box.height - blockHeight) / 2
-                          : box.y + box.height - blockHeight;
+  double top = row == 0 ? box.y : row == 1 ? box.y + (box.height - blockHeight) / 2 : box.y + box.height - blockHeight;
 
   for (const StLine& line : lines) {
     const double lineHeight = line.height * box.scale;
@@ -440,9 +407,7 @@ void DrawSnapshotText(cairo_t* cr, const SnapshotTextBox& box, std::string_view 
     const double room = std::max(static_cast<double>(line.width) * box.scale, box.width);
     const double squeeze = natural > room && natural > 0 ? room / natural : 1.0;
     const double drawn = natural * squeeze;
-    double x = column == 0   ? box.x
-               : column == 1 ? box.x + (box.width - drawn) / 2
-                             : box.x + box.width - drawn;
+    double x = column == 0 ? box.x : column == 1 ? box.x + (box.width - drawn) / 2 : box.x + box.width - drawn;
     for (size_t k = 0; k < line.items.size(); ++k) {
       const StItem& item = line.items[k];
       const double px = item.size * box.scale;

@@ -27,11 +27,9 @@ constexpr uint32_t kTsGapColour = 0xFF141417;
 
 }  // namespace
 
-std::optional<SceneImage> DrawTexture(const Assets::Texture& texture, int32_t side,
-                                      std::string* error) {
+std::optional<SceneImage> DrawTexture(const Assets::Texture& texture, int32_t side, std::string* error) {
   if (!SnapshotSizeFits(side, side)) {
-    SnapshotFail(error,
-                 "a texture picture's side must be from 1 to " + std::to_string(kSnapshotMaxSide));
+    SnapshotFail(error, "a texture picture's side must be from 1 to " + std::to_string(kSnapshotMaxSide));
     return std::nullopt;
   }
   const auto width = static_cast<int64_t>(texture.Width());
@@ -40,8 +38,7 @@ std::optional<SceneImage> DrawTexture(const Assets::Texture& texture, int32_t si
     SnapshotFail(error, "the texture " + texture.GetName() + " has no texels");
     return std::nullopt;
   }
-  const std::vector<Engine::Color> texels =
-      texture.HasPixelData() ? texture.GetPixels() : std::vector<Engine::Color>{};
+  const std::vector<Engine::Color> texels = texture.HasPixelData() ? texture.GetPixels() : std::vector<Engine::Color>{};
   SceneImage image;
   image.width = side;
   image.height = side;
@@ -52,15 +49,13 @@ std::optional<SceneImage> DrawTexture(const Assets::Texture& texture, int32_t si
     const int64_t ty = height - 1 - static_cast<int64_t>(py) * height / side;
     for (int32_t px = 0; px < side; ++px) {
       const int64_t tx = static_cast<int64_t>(px) * width / side;
-      image.pixels[static_cast<size_t>(py) * side + px] =
-          TsOverBlack(texels[static_cast<size_t>(ty * width + tx)]);
+      image.pixels[static_cast<size_t>(py) * side + px] = TsOverBlack(texels[static_cast<size_t>(ty * width + tx)]);
     }
   }
   return image;
 }
 
-std::optional<SceneImage> JoinImages(const std::vector<SceneImage>& images, int32_t gap,
-                                     std::string* error) {
+std::optional<SceneImage> JoinImages(const std::vector<SceneImage>& images, int32_t gap, std::string* error) {
   if (images.empty()) {
     SnapshotFail(error, "no picture to write");
     return std::nullopt;
@@ -110,8 +105,8 @@ bool WriteImagePng(const SceneImage& image, const std::filesystem::path& file, s
   return true;
 }
 
-bool WriteImagesPng(const std::vector<SceneImage>& images, const std::filesystem::path& file,
-                    int32_t gap, std::string* error) {
+bool WriteImagesPng(const std::vector<SceneImage>& images, const std::filesystem::path& file, int32_t gap,
+                    std::string* error) {
   const std::optional<SceneImage> joined = JoinImages(images, gap, error);
   return joined && WriteImagePng(*joined, file, error);
 }

@@ -50,9 +50,7 @@ WsBox WsPixels(const SnapshotMap& map, const Rect& world) {
   return {std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0), std::abs(y1 - y0)};
 }
 
-void WsPath(cairo_t* cr, const WsBox& box) {
-  Cairo().rectangle(cr, box.x, box.y, box.width, box.height);
-}
+void WsPath(cairo_t* cr, const WsBox& box) { Cairo().rectangle(cr, box.x, box.y, box.width, box.height); }
 
 // Pixels per UI unit along the rectangle's height (its own scale
 // included: a world-space bar is scaled down from its units).
@@ -72,8 +70,7 @@ SnapshotTextStyle WsStyle(const Engine::Text& label, float alpha) {
   return style;
 }
 
-void WsText(cairo_t* cr, const WsBox& box, double scale, const std::string& text,
-            const SnapshotTextStyle& style) {
+void WsText(cairo_t* cr, const WsBox& box, double scale, const std::string& text, const SnapshotTextStyle& style) {
   DrawSnapshotText(cr, {box.x, box.y, box.width, box.height, scale}, text, style);
 }
 
@@ -109,9 +106,7 @@ bool WsSliderFill(const SceneObject& object, double& fraction) {
   const auto slider = parent->GetSceneObject().GetComponent<Engine::Slider>();
   if (!slider || (object.GetName() != "Fill Area" && object.GetName() != "Fill")) return false;
   const float range = slider->GetMaxValue() - slider->GetMinValue();
-  fraction = range > 0
-                 ? std::clamp((slider->GetValue() - slider->GetMinValue()) / range, 0.0f, 1.0f)
-                 : 0.0;
+  fraction = range > 0 ? std::clamp((slider->GetValue() - slider->GetMinValue()) / range, 0.0f, 1.0f) : 0.0;
   return true;
 }
 
@@ -121,13 +116,10 @@ void WsDraw(cairo_t* cr, const SnapshotMap& map, const SceneObject& object);
 // square of one world unit scaled as its object is, around its place, in
 // the colour its sprite's name gives (its object's while it has none) and
 // labelled with that name.
-void WsSprite(cairo_t* cr, const SnapshotMap& map, const Engine::SpriteRenderer& sprite,
-              float alpha) {
-  const std::string& name =
-      sprite.GetSprite().empty() ? sprite.GetSceneObject().GetName() : sprite.GetSprite();
+void WsSprite(cairo_t* cr, const SnapshotMap& map, const Engine::SpriteRenderer& sprite, float alpha) {
+  const std::string& name = sprite.GetSprite().empty() ? sprite.GetSceneObject().GetName() : sprite.GetSprite();
   float scale = 1;
-  for (Engine::Handle<Engine::Transform> at = sprite.GetTransform().GetParent(); at;
-       at = at->GetParent())
+  for (Engine::Handle<Engine::Transform> at = sprite.GetTransform().GetParent(); at; at = at->GetParent())
     scale *= std::abs(at->GetLocalScale().x);
   scale *= std::abs(sprite.GetTransform().GetLocalScale().x);
   const Engine::Vector3 centre = sprite.GetTransform().GetPosition();
@@ -152,8 +144,7 @@ void WsDraw(cairo_t* cr, const SnapshotMap& map, const SceneObject& object) {
   if (!object.ActiveInHierarchy()) return;
   const auto* rect = dynamic_cast<const RectTransform*>(&object.GetTransform());
   if (rect == nullptr) {
-    if (const auto sprite = object.GetComponent<Engine::SpriteRenderer>();
-        sprite && sprite->IsEnabled())
+    if (const auto sprite = object.GetComponent<Engine::SpriteRenderer>(); sprite && sprite->IsEnabled())
       WsSprite(cr, map, *sprite, Engine::CanvasGroup::EffectiveAlpha(object));
     WsChildren(cr, map, object);
     return;
@@ -179,15 +170,13 @@ void WsDraw(cairo_t* cr, const SnapshotMap& map, const SceneObject& object) {
     Cairo().stroke(cr);
   }
   // What is typed into a field shows in it, dark on its ground.
-  if (const auto input = object.GetComponent<Engine::InputField>();
-      input && !input->GetText().empty()) {
+  if (const auto input = object.GetComponent<Engine::InputField>(); input && !input->GetText().empty()) {
     SnapshotTextStyle shown;
     shown.color = {0.1f, 0.1f, 0.12f, alpha};
     shown.size = static_cast<float>(std::max(10.0, rect->GetRect().height * 0.4));
     shown.alignment = Engine::TextAnchor::MiddleLeft;
     shown.wrap = false;
-    const WsBox inner{box.x + box.height * 0.2, box.y, std::max(0.0, box.width - box.height * 0.4),
-                      box.height};
+    const WsBox inner{box.x + box.height * 0.2, box.y, std::max(0.0, box.width - box.height * 0.4), box.height};
     WsText(cr, inner, WsTextScale(map, *rect, box), input->GetText(), shown);
   }
   // A scroll view shows its content through its viewport only.
@@ -208,23 +197,19 @@ bool WsWorldCanvas(const SceneObject& object, const Engine::Canvas& canvas) {
 
 }  // namespace
 
-void SnapshotDrawUi(cairo_t* cr, const SnapshotMap& map, const SceneObject& object) {
-  WsDraw(cr, map, object);
-}
+void SnapshotDrawUi(cairo_t* cr, const SnapshotMap& map, const SceneObject& object) { WsDraw(cr, map, object); }
 
-void SnapshotTopCanvases(const SceneObject& object, bool world,
-                         std::vector<const SceneObject*>& found) {
+void SnapshotTopCanvases(const SceneObject& object, bool world, std::vector<const SceneObject*>& found) {
   if (const auto canvas = object.GetComponent<Engine::Canvas>(); canvas && canvas->IsEnabled()) {
     if (WsWorldCanvas(object, *canvas) == world) found.push_back(&object);
     return;
   }
   const Engine::Transform& t = object.GetTransform();
-  for (int32_t i = 0; i < t.ChildCount(); ++i)
-    SnapshotTopCanvases(t.GetChild(i)->GetSceneObject(), world, found);
+  for (int32_t i = 0; i < t.ChildCount(); ++i) SnapshotTopCanvases(t.GetChild(i)->GetSceneObject(), world, found);
 }
 
-void SnapshotLabel(cairo_t* cr, double x, double y, double width, double height,
-                   const std::string& name, const Color& under, double maxPixels) {
+void SnapshotLabel(cairo_t* cr, double x, double y, double width, double height, const std::string& name,
+                   const Color& under, double maxPixels) {
   const auto sized = [&](std::string_view text) {
     return std::min({maxPixels, height * 0.9, width / std::max<size_t>(4, text.size()) * 1.6});
   };
@@ -232,8 +217,7 @@ void SnapshotLabel(cairo_t* cr, double x, double y, double width, double height,
   double px = sized(text);
   // A long path reads better as its last part than as a line too small to
   // read: "HomeBuildingAtlas/Building_201" in a small box is "Building_201".
-  if (const size_t slash = name.rfind('/');
-      px < 12 && slash != std::string::npos && slash + 1 < name.size()) {
+  if (const size_t slash = name.rfind('/'); px < 12 && slash != std::string::npos && slash + 1 < name.size()) {
     text = std::string_view(name).substr(slash + 1);
     px = sized(text);
   }
@@ -247,8 +231,8 @@ void SnapshotLabel(cairo_t* cr, double x, double y, double width, double height,
   DrawSnapshotText(cr, {x, y, width, height, 1}, text, style);
 }
 
-bool WriteWidgetPng(const SceneObject& root, const SnapshotFrame& frame,
-                    const std::filesystem::path& file, std::string* error) {
+bool WriteWidgetPng(const SceneObject& root, const SnapshotFrame& frame, const std::filesystem::path& file,
+                    std::string* error) {
   FramePicture picture;
   picture.width = frame.width;
   picture.height = frame.height;

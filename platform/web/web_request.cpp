@@ -112,8 +112,7 @@ std::shared_ptr<WebRequest> WebRequest::Start(const std::string& url, bool post,
     h->headers = Curl().slist_append(h->headers, "Expect:");
     Curl().easy_setopt(e, CURLOPT_POST, 1L);
     Curl().easy_setopt(e, CURLOPT_POSTFIELDS, request->mBody.data());
-    Curl().easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE,
-                       static_cast<curl_off_t>(request->mBody.size()));
+    Curl().easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request->mBody.size()));
     Curl().easy_setopt(e, CURLOPT_HTTPHEADER, h->headers);
   } else {
     Curl().easy_setopt(e, CURLOPT_HTTPGET, 1L);
@@ -183,8 +182,7 @@ void WebRequest::UpdateProgress() {
   Curl().easy_getinfo(mHandles->easy, CURLINFO_SIZE_DOWNLOAD_T, &received);
   Curl().easy_getinfo(mHandles->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
   if (length <= 0 || received <= 0) return;  // length unknown: stays where it is
-  mProgress = static_cast<float>(
-      std::min(1.0, static_cast<double>(received) / static_cast<double>(length)));
+  mProgress = static_cast<float>(std::min(1.0, static_cast<double>(received) / static_cast<double>(length)));
 }
 
 void WebRequest::Dispose() {

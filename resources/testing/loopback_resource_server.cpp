@@ -70,8 +70,7 @@ bool ResShutDownConnection(int localPort, int peerPort) {
 }  // namespace
 
 struct LoopbackResourceServer::State {
-  explicit State(std::filesystem::path root)
-      : folder(root, "the served folder", "request path"), root(std::move(root)) {}
+  explicit State(std::filesystem::path root) : folder(root, "the served folder", "request path"), root(std::move(root)) {}
 
   void Answer(const LoopbackHttpRequest& request, LoopbackHttpAnswer& answer);
   // Waits `delay` unless the server stops first.
@@ -94,8 +93,7 @@ void LoopbackResourceServer::State::Wait(Ms delay) {
   changed.wait_for(guard, delay, [this] { return stopped; });
 }
 
-void LoopbackResourceServer::State::Answer(const LoopbackHttpRequest& request,
-                                           LoopbackHttpAnswer& answer) {
+void LoopbackResourceServer::State::Answer(const LoopbackHttpRequest& request, LoopbackHttpAnswer& answer) {
   std::optional<ResOverride> special;
   {
     const std::lock_guard guard(lock);
@@ -122,7 +120,7 @@ void LoopbackResourceServer::State::Answer(const LoopbackHttpRequest& request,
 
   answer.Content(200, std::string(bytes->begin(), bytes->end()), "application/octet-stream");
   if (special && special->kind == ResOverrideKind::Truncated)
-    answer.sendOnly = std::min(special->sentBytes, bytes->size());
+    answer.sendOnly = std::min(special->sentBytes, answer.body.size());  // ends the connection mid-body
 }
 
 LoopbackResourceServer::LoopbackResourceServer(std::filesystem::path root)
@@ -134,14 +132,12 @@ LoopbackResourceServer::LoopbackResourceServer(std::filesystem::path root)
   routes.get = [state](const LoopbackHttpRequest& request, LoopbackHttpAnswer& answer) {
     state->Answer(request, answer);
   };
-  state->server = std::make_unique<LoopbackHttpServer>("loopback resource server",
-                                                       kResServerThreads, std::move(routes), kWait);
+  state->server =
+      std::make_unique<LoopbackHttpServer>("loopback resource server", kResServerThreads, std::move(routes), kWait);
   state->port = state->server->Port();
 }
 
-LoopbackResourceServer::~LoopbackResourceServer() {
-  Stop();
-}
+LoopbackResourceServer::~LoopbackResourceServer() { Stop(); }
 
 void LoopbackResourceServer::Stop() {
   {
@@ -152,13 +148,9 @@ void LoopbackResourceServer::Stop() {
   mState->server->Stop();
 }
 
-int LoopbackResourceServer::Port() const noexcept {
-  return mState->port;
-}
+int LoopbackResourceServer::Port() const noexcept { return mState->port; }
 
-const std::filesystem::path& LoopbackResourceServer::Root() const noexcept {
-  return mState->root;
-}
+const std::filesystem::path& LoopbackResourceServer::Root() const noexcept { return mState->root; }
 
 std::string LoopbackResourceServer::Url(std::string_view path) const {
   return "http://" + std::string(kResHost) + ":" + std::to_string(mState->port) + std::string(path);
@@ -206,17 +198,13 @@ size_t LoopbackResourceServer::RequestCount(std::string_view path) const {
 
 bool LoopbackResourceServer::WaitForRequests(size_t count, Ms timeout) const {
   std::unique_lock guard(mState->lock);
-  return mState->changed.wait_for(guard, timeout,
-                                  [&] { return mState->requested.size() >= count; });
+  return mState->changed.wait_for(guard, timeout, [&] { return mState->requested.size() >= count; });
 }
 
-int LoopbackResourceServer::RefusedPort() {
-  return CommonNetWork::Testing::RefusedLoopbackPort();
-}
+int LoopbackResourceServer::RefusedPort() { return CommonNetWork::Testing::RefusedLoopbackPort(); }
 
 std::string LoopbackResourceServer::RefusedUrl(std::string_view path) {
-  return "http://" + std::string(kResHost) + ":" + std::to_string(RefusedPort()) +
-         std::string(path);
+  return "http://" + std::string(kResHost) + ":" + std::to_string(RefusedPort()) + std::string(path);
 }
 
 }  // namespace ResTesting
