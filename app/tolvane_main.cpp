@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <stdexcept>
 #include <string>
@@ -609,6 +610,15 @@ int main(int argc, char** argv) {
     }
     out.Write(std::cout);
     std::cout.flush();
+#ifdef TOLVANE_QUICK_EXIT
+    // A battle leaves nothing behind but its output: the process ends
+    // without taking down the program's registries and tables, which
+    // touched more of the program's pages than the rest of its start.
+    if (plainBattle) {
+      std::fflush(nullptr);
+      std::_Exit(0);
+    }
+#endif
     return 0;
   } catch (const std::exception& e) {
     // One object with the error alone: a half-filled result would pass for
