@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <stdexcept>
 #include <string>
@@ -87,7 +88,11 @@ class LogSink : public CommonLang::ConsoleSink {
   bool mVerbose;
 };
 
-void RegisterProgramTypes() {
+// `defaultFactory`: the zone factory for the commands that install none
+// of their own. A battle installs the battle's as its editor data loads,
+// and installing one registers the message codecs of every type module
+// again, so the default would cost the battle's start for nothing.
+void RegisterProgramTypes(bool defaultFactory) {
   auto& registry = CommonLang::TypeRegistry::Global();
   CommonLang::RegisterCommonLangTypes(registry);
   tolvane::demo::RegisterDemoTypes(registry);
@@ -95,6 +100,7 @@ void RegisterProgramTypes() {
   CommonAIClient::RegisterZoneClientTypes(registry);
   HalvoCommon::RegisterBattleRulesTypes(registry);
   HalvoCommon::RegisterBattlePlayTypes(registry);
+  if (!defaultFactory) return;
   using namespace CommonAI::Zone;
   TemplateManager::setFactory(Instance::InstanceZoneFactory::Create<Instance::SimpleInstanceZoneFactory>());
 }
@@ -477,7 +483,9 @@ int main(int argc, char** argv) {
                                         "`: its data root is the one word after " + sub);
     }
 
-    RegisterProgramTypes();
+    const bool plainBattle = battle->parsed() && !battleFlow->parsed() && !battleVerify->parsed() &&
+                             !battleTest->parsed() && !battleShow->parsed();
+    RegisterProgramTypes(!plainBattle);
     int failures = 0;
     if (xml->parsed()) {
       tolvane::RunXmlCommand(dataFolder, xmlFile, out);
@@ -602,6 +610,15 @@ int main(int argc, char** argv) {
     }
     out.Write(std::cout);
     std::cout.flush();
+#ifdef TOLVANE_QUICK_EXIT
+    // A battle leaves nothing behind but its output: the process ends
+    // without taking down the program's registries and tables, which
+    // touched more of the program's pages than the rest of its start.
+    if (plainBattle) {
+      std::fflush(nullptr);
+      std::_Exit(0);
+    }
+#endif
     return 0;
   } catch (const std::exception& e) {
     // One object with the error alone: a half-filled result would pass for

@@ -9,6 +9,9 @@
 //
 //   Startup_ProcessOverBattle: the pair above.
 //   Startup_Process: the process alone, for a wall-clock figure.
+//   Startup_Floor: the yardsticks of what any start costs here: the
+//     program doing no command's work (`tolvane --help`, floor_ms) and a
+//     bare system program (/bin/true, bare_ms), by the same CPU measure.
 
 #include <benchmark/benchmark.h>
 
@@ -40,17 +43,17 @@ constexpr int64_t kSeed = 3;
 
 double Seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; }
 
-// Runs the program once, its output to /dev/null; returns the CPU seconds
-// it used. Throws unless it started and exited with 0.
-double RunProgram() {
+// Runs `args` (the program first) once, its output to /dev/null; returns
+// the CPU seconds it used. Throws unless it started and exited with 0.
+double RunCommand(std::vector<std::string> args) {
   posix_spawn_file_actions_t files;
   posix_spawn_file_actions_init(&files);
   posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
-  std::string program = TOLVANE_PROGRAM;
-  std::string seed = std::to_string(kSeed);
-  std::vector<char*> argv = {program.data(), const_cast<char*>("battle"), const_cast<char*>("--seed"), seed.data(),
-                             nullptr};
+  const std::string program = args.front();
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
   pid_t pid = 0;
   const int error = posix_spawn(&pid, program.c_str(), &files, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&files);
@@ -62,6 +65,8 @@ double RunProgram() {
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error(program + " failed");
   return Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
 }
+
+double RunProgram() { return RunCommand({TOLVANE_PROGRAM, "battle", "--seed", std::to_string(kSeed)}); }
 
 // Runs the battle in this process; returns this thread's CPU seconds.
 double RunInProcess() {
@@ -101,6 +106,20 @@ void Startup_Process(benchmark::State& state) {
   if (runs > 0) state.counters["cpu_ms"] = cpu * 1e3 / static_cast<double>(runs);
 }
 BENCHMARK(Startup_Process)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void Startup_Floor(benchmark::State& state) {
+  double floor = 0, bare = 0;
+  int64_t runs = 0;
+  for (auto _ : state) {
+    floor += RunCommand({TOLVANE_PROGRAM, "--help"});
+    bare += RunCommand({"/bin/true"});
+    ++runs;
+  }
+  if (runs == 0) return;
+  state.counters["floor_ms"] = floor * 1e3 / static_cast<double>(runs);
+  state.counters["bare_ms"] = bare * 1e3 / static_cast<double>(runs);
+}
+BENCHMARK(Startup_Floor)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -1,7 +1,5 @@
 #include "account/testing/loopback_directory_server.h"
 
-#include <httplib.h>
-
 #include <algorithm>
 #include <condition_variable>
 #include <csignal>
@@ -18,7 +16,7 @@
 
 #include "netlib/testing/loopback_listen.h"
 #include "protocol/pb_registry.h"
-#include "resources/testing/httplib_listen.h"
+#include "resources/testing/loopback_http.h"
 
 namespace AccountTesting {
 
@@ -66,12 +64,11 @@ nlohmann::json DirEndpointsJson(const std::vector<DirectoryEndpoint>& endpoints)
 }  // namespace
 
 struct LoopbackDirectoryServer::State {
-  void AnswerGet(const httplib::Request& request, httplib::Response& response);
-  void AnswerPost(const httplib::Request& request, httplib::Response& response);
+  void AnswerGet(const ResTesting::LoopbackHttpRequest& request, ResTesting::LoopbackHttpAnswer& answer);
+  void AnswerPost(const ResTesting::LoopbackHttpRequest& request, ResTesting::LoopbackHttpAnswer& answer);
 
   std::string nameSpace;
-  httplib::Server server;
-  std::thread listener;
+  std::unique_ptr<ResTesting::LoopbackHttpServer> server;
   int port = 0;
 
   mutable std::mutex lock;
@@ -85,11 +82,12 @@ struct LoopbackDirectoryServer::State {
   size_t answered = 0;
 };
 
-void LoopbackDirectoryServer::State::AnswerGet(const httplib::Request& request, httplib::Response& response) {
+void LoopbackDirectoryServer::State::AnswerGet(const ResTesting::LoopbackHttpRequest& request,
+                                               ResTesting::LoopbackHttpAnswer& answer) {
   std::optional<DirFile> file;
   {
     const std::lock_guard guard(lock);
-    requested.push_back(request.path);
+    requested.emplace_back(request.path);
     if (const auto once = onceFiles.find(request.path); once != onceFiles.end() && !once->second.empty()) {
       file = DirFile{DirFileKind::Body, std::move(once->second.front())};
       once->second.pop_front();
@@ -99,22 +97,21 @@ void LoopbackDirectoryServer::State::AnswerGet(const httplib::Request& request, 
   }
   changed.notify_all();
   if (!file || file->kind == DirFileKind::NotFound) {
-    response.status = 404;
-    response.set_content("Not Found", "text/plain");
+    answer.Content(404, "Not Found", "text/plain");
     return;
   }
-  response.status = 200;
-  response.set_content(file->kind == DirFileKind::Empty ? std::string() : file->body, "application/json");
+  answer.Content(200, file->kind == DirFileKind::Empty ? std::string() : file->body, "application/json");
 }
 
-void LoopbackDirectoryServer::State::AnswerPost(const httplib::Request& request, httplib::Response& response) {
+void LoopbackDirectoryServer::State::AnswerPost(const ResTesting::LoopbackHttpRequest& request,
+                                                ResTesting::LoopbackHttpAnswer& answer) {
   Post post;
-  post.path = request.path;
+  post.path = std::string(request.path);
   const PbRegistry* table = PbRegistry::ForNamespaceName(nameSpace);
   if (table != nullptr && request.body.size() >= 4) {
     post.id = DirReadU32(request.body);
     std::unique_ptr<google::protobuf::Message> decoded =
-        table->Decode(static_cast<int32_t>(post.id), std::string_view(request.body).substr(4));
+        table->Decode(static_cast<int32_t>(post.id), request.body.substr(4));
     post.request = MessagePtr(std::move(decoded));
   }
   std::string body;
@@ -134,45 +131,41 @@ void LoopbackDirectoryServer::State::AnswerPost(const httplib::Request& request,
   }
   changed.notify_all();
   if (body.empty()) {
-    response.status = 500;
+    answer.status = 500;
     return;
   }
-  response.status = 200;
-  response.set_content(body, "application/octet-stream");
+  answer.Content(200, std::move(body), "application/octet-stream");
 }
 
 LoopbackDirectoryServer::LoopbackDirectoryServer(std::string nameSpace) : mState(std::make_shared<State>()) {
   // A client that gives up mid-answer must not end the process.
   std::signal(SIGPIPE, SIG_IGN);
-  State& s = *mState;
-  s.nameSpace = std::move(nameSpace);
-  s.server.new_task_queue = [] { return new httplib::ThreadPool(kDirServerThreads); };
-  s.server.set_keep_alive_max_count(1);
-  s.server.set_read_timeout(1, 0);
-  s.server.set_write_timeout(1, 0);
   State* state = mState.get();
-  s.server.Get(".*", [state](const httplib::Request& request, httplib::Response& response) {
-    state->AnswerGet(request, response);
-  });
-  s.server.Post(".*", [state](const httplib::Request& request, httplib::Response& response) {
-    state->AnswerPost(request, response);
-  });
+  state->nameSpace = std::move(nameSpace);
+  ResTesting::LoopbackHttpServer::Routes routes;
+  routes.get = [state](const ResTesting::LoopbackHttpRequest& request, ResTesting::LoopbackHttpAnswer& answer) {
+    state->AnswerGet(request, answer);
+  };
+  routes.post = [state](const ResTesting::LoopbackHttpRequest& request, ResTesting::LoopbackHttpAnswer& answer) {
+    state->AnswerPost(request, answer);
+  };
   // Called once an answer has been written.
-  s.server.set_logger([state](const httplib::Request&, const httplib::Response&) {
+  routes.answered = [state] {
     {
       const std::lock_guard guard(state->lock);
       ++state->answered;
     }
     state->changed.notify_all();
-  });
-  s.port = ResTesting::ListenOnLoopback(s.server, s.listener, "loopback directory server", kWait);
+  };
+  state->server = std::make_unique<ResTesting::LoopbackHttpServer>("loopback directory server", kDirServerThreads,
+                                                                   std::move(routes), kWait);
+  state->port = state->server->Port();
 }
 
 LoopbackDirectoryServer::~LoopbackDirectoryServer() { Stop(); }
 
 void LoopbackDirectoryServer::Stop() {
-  mState->server.stop();
-  if (mState->listener.joinable()) mState->listener.join();
+  mState->server->Stop();
 }
 
 int LoopbackDirectoryServer::Port() const noexcept { return mState->port; }

@@ -6,8 +6,11 @@
 #include <mutex>
 
 #include "base/lang/utf.h"
+#include "platform/web/curl_library.h"
 
 namespace {
+
+using Platform::Web::Curl;
 
 // No answer a chat helper asks for comes near this; more ends the request.
 constexpr size_t kIMHttpMaxBody = size_t{16} << 20;
@@ -25,8 +28,14 @@ IMHttpSettings& IMHttpShared() {
 }
 
 void IMHttpGlobalInit() {
+  // A client without the library fails its requests, naming it.
+  try {
+    Curl();
+  } catch (const std::exception& e) {
+    throw IMNetHttp::HttpRequestException(std::string("http: ") + e.what(), 0);
+  }
   static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  std::call_once(once, [] { Curl().global_init(CURL_GLOBAL_DEFAULT); });
 }
 
 struct IMHttpBody {
@@ -69,7 +78,7 @@ IMHttpAnswer IMHttpPerform(const std::string& url, const IMHttpPost* post) {
     connectMs = static_cast<long>(settings.connect.count());
     totalMs = static_cast<long>(settings.total.count());
   }
-  const std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> easy(curl_easy_init(), &curl_easy_cleanup);
+  const std::unique_ptr<CURL, decltype(Curl().easy_cleanup)> easy(Curl().easy_init(), Curl().easy_cleanup);
   if (easy == nullptr) throw IMNetHttp::HttpRequestException("http: no client handle", 0);
   CURL* e = easy.get();
   IMHttpBody body;
@@ -78,40 +87,41 @@ IMHttpAnswer IMHttpPerform(const std::string& url, const IMHttpPost* post) {
   std::string contentType;
   if (post != nullptr) {
     contentType = "Content-Type: " + post->contentType;
-    rawHeaders = curl_slist_append(rawHeaders, contentType.c_str());
-    rawHeaders = curl_slist_append(rawHeaders, (std::string("Accept: ") + IMNetHttp::HTTPClientHelper::kAccept).c_str());
-    rawHeaders = curl_slist_append(rawHeaders, "Expect:");
+    rawHeaders = Curl().slist_append(rawHeaders, contentType.c_str());
+    const std::string accept = std::string("Accept: ") + IMNetHttp::HTTPClientHelper::kAccept;
+    rawHeaders = Curl().slist_append(rawHeaders, accept.c_str());
+    rawHeaders = Curl().slist_append(rawHeaders, "Expect:");
   }
-  const std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headers(rawHeaders, &curl_slist_free_all);
+  const std::unique_ptr<curl_slist, decltype(Curl().slist_free_all)> headers(rawHeaders, Curl().slist_free_all);
 
-  curl_easy_setopt(e, CURLOPT_URL, url.c_str());
+  Curl().easy_setopt(e, CURLOPT_URL, url.c_str());
   if (post != nullptr) {
-    curl_easy_setopt(e, CURLOPT_POST, 1L);
-    curl_easy_setopt(e, CURLOPT_POSTFIELDS, post->body.data());
-    curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(post->body.size()));
-    curl_easy_setopt(e, CURLOPT_HTTPHEADER, headers.get());
+    Curl().easy_setopt(e, CURLOPT_POST, 1L);
+    Curl().easy_setopt(e, CURLOPT_POSTFIELDS, post->body.data());
+    Curl().easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(post->body.size()));
+    Curl().easy_setopt(e, CURLOPT_HTTPHEADER, headers.get());
   } else {
-    curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+    Curl().easy_setopt(e, CURLOPT_HTTPGET, 1L);
   }
-  curl_easy_setopt(e, CURLOPT_USERAGENT, userAgent.c_str());
-  curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, connectMs);
-  curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, totalMs);
-  curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
-  curl_easy_setopt(e, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
-  curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &IMHttpWrite);
-  curl_easy_setopt(e, CURLOPT_WRITEDATA, &body);
-  curl_easy_setopt(e, CURLOPT_ERRORBUFFER, error);
+  Curl().easy_setopt(e, CURLOPT_USERAGENT, userAgent.c_str());
+  Curl().easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, connectMs);
+  Curl().easy_setopt(e, CURLOPT_TIMEOUT_MS, totalMs);
+  Curl().easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+  Curl().easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+  Curl().easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+  Curl().easy_setopt(e, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+  Curl().easy_setopt(e, CURLOPT_WRITEFUNCTION, &IMHttpWrite);
+  Curl().easy_setopt(e, CURLOPT_WRITEDATA, &body);
+  Curl().easy_setopt(e, CURLOPT_ERRORBUFFER, error);
 
-  const CURLcode rc = curl_easy_perform(e);
+  const CURLcode rc = Curl().easy_perform(e);
   if (rc != CURLE_OK) {
     const std::string text = body.tooLong ? "the answer passes " + std::to_string(kIMHttpMaxBody) + " bytes"
-                                          : (error[0] != '\0' ? std::string(error) : curl_easy_strerror(rc));
+                                          : (error[0] != '\0' ? std::string(error) : Curl().easy_strerror(rc));
     throw IMNetHttp::HttpRequestException("http: " + text, 0);
   }
   IMHttpAnswer answer;
-  curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &answer.status);
+  Curl().easy_getinfo(e, CURLINFO_RESPONSE_CODE, &answer.status);
   // Answers are read as UTF-8 text: a malformed sequence becomes U+FFFD.
   answer.body = CommonLang::SanitizeUtf8(body.text);
   return answer;

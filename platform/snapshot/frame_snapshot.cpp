@@ -1,6 +1,6 @@
 #include "platform/snapshot/frame_snapshot.h"
 
-#include <cairo.h>
+#include "platform/snapshot/cairo_library.h"
 
 #include <cmath>
 #include <cstring>
@@ -58,49 +58,49 @@ bool FsDraw(const FramePicture& frame, SnapshotSurface& s, std::string* error) {
   }
   if (!SnapshotNewSurface(s, frame.width, frame.height, error)) return false;
   cairo_t* cr = s.cr;
-  cairo_set_source_rgb(cr, kSnapshotScreenShade, kSnapshotScreenShade, kSnapshotScreenShade + 0.01);
-  cairo_paint(cr);
+  Cairo().set_source_rgb(cr, kSnapshotScreenShade, kSnapshotScreenShade, kSnapshotScreenShade + 0.01);
+  Cairo().paint(cr);
 
   for (size_t i = 0; i < frame.scenes.size(); ++i) {
     const FrameScene& scene = frame.scenes[i];
     const FsViewport view = FsPixels(scene.camera->GetRect(), frame.width, frame.height);
-    cairo_save(cr);
-    cairo_rectangle(cr, view.x, view.y, view.width, view.height);
-    cairo_clip(cr);
-    cairo_set_source_rgb(cr, kSnapshotViewShade, kSnapshotViewShade + 0.01, kSnapshotViewShade + 0.03);
-    cairo_paint(cr);
+    Cairo().save(cr);
+    Cairo().rectangle(cr, view.x, view.y, view.width, view.height);
+    Cairo().clip(cr);
+    Cairo().set_source_rgb(cr, kSnapshotViewShade, kSnapshotViewShade + 0.01, kSnapshotViewShade + 0.03);
+    Cairo().paint(cr);
     SnapshotDrawScene(cr, cameras[i], *scene.root, *scene.camera, scene.tileOf);
-    cairo_restore(cr);
+    Cairo().restore(cr);
   }
 
   for (const FrameUi& ui : frame.uis) {
     if (ui.root == nullptr) continue;
     const FsViewport view = FsPixels(ui.viewport, frame.width, frame.height);
-    cairo_save(cr);
-    cairo_rectangle(cr, view.x, view.y, view.width, view.height);
-    cairo_clip(cr);
+    Cairo().save(cr);
+    Cairo().rectangle(cr, view.x, view.y, view.width, view.height);
+    Cairo().clip(cr);
     if (frame.scenes.empty()) {
-      cairo_set_source_rgb(cr, kSnapshotViewShade, kSnapshotViewShade + 0.01, kSnapshotViewShade + 0.03);
-      cairo_paint(cr);
+      Cairo().set_source_rgb(cr, kSnapshotViewShade, kSnapshotViewShade + 0.01, kSnapshotViewShade + 0.03);
+      Cairo().paint(cr);
     }
     std::vector<const Engine::SceneObject*> canvases;
     SnapshotTopCanvases(*ui.root, false, canvases);
     for (const Engine::SceneObject* canvas : canvases) SnapshotDrawUi(cr, FsCanvasMap(*canvas, view), *canvas);
-    cairo_restore(cr);
+    Cairo().restore(cr);
   }
 
   if (frame.safeArea) {
     const Engine::ScreenRect& a = *frame.safeArea;
     if (a.x > 0 || a.y > 0 || a.width < frame.width || a.height < frame.height) {
-      cairo_rectangle(cr, a.x + 0.5, frame.height - (a.y + a.height) + 0.5, a.width - 1, a.height - 1);
+      Cairo().rectangle(cr, a.x + 0.5, frame.height - (a.y + a.height) + 0.5, a.width - 1, a.height - 1);
       const double dash[] = {8, 6};
-      cairo_set_dash(cr, dash, 2, 0);
-      cairo_set_line_width(cr, 2);
-      cairo_set_source_rgba(cr, 1, 0.3, 0.3, 0.9);
-      cairo_stroke(cr);
+      Cairo().set_dash(cr, dash, 2, 0);
+      Cairo().set_line_width(cr, 2);
+      Cairo().set_source_rgba(cr, 1, 0.3, 0.3, 0.9);
+      Cairo().stroke(cr);
     }
   }
-  cairo_surface_flush(s.surface);
+  Cairo().surface_flush(s.surface);
   return true;
 }
 
@@ -127,19 +127,20 @@ Engine::Color SnapshotNameColor(std::string_view name) {
 }
 
 bool SnapshotNewSurface(SnapshotSurface& s, int32_t width, int32_t height, std::string* error) {
-  s.surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-  if (cairo_surface_status(s.surface) != CAIRO_STATUS_SUCCESS) return SnapshotFail(error, "no memory for the snapshot");
-  s.cr = cairo_create(s.surface);
+  s.surface = Cairo().image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+  if (Cairo().surface_status(s.surface) != CAIRO_STATUS_SUCCESS)
+    return SnapshotFail(error, "no memory for the snapshot");
+  s.cr = Cairo().create(s.surface);
   return true;
 }
 
 SceneImage SnapshotImageOf(SnapshotSurface& s) {
   SceneImage image;
-  image.width = cairo_image_surface_get_width(s.surface);
-  image.height = cairo_image_surface_get_height(s.surface);
+  image.width = Cairo().image_surface_get_width(s.surface);
+  image.height = Cairo().image_surface_get_height(s.surface);
   image.pixels.resize(static_cast<size_t>(image.width) * image.height);
-  const unsigned char* data = cairo_image_surface_get_data(s.surface);
-  const int stride = cairo_image_surface_get_stride(s.surface);
+  const unsigned char* data = Cairo().image_surface_get_data(s.surface);
+  const int stride = Cairo().image_surface_get_stride(s.surface);
   for (int32_t y = 0; y < image.height; ++y)
     std::memcpy(&image.pixels[static_cast<size_t>(y) * image.width], data + static_cast<ptrdiff_t>(y) * stride,
                 static_cast<size_t>(image.width) * sizeof(uint32_t));
@@ -155,7 +156,7 @@ std::optional<SceneImage> DrawFrame(const FramePicture& frame, std::string* erro
 bool WriteFramePng(const FramePicture& frame, const std::filesystem::path& file, std::string* error) {
   SnapshotSurface s;
   if (!FsDraw(frame, s, error)) return false;
-  if (cairo_surface_write_to_png(s.surface, file.string().c_str()) != CAIRO_STATUS_SUCCESS)
+  if (Cairo().surface_write_to_png(s.surface, file.string().c_str()) != CAIRO_STATUS_SUCCESS)
     return SnapshotFail(error, "cannot write " + file.string());
   return true;
 }

@@ -45,7 +45,7 @@ struct SceneBounds {
 };
 
 void SceneSource(cairo_t* cr, const Color& c, double shade = 1) {
-  cairo_set_source_rgba(cr, c.r * shade, c.g * shade, c.b * shade, c.a);
+  Cairo().set_source_rgba(cr, c.r * shade, c.g * shade, c.b * shade, c.a);
 }
 
 const Engine::Mesh* SceneMeshOf(const Engine::Renderer& renderer) {
@@ -88,13 +88,13 @@ void ScenePolygon(cairo_t* cr, const SnapshotMap& projection, const Engine::Tran
     projection.Point(w.x, w.y, px, py);
     if (bounds != nullptr) bounds->Add(px, py);
     if (first) {
-      cairo_move_to(cr, px, py);
+      Cairo().move_to(cr, px, py);
       first = false;
     } else {
-      cairo_line_to(cr, px, py);
+      Cairo().line_to(cr, px, py);
     }
   }
-  cairo_close_path(cr);
+  Cairo().close_path(cr);
 }
 
 void SceneDrawSprite(cairo_t* cr, const SnapshotMap& projection, const Engine::SpriteRenderer& sprite,
@@ -124,7 +124,7 @@ void SceneDrawSprite(cairo_t* cr, const SnapshotMap& projection, const Engine::S
     b = {hw, -hh};
   }
   SceneSource(cr, fill);
-  cairo_fill(cr);
+  Cairo().fill(cr);
   const auto toward = [&v](const Engine::Vector2& to) {
     return Engine::Vector2{static_cast<float>(v.x + (to.x - v.x) * kSceneNotchSize),
                            static_cast<float>(v.y + (to.y - v.y) * kSceneNotchSize)};
@@ -133,7 +133,7 @@ void SceneDrawSprite(cairo_t* cr, const SnapshotMap& projection, const Engine::S
   if (bounds.x1 - bounds.x0 < kSceneNotchMaxPixels) {
     ScenePolygon(cr, projection, t, {v, toward(a), toward(b)}, fx, fy);
     SceneSource(cr, fill, kSceneNotchShade);
-    cairo_fill(cr);
+    Cairo().fill(cr);
   }
   if (!bounds.Empty() && fill.a > 0.2f) {
     // A diamond's label keeps to its middle half.
@@ -161,17 +161,17 @@ void SceneDrawMesh(cairo_t* cr, const SnapshotMap& projection, const Engine::Ren
       projection.Point(w.x, w.y, px, py);
       bounds.Add(px, py);
       if (n == 0) {
-        cairo_move_to(cr, px, py);
+        Cairo().move_to(cr, px, py);
       } else {
-        cairo_line_to(cr, px, py);
+        Cairo().line_to(cr, px, py);
       }
     }
-    cairo_close_path(cr);
+    Cairo().close_path(cr);
   }
   Color c = SnapshotNameColor(mesh.GetName());
   c.a = static_cast<float>(kSceneMeshAlpha);
   SceneSource(cr, c);
-  cairo_fill(cr);  // one fill: shared edges leave no seams
+  Cairo().fill(cr);  // one fill: shared edges leave no seams
   if (!bounds.Empty())
     SnapshotLabel(cr, bounds.x0, bounds.y0, bounds.x1 - bounds.x0, bounds.y1 - bounds.y0, mesh.GetName(), c);
 }
@@ -183,33 +183,33 @@ void SceneDrawLine(cairo_t* cr, const SnapshotMap& projection, const Engine::Lin
     double px, py;
     projection.Point(points[i].x, points[i].y, px, py);
     if (i == 0) {
-      cairo_move_to(cr, px, py);
+      Cairo().move_to(cr, px, py);
       x0 = px;
       y0 = py;
     } else {
-      cairo_line_to(cr, px, py);
+      Cairo().line_to(cr, px, py);
     }
     x1 = px;
     y1 = py;
   }
-  if (line.GetLoop()) cairo_close_path(cr);
+  if (line.GetLoop()) Cairo().close_path(cr);
   const double width = (line.GetStartWidth() + line.GetEndWidth()) / 2 * projection.Scale();
-  cairo_set_line_width(cr, std::max(1.0, width));
-  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  Cairo().set_line_width(cr, std::max(1.0, width));
+  Cairo().set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  Cairo().set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
   const Color& from = line.GetStartColor();
   const Color& to = line.GetEndColor();
   if (x0 == x1 && y0 == y1) {
     SceneSource(cr, from);
-    cairo_stroke(cr);
+    Cairo().stroke(cr);
     return;
   }
-  cairo_pattern_t* blend = cairo_pattern_create_linear(x0, y0, x1, y1);
-  cairo_pattern_add_color_stop_rgba(blend, 0, from.r, from.g, from.b, from.a);
-  cairo_pattern_add_color_stop_rgba(blend, 1, to.r, to.g, to.b, to.a);
-  cairo_set_source(cr, blend);
-  cairo_stroke(cr);
-  cairo_pattern_destroy(blend);
+  cairo_pattern_t* blend = Cairo().pattern_create_linear(x0, y0, x1, y1);
+  Cairo().pattern_add_color_stop_rgba(blend, 0, from.r, from.g, from.b, from.a);
+  Cairo().pattern_add_color_stop_rgba(blend, 1, to.r, to.g, to.b, to.a);
+  Cairo().set_source(cr, blend);
+  Cairo().stroke(cr);
+  Cairo().pattern_destroy(blend);
 }
 
 // A figure standing on the skeleton's origin, 1.2 x 2 of its units, in
@@ -227,7 +227,7 @@ void SceneDrawSkeleton(cairo_t* cr, const SnapshotMap& projection, const Engine:
   Color c = SnapshotNameColor(dataName);
   c.a = 0.9f;
   SceneSource(cr, c);
-  cairo_fill(cr);
+  Cairo().fill(cr);
   if (bounds.Empty()) return;
   const double w = bounds.x1 - bounds.x0, h = bounds.y1 - bounds.y0;
   SnapshotLabel(cr, bounds.x0 - w * 0.75, bounds.y0, w * 2.5, h / 3, objectName.empty() ? dataName : objectName, c);

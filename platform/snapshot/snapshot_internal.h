@@ -5,7 +5,7 @@
 // colour a name gives, the label drawn in a shape, and the UI drawing that
 // both a screen's canvases and a camera's world-space canvases use.
 
-#include <cairo.h>
+#include "platform/snapshot/cairo_library.h"
 
 #include <cmath>
 #include <cstdint>
@@ -33,8 +33,8 @@ struct SnapshotSurface {
   SnapshotSurface(const SnapshotSurface&) = delete;
   SnapshotSurface& operator=(const SnapshotSurface&) = delete;
   ~SnapshotSurface() {
-    if (cr != nullptr) cairo_destroy(cr);
-    if (surface != nullptr) cairo_surface_destroy(surface);
+    if (cr != nullptr) Cairo().destroy(cr);
+    if (surface != nullptr) Cairo().surface_destroy(surface);
   }
 
   cairo_surface_t* surface = nullptr;

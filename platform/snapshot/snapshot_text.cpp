@@ -1,9 +1,5 @@
 #include "platform/snapshot/snapshot_text.h"
 
-#include <cairo-ft.h>
-#include <ft2build.h>
-#include FT_FREETYPE_H
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -13,6 +9,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/snapshot/cairo_library.h"
 
 namespace Platform::Snapshot {
 
@@ -39,11 +37,11 @@ struct StFonts {
 
 StFace StLoadFace(FT_Library library, const char* file) {
   StFace face;
-  if (library == nullptr || FT_New_Face(library, file, 0, &face.ft) != 0) {
+  if (library == nullptr || FreeType().new_face(library, file, 0, &face.ft) != 0) {
     face.ft = nullptr;
     return face;
   }
-  face.cairo = cairo_ft_font_face_create_for_ft_face(face.ft, 0);
+  face.cairo = Cairo().ft_font_face_create_for_ft_face(face.ft, 0);
   return face;
 }
 
@@ -51,7 +49,7 @@ const StFonts& StFontsLoaded() {
   static StFonts fonts;
   static std::once_flag once;
   std::call_once(once, [] {
-    if (FT_Init_FreeType(&fonts.library) != 0) fonts.library = nullptr;
+    if (FreeType().init_freetype(&fonts.library) != 0) fonts.library = nullptr;
     fonts.regular = StLoadFace(fonts.library, kSnapshotFontRegular);
     fonts.bold = StLoadFace(fonts.library, kSnapshotFontBold);
     fonts.fallback = StLoadFace(fonts.library, kSnapshotFontFallback);
@@ -331,17 +329,17 @@ const StFace* StFaceFor(const StFonts& fonts, const StItem& item, FT_UInt& glyph
   const StFace* order[] = {item.bold ? &fonts.bold : &fonts.regular, &fonts.regular, &fonts.fallback};
   for (const StFace* face : order) {
     if (face->ft == nullptr) continue;
-    glyph = FT_Get_Char_Index(face->ft, static_cast<FT_ULong>(item.cp));
+    glyph = FreeType().get_char_index(face->ft, static_cast<FT_ULong>(item.cp));
     if (glyph != 0) return face;
   }
   return nullptr;
 }
 
 void StSetFont(cairo_t* cr, const StFace& face, double px, double squeeze, bool italic) {
-  cairo_set_font_face(cr, face.cairo);
+  Cairo().set_font_face(cr, face.cairo);
   cairo_matrix_t m;
-  cairo_matrix_init(&m, px * squeeze, 0, italic ? -0.2 * px : 0, px, 0, 0);
-  cairo_set_font_matrix(cr, &m);
+  Cairo().matrix_init(&m, px * squeeze, 0, italic ? -0.2 * px : 0, px, 0, 0);
+  Cairo().set_font_matrix(cr, &m);
 }
 
 }  // namespace
@@ -368,15 +366,15 @@ void DrawSnapshotText(cairo_t* cr, const SnapshotTextBox& box, std::string_view 
   const float limit = style.wrap ? static_cast<float>(box.width / box.scale) : 0.0f;
   const std::vector<StLine> lines = StBreak(items, limit, style);
 
-  cairo_save(cr);
-  cairo_rectangle(cr, box.x, box.y, box.width, box.height);
-  cairo_clip(cr);
-  cairo_font_options_t* options = cairo_font_options_create();
-  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-  cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-  cairo_set_font_options(cr, options);
-  cairo_font_options_destroy(options);
+  Cairo().save(cr);
+  Cairo().rectangle(cr, box.x, box.y, box.width, box.height);
+  Cairo().clip(cr);
+  cairo_font_options_t* options = Cairo().font_options_create();
+  Cairo().font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+  Cairo().font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+  Cairo().font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+  Cairo().set_font_options(cr, options);
+  Cairo().font_options_destroy(options);
 
   double blockHeight = 0;
   for (const StLine& line : lines) blockHeight += line.height * box.scale;
@@ -400,7 +398,7 @@ void DrawSnapshotText(cairo_t* cr, const SnapshotTextBox& box, std::string_view 
         StSetFont(cr, *face, px, 1, false);
         cairo_glyph_t g{glyph, 0, 0};
         cairo_text_extents_t extents;
-        cairo_glyph_extents(cr, &g, 1, &extents);
+        Cairo().glyph_extents(cr, &g, 1, &extents);
         advance = extents.x_advance;
       }
       advances.push_back(advance);
@@ -416,35 +414,35 @@ void DrawSnapshotText(cairo_t* cr, const SnapshotTextBox& box, std::string_view 
       const double baseline = top + lineHeight / 2 + 0.36 * px;
       const double advance = advances[k] * squeeze;
       const Color& c = item.color;
-      cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+      Cairo().set_source_rgba(cr, c.r, c.g, c.b, c.a);
       FT_UInt glyph = 0;
       const StFace* face = item.box ? nullptr : StFaceFor(fonts, item, glyph);
       if (item.box || (face == nullptr && !StSpace(item.cp))) {
         const double side = std::min(px * 0.8, advance * 0.9);
-        cairo_set_line_width(cr, std::max(1.0, px / 14));
-        cairo_rectangle(cr, x + (advance - side) / 2, baseline - side * 0.9, side, side);
-        cairo_stroke(cr);
+        Cairo().set_line_width(cr, std::max(1.0, px / 14));
+        Cairo().rectangle(cr, x + (advance - side) / 2, baseline - side * 0.9, side, side);
+        Cairo().stroke(cr);
       } else if (face != nullptr) {
         StSetFont(cr, *face, px, squeeze, item.italic);
         cairo_glyph_t g{glyph, x, baseline};
-        cairo_show_glyphs(cr, &g, 1);
+        Cairo().show_glyphs(cr, &g, 1);
         if (item.bold && face != &fonts.bold) {  // a fallback glyph drawn bold by a second pass
           g.x += std::max(0.5, px / 30);
-          cairo_show_glyphs(cr, &g, 1);
+          Cairo().show_glyphs(cr, &g, 1);
         }
       }
       if (item.underline || item.strike) {
-        cairo_set_line_width(cr, std::max(1.0, px / 16));
+        Cairo().set_line_width(cr, std::max(1.0, px / 16));
         const double at = item.underline ? baseline + px * 0.12 : baseline - px * 0.3;
-        cairo_move_to(cr, x, at);
-        cairo_line_to(cr, x + advance, at);
-        cairo_stroke(cr);
+        Cairo().move_to(cr, x, at);
+        Cairo().line_to(cr, x + advance, at);
+        Cairo().stroke(cr);
       }
       x += advance;
     }
     top += lineHeight;
   }
-  cairo_restore(cr);
+  Cairo().restore(cr);
 }
 
 }  // namespace Platform::Snapshot

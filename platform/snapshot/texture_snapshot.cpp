@@ -1,6 +1,6 @@
 #include "platform/snapshot/texture_snapshot.h"
 
-#include <cairo.h>
+#include "platform/snapshot/cairo_library.h"
 
 #include <algorithm>
 #include <cmath>
@@ -90,16 +90,17 @@ bool WriteImagePng(const SceneImage& image, const std::filesystem::path& file, s
       image.pixels.size() != static_cast<size_t>(image.width) * image.height)
     return SnapshotFail(error, "the picture is not drawable");
   SnapshotSurface canvas;
-  canvas.surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, image.width, image.height);
-  if (cairo_surface_status(canvas.surface) != CAIRO_STATUS_SUCCESS) return SnapshotFail(error, "no memory for the PNG");
-  cairo_surface_flush(canvas.surface);
-  unsigned char* data = cairo_image_surface_get_data(canvas.surface);
-  const int32_t stride = cairo_image_surface_get_stride(canvas.surface);
+  canvas.surface = Cairo().image_surface_create(CAIRO_FORMAT_ARGB32, image.width, image.height);
+  if (Cairo().surface_status(canvas.surface) != CAIRO_STATUS_SUCCESS)
+    return SnapshotFail(error, "no memory for the PNG");
+  Cairo().surface_flush(canvas.surface);
+  unsigned char* data = Cairo().image_surface_get_data(canvas.surface);
+  const int32_t stride = Cairo().image_surface_get_stride(canvas.surface);
   for (int32_t y = 0; y < image.height; ++y)
     std::copy_n(image.pixels.begin() + static_cast<ptrdiff_t>(y) * image.width, image.width,
                 reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride));
-  cairo_surface_mark_dirty(canvas.surface);
-  if (cairo_surface_write_to_png(canvas.surface, file.string().c_str()) != CAIRO_STATUS_SUCCESS)
+  Cairo().surface_mark_dirty(canvas.surface);
+  if (Cairo().surface_write_to_png(canvas.surface, file.string().c_str()) != CAIRO_STATUS_SUCCESS)
     return SnapshotFail(error, "cannot write " + file.string());
   return true;
 }
@@ -112,17 +113,17 @@ bool WriteImagesPng(const std::vector<SceneImage>& images, const std::filesystem
 
 std::optional<SceneImage> ReadImagePng(const std::filesystem::path& file, std::string* error) {
   SnapshotSurface s;
-  s.surface = cairo_image_surface_create_from_png(file.string().c_str());
-  if (cairo_surface_status(s.surface) != CAIRO_STATUS_SUCCESS) {
+  s.surface = Cairo().image_surface_create_from_png(file.string().c_str());
+  if (Cairo().surface_status(s.surface) != CAIRO_STATUS_SUCCESS) {
     SnapshotFail(error, "cannot read the picture " + file.string());
     return std::nullopt;
   }
-  if (cairo_image_surface_get_format(s.surface) != CAIRO_FORMAT_ARGB32 &&
-      cairo_image_surface_get_format(s.surface) != CAIRO_FORMAT_RGB24) {
+  if (Cairo().image_surface_get_format(s.surface) != CAIRO_FORMAT_ARGB32 &&
+      Cairo().image_surface_get_format(s.surface) != CAIRO_FORMAT_RGB24) {
     SnapshotFail(error, "the picture " + file.string() + " is not in colour");
     return std::nullopt;
   }
-  cairo_surface_flush(s.surface);
+  Cairo().surface_flush(s.surface);
   return SnapshotImageOf(s);
 }
 

@@ -1,6 +1,6 @@
 #include "platform/snapshot/widget_snapshot.h"
 
-#include <cairo.h>
+#include "platform/snapshot/cairo_library.h"
 
 #include <algorithm>
 #include <cmath>
@@ -50,7 +50,7 @@ WsBox WsPixels(const SnapshotMap& map, const Rect& world) {
   return {std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0), std::abs(y1 - y0)};
 }
 
-void WsPath(cairo_t* cr, const WsBox& box) { cairo_rectangle(cr, box.x, box.y, box.width, box.height); }
+void WsPath(cairo_t* cr, const WsBox& box) { Cairo().rectangle(cr, box.x, box.y, box.width, box.height); }
 
 // Pixels per UI unit along the rectangle's height (its own scale
 // included: a world-space bar is scaled down from its units).
@@ -91,8 +91,8 @@ void WsImage(cairo_t* cr, const WsBox& box, const Engine::Graphic& graphic, floa
     c = {base.r * c.r, base.g * c.g, base.b * c.b, c.a};
   }
   WsPath(cr, fill);
-  cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a * alpha);
-  cairo_fill(cr);
+  Cairo().set_source_rgba(cr, c.r, c.g, c.b, c.a * alpha);
+  Cairo().fill(cr);
   // The name along the bottom, clear of a label the image carries.
   const double strip = std::min(box.height * 0.3, 22.0);
   if (!sprite.empty() && alpha * c.a > 0.2f)
@@ -129,9 +129,9 @@ void WsSprite(cairo_t* cr, const SnapshotMap& map, const Engine::SpriteRenderer&
   const Color base = SnapshotNameColor(name);
   const Color tint = sprite.GetColor();
   const Color fill{base.r * tint.r, base.g * tint.g, base.b * tint.b, tint.a * alpha};
-  cairo_rectangle(cr, cx - side / 2, cy - side / 2, side, side);
-  cairo_set_source_rgba(cr, fill.r, fill.g, fill.b, fill.a);
-  cairo_fill(cr);
+  Cairo().rectangle(cr, cx - side / 2, cy - side / 2, side, side);
+  Cairo().set_source_rgba(cr, fill.r, fill.g, fill.b, fill.a);
+  Cairo().fill(cr);
   if (fill.a > 0.2f) SnapshotLabel(cr, cx - side / 2, cy - side / 2, side, side, name, fill);
 }
 
@@ -150,11 +150,11 @@ void WsDraw(cairo_t* cr, const SnapshotMap& map, const SceneObject& object) {
     return;
   }
   const WsBox box = WsPixels(map, WsWorldRect(*rect));
-  cairo_save(cr);
+  Cairo().save(cr);
   double fraction = 1;
   if (WsSliderFill(object, fraction)) {
-    cairo_rectangle(cr, box.x, box.y, box.width * fraction, box.height);
-    cairo_clip(cr);
+    Cairo().rectangle(cr, box.x, box.y, box.width * fraction, box.height);
+    Cairo().clip(cr);
   }
   const float alpha = Engine::CanvasGroup::EffectiveAlpha(object);
   const auto text = object.GetComponent<Engine::Text>();
@@ -165,9 +165,9 @@ void WsDraw(cairo_t* cr, const SnapshotMap& map, const SceneObject& object) {
     WsImage(cr, box, *graphic, alpha);
   } else if (!object.GetComponent<Engine::Canvas>()) {
     WsPath(cr, box);
-    cairo_set_source_rgba(cr, 0.6, 0.7, 0.8, 0.25 * alpha);
-    cairo_set_line_width(cr, 1);
-    cairo_stroke(cr);
+    Cairo().set_source_rgba(cr, 0.6, 0.7, 0.8, 0.25 * alpha);
+    Cairo().set_line_width(cr, 1);
+    Cairo().stroke(cr);
   }
   // What is typed into a field shows in it, dark on its ground.
   if (const auto input = object.GetComponent<Engine::InputField>(); input && !input->GetText().empty()) {
@@ -184,10 +184,10 @@ void WsDraw(cairo_t* cr, const SnapshotMap& map, const SceneObject& object) {
     RectTransform* viewport = const_cast<Engine::ScrollRect&>(*scroll).GetViewport();
     const WsBox clip = viewport != nullptr ? WsPixels(map, WsWorldRect(*viewport)) : box;
     WsPath(cr, clip);
-    cairo_clip(cr);
+    Cairo().clip(cr);
   }
   WsChildren(cr, map, object);
-  cairo_restore(cr);
+  Cairo().restore(cr);
 }
 
 bool WsWorldCanvas(const SceneObject& object, const Engine::Canvas& canvas) {

@@ -1,7 +1,5 @@
 #include "platform/web/web_request.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cassert>
@@ -10,6 +8,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "platform/web/curl_library.h"
+
 namespace Platform::Web {
 
 namespace {
@@ -17,7 +17,7 @@ namespace {
 void WebRequestGlobalInit() {
   static std::once_flag once;
   std::call_once(once, [] {
-    if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
+    if (Curl().global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
       throw std::runtime_error("web request: curl_global_init failed");
   });
 }
@@ -34,7 +34,7 @@ std::string WebRequestErrorText(CURLcode code, const char* detail) {
     default:
       break;
   }
-  std::string text = curl_easy_strerror(code);
+  std::string text = Curl().easy_strerror(code);
   if (detail != nullptr && *detail != '\0') text += std::string(": ") + detail;
   return text;
 }
@@ -62,10 +62,10 @@ struct WebRequest::Handles {
   bool attached = false;
 
   ~Handles() {
-    if (multi != nullptr && easy != nullptr && attached) curl_multi_remove_handle(multi, easy);
-    if (easy != nullptr) curl_easy_cleanup(easy);
-    if (multi != nullptr) curl_multi_cleanup(multi);
-    if (headers != nullptr) curl_slist_free_all(headers);
+    if (multi != nullptr && easy != nullptr && attached) Curl().multi_remove_handle(multi, easy);
+    if (easy != nullptr) Curl().easy_cleanup(easy);
+    if (multi != nullptr) Curl().multi_cleanup(multi);
+    if (headers != nullptr) Curl().slist_free_all(headers);
   }
 };
 
@@ -96,37 +96,37 @@ std::shared_ptr<WebRequest> WebRequest::Start(const std::string& url, bool post,
   request->mUrl = url;
   request->mBody = std::move(body);
   auto h = std::make_unique<Handles>();
-  h->easy = curl_easy_init();
-  h->multi = curl_multi_init();
+  h->easy = Curl().easy_init();
+  h->multi = Curl().multi_init();
   if (h->easy == nullptr || h->multi == nullptr)
     throw std::runtime_error("web request: cannot create a transfer");
 
   const double scaled = static_cast<double>(timeoutSeconds) * static_cast<double>(TimeoutScale());
   const long timeoutMs = std::max(1L, std::lround(std::min(scaled * 1000.0, 1.0e9)));
   CURL* e = h->easy;
-  curl_easy_setopt(e, CURLOPT_URL, request->mUrl.c_str());
+  Curl().easy_setopt(e, CURLOPT_URL, request->mUrl.c_str());
   if (post) {
     // A raw upload: curl's form content type and its 100-continue
     // handshake are removed, so the server sees exactly the body.
-    h->headers = curl_slist_append(h->headers, "Content-Type:");
-    h->headers = curl_slist_append(h->headers, "Expect:");
-    curl_easy_setopt(e, CURLOPT_POST, 1L);
-    curl_easy_setopt(e, CURLOPT_POSTFIELDS, request->mBody.data());
-    curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request->mBody.size()));
-    curl_easy_setopt(e, CURLOPT_HTTPHEADER, h->headers);
+    h->headers = Curl().slist_append(h->headers, "Content-Type:");
+    h->headers = Curl().slist_append(h->headers, "Expect:");
+    Curl().easy_setopt(e, CURLOPT_POST, 1L);
+    Curl().easy_setopt(e, CURLOPT_POSTFIELDS, request->mBody.data());
+    Curl().easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request->mBody.size()));
+    Curl().easy_setopt(e, CURLOPT_HTTPHEADER, h->headers);
   } else {
-    curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+    Curl().easy_setopt(e, CURLOPT_HTTPGET, 1L);
   }
-  curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, timeoutMs);
-  curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+  Curl().easy_setopt(e, CURLOPT_TIMEOUT_MS, timeoutMs);
+  Curl().easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+  Curl().easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+  Curl().easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
   // Loopback never goes through a proxy named in the environment.
-  curl_easy_setopt(e, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
-  curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &WebRequestWrite);
-  curl_easy_setopt(e, CURLOPT_WRITEDATA, request.get());
-  curl_easy_setopt(e, CURLOPT_ERRORBUFFER, request->mErrorBuffer);
-  if (curl_multi_add_handle(h->multi, e) != CURLM_OK)
+  Curl().easy_setopt(e, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+  Curl().easy_setopt(e, CURLOPT_WRITEFUNCTION, &WebRequestWrite);
+  Curl().easy_setopt(e, CURLOPT_WRITEDATA, request.get());
+  Curl().easy_setopt(e, CURLOPT_ERRORBUFFER, request->mErrorBuffer);
+  if (Curl().multi_add_handle(h->multi, e) != CURLM_OK)
     throw std::runtime_error("web request: cannot start a transfer");
   h->attached = true;
   request->mHandles = std::move(h);
@@ -139,16 +139,16 @@ WebRequest::~WebRequest() = default;
 bool WebRequest::Poll() {
   if (IsDone() || mHandles == nullptr) return IsDone();
   int running = 0;
-  const CURLMcode mc = curl_multi_perform(mHandles->multi, &running);
+  const CURLMcode mc = Curl().multi_perform(mHandles->multi, &running);
   if (mc != CURLM_OK) {
     mResult = Result::ConnectionError;
-    mError = curl_multi_strerror(mc);
+    mError = Curl().multi_strerror(mc);
     mHandles.reset();
     return true;
   }
   UpdateProgress();
   int left = 0;
-  while (CURLMsg* msg = curl_multi_info_read(mHandles->multi, &left)) {
+  while (CURLMsg* msg = Curl().multi_info_read(mHandles->multi, &left)) {
     if (msg->msg == CURLMSG_DONE) {
       Finish(static_cast<int>(msg->data.result));
       break;
@@ -160,7 +160,7 @@ bool WebRequest::Poll() {
 void WebRequest::Finish(int curlCode) {
   const auto code = static_cast<CURLcode>(curlCode);
   long status = 0;
-  curl_easy_getinfo(mHandles->easy, CURLINFO_RESPONSE_CODE, &status);
+  Curl().easy_getinfo(mHandles->easy, CURLINFO_RESPONSE_CODE, &status);
   mResponseCode = status;
   if (code != CURLE_OK) {
     mResult = Result::ConnectionError;
@@ -179,8 +179,8 @@ void WebRequest::Finish(int curlCode) {
 void WebRequest::UpdateProgress() {
   curl_off_t received = 0;
   curl_off_t length = -1;
-  curl_easy_getinfo(mHandles->easy, CURLINFO_SIZE_DOWNLOAD_T, &received);
-  curl_easy_getinfo(mHandles->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+  Curl().easy_getinfo(mHandles->easy, CURLINFO_SIZE_DOWNLOAD_T, &received);
+  Curl().easy_getinfo(mHandles->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
   if (length <= 0 || received <= 0) return;  // length unknown: stays where it is
   mProgress = static_cast<float>(std::min(1.0, static_cast<double>(received) / static_cast<double>(length)));
 }

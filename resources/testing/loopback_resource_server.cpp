@@ -2,7 +2,6 @@
 
 #include <arpa/inet.h>
 #include <dirent.h>
-#include <httplib.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 
@@ -19,7 +18,7 @@
 
 #include "base/files/confined_folder.h"
 #include "netlib/testing/loopback_listen.h"
-#include "resources/testing/httplib_listen.h"
+#include "resources/testing/loopback_http.h"
 
 namespace ResTesting {
 
@@ -73,14 +72,13 @@ bool ResShutDownConnection(int localPort, int peerPort) {
 struct LoopbackResourceServer::State {
   explicit State(std::filesystem::path root) : folder(root, "the served folder", "request path"), root(std::move(root)) {}
 
-  void Answer(const httplib::Request& request, httplib::Response& response);
+  void Answer(const LoopbackHttpRequest& request, LoopbackHttpAnswer& answer);
   // Waits `delay` unless the server stops first.
   void Wait(Ms delay);
 
   CommonLang::ConfinedFolder folder;
   std::filesystem::path root;
-  httplib::Server server;
-  std::thread listener;
+  std::unique_ptr<LoopbackHttpServer> server;
   int port = 0;
 
   mutable std::mutex lock;
@@ -95,64 +93,48 @@ void LoopbackResourceServer::State::Wait(Ms delay) {
   changed.wait_for(guard, delay, [this] { return stopped; });
 }
 
-void LoopbackResourceServer::State::Answer(const httplib::Request& request, httplib::Response& response) {
+void LoopbackResourceServer::State::Answer(const LoopbackHttpRequest& request, LoopbackHttpAnswer& answer) {
   std::optional<ResOverride> special;
   {
     const std::lock_guard guard(lock);
-    requested.push_back(request.path);
+    requested.emplace_back(request.path);
     if (const auto it = overrides.find(request.path); it != overrides.end()) special = it->second;
   }
   changed.notify_all();
 
-  const auto notFound = [&response] {
-    response.status = 404;
-    response.set_content("Not Found", "text/plain");
-  };
+  const auto notFound = [&answer] { answer.Content(404, "Not Found", "text/plain"); };
   if (special && special->kind == ResOverrideKind::NotFound) return notFound();
   if (special && special->kind == ResOverrideKind::Dropped) {
-    if (!ResShutDownConnection(request.local_port, request.remote_port)) response.status = 500;
+    if (!ResShutDownConnection(request.localPort, request.remotePort)) answer.status = 500;
     return;
   }
   if (special && special->kind == ResOverrideKind::Delay) Wait(special->delay);
 
   std::optional<std::vector<uint8_t>> bytes;
   try {
-    if (request.path.size() > 1) bytes = folder.ReadFile(std::string_view(request.path).substr(1));
+    if (request.path.size() > 1) bytes = folder.ReadFile(request.path.substr(1));
   } catch (const std::exception&) {
     bytes.reset();  // refused or unreadable names are simply not there
   }
   if (!bytes) return notFound();
 
-  response.status = 200;
-  if (special && special->kind == ResOverrideKind::Truncated) {
-    auto body = std::make_shared<std::vector<uint8_t>>(std::move(*bytes));
-    const size_t sent = std::min(special->sentBytes, body->size());
-    response.set_content_provider(
-        body->size(), "application/octet-stream",
-        [body, sent](size_t offset, size_t length, httplib::DataSink& sink) {
-          if (offset >= sent) return false;  // ends the connection mid-body
-          sink.write(reinterpret_cast<const char*>(body->data()) + offset, std::min(length, sent - offset));
-          return true;
-        });
-    return;
-  }
-  response.set_content(reinterpret_cast<const char*>(bytes->data()), bytes->size(), "application/octet-stream");
+  answer.Content(200, std::string(bytes->begin(), bytes->end()), "application/octet-stream");
+  if (special && special->kind == ResOverrideKind::Truncated)
+    answer.sendOnly = std::min(special->sentBytes, answer.body.size());  // ends the connection mid-body
 }
 
 LoopbackResourceServer::LoopbackResourceServer(std::filesystem::path root)
     : mState(std::make_shared<State>(std::move(root))) {
   // A client that gives up mid-answer must not end the process.
   std::signal(SIGPIPE, SIG_IGN);
-  State& s = *mState;
-  s.server.new_task_queue = [] { return new httplib::ThreadPool(kResServerThreads); };
-  s.server.set_keep_alive_max_count(1);
-  s.server.set_read_timeout(1, 0);
-  s.server.set_write_timeout(1, 0);
   State* state = mState.get();
-  s.server.Get(".*", [state](const httplib::Request& request, httplib::Response& response) {
-    state->Answer(request, response);
-  });
-  s.port = ResTesting::ListenOnLoopback(s.server, s.listener, "loopback resource server", kWait);
+  LoopbackHttpServer::Routes routes;
+  routes.get = [state](const LoopbackHttpRequest& request, LoopbackHttpAnswer& answer) {
+    state->Answer(request, answer);
+  };
+  state->server =
+      std::make_unique<LoopbackHttpServer>("loopback resource server", kResServerThreads, std::move(routes), kWait);
+  state->port = state->server->Port();
 }
 
 LoopbackResourceServer::~LoopbackResourceServer() { Stop(); }
@@ -163,8 +145,7 @@ void LoopbackResourceServer::Stop() {
     mState->stopped = true;
   }
   mState->changed.notify_all();
-  mState->server.stop();
-  if (mState->listener.joinable()) mState->listener.join();
+  mState->server->Stop();
 }
 
 int LoopbackResourceServer::Port() const noexcept { return mState->port; }
