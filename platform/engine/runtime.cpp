@@ -326,6 +326,7 @@ void Runtime::RunUpdates(bool late) {
   const size_t count = mBehaviours.size();
   for (size_t i = 0; i < count; ++i) {
     Behaviour& behaviour = *mBehaviours[i];
+    if (late ? behaviour.mNoLateUpdate : behaviour.mNoUpdate) continue;
     if (!behaviour.mStarted || !behaviour.IsActiveAndEnabled()) continue;
     if (late) {
       Call(behaviour, "LateUpdate", [&] { behaviour.LateUpdate(); });
