@@ -327,7 +327,9 @@ void Runtime::RunUpdates(bool late) {
   for (size_t i = 0; i < count; ++i) {
     Behaviour& behaviour = *mBehaviours[i];
     if (late ? behaviour.mNoLateUpdate : behaviour.mNoUpdate) continue;
-    if (!behaviour.mStarted || !behaviour.IsActiveAndEnabled()) continue;
+    // Every change of liveness passes RefreshLive, so its record answers
+    // without a walk to the object.
+    if (!behaviour.mStarted || !behaviour.mEnableSent) continue;
     if (late) {
       Call(behaviour, "LateUpdate", [&] { behaviour.LateUpdate(); });
     } else {
