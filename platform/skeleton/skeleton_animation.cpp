@@ -55,7 +55,8 @@ void SkeletonAnimation::UpdateAnimation(float dt) {
   mState->Update(dt * mTimeScale.load());
   mState->Apply(*mSkeleton);
   mSkeleton->UpdateWorldTransform();
-  mUpdates.fetch_add(1);
+  // Written under the lock alone: a plain store, read from any thread.
+  mUpdates.store(mUpdates.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
 }
 
 void SkeletonAnimation::RefreshMesh() {
@@ -69,7 +70,7 @@ void SkeletonAnimation::RefreshMesh() {
     vertices[2 * i + 1] = bones[i].worldY;
   }
   ++mMesh->version;
-  mRefreshes.fetch_add(1);
+  mRefreshes.store(mRefreshes.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
   MeshFilter* filter = mFilter.Get();
   if (filter == nullptr) {
     mFilter = GetSceneObject().GetComponent<MeshFilter>();
