@@ -123,6 +123,10 @@ Handle<Platform::Skeleton::SkeletonAnimation> BaseRenderUnit::SkeletonAnimation(
   return unitAnimation != nullptr ? unitAnimation->SkeletonAnimation() : Handle<Platform::Skeleton::SkeletonAnimation>{};
 }
 
+Platform::Skeleton::SkeletonAnimation* BaseRenderUnit::SkeletonOrNull() const {
+  return unitAnimation != nullptr ? unitAnimation->SkeletonAnimation().Get() : nullptr;
+}
+
 ClientSkelanComp* BaseRenderUnit::SkelanComp() const {
   return unitAnimation != nullptr ? unitAnimation->SkelanComp() : nullptr;
 }
@@ -273,7 +277,7 @@ void BaseRenderUnit::RemoveFearueTimeEffectAnimation(const SpellEffectAnimation*
 // ---- steps ----
 
 void BaseRenderUnit::UpdateAnimation(float detalTime) {
-  if (auto* skeleton = SkeletonAnimation().Get()) skeleton->UpdateAnimation(detalTime);
+  if (auto* skeleton = SkeletonOrNull()) skeleton->UpdateAnimation(detalTime);
 }
 
 void BaseRenderUnit::UpdateUnitBuffState(float detalTime) {
@@ -283,7 +287,7 @@ void BaseRenderUnit::UpdateUnitBuffState(float detalTime) {
 }
 
 void BaseRenderUnit::LateUpdateAnimation() {
-  if (auto* skeleton = SkeletonAnimation().Get()) skeleton->RefreshMesh();
+  if (auto* skeleton = SkeletonOrNull()) skeleton->RefreshMesh();
 }
 
 void BaseRenderUnit::SetTimeScale(float timeScale) {

@@ -101,6 +101,8 @@ class BaseRenderUnit : public RenderBase {
 
   // ---- read-only properties ----
   Platform::Engine::Handle<Platform::Skeleton::SkeletonAnimation> SkeletonAnimation() const;
+  // The same for a moment's use, with no handle copied (every frame).
+  Platform::Skeleton::SkeletonAnimation* SkeletonOrNull() const;
   ClientSkelanComp* SkelanComp() const;
   uint32_t ID() const;
   int32_t SortingOrder() const;

@@ -38,6 +38,9 @@ int32_t ClientSkelanComp::UpdateSkelanAnimation(float deltaTime) {
 }
 
 void ClientSkelanComp::LateUpdate() {
+  // Read before the exchange: most frames find nothing to do, and a plain
+  // read costs no locked step.
+  if (!NeedRefresh.load(std::memory_order_relaxed)) return;
   if (!NeedRefresh.exchange(false, std::memory_order_acquire)) return;
   if (RenderEnable())
     if (const std::shared_ptr<SkeletonAnimation> animation = Animation()) animation->RefreshMesh();

@@ -98,8 +98,10 @@ class Behaviour : public Component {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // The defaults mark the behaviour so the engine stops calling them: an
+  // override never calls these.
+  virtual void Update() { mNoUpdate = true; }
+  virtual void LateUpdate() { mNoLateUpdate = true; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationPause(bool /*paused*/) {}
@@ -114,6 +116,8 @@ class Behaviour : public Component {
   bool mEnableSent = false;  // OnEnable ran with no OnDisable after it
   bool mStarted = false;
   bool mStartQueued = false;
+  bool mNoUpdate = false;      // Update is the default one
+  bool mNoLateUpdate = false;  // LateUpdate is the default one
   int32_t mRoutineCount = 0;  // routines running on this behaviour
 };
 

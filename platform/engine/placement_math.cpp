@@ -31,36 +31,6 @@ Vector3 InverseScale(const Vector3& a, const Vector3& b) noexcept {
   return {divide(a.x, b.x), divide(a.y, b.y), divide(a.z, b.z)};
 }
 
-Quaternion operator*(const Quaternion& a, const Quaternion& b) noexcept {
-  return {
-      a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y,
-      a.w * b.y + a.y * b.w + a.z * b.x - a.x * b.z,
-      a.w * b.z + a.z * b.w + a.x * b.y - a.y * b.x,
-      a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z,
-  };
-}
-
-Vector3 operator*(const Quaternion& q, const Vector3& v) noexcept {
-  // v + w t + u x t with t = 2 (u x v), u the vector part of q.
-  const Vector3 t{2 * (q.y * v.z - q.z * v.y), 2 * (q.z * v.x - q.x * v.z),
-                  2 * (q.x * v.y - q.y * v.x)};
-  return {
-      v.x + q.w * t.x + (q.y * t.z - q.z * t.y),
-      v.y + q.w * t.y + (q.z * t.x - q.x * t.z),
-      v.z + q.w * t.z + (q.x * t.y - q.y * t.x),
-  };
-}
-
-float Dot(const Quaternion& a, const Quaternion& b) noexcept {
-  return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
-}
-
-Quaternion Normalize(const Quaternion& q) noexcept {
-  const float length = PlacementSqrt(Dot(q, q));
-  if (!(length > 0)) return {};
-  return {q.x / length, q.y / length, q.z / length, q.w / length};
-}
-
 Quaternion Inverse(const Quaternion& q) noexcept {
   const float n = Dot(q, q);
   if (!(n > 0)) return {0, 0, 0, 0};

@@ -13,6 +13,7 @@
 // functions go through CommonLang's math wrapper, and nothing depends on
 // contraction into fused operations.
 
+#include "base/math/math_wrapper.h"
 #include "platform/engine/placement.h"
 
 namespace Platform::Engine {
@@ -56,13 +57,39 @@ Vector3 Normalized(const Vector3& v) noexcept;
 Vector3 SmoothDamp(const Vector3& current, const Vector3& target, Vector3& velocity,
                    float smoothTime, float maxSpeed, float deltaTime) noexcept;
 
+// Inline: transforms chain these per parent for every follower each frame.
 // Returns the rotation that applies `b` first, then `a` (Hamilton product).
-Quaternion operator*(const Quaternion& a, const Quaternion& b) noexcept;
+inline Quaternion operator*(const Quaternion& a, const Quaternion& b) noexcept {
+  return {
+      a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y,
+      a.w * b.y + a.y * b.w + a.z * b.x - a.x * b.z,
+      a.w * b.z + a.z * b.w + a.x * b.y - a.y * b.x,
+      a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z,
+  };
+}
 // Returns `v` turned by `q`, taken as a unit quaternion.
-Vector3 operator*(const Quaternion& q, const Vector3& v) noexcept;
-float Dot(const Quaternion& a, const Quaternion& b) noexcept;
+inline Vector3 operator*(const Quaternion& q, const Vector3& v) noexcept {
+  // v + w t + u x t with t = 2 (u x v), u the vector part of q.
+  const Vector3 t{2 * (q.y * v.z - q.z * v.y), 2 * (q.z * v.x - q.x * v.z),
+                  2 * (q.x * v.y - q.y * v.x)};
+  return {
+      v.x + q.w * t.x + (q.y * t.z - q.z * t.y),
+      v.y + q.w * t.y + (q.z * t.x - q.x * t.z),
+      v.z + q.w * t.z + (q.x * t.y - q.y * t.x),
+  };
+}
+inline float Dot(const Quaternion& a, const Quaternion& b) noexcept {
+  return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+}
 // Returns `q` scaled to unit length; the identity for a zero quaternion.
-Quaternion Normalize(const Quaternion& q) noexcept;
+inline Quaternion Normalize(const Quaternion& q) noexcept {
+  const float squared = Dot(q, q);
+  // A unit length divides by exactly 1: the same quaternion, bit for bit.
+  if (squared == 1.0f) return q;
+  const float length = static_cast<float>(CommonLang::MathSqrt(squared));
+  if (!(length > 0)) return {};
+  return {q.x / length, q.y / length, q.z / length, q.w / length};
+}
 // Returns the inverse, conjugate over squared length (so q * Inverse(q) is
 // the identity for any length); the zero quaternion for itself.
 Quaternion Inverse(const Quaternion& q) noexcept;

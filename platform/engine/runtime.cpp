@@ -46,6 +46,7 @@ Runtime::~Runtime() {
   mPool.reset();
   mStartQueue.clear();
   mDestroyQueue.clear();
+  mUpdaters.clear();
   mBehaviours.clear();
   mObjects.clear();
   mGraveyard.clear();
@@ -322,16 +323,21 @@ void Runtime::RunStarts() {
 }
 
 void Runtime::RunUpdates(bool late) {
-  // mBehaviours only grows during a frame, so its entries stay put.
-  const size_t count = mBehaviours.size();
+  // mUpdaters only grows during a frame, so its entries stay put (and
+  // mBehaviours keeps them alive until Collect).
+  const size_t count = mUpdaters.size();
   for (size_t i = 0; i < count; ++i) {
-    Behaviour& behaviour = *mBehaviours[i];
-    if (!behaviour.mStarted || !behaviour.IsActiveAndEnabled()) continue;
+    Behaviour& behaviour = *mUpdaters[i];
+    if (late ? behaviour.mNoLateUpdate : behaviour.mNoUpdate) continue;
+    // Every change of liveness passes RefreshLive, so its record answers
+    // without a walk to the object.
+    if (!behaviour.mStarted || !behaviour.mEnableSent) continue;
     if (late) {
       Call(behaviour, "LateUpdate", [&] { behaviour.LateUpdate(); });
     } else {
       Call(behaviour, "Update", [&] { behaviour.Update(); });
     }
+    if (behaviour.mNoUpdate && behaviour.mNoLateUpdate) mUpdatersStale = true;
   }
 }
 
@@ -362,7 +368,13 @@ void Runtime::HandleQuit() {
 }
 
 void Runtime::Collect() {
-  std::erase_if(mBehaviours, [](const std::shared_ptr<Behaviour>& b) { return b->mDestroyed; });
+  if (mUpdatersStale) {
+    mUpdatersStale = false;
+    std::erase_if(mUpdaters, [](const Behaviour* b) {
+      return b->mDestroyed || (b->mNoUpdate && b->mNoLateUpdate);
+    });
+    std::erase_if(mBehaviours, [](const std::shared_ptr<Behaviour>& b) { return b->mDestroyed; });
+  }
   std::vector<std::shared_ptr<EngineObject>> freed;
   freed.swap(mGraveyard);
   freed.clear();  // destructors may touch the engine, so not inside mGraveyard's own clear
@@ -396,6 +408,7 @@ void Runtime::Created(const std::shared_ptr<Component>& component) {
   const auto behaviour = std::dynamic_pointer_cast<Behaviour>(component);
   if (behaviour == nullptr) return;
   mBehaviours.push_back(behaviour);
+  mUpdaters.push_back(behaviour.get());
   behaviour->mAwoken = true;
   Call(*behaviour, "Awake", [&] { behaviour->Awake(); });
   RefreshLive(*behaviour);
@@ -468,6 +481,7 @@ void Runtime::DestroyTrees(const std::vector<std::shared_ptr<SceneObject>>& root
   for (const std::shared_ptr<SceneObject>& o : doomed) {
     for (const std::shared_ptr<Component>& c : o->mComponents) c->mDestroyed = true;
     o->mDestroyed = true;
+    mUpdatersStale = true;
   }
   for (const std::shared_ptr<SceneObject>& o : doomed) {
     const Transform* parent = o->mTransform->mParent;
@@ -486,6 +500,7 @@ void Runtime::DestroyComponent(Component& component) {
     if (behaviour->mAwoken) Call(*behaviour, "OnDestroy", [&] { behaviour->OnDestroy(); });
   }
   component.mDestroyed = true;
+  mUpdatersStale = true;
   std::vector<std::shared_ptr<Component>>& list = component.GetSceneObject().mComponents;
   std::erase(list, held);
   mGraveyard.push_back(held);

@@ -233,6 +233,10 @@ class Runtime {
   std::vector<Transform*> mRoots;
   std::vector<std::shared_ptr<Behaviour>>
       mBehaviours;  // creation order; destroyed ones until Collect
+  // The behaviours of mBehaviours that may still want Update or
+  // LateUpdate, in the same order; pruned in Collect once marked stale.
+  std::vector<Behaviour*> mUpdaters;
+  bool mUpdatersStale = false;  // one was destroyed or ran a default update
   std::vector<std::shared_ptr<Behaviour>> mStartQueue;
   std::vector<std::shared_ptr<EngineObject>> mDestroyQueue;
   std::vector<std::shared_ptr<EngineObject>>

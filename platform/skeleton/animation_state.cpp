@@ -128,16 +128,20 @@ void AnimationState::Update(float dt) {
 }
 
 void AnimationState::UpdateTrack(size_t track, float dt) {
-  std::shared_ptr<TrackEntry> entry = mTracks[track];
+  // Raw until a handler is about to run (most frames run none): no count
+  // taken and dropped per track per frame.
+  TrackEntry* entry = mTracks[track].get();
   if (entry == nullptr) return;
+  std::shared_ptr<TrackEntry> keep;
   const float from = entry->mTrackTime;
   entry->mTrackTime += dt * entry->mTimeScale;
   const bool fresh = entry->mFresh;
   entry->mFresh = false;
-  FireCrossings(*entry, from, entry->mTrackTime, fresh);
+  FireCrossings(*entry, from, entry->mTrackTime, fresh, keep, mTracks[track]);
   // Queued entries take over as their start times pass.
-  while (track < mTracks.size() && mTracks[track] == entry && entry->mNext != nullptr &&
+  while (track < mTracks.size() && mTracks[track].get() == entry && entry->mNext != nullptr &&
          entry->mTrackTime >= entry->mNext->mStartAt) {
+    if (keep.get() != entry) keep = mTracks[track];
     std::shared_ptr<TrackEntry> next = entry->mNext;
     const float leftover = entry->mTrackTime - next->mStartAt;
     entry->mNext = nullptr;
@@ -148,19 +152,25 @@ void AnimationState::UpdateTrack(size_t track, float dt) {
     Fire(mHandlers.start, *next);
     next->mTrackTime = leftover;
     next->mFresh = false;
-    FireCrossings(*next, 0, leftover, true);
-    entry = next;
+    keep = next;
+    FireCrossings(*next, 0, leftover, true, keep, next);
+    entry = next.get();
   }
 }
 
-void AnimationState::FireCrossings(TrackEntry& entry, float from, float to, bool fresh) {
+void AnimationState::FireCrossings(TrackEntry& entry, float from, float to, bool fresh,
+                                   std::shared_ptr<TrackEntry>& keep, const std::shared_ptr<TrackEntry>& owner) {
   if (to < from || to < 0) return;
   const AnimationData& animation = *entry.mAnimation;
   const float duration = animation.duration;
   auto crossed = [&](double at) { return (fresh ? at >= from : at > from) && at <= to; };
+  auto hold = [&] {
+    if (keep == nullptr) keep = owner;
+  };
   auto fireEvents = [&](double base) {
     for (const EventKey& key : animation.events) {
       if (!crossed(base + key.time)) continue;
+      hold();
       const std::vector<EventHandler> copy = mHandlers.event;
       for (const EventHandler& handler : copy)
         if (handler) handler(entry, key);
@@ -170,6 +180,7 @@ void AnimationState::FireCrossings(TrackEntry& entry, float from, float to, bool
     if (entry.mCompleted != 0) return;
     fireEvents(0);
     entry.mCompleted = 1;
+    hold();
     Fire(mHandlers.complete, entry);
     return;
   }
@@ -178,6 +189,7 @@ void AnimationState::FireCrossings(TrackEntry& entry, float from, float to, bool
     fireEvents(0);
     if (entry.mCompleted == 0 && to >= duration) {
       entry.mCompleted = 1;
+      hold();
       Fire(mHandlers.complete, entry);
     }
     return;
@@ -189,6 +201,7 @@ void AnimationState::FireCrossings(TrackEntry& entry, float from, float to, bool
     fireEvents(base);
     if (crossed(base + duration) && base + duration > from) {
       ++entry.mCompleted;
+      hold();
       Fire(mHandlers.complete, entry);
     }
   }

@@ -114,7 +114,10 @@ class AnimationState {
   std::shared_ptr<TrackEntry> NewEntry(int32_t track, const AnimationData& animation, bool loop);
   std::shared_ptr<TrackEntry>& Slot(int32_t track);
   void UpdateTrack(size_t track, float dt);
-  void FireCrossings(TrackEntry& entry, float from, float to, bool fresh);
+  // Before the first handler runs, `keep` takes `owner` (the entry's own
+  // pointer): a handler may take the entry off its track.
+  void FireCrossings(TrackEntry& entry, float from, float to, bool fresh, std::shared_ptr<TrackEntry>& keep,
+                     const std::shared_ptr<TrackEntry>& owner);
   void Fire(const std::vector<EntryHandler>& list, TrackEntry& entry);
 
   std::shared_ptr<const SkeletonData> mData;

@@ -5,6 +5,7 @@
 #include "platform/engine/placement_math.h"
 #include "platform/engine/transform.h"
 #include "platform/skeleton/skeleton.h"
+#include "platform/skeleton/skeleton_data.h"
 #include "platform/skeleton/skeleton_animation.h"
 
 namespace Platform::Skeleton {
@@ -42,7 +43,8 @@ void BoneFollower::Follow() {
   float degrees = 0;
   {
     const auto lock = animation->Lock();
-    const Bone* bone = BoneFollowerFind(animation, boneName);
+    const Skeleton* skeleton = animation->IsSkeletonDestroyed() ? nullptr : animation->GetSkeleton();
+    const Bone* bone = skeleton != nullptr ? FindBone(*skeleton) : nullptr;
     if (bone == nullptr) return;
     local = {bone->worldX + offset.x, bone->worldY + offset.y, offset.z};
     // Only a follower that turns with the bone needs its angle.
@@ -54,6 +56,18 @@ void BoneFollower::Follow() {
   // also carries the skeleton needs only the transforms between them.
   self.SetLocalPosition(from.TransformPointInto(local, self.ParentOrNull()));
   if (followBoneRotation) self.SetRotation(from.GetRotation() * Engine::QuaternionFromEuler({0, 0, degrees}));
+}
+
+const Bone* BoneFollower::FindBone(const Skeleton& skeleton) {
+  const SkeletonData* data = skeleton.Data().get();
+  if (data != mFoundIn.get() || boneName != mFoundName) {
+    mFoundIn = skeleton.Data();
+    mFoundName = boneName;
+    mFoundIndex = data != nullptr ? data->FindBone(boneName) : -1;
+  }
+  const std::vector<Bone>& bones = skeleton.Bones();
+  if (mFoundIndex < 0 || static_cast<size_t>(mFoundIndex) >= bones.size()) return nullptr;
+  return &bones[static_cast<size_t>(mFoundIndex)];
 }
 
 void BoneFollower::LateUpdate() { Follow(); }

@@ -16,6 +16,8 @@
 //
 // Threading: main thread only.
 
+#include <cstdint>
+#include <memory>
 #include <string>
 
 #include "platform/engine/component.h"
@@ -29,6 +31,9 @@ class ComponentRegistry;
 namespace Platform::Skeleton {
 
 class SkeletonAnimation;
+class SkeletonData;
+class Skeleton;
+struct Bone;
 
 class BoneFollower : public Engine::Behaviour {
  public:
@@ -53,7 +58,14 @@ class BoneFollower : public Engine::Behaviour {
   void LateUpdate() override;
 
  private:
+  // The bone found last (the name's index in that data), so a frame asks
+  // no lookup while the skeleton's data and the name stay.
+  const Bone* FindBone(const Skeleton& skeleton);
+
   bool mValid = false;
+  std::shared_ptr<const SkeletonData> mFoundIn;  // held: its address names it
+  std::string mFoundName;
+  int32_t mFoundIndex = -1;
 };
 
 // Registers BoneFollower ("Skeleton.BoneFollower") unless registered.

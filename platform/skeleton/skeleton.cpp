@@ -1,5 +1,6 @@
 #include "platform/skeleton/skeleton.h"
 
+#include <bit>
 #include <cmath>
 
 namespace Platform::Skeleton {
@@ -29,11 +30,21 @@ void Skeleton::SetBonesToSetupPose() {
 
 void Skeleton::UpdateWorldTransform() {
   const std::vector<BoneData>& setup = mData->Bones();
+  if (mTurns.size() != mBones.size()) mTurns.assign(mBones.size(), Turn{});
   for (size_t i = 0; i < mBones.size(); ++i) {
     Bone& bone = mBones[i];
-    const double radians = static_cast<double>(bone.rotation) * 3.14159265358979323846 / 180.0;
-    const float cosR = static_cast<float>(std::cos(radians));
-    const float sinR = static_cast<float>(std::sin(radians));
+    Turn& turn = mTurns[i];
+    // Compared bit for bit: -0 and +0 have sines of their own sign.
+    const uint32_t bits = std::bit_cast<uint32_t>(bone.rotation);
+    if (!turn.known || turn.rotationBits != bits) {
+      const double radians = static_cast<double>(bone.rotation) * 3.14159265358979323846 / 180.0;
+      turn.cosR = static_cast<float>(std::cos(radians));
+      turn.sinR = static_cast<float>(std::sin(radians));
+      turn.rotationBits = bits;
+      turn.known = true;
+    }
+    const float cosR = turn.cosR;
+    const float sinR = turn.sinR;
     const float la = cosR * bone.scaleX, lb = -sinR * bone.scaleY;
     const float lc = sinR * bone.scaleX, ld = cosR * bone.scaleY;
     if (setup[i].parent < 0) {

@@ -48,6 +48,14 @@ class Skeleton {
  private:
   std::shared_ptr<const SkeletonData> mData;
   std::vector<Bone> mBones;
+  // Each bone's cosine and sine for the rotation they were worked out at:
+  // most bones hold their angle from frame to frame.
+  struct Turn {
+    uint32_t rotationBits = 0;
+    bool known = false;
+    float cosR = 1, sinR = 0;
+  };
+  std::vector<Turn> mTurns;
   const SkinData* mSkin = nullptr;
 };
 

@@ -55,25 +55,29 @@ void SkeletonAnimation::UpdateAnimation(float dt) {
   mState->Update(dt * mTimeScale.load());
   mState->Apply(*mSkeleton);
   mSkeleton->UpdateWorldTransform();
-  mUpdates.fetch_add(1);
+  // Written under the lock alone: a plain store, read from any thread.
+  mUpdates.store(mUpdates.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
 }
 
 void SkeletonAnimation::RefreshMesh() {
   const auto lock = Lock();
   if (mSkeleton == nullptr || mDestroyed.load()) return;
-  mMesh->vertices.clear();
-  for (const Bone& bone : mSkeleton->Bones()) {
-    mMesh->vertices.push_back(bone.worldX);
-    mMesh->vertices.push_back(bone.worldY);
+  const std::vector<Bone>& bones = mSkeleton->Bones();
+  std::vector<float>& vertices = mMesh->vertices;
+  vertices.resize(2 * bones.size());
+  for (size_t i = 0; i < bones.size(); ++i) {
+    vertices[2 * i] = bones[i].worldX;
+    vertices[2 * i + 1] = bones[i].worldY;
   }
   ++mMesh->version;
-  mRefreshes.fetch_add(1);
+  mRefreshes.store(mRefreshes.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
   MeshFilter* filter = mFilter.Get();
   if (filter == nullptr) {
     mFilter = GetSceneObject().GetComponent<MeshFilter>();
     filter = mFilter.Get();
   }
-  if (filter != nullptr) filter->SetMesh(mMesh);
+  // Handed over once: the filter keeps the same mesh, rewritten in place.
+  if (filter != nullptr && filter->GetMesh() != mMesh) filter->SetMesh(mMesh);
 }
 
 void SkeletonAnimation::OnDestroy() {

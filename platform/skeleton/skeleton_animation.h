@@ -29,6 +29,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/engine/component.h"
@@ -60,6 +61,53 @@ class MeshFilter final : public Engine::Component {
   std::shared_ptr<Mesh> mMesh;
 };
 
+// The animation's recursive lock. It is taken a few times per skeleton in
+// every frame, almost never by two threads at once, and held briefly; so a
+// taker that finds it held by another thread spins, then yields, instead
+// of sleeping, and a release is a single store.
+class SkeletonLock {
+ public:
+  void lock() noexcept {
+    const void* self = ThreadTag();
+    if (mOwner.load(std::memory_order_relaxed) == self) {  // only this thread stores `self`
+      ++mDepth;
+      return;
+    }
+    for (int tries = 0; !TryTake(self); ++tries)
+      if (tries >= 64) std::this_thread::yield();
+    mDepth = 1;
+  }
+  bool try_lock() noexcept {
+    const void* self = ThreadTag();
+    if (mOwner.load(std::memory_order_relaxed) == self) {
+      ++mDepth;
+      return true;
+    }
+    if (!TryTake(self)) return false;
+    mDepth = 1;
+    return true;
+  }
+  void unlock() noexcept {
+    if (--mDepth > 0) return;
+    mOwner.store(nullptr, std::memory_order_release);
+  }
+
+ private:
+  static const void* ThreadTag() noexcept {
+    static thread_local const char tag = 0;
+    return &tag;
+  }
+  bool TryTake(const void* self) noexcept {
+    const void* expected = nullptr;
+    return mOwner.load(std::memory_order_relaxed) == nullptr &&
+           mOwner.compare_exchange_weak(expected, self, std::memory_order_acquire,
+                                        std::memory_order_relaxed);
+  }
+
+  std::atomic<const void*> mOwner{nullptr};
+  int32_t mDepth = 0;  // the owner's alone
+};
+
 class SkeletonAnimation final : public Engine::Behaviour {
  public:
   using Created = std::function<void(Engine::Handle<SkeletonAnimation>)>;
@@ -68,7 +116,7 @@ class SkeletonAnimation final : public Engine::Behaviour {
       Engine::Runtime& runtime, std::shared_ptr<SkeletonDataAsset> data);
   static void NewSkeletonAnimationGameObjectAsync(std::shared_ptr<SkeletonDataAsset> data, Created done);
 
-  std::unique_lock<std::recursive_mutex> Lock() const { return std::unique_lock(mLock); }
+  std::unique_lock<SkeletonLock> Lock() const { return std::unique_lock(mLock); }
 
   const std::shared_ptr<SkeletonDataAsset>& GetSkeletonDataAsset() const noexcept { return mDataAsset; }
   void SetSkeletonDataAsset(std::shared_ptr<SkeletonDataAsset> data) { mDataAsset = std::move(data); }
@@ -103,7 +151,7 @@ class SkeletonAnimation final : public Engine::Behaviour {
   void OnDestroy() override;
 
  private:
-  mutable std::recursive_mutex mLock;
+  mutable SkeletonLock mLock;
   std::shared_ptr<SkeletonDataAsset> mDataAsset;
   std::unique_ptr<Skeleton> mSkeleton;
   std::unique_ptr<AnimationState> mState;

@@ -1,6 +1,7 @@
 // The runtime's bone follower: placement on a posed bone through the
 // skeleton object's transform, with and without the bone's rotation, and
-// the follower left in place without bone or skeleton.
+// the follower left in place without bone or skeleton, and its bone found
+// again when the skeleton gets other data.
 
 #include <gtest/gtest.h>
 
@@ -112,6 +113,29 @@ TEST_F(BoneFollowerTest, StaysWhereItIsWithoutBoneOrSkeleton) {
   follower->skeletonRenderer = {};
   EXPECT_FALSE(follower->Initialize());
   EXPECT_FALSE(follower->IsValid());
+}
+
+TEST_F(BoneFollowerTest, FindsItsBoneAgainInDataPutInLater) {
+  follower->skeletonRenderer = skeleton;
+  follower->boneName = "arm";
+  follower->followBoneRotation = false;
+  ASSERT_TRUE(follower->Initialize());
+  PoseAndStep(0);
+  BoneFollowExpectNear(follower->GetTransform().GetPosition(), {210, 20, 5});
+
+  // The same name, now the third bone and elsewhere: the follower must not
+  // keep the place it found in the old data.
+  constexpr const char* kMoved = R"({"skeleton": {"name": "t"},
+    "bones": [{"name": "root"}, {"name": "leg", "parent": "root", "y": 7}, {"name": "arm", "parent": "root", "x": 40}],
+    "skins": [{"name": "default", "attachments": ["arm"]}],
+    "animations": [{"name": "Wave", "duration": 1, "timelines": []}]})";
+  auto material = std::make_shared<Platform::Engine::Material>(nullptr, "m");
+  auto atlas = std::make_shared<Atlas>("page p\narm\n", std::vector<std::shared_ptr<Platform::Assets::Texture>>{},
+                                       material);
+  skeleton->SetSkeletonDataAsset(SkeletonDataAsset::CreateRuntimeInstance(kMoved, {atlas}, false, 1));
+  skeleton->Initialize(true);
+  PoseAndStep(0);
+  BoneFollowExpectNear(follower->GetTransform().GetPosition(), {90, 20, 5});
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 // The skeletal runtime: the skeleton file reader's refusals, poses from
-// timelines, and creation answered a frame later.
+// timelines, creation answered a frame later, and the animation's lock.
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "platform/engine/render/material.h"
 #include "platform/engine/runtime.h"
@@ -59,6 +61,36 @@ TEST(SkeletonFileTest, RefusesMalformedInputWithTheFault) {
     }
   }
   EXPECT_EQ(ReadSkeletonFile(kSkelRtGood).bones.size(), 2u);
+}
+
+TEST(SkeletonLockTest, KeepsOtherThreadsOutAndNestsOnItsOwn) {
+  SkeletonLock lock;
+  int64_t counted = 0;  // plain: only the lock guards it
+  constexpr int kRounds = 20000;
+  auto work = [&] {
+    for (int i = 0; i < kRounds; ++i) {
+      std::unique_lock outer(lock);
+      std::unique_lock inner(lock);  // a handler that takes it again
+      ++counted;
+    }
+  };
+  std::thread other(work);
+  work();
+  other.join();
+  EXPECT_EQ(counted, 2 * kRounds);
+
+  std::unique_lock held(lock);
+  std::atomic<bool> taken{true};
+  std::thread([&] { taken = lock.try_lock(); }).join();
+  EXPECT_FALSE(taken.load());
+  EXPECT_TRUE(lock.try_lock());  // its owner takes it again
+  lock.unlock();
+  held.unlock();
+  std::thread([&] {
+    taken = lock.try_lock();
+    if (taken) lock.unlock();
+  }).join();
+  EXPECT_TRUE(taken.load());
 }
 
 class SkeletonRuntimeTest : public ::testing::Test {
