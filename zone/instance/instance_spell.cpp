@@ -327,6 +327,13 @@ void InstanceSpell::PlaceStart(float r, bool immovableStays) {
 
 // ---- One tick ----
 
+void InstanceSpell::PrefetchLinks() const noexcept {
+  if (const SpellTemplate* t = mInfo.get()) __builtin_prefetch(&t->MType);
+  if (const LaunchSpell* l = mLaunchData.get()) __builtin_prefetch(&l->LifeBySender);
+  if (const InstanceUnit* u = mTarget.get()) InstanceZoneObject::PrefetchStep(u);
+  if (mKeyFrames != nullptr) __builtin_prefetch(mKeyFrames.get());
+}
+
 void InstanceSpell::onUpdate() {
   if (IsPaused() || mInfo == nullptr) return;
   const uint32_t id = ID();
