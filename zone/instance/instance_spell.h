@@ -134,6 +134,7 @@ class InstanceSpell : public InstanceZoneObject {
   static void PrefetchStep(const InstanceSpell* s) noexcept {
     InstanceZoneObject::PrefetchStep(s);
     __builtin_prefetch(&s->mInfo);
+    __builtin_prefetch(&s->mTarget);
     __builtin_prefetch(&s->mPrvePos);
     __builtin_prefetch(&s->mKeyFrames);
   }
