@@ -11,6 +11,12 @@
 // the same scenes (not timed), one read of every cache line of every spell
 // and unit, in the tick's walk order. Its `s_per_object` grows with the
 // scene as the objects outgrow the caches; the tick's cannot grow less.
+//
+// BM_ZoneChase is the yardstick of the tick's own reads: after each tick
+// (not timed), in the walk's order, the few fields a step reads first, and
+// what they point at: a spell's pause flag, its template's motion, its
+// launch's life rule and its target's place; a unit's place and side. No
+// work, no prefetch: the time is the chain of loads alone.
 
 #include <benchmark/benchmark.h>
 
@@ -22,6 +28,7 @@
 
 #include "app/cli/zone_run_units.h"
 #include "base/binding/type_registry.h"
+#include "zone/data/launch_spell.h"
 #include "zone/data/template_manager.h"
 #include "zone/editor/editor_templates.h"
 #include "zone/editor/scene_data.h"
@@ -161,6 +168,39 @@ void BM_ZoneTouch(benchmark::State& state) {
   battle->scene->Dispose();
 }
 BENCHMARK(BM_ZoneTouch)->Arg(100)->Arg(1000)->Arg(4000)->UseManualTime();
+
+void BM_ZoneChase(benchmark::State& state) {
+  const auto count = static_cast<int32_t>(state.range(0));
+  auto battle = MakeBattle(count);
+  int32_t ticks = 0;
+  int64_t objects = 0;
+  double sum = 0;
+  for (auto _ : state) {
+    if (ticks == kTicksPerScene) {
+      battle->scene->Dispose();
+      battle = MakeBattle(count);
+      ticks = 0;
+    }
+    battle->scene->Update(kIntervalMS);
+    ++ticks;
+    const auto start = std::chrono::steady_clock::now();
+    for (const Ref<Instance::InstanceSpell>& spell : battle->scene->AllSpells()) {
+      const Instance::InstanceSpell& s = *spell;
+      sum += s.IsPaused() ? 1 : 0;
+      if (const SpellTemplate* t = s.Info().get()) sum += static_cast<double>(t->MType);
+      if (const LaunchSpell* l = s.LaunchData().get()) sum += l->LifeBySender ? 1 : 0;
+      if (const Instance::InstanceUnit* u = s.Target()) sum += u->X();
+    }
+    for (const Ref<Instance::InstanceUnit>& unit : battle->scene->AllUnits()) sum += unit->X() + unit->Force();
+    benchmark::DoNotOptimize(sum);
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    objects += battle->scene->AllObjectsCount();
+  }
+  state.counters["s_per_object"] = benchmark::Counter(static_cast<double>(objects),
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  battle->scene->Dispose();
+}
+BENCHMARK(BM_ZoneChase)->Arg(100)->Arg(1000)->Arg(4000)->UseManualTime();
 
 }  // namespace
 

@@ -110,6 +110,8 @@ bool FoeIndex::Current(InstanceZone& zone) {
   if (static_cast<size_t>(units.Count()) != mUnits.size()) return false;
   if (mChecked && mCheckedTick == zone.Tick()) return true;
   for (int32_t i = 0; i < units.Count(); ++i) {
+    // Asked for ahead: each unit is another place in memory.
+    if (i + 16 < units.Count()) InstanceUnit::PrefetchStep(units[i + 16].get());
     const InstanceUnit& u = *units[i];
     if (&u != mUnits[static_cast<size_t>(i)].get() || PlaceOf(u) != mPlaces[static_cast<size_t>(i)]) return false;
   }

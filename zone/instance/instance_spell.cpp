@@ -337,6 +337,16 @@ void InstanceSpell::PlaceStart(float r, bool immovableStays) {
 
 // ---- One tick ----
 
+void InstanceSpell::PrefetchLinks() const noexcept {
+  if (const SpellTemplate* t = mInfo.get()) {
+    __builtin_prefetch(&t->MType);
+    __builtin_prefetch(&t->RotateSpeedSEC);
+  }
+  if (const LaunchSpell* l = mLaunchData.get()) __builtin_prefetch(&l->LifeBySender);
+  if (const InstanceUnit* u = mTarget.get()) InstanceZoneObject::PrefetchStep(u);
+  if (mKeyFrames != nullptr) __builtin_prefetch(mKeyFrames.get());
+}
+
 void InstanceSpell::onUpdate() {
   if (IsPaused() || mInfo == nullptr) return;
   const uint32_t id = ID();

@@ -131,6 +131,15 @@ class InstanceSpell : public InstanceZoneObject {
 
   static PopupKeyFramsPool<KeyFrame>& SpellKeyFramesPool();
 
+  static void PrefetchStep(const InstanceSpell* s) noexcept {
+    InstanceZoneObject::PrefetchStep(s);
+    __builtin_prefetch(&s->mInfo);
+    __builtin_prefetch(&s->mTarget);
+    __builtin_prefetch(&s->mPrvePos);
+    __builtin_prefetch(&s->mKeyFrames);
+  }
+  void PrefetchLinks() const noexcept;
+
   const CommonLang::Ref<SpellTemplate>& Info() const noexcept { return mInfo; }
   const CommonLang::Ref<LaunchSpell>& LaunchData() const noexcept { return mLaunchData; }
   InstanceUnit* Launcher() const noexcept { return mLauncherUnit; }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #include "base/lang/exceptions.h"
@@ -272,7 +273,15 @@ void InstanceZone::updateObjects(List& list, bool full) {
   // Its update may remove the object and rebuild the list: the walk keeps
   // what a rebuild drops alive, so no reference is taken for each step.
   const InstanceZoneObjectMap::Walk walk(*mObjects);
+  // The objects lie wherever the heap had room: the walk asks for them
+  // ahead of their steps (see PrefetchStep).
+  constexpr int32_t kAhead = 8;
   for (int32_t i = 0; i < list.Count(); ++i) {
+    if (i + 2 * kAhead < list.Count()) {
+      using Kind = typename std::remove_cvref_t<decltype(list[0])>::element_type;
+      Kind::PrefetchStep(list[i + 2 * kAhead].get());
+    }
+    if (i + kAhead < list.Count()) list[i + kAhead]->PrefetchLinks();
     InstanceZoneObject& obj = *list[i];
     obj.onUpdate(*this);
     if (!full) continue;

@@ -46,14 +46,15 @@ TemplateManager* InstanceZoneObject::Templates() const {
   return mZone->Templates();
 }
 
-ObjectRangeSensing& InstanceZoneObject::RangeSensing() {
+ObjectRangeSensing& InstanceZoneObject::makeRangeSensing() {
+  // Stateless, so one serves every thread.
+  static ObjectRangeSensing plain;
   if (rangeSensing == nullptr) rangeSensing = CreateObjectRangeSensing();
-  if (rangeSensing == nullptr) rangeSensing = New<ObjectRangeSensing>();
-  return *rangeSensing;
+  return rangeSensing != nullptr ? *rangeSensing : plain;
 }
 
 Ref<ObjectRangeSensing> InstanceZoneObject::CreateObjectRangeSensing() {
-  return New<ObjectRangeSensing>();
+  return nullptr;
 }
 
 void InstanceZoneObject::setAoiStatus(ObjectAoiStatus* aoi) {

@@ -125,8 +125,23 @@ class InstanceZoneObject : public GameEntity, public CommonLang::IPositionObject
   // is added (changeArea).
   ZoneArea* CurrentArea() const noexcept { return mCurrentArea.get(); }
   // The range test of blink moves, made by CreateObjectRangeSensing on
-  // first use (a constructor cannot reach a kind's factory).
-  ObjectRangeSensing& RangeSensing();
+  // first use (a constructor cannot reach a kind's factory). Kinds that
+  // make none share one plain test: a spell asks every tick, and an object
+  // of its own per spell was one more cache miss each time.
+  // The walk of the tick calls these a few objects ahead of the one it
+  // steps, so that the loads of several objects overlap: first the
+  // object's own fields its step reads first (from its address alone),
+  // then what they point at, once they have come in.
+  static void PrefetchStep(const InstanceZoneObject* o) noexcept {
+    __builtin_prefetch(o);
+    __builtin_prefetch(&o->mPos);
+    __builtin_prefetch(&o->mIsPause);
+  }
+  void PrefetchLinks() const noexcept {}
+  ObjectRangeSensing& RangeSensing() {
+    if (mSensing == nullptr) mSensing = &makeRangeSensing();
+    return *mSensing;
+  }
   // This object's node of the zone's object grid.
   Helper::SpaceDivision::ObjectCellNode& CellNode() noexcept { return mCurCellNode; }
   // The grid cell the node is filed in, or null.
@@ -291,7 +306,8 @@ class InstanceZoneObject : public GameEntity, public CommonLang::IPositionObject
   // attributes, then lowers ActiveObjectCount.
   void Disposing() override;
 
-  // Makes the range test of RangeSensing.
+  // Makes the range test of RangeSensing; null (the default) takes the
+  // shared plain test.
   virtual CommonLang::Ref<ObjectRangeSensing> CreateObjectRangeSensing();
 
   // The kind's hooks.
@@ -330,6 +346,8 @@ class InstanceZoneObject : public GameEntity, public CommonLang::IPositionObject
   float mZ = 0.0f;
 
  private:
+  ObjectRangeSensing& makeRangeSensing();
+  ObjectRangeSensing* mSensing = nullptr;  // rangeSensing, or the shared plain test
   // Hands the pause timer back to its pool and forgets it.
   void dropPauseTime();
 

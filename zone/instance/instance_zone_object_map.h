@@ -72,9 +72,25 @@ class InstanceZoneObjectMap : public CommonLang::Object {
     Snapshot& Refresh(KeptObjects* kept = nullptr) {
       if (dirty) {
         dirty = false;
-        if (kept != nullptr) Keep(*kept);
-        mObjectsCollection->Clear();
-        for (const CommonLang::Ref<V>& v : mObjects.Values()) mObjectsCollection->Add(v);
+        // In place: an entry that holds the same object as before is left
+        // alone, so the object's count (a cache miss in a large zone) is
+        // not touched; only what is replaced or cut off is dropped.
+        Snapshot& list = *mObjectsCollection;
+        int32_t at = 0;
+        for (const CommonLang::Ref<V>& v : mObjects.Values()) {
+          if (at == list.Count()) {
+            list.Add(v);
+          } else if (list[at] != v) {
+            if (kept != nullptr) kept->push_back(list[at]);
+            list.Set(at, v);
+          }
+          ++at;
+        }
+        if (at < list.Count()) {
+          if (kept != nullptr)
+            for (int32_t i = at; i < list.Count(); ++i) kept->push_back(list[i]);
+          list.RemoveRange(at, list.Count() - at);
+        }
       }
       return *mObjectsCollection;
     }

@@ -119,6 +119,26 @@ TEST_F(RegistryFixture, TheSnapshotIsOneListRebuiltInPlace) {
   EXPECT_EQ(list.Count(), 3);
 }
 
+TEST_F(RegistryFixture, ARebuildLetsGoOfWhatItReplacedOrCutOff) {
+  // Unit 1's slot goes to unit 4, unit 3's entry is cut off the end; unit
+  // 2 keeps its entry.
+  AddUnit(1);
+  AddUnit(2);
+  AddUnit(3);
+  EXPECT_EQ(Ids(zone->AllUnits()), (std::vector<uint32_t>{1, 2, 3}));
+  const CommonLang::WeakRef<InstanceZoneObject> one = held[0];
+  const CommonLang::WeakRef<InstanceZoneObject> three = held[2];
+  EXPECT_TRUE(Remove(3));
+  EXPECT_TRUE(Remove(1));
+  AddUnit(4);
+  held.erase(held.begin() + 2);
+  held.erase(held.begin());
+  EXPECT_EQ(Ids(zone->AllUnits()), (std::vector<uint32_t>{4, 2}));
+  EXPECT_EQ(Ids(zone->AllObjects()), (std::vector<uint32_t>{4, 2}));
+  EXPECT_TRUE(one.expired());
+  EXPECT_TRUE(three.expired());
+}
+
 TEST_F(RegistryFixture, TheTickWalkSeesRemovalsAtItsIndex) {
   // Unit 1 removes unit 2 and refreshes: the walk goes on at index 1,
   // which is now unit 3.

@@ -227,6 +227,11 @@ class InstanceUnit : public InstanceZoneObject {
   // The unit's side; a change is not sent to clients.
   uint8_t Force() const noexcept { return mForce; }
   void Force(uint8_t value) noexcept { mForce = value; }
+  // See InstanceZoneObject::PrefetchStep.
+  static void PrefetchStep(const InstanceUnit* u) noexcept {
+    InstanceZoneObject::PrefetchStep(u);
+    __builtin_prefetch(&u->mForce);
+  }
   int32_t Level() const noexcept { return mLevel; }
   void Level(int32_t value);
   // The unit this unit is aimed at; may be null.
