@@ -141,12 +141,14 @@ unsigned TouchLines(const T& object) {
   return sum;
 }
 
-void BM_ZoneTouch(benchmark::State& state) {
+// Ticks the scene untimed, then times `reads` over its objects after each
+// tick: the yardsticks of what the tick's memory costs on its own.
+template <class Reads>
+void TimeReadsAfterTicks(benchmark::State& state, Reads reads) {
   const auto count = static_cast<int32_t>(state.range(0));
   auto battle = MakeBattle(count);
   int32_t ticks = 0;
   int64_t objects = 0;
-  unsigned sum = 0;
   for (auto _ : state) {
     if (ticks == kTicksPerScene) {
       battle->scene->Dispose();
@@ -156,49 +158,39 @@ void BM_ZoneTouch(benchmark::State& state) {
     battle->scene->Update(kIntervalMS);
     ++ticks;
     const auto start = std::chrono::steady_clock::now();
-    for (const Ref<Instance::InstanceSpell>& spell : battle->scene->AllSpells()) sum += TouchLines(*spell);
-    for (const Ref<Instance::InstanceUnit>& unit : battle->scene->AllUnits())
-      sum += TouchLines(static_cast<const tolvane::CasterUnit&>(*unit));
+    reads(*battle->scene);
     state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     objects += battle->scene->AllObjectsCount();
   }
-  benchmark::DoNotOptimize(sum);
   state.counters["s_per_object"] = benchmark::Counter(static_cast<double>(objects),
                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   battle->scene->Dispose();
 }
+
+void BM_ZoneTouch(benchmark::State& state) {
+  unsigned sum = 0;
+  TimeReadsAfterTicks(state, [&sum](auto& scene) {
+    for (const Ref<Instance::InstanceSpell>& spell : scene.AllSpells()) sum += TouchLines(*spell);
+    for (const Ref<Instance::InstanceUnit>& unit : scene.AllUnits())
+      sum += TouchLines(static_cast<const tolvane::CasterUnit&>(*unit));
+  });
+  benchmark::DoNotOptimize(sum);
+}
 BENCHMARK(BM_ZoneTouch)->Arg(100)->Arg(1000)->Arg(4000)->UseManualTime();
 
 void BM_ZoneChase(benchmark::State& state) {
-  const auto count = static_cast<int32_t>(state.range(0));
-  auto battle = MakeBattle(count);
-  int32_t ticks = 0;
-  int64_t objects = 0;
   double sum = 0;
-  for (auto _ : state) {
-    if (ticks == kTicksPerScene) {
-      battle->scene->Dispose();
-      battle = MakeBattle(count);
-      ticks = 0;
-    }
-    battle->scene->Update(kIntervalMS);
-    ++ticks;
-    const auto start = std::chrono::steady_clock::now();
-    for (const Ref<Instance::InstanceSpell>& spell : battle->scene->AllSpells()) {
+  TimeReadsAfterTicks(state, [&sum](auto& scene) {
+    for (const Ref<Instance::InstanceSpell>& spell : scene.AllSpells()) {
       const Instance::InstanceSpell& s = *spell;
       sum += s.IsPaused() ? 1 : 0;
       if (const SpellTemplate* t = s.Info().get()) sum += static_cast<double>(t->MType);
       if (const LaunchSpell* l = s.LaunchData().get()) sum += l->LifeBySender ? 1 : 0;
       if (const Instance::InstanceUnit* u = s.Target()) sum += u->X();
     }
-    for (const Ref<Instance::InstanceUnit>& unit : battle->scene->AllUnits()) sum += unit->X() + unit->Force();
+    for (const Ref<Instance::InstanceUnit>& unit : scene.AllUnits()) sum += unit->X() + unit->Force();
     benchmark::DoNotOptimize(sum);
-    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    objects += battle->scene->AllObjectsCount();
-  }
-  state.counters["s_per_object"] = benchmark::Counter(static_cast<double>(objects),
-                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-  battle->scene->Dispose();
+  });
 }
 BENCHMARK(BM_ZoneChase)->Arg(100)->Arg(1000)->Arg(4000)->UseManualTime();
 
