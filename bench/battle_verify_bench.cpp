@@ -57,13 +57,14 @@ const tolvane::BattleData& Data() {
   return data;
 }
 
-// The two line-ups, read once: the client gets them with the request, and
-// each run places its own copies.
+// The two line-ups, read once a thread: the client gets them with each
+// request, so runs side by side never share them (shared, eight runs
+// count references on the same objects).
 struct LineUps {
   Ref<HalvoCommon::Formation> home, visit;
 };
 const LineUps& Formations() {
-  static const LineUps lineUps = [] {
+  thread_local const LineUps lineUps = [] {
     const auto& data = Data();
     const auto& templates = data.Editor().Templates;
     return LineUps{tolvane::ReadFormationFile(data.Files().home, templates),
@@ -171,6 +172,9 @@ void Verify_Parallel8(benchmark::State& state) {
   // an arena of its own, the main thread from the one that holds the
   // loaded data.
   tolvane::bench::WorkerCrew alone(1), crew(8);
+  const std::function<void(int)> readLineUps = [](int) { Formations(); };
+  alone.RunRound(readLineUps);
+  crew.RunRound(readLineUps);
   int64_t battles = 0;
   double oneSeconds = 0, eightSeconds = 0;
   std::atomic<int64_t> oneCpuNs{0}, eightCpuNs{0};
