@@ -47,47 +47,15 @@ bool MprPlainField(const FieldDescriptor& field) {
   }
 }
 
-// The text at `pos` of the plain form. Each Read* answers false for text
-// outside it; the position is then of no use.
-class MprScanner {
+// The text at `pos` of the plain form (see PlainJsonCursor).
+class MprScanner : public CommonLang::PlainJsonCursor {
  public:
-  explicit MprScanner(std::string_view text) : mText(text) {}
-
-  size_t Pos() const { return mPos; }
-
-  void SkipBlanks() {
-    while (mPos < mText.size()) {
-      const char c = mText[mPos];
-      if (c != ' ' && c != '\t' && c != '\n' && c != '\r') return;
-      ++mPos;
-    }
-  }
-
-  bool Expect(char c) {
-    if (mPos >= mText.size() || mText[mPos] != c) return false;
-    ++mPos;
-    return true;
-  }
+  explicit MprScanner(std::string_view text) : PlainJsonCursor(text) {}
 
   bool AtEnd() const { return mPos == mText.size(); }
 
-  // A member name without escapes or non-ASCII bytes, so that it reads as
-  // it stands.
-  bool ReadName(std::string_view& name) {
-    if (!Expect('"')) return false;
-    const size_t start = mPos;
-    while (mPos < mText.size()) {
-      const auto c = static_cast<unsigned char>(mText[mPos]);
-      if (c == '"') {
-        name = mText.substr(start, mPos - start);
-        ++mPos;
-        return true;
-      }
-      if (c == '\\' || c < 0x20 || c >= 0x80) return false;
-      ++mPos;
-    }
-    return false;
-  }
+  // protobuf's JSON reader refuses control bytes in names.
+  bool ReadName(std::string_view& name) { return PlainJsonCursor::ReadName(name, false); }
 
   // One value of any kind, not checked: the document reader reads it.
   // Texts are passed over by JSON's rules, so a valid text splits here as
@@ -305,8 +273,6 @@ class MprScanner {
   // One escape into mUnescaped; JSON's escapes only.
   bool ReadEscape() { return CommonLang::ReadJsonEscape(mText, mPos, mUnescaped); }
 
-  std::string_view mText;
-  size_t mPos = 0;
   std::string mUnescaped;
   std::deque<MprFields> mFields;  // stays in place as it grows
 };

@@ -40,4 +40,52 @@ int32_t Utf16Length(std::string_view text);
 // `pos` then of no use.
 bool ReadJsonEscape(std::string_view text, size_t& pos, std::string& out, bool singleQuote = false);
 
+// A position in a JSON text, for the readers that take a known, plain
+// shape in place and hand anything else to a document reader: the pieces
+// they all read alike. Each Read* answers false for text outside the plain
+// form; the position is then of no use.
+class PlainJsonCursor {
+ public:
+  explicit PlainJsonCursor(std::string_view text) : mText(text) {}
+
+  size_t Pos() const { return mPos; }
+
+  void SkipBlanks() {
+    while (mPos < mText.size()) {
+      const char c = mText[mPos];
+      if (c != ' ' && c != '\t' && c != '\n' && c != '\r') return;
+      ++mPos;
+    }
+  }
+
+  bool Expect(char c) {
+    if (mPos >= mText.size() || mText[mPos] != c) return false;
+    ++mPos;
+    return true;
+  }
+
+  // A member name that reads as it stands: no escape, no non-ASCII byte,
+  // and no control byte unless `controls` (a reader whose fallback takes
+  // them in names).
+  bool ReadName(std::string_view& name, bool controls) {
+    if (!Expect('"')) return false;
+    const size_t start = mPos;
+    while (mPos < mText.size()) {
+      const auto c = static_cast<unsigned char>(mText[mPos]);
+      if (c == '"') {
+        name = mText.substr(start, mPos - start);
+        ++mPos;
+        return true;
+      }
+      if (c == '\\' || c >= 0x80 || (c < 0x20 && !controls)) return false;
+      ++mPos;
+    }
+    return false;
+  }
+
+ protected:
+  std::string_view mText;
+  size_t mPos = 0;
+};
+
 }  // namespace CommonLang

@@ -5,39 +5,9 @@
 
 #include "base/lang/utf.h"
 
-void MailTextReader::SkipBlanks() {
-  while (mPos < mText.size()) {
-    const char c = mText[mPos];
-    if (c != ' ' && c != '\t' && c != '\n' && c != '\r') return;
-    ++mPos;
-  }
-}
-
-bool MailTextReader::Expect(char c) {
-  if (mPos >= mText.size() || mText[mPos] != c) return false;
-  ++mPos;
-  return true;
-}
-
 bool MailTextReader::AtEnd() {
   SkipBlanks();
   return mPos == mText.size();
-}
-
-bool MailTextReader::ReadName(std::string_view& name) {
-  if (!Expect('"')) return false;
-  const size_t start = mPos;
-  while (mPos < mText.size()) {
-    const auto c = static_cast<unsigned char>(mText[mPos]);
-    if (c == '"') {
-      name = mText.substr(start, mPos - start);
-      ++mPos;
-      return true;
-    }
-    if (c == '\\' || c >= 0x80) return false;
-    ++mPos;
-  }
-  return false;
 }
 
 bool MailTextReader::ReadValue(Value& value) {

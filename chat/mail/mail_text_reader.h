@@ -16,8 +16,9 @@
 #include <string_view>
 
 #include "base/lang/str.h"
+#include "base/lang/utf.h"
 
-class MailTextReader {
+class MailTextReader : private CommonLang::PlainJsonCursor {
  public:
   struct Value {
     enum class Kind : uint8_t { Null, Text, Integer };
@@ -29,7 +30,7 @@ class MailTextReader {
     CommonLang::Str ToStr() const { return kind == Kind::Null ? CommonLang::Str() : CommonLang::Str(text); }
   };
 
-  explicit MailTextReader(std::string_view text) : mText(text) {}
+  explicit MailTextReader(std::string_view text) : PlainJsonCursor(text) {}
 
   // Reads the object's members in order, calling `member(name, value)` for
   // each; false when the text is not plain or `member` returns false.
@@ -41,18 +42,15 @@ class MailTextReader {
   bool ReadTextArray(F&& element);
 
  private:
-  void SkipBlanks();
-  bool Expect(char c);
   bool AtEnd();
-  // The name at the position: plain ASCII, no escapes.
-  bool ReadName(std::string_view& name);
+  // The name at the position: plain ASCII, no escapes (the chat code's
+  // reader takes control bytes in names).
+  bool ReadName(std::string_view& name) { return PlainJsonCursor::ReadName(name, true); }
   bool ReadValue(Value& value);
   bool ReadText(std::string_view& text);
   bool ReadInteger(int64_t& number);
   bool ReadEscape();
 
-  std::string_view mText;
-  size_t mPos = 0;
   std::string mUnescaped;  // the last text that held escapes
 };
 
