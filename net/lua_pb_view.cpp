@@ -1,11 +1,13 @@
 #include "net/lua_pb_view.h"
 
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <mutex>
 #include <unordered_map>
 #include <vector>
 #include <new>
+#include <type_traits>
 #include <utility>
 
 #include <google/protobuf/descriptor.h>
@@ -24,6 +26,7 @@ using Platform::Lua::LuaError;
 // Registry keys (by address).
 const char kPbViewMetasKey = 0;   // Descriptor* -> metatable of its views
 const char kPbViewMarkKey = 0;    // set in every view metatable
+const char kPbFieldCacheKey = 0;  // in every view metatable: its type's PbFieldCache
 const char kPbListMetaKey = 0;    // the list proxies' metatable
 const char kPbTypeMetaKey = 0;    // the message type tables' metatable
 const char kPbNamespacesKey = 0;  // namespace name -> table
@@ -117,19 +120,61 @@ std::shared_ptr<PbTree> PbTreeOf(pb::Message* top, std::shared_ptr<const void> k
   return tree;
 }
 
-struct PbViewBox {
-  std::shared_ptr<PbTree> tree;
-  pb::Message* message = nullptr;
-  const pb::Reflection* reflection = nullptr;  // the message's, kept for the read path
-  uint64_t generation = 0;
-  bool top = false;  // the tree's top: never stale
-};
-
 // How a field reads: its kind, fixed when its type's metatable is made.
 struct PbFieldInfo {
   static constexpr int kRepeated = 0;  // below every cpp type
   const pb::FieldDescriptor* field = nullptr;
   int kind = kRepeated;  // kRepeated or the field's cpp type
+};
+
+// The fields of one type by the address of their name's string, filled
+// as scripts read them. Lua interns strings of up to 40 bytes and the
+// type's name table keeps every field name alive, so while the state
+// lives such an address names one field, and no other live value has it:
+// a hit needs no table lookup, no look at the key's type and none at the
+// name's text. Only field names go in, and there are twice as many slots
+// as fields, so a probe always ends at the name or at an empty slot.
+// Empty slots hold an address no key has (not null, which numbers give).
+struct PbFieldCache {
+  static constexpr size_t kMaxShortName = 40;
+  static constexpr char kEmpty = 0;
+
+  struct Slot {
+    const void* name = &kEmpty;
+    PbFieldInfo info;
+  };
+
+  size_t mask = 0;
+  Slot* slots = nullptr;  // mask + 1 of them, in the same userdata
+
+  // The slots a cache of `fields` fields takes.
+  static size_t SlotsFor(int fields) { return std::bit_ceil(2 * static_cast<size_t>(fields) + 1); }
+
+  size_t First(const void* name) const {
+    return static_cast<size_t>((reinterpret_cast<uintptr_t>(name) * 0x9E3779B97F4A7C15u) >> 32) & mask;
+  }
+  const PbFieldInfo* Find(const void* name) const {
+    for (size_t i = First(name);; i = (i + 1) & mask) {
+      const Slot& slot = slots[i];
+      if (slot.name == name) return &slot.info;
+      if (slot.name == &kEmpty) return nullptr;
+    }
+  }
+  void Add(const void* name, const PbFieldInfo& info) {
+    size_t i = First(name);
+    while (slots[i].name != &kEmpty && slots[i].name != name) i = (i + 1) & mask;
+    slots[i] = Slot{name, info};
+  }
+};
+static_assert(std::is_trivially_destructible_v<PbFieldCache::Slot>);
+
+struct PbViewBox {
+  std::shared_ptr<PbTree> tree;
+  pb::Message* message = nullptr;
+  const pb::Reflection* reflection = nullptr;  // the message's, kept for the read path
+  const PbFieldCache* fields = nullptr;        // of its type, kept alive by its metatable
+  uint64_t generation = 0;
+  bool top = false;  // the tree's top: never stale
 };
 
 struct PbListBox {
@@ -218,11 +263,17 @@ void PbPushViewMeta(lua_State* L, const pb::Descriptor* type) {
     return;
   }
   lua_pop(L, 1);
-  lua_createtable(L, 0, 8);
-  // Field names to each field's read info; the infos live in a userdata
-  // that __index keeps as its second upvalue.
+  lua_createtable(L, 0, 9);
+  // Field names to each field's read info; the infos and the type's field
+  // cache live in one userdata that __index keeps as its second upvalue.
   const int n = type->field_count();
-  auto* infos = static_cast<PbFieldInfo*>(lua_newuserdatauv(L, sizeof(PbFieldInfo) * static_cast<size_t>(n), 0));
+  const size_t slots = PbFieldCache::SlotsFor(n);
+  void* block = lua_newuserdatauv(
+      L, sizeof(PbFieldCache) + sizeof(PbFieldCache::Slot) * slots + sizeof(PbFieldInfo) * static_cast<size_t>(n), 0);
+  auto* cache = new (block) PbFieldCache();
+  cache->slots = new (cache + 1) PbFieldCache::Slot[slots];
+  cache->mask = slots - 1;
+  auto* infos = new (cache->slots + slots) PbFieldInfo[static_cast<size_t>(n)];
   lua_createtable(L, 0, n);
   for (int i = 0; i < n; ++i) {
     const pb::FieldDescriptor* field = type->field(i);
@@ -230,6 +281,8 @@ void PbPushViewMeta(lua_State* L, const pb::Descriptor* type) {
     lua_pushlightuserdata(L, &infos[i]);
     lua_setfield(L, -2, field->name().c_str());
   }
+  lua_pushlightuserdata(L, cache);
+  lua_rawsetp(L, -4, &kPbFieldCacheKey);
   lua_pushvalue(L, -1);
   lua_pushvalue(L, -3);
   lua_pushcclosure(L, PbViewIndex, 2);
@@ -260,8 +313,11 @@ void PbPushView(lua_State* L, std::shared_ptr<PbTree> tree, pb::Message* message
   const uint64_t generation = tree->Enter(message);
   void* memory = lua_newuserdatauv(L, sizeof(PbViewBox), 0);
   const bool top = message == tree->top;
-  new (memory) PbViewBox{std::move(tree), message, message->GetReflection(), generation, top};
+  auto* box = new (memory) PbViewBox{std::move(tree), message, message->GetReflection(), nullptr, generation, top};
   PbPushViewMeta(L, message->GetDescriptor());
+  lua_rawgetp(L, -1, &kPbFieldCacheKey);
+  box->fields = static_cast<const PbFieldCache*>(lua_touserdata(L, -1));
+  lua_pop(L, 1);
   lua_setmetatable(L, -2);
 }
 
@@ -569,35 +625,27 @@ void PbFillMessage(lua_State* L, int idx, pb::Message& m, int depth) {
 
 // --- view metamethods ---
 
-// (view, key); upvalues: the type's field names, their infos. Scripts
-// read fields in their inner loops: the key is looked up where it stands
-// (the metatable is out of scripts' reach, so Lua calls this with exactly
-// the view and the key), and the integer and bool fields of a tree's top,
-// which cannot fail, are read before anything else is considered.
-int PbViewIndex(lua_State* L) {
-  PbViewBox& box = PbSelfView(L);
-  if (lua_rawget(L, lua_upvalueindex(1)) != LUA_TLIGHTUSERDATA) return 1;  // nil: no such field
-  const auto& info = *static_cast<const PbFieldInfo*>(lua_touserdata(L, -1));  // stays below the result
-  if (box.top) {
-    switch (info.kind) {
-      case pb::FieldDescriptor::CPPTYPE_INT32:
-        lua_pushinteger(L, box.reflection->GetInt32(*box.message, info.field));
-        return 1;
-      case pb::FieldDescriptor::CPPTYPE_INT64:
-        lua_pushinteger(L, box.reflection->GetInt64(*box.message, info.field));
-        return 1;
-      case pb::FieldDescriptor::CPPTYPE_UINT32:
-        lua_pushinteger(L, box.reflection->GetUInt32(*box.message, info.field));
-        return 1;
-      case pb::FieldDescriptor::CPPTYPE_ENUM:
-        lua_pushinteger(L, box.reflection->GetEnumValue(*box.message, info.field));
-        return 1;
-      case pb::FieldDescriptor::CPPTYPE_BOOL:
-        lua_pushboolean(L, box.reflection->GetBool(*box.message, info.field) ? 1 : 0);
-        return 1;
-      default: break;
-    }
+// The read info of the field named by the key at 2, found in the type's
+// name table (upvalue 1) and kept in its cache; null for no field.
+[[gnu::noinline]] const PbFieldInfo* PbLookUpField(lua_State* L, const PbViewBox& box) {
+  lua_pushvalue(L, 2);
+  if (lua_rawget(L, lua_upvalueindex(1)) != LUA_TLIGHTUSERDATA) {
+    lua_pop(L, 1);
+    return nullptr;
   }
+  const auto* info = static_cast<const PbFieldInfo*>(lua_touserdata(L, -1));
+  lua_pop(L, 1);
+  // A string (only strings name fields), which lua_topointer gives as
+  // the string object itself.
+  if (lua_rawlen(L, 2) <= PbFieldCache::kMaxShortName)
+    const_cast<PbFieldCache*>(box.fields)->Add(lua_topointer(L, 2), *info);
+  return info;
+}
+
+// The reads that can fail or make something: below a tree's top, lists,
+// nested messages, texts and floating-point numbers. Kept out of line so
+// the integer reads stay a short call.
+[[gnu::noinline]] int PbViewIndexGuarded(lua_State* L, PbViewBox& box, const PbFieldInfo& info) {
   return Platform::Lua::NativeGuard(L, [L, &box, &info]() -> int {
     pb::Message& m = PbLiveMessage(box);
     if (info.kind == PbFieldInfo::kRepeated) {
@@ -607,6 +655,44 @@ int PbViewIndex(lua_State* L) {
     }
     return 1;
   });
+}
+
+// (view, key); upvalues: the type's field names, their infos. Scripts
+// read fields in their inner loops: the key is found by its string's
+// address where it can be (the metatable is out of scripts' reach, so Lua
+// calls this with exactly the view and the key), and the integer and bool
+// fields of a tree's top, which cannot fail, are read before anything
+// else is considered.
+int PbViewIndex(lua_State* L) {
+  PbViewBox& box = PbSelfView(L);
+  // lua_topointer gives a string's object, null for numbers, booleans and
+  // nil, and for the rest another object's address or a light userdata's
+  // pointer (native data, never a Lua string).
+  const PbFieldInfo* found = box.fields->Find(lua_topointer(L, 2));
+  if (found == nullptr) [[unlikely]] {
+    found = PbLookUpField(L, box);
+    if (found == nullptr) {
+      lua_pushnil(L);  // no such field
+      return 1;
+    }
+  }
+  const PbFieldInfo& info = *found;
+  if (!box.top) return PbViewIndexGuarded(L, box, info);
+  const pb::Reflection& r = *box.reflection;
+  const pb::Message& m = *box.message;
+  lua_Integer value = 0;
+  switch (info.kind) {
+    case pb::FieldDescriptor::CPPTYPE_INT32: value = r.GetInt32(m, info.field); break;
+    case pb::FieldDescriptor::CPPTYPE_INT64: value = r.GetInt64(m, info.field); break;
+    case pb::FieldDescriptor::CPPTYPE_UINT32: value = r.GetUInt32(m, info.field); break;
+    case pb::FieldDescriptor::CPPTYPE_ENUM: value = r.GetEnumValue(m, info.field); break;
+    case pb::FieldDescriptor::CPPTYPE_BOOL:
+      lua_pushboolean(L, r.GetBool(m, info.field) ? 1 : 0);
+      return 1;
+    default: return PbViewIndexGuarded(L, box, info);
+  }
+  lua_pushinteger(L, value);
+  return 1;
 }
 
 // (view, key, value); upvalues: the field names, the Descriptor.

@@ -162,6 +162,36 @@ TEST(LuaPbViewTest, ScriptsBuildReadAndWriteMessagesByName) {
   EXPECT_EQ(w.Eval("M.nick"), "");
 }
 
+// A name read again, the same name on views of other types, keys that
+// name no field and names built as the script runs all read what they
+// read the first time (each type keeps the names it has seen).
+TEST(LuaPbViewTest, NamesReadAgainOrOnOtherTypesReadTheirOwnField) {
+  PbViewWorld w;
+  w.Run(kPbViewBuild);
+  w.Run("I = gamepb.Int32MapTo({key = -1, value = 2}); U = gamepb.Uint32MapTo({key = 4294967295, value = 3}); "
+        "H = gamepb.HomeInfo({level = 4}); Long = string.rep('x', 41)");
+  struct Case {
+    const char* expression;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"I.key .. ',' .. U.key .. ',' .. I.value .. ',' .. U.value", "-1,4294967295,2,3"},
+      {"M.level .. ',' .. H.level .. ',' .. M.baseInfo.power", "7,4,-1"},
+      {"M['lev' .. 'el'] .. ',' .. M[string.format('%s', 'nick')]", "7,ann"},
+      {"M[3] == nil and M[1.5] == nil and M[true] == nil and M[{}] == nil", "true"},
+      {"M[M] == nil and M[print] == nil and M[I] == nil and M[Long] == nil", "true"},
+      {"M.key == nil and I.level == nil and M.baseInfo.level == nil and M.nosuch == nil", "true"},
+      {"#M.guideId .. ',' .. M.talentPoint[2].value", "4,20"},
+  };
+  for (int pass = 0; pass < 3; ++pass) {
+    for (const Case& c : cases) EXPECT_EQ(w.Eval(c.expression), c.expected) << c.expression << " pass " << pass;
+    // Strings made and dropped between passes take new addresses.
+    w.Run("local t = {}; for i = 1, 2000 do t[i] = 'level' .. i end; t = nil; collectgarbage()");
+  }
+  w.Run("M.level = 8; H.level = nil");
+  EXPECT_EQ(w.Eval("M.level .. ',' .. H.level"), "8,0");
+}
+
 TEST(LuaPbViewTest, BadWritesRaiseAClearErrorAndLeaveTheFieldAsItWas) {
   PbViewWorld w;
   w.Run(kPbViewBuild);
