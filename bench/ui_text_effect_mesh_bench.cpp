@@ -4,6 +4,9 @@
 // the rewrite's memory traffic with none of its work: in the 16-byte
 // stores the rewrite makes (BM_TextEffectMeshTraffic), and in 32-byte
 // ones where the machine has them (BM_TextEffectMeshTraffic32).
+// BM_TextEffectLabelFrame times the label's own frame step: the mesh
+// marked dirty and drawn again, built by the label and rewritten by the
+// effect, as a label whose text changes every frame has it.
 
 #include <benchmark/benchmark.h>
 
@@ -162,6 +165,33 @@ void BM_TextEffectMesh(benchmark::State& state) {
   TextEffectMeshRatio(state, base, [&](std::vector<UIVertex>& work) { effect->ModifyMesh(work); });
 }
 BENCHMARK(BM_TextEffectMesh);
+
+void BM_TextEffectLabelFrame(benchmark::State& state) {
+  Platform::Engine::Runtime runtime;
+  RegisterUiTextWidgetsComponents(runtime.Registry());
+  const auto object = runtime.CreateUIObject("Label");
+  auto& label = *object->AddComponent<Platform::Engine::Text>();
+  label.SetWrapping(false);
+  label.SetText(std::string(500, 'A'));
+  auto effect = object->AddComponent<CustomizeTextComp>();
+  TextColorGradient gradient;
+  gradient.colorKeys = {{{1, 0, 0, 1}, 0}, {{0, 0, 1, 1}, 1}};
+  effect->outlineWidth = 2;
+  effect->shadowOutlineWidth = 1;
+  effect->shadowOutlineOffset = {2, -2};
+  effect->bUseShadow = effect->bUseTextGradient = effect->bUseShadowGradient = true;
+  effect->textGradient = effect->shadowGradient = gradient;
+  size_t vertices = 0;
+  for (auto _ : state) {
+    label.SetVerticesDirty();
+    const std::vector<UIVertex>& mesh = label.GetMesh();
+    benchmark::DoNotOptimize(mesh.data());
+    vertices += mesh.size();
+  }
+  state.counters["ns_a_drawn_vertex"] =
+      benchmark::Counter(static_cast<double>(vertices), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_TextEffectLabelFrame);
 
 void BM_TextEffectMeshTraffic(benchmark::State& state) {
   Platform::Engine::Runtime runtime;

@@ -52,6 +52,44 @@ TEST(TextMesh, GlyphsBecomeTwoTrianglesAndModifiersRewriteTheStream) {
   EXPECT_EQ(label.GetMesh().size(), 12u);
 }
 
+// Appends a moved copy of the stream, as a shadow does.
+class TextMeshDoubler : public Platform::Engine::Behaviour, public Platform::Engine::IMeshModifier {
+ public:
+  void ModifyMesh(std::vector<UIVertex>& vertices) override {
+    const size_t count = vertices.size();
+    vertices.resize(2 * count);
+    for (size_t i = 0; i < count; ++i) {
+      vertices[count + i] = vertices[i];
+      vertices[count + i].position.x += 1;
+    }
+  }
+};
+
+// The mesh is built again into the list it replaces: what was drawn
+// before, longer or shorter, leaves nothing behind.
+TEST(TextMesh, AMeshDrawnAgainIsTheMeshAFreshLabelDraws) {
+  Platform::Engine::Runtime runtime;
+  runtime.Registry().Register<TextMeshDoubler, Platform::Engine::Behaviour>("TextMeshDoubler", "TextMeshDoubler");
+  const auto drawn = [&](const char* text) {
+    const auto object = runtime.CreateUIObject("Fresh");
+    auto& label = *object->AddComponent<Platform::Engine::Text>();
+    label.SetWrapping(false);
+    label.SetText(text);
+    object->AddComponent<TextMeshDoubler>();
+    return label.GetMesh();
+  };
+  const auto object = runtime.CreateUIObject("Label");
+  auto& label = *object->AddComponent<Platform::Engine::Text>();
+  label.SetWrapping(false);
+  object->AddComponent<TextMeshDoubler>();
+  for (const char* text : {"ABC", "ABC", "A", "ABCDE", "", "AB"}) {
+    label.SetText(text);
+    label.SetVerticesDirty();
+    EXPECT_EQ(label.GetMesh(), drawn(text)) << text;
+    EXPECT_EQ(label.BuildBaseMesh().size() * 2, label.GetMesh().size()) << text;
+  }
+}
+
 // --- The quad mesh: one quad a UTF-16 unit at a fixed advance, a
 // placeholder tag one slot, the triangle stream six vertices a quad.
 

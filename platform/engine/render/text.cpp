@@ -102,6 +102,12 @@ Color32 ToColor32(const Color& color) noexcept {
 
 std::vector<UIVertex> Text::BuildBaseMesh() const {
   std::vector<UIVertex> mesh;
+  BuildBaseMeshInto(mesh);
+  return mesh;
+}
+
+void Text::BuildBaseMeshInto(std::vector<UIVertex>& mesh) const {
+  mesh.clear();
   const float size = static_cast<float>(mFontSize);
   const float lineHeight = size * mLineSpacing;
   const float wrapWidth = WrapWidth();
@@ -133,11 +139,17 @@ std::vector<UIVertex> Text::BuildBaseMesh() const {
       const UIVertex tl = corner(x, top, u0, v0 + kCell);
       const UIVertex tr = corner(x + advance, top, u0 + kCell, v0 + kCell);
       const UIVertex br = corner(x + advance, bottom, u0 + kCell, v0);
-      mesh.insert(mesh.end(), {bl, tl, tr, tr, br, bl});
+      // One at a time: the corners go straight into the list, with no
+      // block of six copied in after them.
+      mesh.push_back(bl);
+      mesh.push_back(tl);
+      mesh.push_back(tr);
+      mesh.push_back(tr);
+      mesh.push_back(br);
+      mesh.push_back(bl);
     }
     x += advance;
   }
-  return mesh;
 }
 
 namespace {
@@ -201,7 +213,9 @@ void Text::OnPopulateMesh(VertexHelper& toFill) {
 const std::vector<UIVertex>& Text::GetMesh() {
   const float wrapWidth = WrapWidth();
   if (mMeshValid && mMeshColor == GetColor() && mMeshWrapWidth == wrapWidth) return mMesh;
-  mMesh = BuildBaseMesh();
+  // Built into the list it replaces: a label drawn again, frame after
+  // frame, reuses the room its last mesh (modifiers' copies included) took.
+  BuildBaseMeshInto(mMesh);
   mMeshColor = GetColor();
   mMeshWrapWidth = wrapWidth;
   mMeshValid = true;

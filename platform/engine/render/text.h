@@ -151,6 +151,8 @@ class Text : public Graphic {
   const std::vector<UIVertex>& GetMesh();
   // The label's own triangle list, before any modifier.
   std::vector<UIVertex> BuildBaseMesh() const;
+  // The same into `mesh`, which is cleared first and keeps its room.
+  void BuildBaseMeshInto(std::vector<UIVertex>& mesh) const;
   // Asks for the mesh to be built again at its next use; counted.
   virtual void SetVerticesDirty() {
     mMeshValid = false;
