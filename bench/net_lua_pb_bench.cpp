@@ -12,7 +12,10 @@
 //   name: a metamethod that looks the key up in a table of names, as the
 //   view does, and answers a number kept there (ns_per_bare_index), plus
 //   the protobuf reflection read of the field in C++ (ns_per_reflection);
-//   x_floor is the view's read over their sum.
+//   x_floor is the view's read over their sum. What no read by name
+//   through a metamethod can go below: the metamethod call alone, answering
+//   a number without looking at the key (ns_per_bare_call), plus the same
+//   reflection read; x_call_floor is the view's read over that sum.
 
 #include <benchmark/benchmark.h>
 
@@ -53,6 +56,12 @@ int NetPbBareIndex(lua_State* L) {
 
 constexpr const char* kNetPbFieldNames[kNetPbFields] = {"level",    "exp",      "diamond", "resStamina", "cityPosX",
                                                         "cityPosY", "resWood", "resFood", "resStone",   "resGold"};
+
+// The metamethod called and answering, with no lookup at all.
+int NetPbBareCall(lua_State* L) {
+  lua_pushinteger(L, 1);
+  return 1;
+}
 
 // The ten fields read through protobuf's reflection, as the view reads them.
 int64_t NetPbReflectionSum(const google::protobuf::Message& m,
@@ -110,6 +119,12 @@ struct NetPbWorld {
       lua_setfield(L, -2, "__index");
       lua_setmetatable(L, -2);
       lua_setglobal(L, "B");
+      lua_newuserdatauv(L, 8, 0);
+      lua_createtable(L, 0, 1);
+      lua_pushcfunction(L, NetPbBareCall);
+      lua_setfield(L, -2, "__index");
+      lua_setmetatable(L, -2);
+      lua_setglobal(L, "C");
     }
     for (int i = 0; i < kNetPbFields; ++i) fields[i] = info->GetDescriptor()->FindFieldByName(kNetPbFieldNames[i]);
     const std::string loop = "for i = 1, " + std::to_string(kNetPbLoops) + " do ";
@@ -119,6 +134,11 @@ struct NetPbWorld {
                               "bench")
                    .at(0));
     bareLoop = std::move(state.DoString("return function() local u, s = B, 0; " + loop +
+                                  "s = s + u.level + u.exp + u.diamond + u.resStamina + u.cityPosX + u.cityPosY + "
+                                  "u.resWood + u.resFood + u.resStone + u.resGold end; return s end",
+                              "bench")
+                   .at(0));
+    callLoop = std::move(state.DoString("return function() local u, s = C, 0; " + loop +
                                   "s = s + u.level + u.exp + u.diamond + u.resStamina + u.cityPosX + u.cityPosY + "
                                   "u.resWood + u.resFood + u.resStone + u.resGold end; return s end",
                               "bench")
@@ -133,6 +153,7 @@ struct NetPbWorld {
   Platform::Lua::AppLuaState state{[](const std::string&) { return std::nullopt; }};
   Platform::Lua::LuaRef viewLoop;
   Platform::Lua::LuaRef bareLoop;
+  Platform::Lua::LuaRef callLoop;
   Platform::Lua::LuaRef nativeLoop;
   const google::protobuf::FieldDescriptor* fields[kNetPbFields] = {};
 };
@@ -148,6 +169,7 @@ void NetLuaPb_TenFieldReads(benchmark::State& st) {
   double plainTime = 0;
   double bareTime = 0;
   double reflectionTime = 0;
+  double callTime = 0;
   int64_t sink = 0;
   for (const auto* f : w.fields)
     if (f == nullptr) {
@@ -176,6 +198,9 @@ void NetLuaPb_TenFieldReads(benchmark::State& st) {
       sink += NetPbReflectionSum(*w.info, w.fields);
     }
     reflectionTime += NetPbSeconds(t);
+    t = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(w.state.Call(w.callLoop));
+    callTime += NetPbSeconds(t);
   }
   benchmark::DoNotOptimize(sink);
   const double loops = static_cast<double>(st.iterations()) * kNetPbLoops;
@@ -187,6 +212,8 @@ void NetLuaPb_TenFieldReads(benchmark::State& st) {
   st.counters["ns_per_bare_index"] = bareTime * 1e9 / reads;
   st.counters["ns_per_reflection"] = reflectionTime * 1e9 / reads;
   st.counters["x_floor"] = bareTime + reflectionTime > 0 ? viewTime / (bareTime + reflectionTime) : 0;
+  st.counters["ns_per_bare_call"] = callTime * 1e9 / reads;
+  st.counters["x_call_floor"] = callTime + reflectionTime > 0 ? viewTime / (callTime + reflectionTime) : 0;
 }
 BENCHMARK(NetLuaPb_TenFieldReads);
 
