@@ -3,7 +3,8 @@
 // (`x_copy` = rewrite ÷ copy; target ≤ 4). The yardsticks beside it do
 // the rewrite's memory traffic with none of its work: in the 16-byte
 // stores the rewrite makes (BM_TextEffectMeshTraffic), and in 32-byte
-// ones where the machine has them (BM_TextEffectMeshTraffic32).
+// ones on 32-byte lines where the machine has them
+// (BM_TextEffectMeshTraffic32).
 // BM_TextEffectLabelFrame times the label's own frame step: the mesh
 // marked dirty and drawn again, built by the label and rewritten by the
 // effect, as a label whose text changes every frame has it.
@@ -11,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -72,42 +74,62 @@ void TextEffectTraffic(std::vector<UIVertex>& vertices) {
   }
 }
 
-// The same traffic in 32-byte stores, two vertices (five stores) at a time.
-#define TEXT_EFFECT_LOAD32(v, part)                                                            \
-  ({                                                                                           \
-    V8 word_;                                                                                  \
-    std::memcpy(&word_, reinterpret_cast<const unsigned char*>(v) + 32 * (part), sizeof word_); \
-    word_;                                                                                     \
+// The same traffic in 32-byte stores that start on 32-byte lines, so none
+// crosses a line (the list's room may start half-way into one: then a
+// 16-byte part leads and one trails). The lift repeats every 16 bytes, so
+// it adds alike at either start.
+#define TEXT_EFFECT_LOAD32(at)                      \
+  ({                                                \
+    V8 word_;                                       \
+    std::memcpy(&word_, (at), sizeof word_);        \
+    word_;                                          \
   })
-#define TEXT_EFFECT_STORE32(v, part, w)                                                   \
-  do {                                                                                    \
-    const V8 word_ = (w);                                                                 \
-    std::memcpy(reinterpret_cast<unsigned char*>(v) + 32 * (part), &word_, sizeof word_); \
+#define TEXT_EFFECT_STORE32(at, w)                  \
+  do {                                              \
+    const V8 word_ = (w);                           \
+    std::memcpy((at), &word_, sizeof word_);        \
   } while (false)
 __attribute__((target("avx2"))) void TextEffectTraffic32(std::vector<UIVertex>& vertices) {
+  using V4 = float __attribute__((vector_size(16)));
   using V8 = float __attribute__((vector_size(32)));
   const size_t count = vertices.size();
   float top, bottom;
   TextEffectSpan(vertices, top, bottom);
   vertices.resize(2 * count);
-  UIVertex* const all = vertices.data();
+  auto* const source = reinterpret_cast<unsigned char*>(vertices.data());
+  unsigned char* const text = source + count * sizeof(UIVertex);
+  const V4 lift4 = {top, bottom, 0, 0};
   const V8 lift = {top, bottom, 0, 0, top, bottom, 0, 0};
-  for (size_t i = 0; i + 2 <= count; i += 2) {
-    UIVertex* v = all + i;
-    UIVertex* t = all + count + i;
-    const V8 w0 = TEXT_EFFECT_LOAD32(v, 0), w1 = TEXT_EFFECT_LOAD32(v, 1), w2 = TEXT_EFFECT_LOAD32(v, 2);
-    const V8 w3 = TEXT_EFFECT_LOAD32(v, 3), w4 = TEXT_EFFECT_LOAD32(v, 4);
-    TEXT_EFFECT_STORE32(t, 0, w0 + lift);
-    TEXT_EFFECT_STORE32(t, 1, w1 + lift);
-    TEXT_EFFECT_STORE32(t, 2, w2 + lift);
-    TEXT_EFFECT_STORE32(t, 3, w3 + lift);
-    TEXT_EFFECT_STORE32(t, 4, w4 + lift);
-    TEXT_EFFECT_STORE32(v, 0, w0 - lift);
-    TEXT_EFFECT_STORE32(v, 1, w1 - lift);
-    TEXT_EFFECT_STORE32(v, 2, w2 - lift);
-    TEXT_EFFECT_STORE32(v, 3, w3 - lift);
-    TEXT_EFFECT_STORE32(v, 4, w4 - lift);
+  const auto part16 = [&](size_t at) {
+    V4 word;
+    std::memcpy(&word, source + at, sizeof word);
+    const V4 up = word + lift4, down = word - lift4;
+    std::memcpy(text + at, &up, sizeof up);
+    std::memcpy(source + at, &down, sizeof down);
+  };
+  // Both copies start alike on a line when the count is even, as the
+  // label's is (an odd count would leave the text copy's stores across
+  // lines).
+  const size_t bytes = count * sizeof(UIVertex);
+  size_t at = (reinterpret_cast<uintptr_t>(source) & 16) != 0 ? 16 : 0;
+  if (at != 0) part16(0);
+  for (; at + 160 <= bytes; at += 160) {
+    unsigned char* s = source + at;
+    unsigned char* t = text + at;
+    const V8 w0 = TEXT_EFFECT_LOAD32(s), w1 = TEXT_EFFECT_LOAD32(s + 32), w2 = TEXT_EFFECT_LOAD32(s + 64);
+    const V8 w3 = TEXT_EFFECT_LOAD32(s + 96), w4 = TEXT_EFFECT_LOAD32(s + 128);
+    TEXT_EFFECT_STORE32(t, w0 + lift);
+    TEXT_EFFECT_STORE32(t + 32, w1 + lift);
+    TEXT_EFFECT_STORE32(t + 64, w2 + lift);
+    TEXT_EFFECT_STORE32(t + 96, w3 + lift);
+    TEXT_EFFECT_STORE32(t + 128, w4 + lift);
+    TEXT_EFFECT_STORE32(s, w0 - lift);
+    TEXT_EFFECT_STORE32(s + 32, w1 - lift);
+    TEXT_EFFECT_STORE32(s + 64, w2 - lift);
+    TEXT_EFFECT_STORE32(s + 96, w3 - lift);
+    TEXT_EFFECT_STORE32(s + 128, w4 - lift);
   }
+  for (; at < bytes; at += 16) part16(at);
 }
 #undef TEXT_EFFECT_LOAD32
 #undef TEXT_EFFECT_STORE32
