@@ -172,7 +172,7 @@ struct PbViewBox {
   std::shared_ptr<PbTree> tree;
   pb::Message* message = nullptr;
   const pb::Reflection* reflection = nullptr;  // the message's, kept for the read path
-  const PbFieldCache* fields = nullptr;        // of its type, kept alive by its metatable
+  PbFieldCache* fields = nullptr;              // of its type, kept alive by its metatable
   uint64_t generation = 0;
   bool top = false;  // the tree's top: never stale
 };
@@ -316,7 +316,7 @@ void PbPushView(lua_State* L, std::shared_ptr<PbTree> tree, pb::Message* message
   auto* box = new (memory) PbViewBox{std::move(tree), message, message->GetReflection(), nullptr, generation, top};
   PbPushViewMeta(L, message->GetDescriptor());
   lua_rawgetp(L, -1, &kPbFieldCacheKey);
-  box->fields = static_cast<const PbFieldCache*>(lua_touserdata(L, -1));
+  box->fields = static_cast<PbFieldCache*>(lua_touserdata(L, -1));
   lua_pop(L, 1);
   lua_setmetatable(L, -2);
 }
@@ -638,7 +638,7 @@ void PbFillMessage(lua_State* L, int idx, pb::Message& m, int depth) {
   // A string (only strings name fields), which lua_topointer gives as
   // the string object itself.
   if (lua_rawlen(L, 2) <= PbFieldCache::kMaxShortName)
-    const_cast<PbFieldCache*>(box.fields)->Add(lua_topointer(L, 2), *info);
+    box.fields->Add(lua_topointer(L, 2), *info);
   return info;
 }
 
