@@ -151,7 +151,8 @@ struct PbFieldCache {
   static size_t SlotsFor(int fields) { return std::bit_ceil(2 * static_cast<size_t>(fields) + 1); }
 
   size_t First(const void* name) const {
-    return static_cast<size_t>((reinterpret_cast<uintptr_t>(name) * 0x9E3779B97F4A7C15u) >> 32) & mask;
+    const auto p = reinterpret_cast<uintptr_t>(name);
+    return static_cast<size_t>((p >> 4) ^ (p >> 10)) & mask;
   }
   const PbFieldInfo* Find(const void* name) const {
     for (size_t i = First(name);; i = (i + 1) & mask) {
