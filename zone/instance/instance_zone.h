@@ -821,8 +821,10 @@ class InstanceZone : public GameEntity {
   // --- Spell launching (instance_zone_spell.cpp) ---
 
   // A unit launches `launch` from (startX, startY) at `targetUnitID` (0
-  // for none) and `targetPos` (may be null; the spells get a copy). Every
-  // spell of one launch holds the same per-launch template copy.
+  // for none) and `targetPos` (may be null; the spells get a copy). The
+  // spells hold a copy of the catalogue's template that belongs to this
+  // zone, made at its first launch (with the launch's life and target
+  // limits written in, a copy per limit): no spell writes its template.
   void unitLaunchSpell(InstanceUnit& launcher, const CommonLang::Ref<LaunchSpell>& launch,
                        float startX, float startY, uint32_t targetUnitID,
                        const CommonLang::Ref<CommonLang::Vector::Vector2>& targetPos);
@@ -1118,6 +1120,20 @@ class InstanceZone : public GameEntity {
   CommonLang::Ref<InstanceUnit> mLastLaunchSkillUnit;
   CommonLang::Ref<SkillTemplate> mLastLaunchSkill;
   CommonLang::Ref<SpellTemplate> mLastLaunchSpell;
+
+  // The zone's own template copies for unit launches (see
+  // unitLaunchSpell), by the template copied and the life and target
+  // limits written in (0: the template's own); the source is held, so its
+  // address is never another's.
+  struct LaunchCopy {
+    CommonLang::Ref<SpellTemplate> source;
+    int32_t lifeTimeMS;
+    int32_t maxAffectUnit;
+    CommonLang::Ref<SpellTemplate> copy;
+  };
+  const CommonLang::Ref<SpellTemplate>& LaunchCopyOf(const CommonLang::Ref<SpellTemplate>& source,
+                                                     int32_t lifeTimeMS, int32_t maxAffectUnit);
+  std::vector<LaunchCopy> mLaunchCopies;
 
   // --- private: notifications ---
   HandlerList<ZoneHandler> mOnUpdate;
