@@ -136,26 +136,29 @@ class InstanceZone : public GameEntity {
 
   // The position batch of one tick: the objects that moved, in the order
   // they were added, turned into the zone's one reused SyncPosEvent.
+  // It takes no count on them: the tick keeps a registry walk open from its
+  // object steps until the batch is made, and that walk keeps alive what
+  // the tick drops (see Update). What is left in it after that is held.
   class PositionList {
    public:
     PositionList();
     bool Enable = true;
     int32_t Count() const noexcept { return static_cast<int32_t>(units.size()); }
-    const std::vector<CommonLang::Ref<InstanceZoneObject>>& Units() const noexcept {
-      return units;
-    }
-    // Both do nothing while disabled.
+    const std::vector<InstanceZoneObject*>& Units() const noexcept { return units; }
+    // Does nothing while disabled.
     void Add(InstanceZoneObject& obj);
-    // The same for an object already held, taken over without a new count.
-    void Add(CommonLang::Ref<InstanceZoneObject>&& obj);
     void Clear();
+    // Takes a count on every object not held yet, for a batch that
+    // outlives the walk (disabled mid-tick, or a throw out of the tick).
+    void Hold();
     // Null while disabled. Otherwise the reused event, reset and filled
     // from the moved objects, last moved first; IsHalf is always false
     // (the batch uses the full position form).
     CommonLang::Ref<SyncPosEvent> AsEvent(InstanceZone& zone);
 
    private:
-    std::vector<CommonLang::Ref<InstanceZoneObject>> units;
+    std::vector<InstanceZoneObject*> units;
+    std::vector<CommonLang::Ref<InstanceZoneObject>> held;
     CommonLang::Ref<SyncPosEvent> posEvent;
   };
 
@@ -1052,6 +1055,8 @@ class InstanceZone : public GameEntity {
   void updateTasks();
   template <class List>
   void updateObjects(List& list, bool full);
+  // The position batch made and queued (step 6's first event).
+  void queuePositionBatch();
   void updateEvents();
   void endTick();
 
