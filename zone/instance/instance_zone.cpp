@@ -90,7 +90,10 @@ Ref<SyncPosEvent> InstanceZone::PositionList::AsEvent(InstanceZone& zone) {
   states.clear();
   SyncPosEvent::UnitPos pos = SyncPosEvent::UnitPos::Default;
   SyncPosEvent::UnitState st = SyncPosEvent::UnitState::Default;
+  // The objects went cold over the rest of the tick: asked for ahead.
+  constexpr size_t kAhead = 8;
   for (size_t i = units.size(); i-- > 0;) {
+    if (i >= kAhead) InstanceZoneObject::PrefetchSyncPos(units[i - kAhead]);
     InstanceZoneObject& obj = *units[i];
     if (obj.GenSyncPos(pos)) positions.push_back(pos);
     if (auto* unit = obj.AsUnit()) {
