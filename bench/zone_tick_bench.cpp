@@ -14,9 +14,9 @@
 //
 // BM_ZoneChase is the yardstick of the tick's own reads: after each tick
 // (not timed), in the walk's order, the few fields a step reads first, and
-// what they point at: a spell's pause flag, its template's motion, its
-// launch's life rule and its target's place; a unit's place and side. No
-// work, no prefetch: the time is the chain of loads alone.
+// what they point at: a spell's pause flag, its template's motion and its
+// target's place; a unit's place and side. No work, no prefetch: the time
+// is the chain of loads alone.
 
 #include <benchmark/benchmark.h>
 
@@ -28,7 +28,6 @@
 
 #include "app/cli/zone_run_units.h"
 #include "base/binding/type_registry.h"
-#include "zone/data/launch_spell.h"
 #include "zone/data/template_manager.h"
 #include "zone/editor/editor_templates.h"
 #include "zone/editor/scene_data.h"
@@ -185,7 +184,6 @@ void BM_ZoneChase(benchmark::State& state) {
       const Instance::InstanceSpell& s = *spell;
       sum += s.IsPaused() ? 1 : 0;
       if (const SpellTemplate* t = s.Info().get()) sum += static_cast<double>(t->MType);
-      if (const LaunchSpell* l = s.LaunchData().get()) sum += l->LifeBySender ? 1 : 0;
       if (const Instance::InstanceUnit* u = s.Target()) sum += u->X();
     }
     for (const Ref<Instance::InstanceUnit>& unit : scene.AllUnits()) sum += unit->X() + unit->Force();

@@ -191,6 +191,7 @@ InstanceSpell::InstanceSpell(InstanceZone& zone, Ref<SpellTemplate> data, Ref<La
   mLifeMS = t.LifeTimeMS;
   mFirstHitEnabled = t.FirstHitEnabled;
   mIsStraight = t.MType == MT::Straight || t.MType == MT::Yoyo || t.MType == MT::Rebound;
+  mLifeBySender = mLaunchData != nullptr && mLaunchData->LifeBySender;
 }
 
 InstanceSpell::~InstanceSpell() {
@@ -342,7 +343,7 @@ void InstanceSpell::PrefetchLinks() const noexcept {
     __builtin_prefetch(&t->MType);
     __builtin_prefetch(&t->RotateSpeedSEC);
   }
-  if (const LaunchSpell* l = mLaunchData.get()) __builtin_prefetch(&l->LifeBySender);
+  if (mLifeBySender) __builtin_prefetch(mLaunchData.get());
   if (const InstanceUnit* u = mTarget.get()) InstanceZoneObject::PrefetchStep(u);
   if (mKeyFrames != nullptr) __builtin_prefetch(mKeyFrames.get());
 }
@@ -355,7 +356,7 @@ void InstanceSpell::onUpdate() {
   if (!blockFlyTo) {
     if (mInfo->IsMoveable()) UpdateSpeed();
     updateKeyFrames();
-    if (mLaunchData != nullptr && mLaunchData->LifeBySender) {
+    if (mLifeBySender) {
       ended = mLauncherUnit != nullptr && Parent().CheckSpellLife(*mLauncherUnit, *mLaunchData);
     } else {
       ended = PassTimeMS() >= mLifeMS;

@@ -267,6 +267,9 @@ class InstanceSpell : public InstanceZoneObject {
   // template's self-writing getter is never called from a battle.
   bool mIsStraight = false;
   bool mRemoved = false;
+  // The launch's LifeBySender, read as the spell is made: the launch
+  // record is cold by the time the spell steps.
+  bool mLifeBySender = false;
 };
 
 inline InstanceSpell* InstanceZoneObject::AsSpell() noexcept {

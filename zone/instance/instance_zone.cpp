@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <exception>
 #include <optional>
 #include <span>
 #include <string>
@@ -66,15 +67,17 @@ std::atomic<int32_t> s_active_zone_count{0};
 InstanceZone::PositionList::PositionList() : posEvent(New<SyncPosEvent>()) {}
 
 void InstanceZone::PositionList::Add(InstanceZoneObject& obj) {
-  if (Enable) units.push_back(CommonLang::RefOf(&obj));
-}
-
-void InstanceZone::PositionList::Add(Ref<InstanceZoneObject>&& obj) {
-  if (Enable) units.push_back(std::move(obj));
+  if (Enable) units.push_back(&obj);
 }
 
 void InstanceZone::PositionList::Clear() {
-  if (Enable) units.clear();
+  if (!Enable) return;
+  units.clear();
+  held.clear();
+}
+
+void InstanceZone::PositionList::Hold() {
+  for (size_t i = held.size(); i < units.size(); ++i) held.push_back(CommonLang::RefOf(units[i]));
 }
 
 Ref<SyncPosEvent> InstanceZone::PositionList::AsEvent(InstanceZone& zone) {
@@ -87,7 +90,10 @@ Ref<SyncPosEvent> InstanceZone::PositionList::AsEvent(InstanceZone& zone) {
   states.clear();
   SyncPosEvent::UnitPos pos = SyncPosEvent::UnitPos::Default;
   SyncPosEvent::UnitState st = SyncPosEvent::UnitState::Default;
+  // The objects went cold over the rest of the tick: asked for ahead.
+  constexpr size_t kAhead = 8;
   for (size_t i = units.size(); i-- > 0;) {
+    if (i >= kAhead) InstanceZoneObject::PrefetchSyncPos(units[i - kAhead]);
     InstanceZoneObject& obj = *units[i];
     if (obj.GenSyncPos(pos)) positions.push_back(pos);
     if (auto* unit = obj.AsUnit()) {
@@ -298,9 +304,22 @@ void InstanceZone::Update(int32_t intervalMS) {
   // Actions pushed while the drain runs are taken in the same drain.
   mSyncActionQueue.ProcessMessages([this](const Ref<Action>& act) { updateAction(*act); });
   updateTasks();
-  updateObjects(mObjects->Spells(), true);
-  updateObjects(mObjects->Units(), true);
-  mOnUpdate.Invoke(*this);
+  {
+    // Keeps what the steps and OnUpdate drop alive for the position batch.
+    const InstanceZoneObjectMap::Walk walk(*mObjects);
+    // A throw ends the walk before the batch is made.
+    struct HoldOnThrow {
+      PositionList& list;
+      const int thrown = std::uncaught_exceptions();
+      ~HoldOnThrow() {
+        if (std::uncaught_exceptions() > thrown) list.Hold();
+      }
+    } const hold{sync_pos_list};
+    updateObjects(mObjects->Spells(), true);
+    updateObjects(mObjects->Units(), true);
+    mOnUpdate.Invoke(*this);
+    queuePositionBatch();
+  }
   updateEvents();
   mTimeTasks->Update(intervalMS);
   endTick();
@@ -345,11 +364,15 @@ void InstanceZone::updateTasks() {
   mTasks.ProcessMessages([this](const ZoneTask& task) { doTask(task); });
 }
 
-void InstanceZone::updateEvents() {
+void InstanceZone::queuePositionBatch() {
   if (Ref<SyncPosEvent> batch = sync_pos_list.AsEvent(*this)) {
     queueEventInternal(batch);
     sync_pos_list.Clear();
   }
+  sync_pos_list.Hold();
+}
+
+void InstanceZone::updateEvents() {
   while (!mSendingEvents.empty()) {
     Ref<Event> evt = std::move(mSendingEvents.front());
     mSendingEvents.pop_front();

@@ -136,26 +136,29 @@ class InstanceZone : public GameEntity {
 
   // The position batch of one tick: the objects that moved, in the order
   // they were added, turned into the zone's one reused SyncPosEvent.
+  // It takes no count on them: the tick keeps a registry walk open from its
+  // object steps until the batch is made, and that walk keeps alive what
+  // the tick drops (see Update). What is left in it after that is held.
   class PositionList {
    public:
     PositionList();
     bool Enable = true;
     int32_t Count() const noexcept { return static_cast<int32_t>(units.size()); }
-    const std::vector<CommonLang::Ref<InstanceZoneObject>>& Units() const noexcept {
-      return units;
-    }
-    // Both do nothing while disabled.
+    const std::vector<InstanceZoneObject*>& Units() const noexcept { return units; }
+    // Does nothing while disabled.
     void Add(InstanceZoneObject& obj);
-    // The same for an object already held, taken over without a new count.
-    void Add(CommonLang::Ref<InstanceZoneObject>&& obj);
     void Clear();
+    // Takes a count on every object not held yet, for a batch that
+    // outlives the walk (disabled mid-tick, or a throw out of the tick).
+    void Hold();
     // Null while disabled. Otherwise the reused event, reset and filled
     // from the moved objects, last moved first; IsHalf is always false
     // (the batch uses the full position form).
     CommonLang::Ref<SyncPosEvent> AsEvent(InstanceZone& zone);
 
    private:
-    std::vector<CommonLang::Ref<InstanceZoneObject>> units;
+    std::vector<InstanceZoneObject*> units;
+    std::vector<CommonLang::Ref<InstanceZoneObject>> held;
     CommonLang::Ref<SyncPosEvent> posEvent;
   };
 
@@ -821,8 +824,10 @@ class InstanceZone : public GameEntity {
   // --- Spell launching (instance_zone_spell.cpp) ---
 
   // A unit launches `launch` from (startX, startY) at `targetUnitID` (0
-  // for none) and `targetPos` (may be null; the spells get a copy). Every
-  // spell of one launch holds the same per-launch template copy.
+  // for none) and `targetPos` (may be null; the spells get a copy). The
+  // spells hold a copy of the catalogue's template that belongs to this
+  // zone, made at its first launch (with the launch's life and target
+  // limits written in, a copy per limit): no spell writes its template.
   void unitLaunchSpell(InstanceUnit& launcher, const CommonLang::Ref<LaunchSpell>& launch,
                        float startX, float startY, uint32_t targetUnitID,
                        const CommonLang::Ref<CommonLang::Vector::Vector2>& targetPos);
@@ -1050,6 +1055,8 @@ class InstanceZone : public GameEntity {
   void updateTasks();
   template <class List>
   void updateObjects(List& list, bool full);
+  // The position batch made and queued (step 6's first event).
+  void queuePositionBatch();
   void updateEvents();
   void endTick();
 
@@ -1118,6 +1125,20 @@ class InstanceZone : public GameEntity {
   CommonLang::Ref<InstanceUnit> mLastLaunchSkillUnit;
   CommonLang::Ref<SkillTemplate> mLastLaunchSkill;
   CommonLang::Ref<SpellTemplate> mLastLaunchSpell;
+
+  // The zone's own template copies for unit launches (see
+  // unitLaunchSpell), by the template copied and the life and target
+  // limits written in (0: the template's own); the source is held, so its
+  // address is never another's.
+  struct LaunchCopy {
+    CommonLang::Ref<SpellTemplate> source;
+    int32_t lifeTimeMS;
+    int32_t maxAffectUnit;
+    CommonLang::Ref<SpellTemplate> copy;
+  };
+  const CommonLang::Ref<SpellTemplate>& LaunchCopyOf(const CommonLang::Ref<SpellTemplate>& source,
+                                                     int32_t lifeTimeMS, int32_t maxAffectUnit);
+  std::vector<LaunchCopy> mLaunchCopies;
 
   // --- private: notifications ---
   HandlerList<ZoneHandler> mOnUpdate;

@@ -138,6 +138,13 @@ class InstanceZoneObject : public GameEntity, public CommonLang::IPositionObject
     __builtin_prefetch(&o->mIsPause);
   }
   void PrefetchLinks() const noexcept {}
+  // What the position batch reads of a moved object.
+  static void PrefetchSyncPos(const InstanceZoneObject* o) noexcept {
+    __builtin_prefetch(o);
+    __builtin_prefetch(&o->mPos);
+    __builtin_prefetch(&o->mDirection);
+    __builtin_prefetch(&o->mZ);
+  }
   ObjectRangeSensing& RangeSensing() {
     if (mSensing == nullptr) mSensing = &makeRangeSensing();
     return *mSensing;

@@ -81,6 +81,20 @@ void MovePoint(InstanceZone& zone, Vector2& p, float direction, float range) {
 }
 }  // namespace
 
+const Ref<SpellTemplate>& InstanceZone::LaunchCopyOf(const Ref<SpellTemplate>& source,
+                                                     int32_t lifeTimeMS, int32_t maxAffectUnit) {
+  for (const LaunchCopy& c : mLaunchCopies) {
+    if (c.source.get() == source.get() && c.lifeTimeMS == lifeTimeMS &&
+        c.maxAffectUnit == maxAffectUnit)
+      return c.copy;
+  }
+  Ref<SpellTemplate> copy = source->CloneSpellTemplate();
+  if (lifeTimeMS > 0) copy->LifeTimeMS = lifeTimeMS;
+  if (maxAffectUnit > 0) copy->MaxAffectUnit = maxAffectUnit;
+  mLaunchCopies.push_back({source, lifeTimeMS, maxAffectUnit, std::move(copy)});
+  return mLaunchCopies.back().copy;
+}
+
 void InstanceZone::launchOneSpell(const Ref<SpellTemplate>& spell, const Ref<LaunchSpell>& launch,
                                   InstanceZoneObject* sender, InstanceUnit* launcher,
                                   uint32_t targetID, const Ref<Vector2>& targetPos, float x,
@@ -186,14 +200,15 @@ void InstanceZone::unitLaunchSpell(InstanceUnit& launcher, const Ref<LaunchSpell
   Ref<Vector2> tpos = CopyOf(targetPos);
 
   if (mTemplates == nullptr) return;
-  Ref<SpellTemplate> shared = mTemplates->getSpell(ls.SpellID);
+  const Ref<SpellTemplate> shared = mTemplates->getSpell(ls.SpellID);
   if (shared == nullptr) return;
-  // One copy per launch: its spells may change it without touching the
-  // catalogue's template.
-  Ref<SpellTemplate> spell = shared->CloneSpellTemplate();
+  // The hook sees the copy without the launch's limits, as it always did;
+  // like the spell and attack launches' hooks, it must not write it.
+  Ref<SpellTemplate> spell = LaunchCopyOf(shared, 0, 0);
   if (ls.Count < 1 || !Rules().TryLaunchSpell(launcher, spell) || spell == nullptr) return;
-  if (ls.SpellLifeTimeMS > 0) spell->LifeTimeMS = ls.SpellLifeTimeMS;
-  if (ls.MaxAffectUnit > 0) spell->MaxAffectUnit = ls.MaxAffectUnit;
+  const int32_t life = ls.SpellLifeTimeMS > 0 ? ls.SpellLifeTimeMS : 0;
+  const int32_t most = ls.MaxAffectUnit > 0 ? ls.MaxAffectUnit : 0;
+  if (life != 0 || most != 0) spell = LaunchCopyOf(spell, life, most);
   Ref<SpellChainLevelInfo> chain;
   if (ls.ChainLevel > 0) chain = New<SpellChainLevelInfo>(ls.SpellID, ls.ChainLevel);
 

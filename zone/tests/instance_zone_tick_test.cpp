@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -146,6 +147,30 @@ TEST_F(TickFixture, TheBatchOfATickHoldsTheMovedObjectsInReverseOrder) {
   };
   zone->Update(33);
   EXPECT_EQ(ids, (std::vector<uint32_t>{3, 1}));
+}
+
+TEST_F(TickFixture, AnObjectRemovedAfterItMovedIsStillInItsTicksBatchThenFreed) {
+  auto a = Add<TickUnit>(1);
+  auto b = Add<TickUnit>(2);
+  zone->Update(33);
+  a->MoveTo(5, 5);
+  b->MoveTo(6, 6);
+  const std::weak_ptr<TickUnit> gone = a;
+  zone->OnUpdate().Add([&](InstanceZone& z) {
+    // Out of the registry, its snapshot rebuilt, and no other count left.
+    z.Registry().RemoveObject(*a);
+    z.Registry().Units();
+    a = nullptr;
+  });
+  std::vector<uint32_t> ids;
+  listener.onEvent = [&](const Ref<Event>& e) {
+    auto* batch = dynamic_cast<SyncPosEvent*>(e.get());
+    if (batch == nullptr || batch->units_pos == nullptr) return;
+    for (int32_t i = 0; i < batch->units_pos->Length(); ++i) ids.push_back((*batch->units_pos)[i].ID());
+  };
+  zone->Update(33);
+  EXPECT_EQ(ids, (std::vector<uint32_t>{2, 1}));
+  EXPECT_TRUE(gone.expired());
 }
 
 TEST_F(TickFixture, TheBatchGoesAfterEventsQueuedBeforeDeliveryAndBeforeThoseQueuedDuringIt) {

@@ -299,7 +299,7 @@ TEST(SpellLaunchTest, RandomDirectionsAndScatterFollowTheDraws) {
     EXPECT_LE(std::hypot(spells[i]->X(), spells[i]->Y()), spell->BodySize + 1e-5);
 }
 
-TEST(SpellLaunchTest, UnitLaunchUsesOneTemplateCopyPerLaunch) {
+TEST(SpellLaunchTest, UnitLaunchUsesTheZonesTemplateCopyPerLimits) {
   auto spell = MakeSpell(kSpell);
   SpellTestZone z({spell});
   auto launcher = z.AddUnit(0, 0, 0);
@@ -320,6 +320,26 @@ TEST(SpellLaunchTest, UnitLaunchUsesOneTemplateCopyPerLaunch) {
   auto after = z.Spells();
   ASSERT_EQ(after.size(), 4u);
   EXPECT_EQ(after[2]->Info(), spell);
+
+  // Another launch with the same limits takes the same copy; other limits,
+  // or none, another copy each, and none of them is the catalogue's.
+  z.zone->unitLaunchSpell(*launcher, launch, 0, 0, 0, nullptr);
+  auto longer = MakeLaunch(kSpell, PT::POS_TYPE_DEFAULT_SINGLE, 1);
+  longer->SpellLifeTimeMS = 600;
+  z.zone->unitLaunchSpell(*launcher, longer, 0, 0, 0, nullptr);
+  z.zone->unitLaunchSpell(*launcher, MakeLaunch(kSpell, PT::POS_TYPE_DEFAULT_SINGLE, 1), 0, 0, 0,
+                          nullptr);
+  auto all = z.Spells();
+  ASSERT_EQ(all.size(), 8u);
+  EXPECT_EQ(all[4]->Info(), spells[0]->Info());
+  EXPECT_EQ(all[5]->Info(), spells[0]->Info());
+  EXPECT_EQ(all[6]->Info()->LifeTimeMS, 600);
+  EXPECT_EQ(all[6]->Info()->MaxAffectUnit, 0);
+  EXPECT_EQ(all[7]->Info()->LifeTimeMS, 1000);
+  EXPECT_NE(all[7]->Info(), spell);
+  EXPECT_NE(all[7]->Info(), all[6]->Info());
+  EXPECT_EQ(spells[0]->Info()->LifeTimeMS, 250);
+  EXPECT_EQ(spell->LifeTimeMS, 1000);
 }
 
 TEST(SpellLaunchTest, LaunchDirectionShareOneTargetPoint) {

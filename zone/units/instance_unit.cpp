@@ -65,6 +65,7 @@ InstanceUnit::InstanceUnit(CreateKey, InstanceZone& zone, const Ref<UnitInfo>& i
   const Config& cfg = zone.CFG();
   mIsAttackRangeIncludeBodySize = cfg.OBJECT_ATTACK_RANGE_INCLUDE_BODYSIZE;
   mIntersectObj = TouchesObjects(cfg, *mInfo);
+  mIsTurnable = mInfo->IsTurnable;
   mSyncInfo = New<SyncUnitInfo>(zone.IsHalfSync());
   mSyncInfo->Name = mName;
   mSyncInfo->TemplateID = mInfo->ID;

@@ -964,6 +964,9 @@ class InstanceUnit : public InstanceZoneObject {
   CommonLang::Ref<IVirtualUnit> mUnitVirtual;
   CommonLang::Str mName;
   uint8_t mForce;
+  // The template's IsTurnable, read once: a turn asked for in a tick then
+  // needs no read of the template (a cache miss in a large zone).
+  bool mIsTurnable = true;
   int32_t mLevel;
   int32_t mMoney = 0;
   bool mIsAttackRangeIncludeBodySize = false;

@@ -200,12 +200,11 @@ Ref<InstanceUnit::StatePickObject> InstanceUnit::startPickProgressObject(
 }
 
 void InstanceUnit::faceTo(float direction) {
-  // A unit without a template (test doubles) turns.
-  if (mInfo == nullptr || mInfo->IsTurnable) InstanceZoneObject::faceTo(direction);
+  if (mIsTurnable) InstanceZoneObject::faceTo(direction);
 }
 
 void InstanceUnit::faceTo(float x, float y) {
-  if (mInfo == nullptr || mInfo->IsTurnable) InstanceZoneObject::faceTo(x, y);
+  if (mIsTurnable) InstanceZoneObject::faceTo(x, y);
 }
 
 void InstanceUnit::transport(float x, float y) {
