@@ -56,18 +56,24 @@ constexpr const char* kLibraries[] = {LUA_STRLIBNAME, LUA_TABLIBNAME, LUA_MATHLI
 // Every call reads it twice; a guard of seconds needs no fine clock, and
 // the coarse one is several times cheaper. Summed over many short calls
 // its readings still add up to the time spent.
+std::chrono::nanoseconds CoarseNow() noexcept {
+#ifdef CLOCK_MONOTONIC_COARSE
+  timespec now{};
+  if (clock_gettime(CLOCK_MONOTONIC_COARSE, &now) == 0)
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+#endif
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch());
+}
+
 class SystemClock final : public LuaClock {
  public:
-  std::chrono::nanoseconds Now() override {
-#ifdef CLOCK_MONOTONIC_COARSE
-    timespec now{};
-    if (clock_gettime(CLOCK_MONOTONIC_COARSE, &now) == 0)
-      return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
-#endif
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-        std::chrono::steady_clock::now().time_since_epoch());
-  }
+  std::chrono::nanoseconds Now() override { return CoarseNow(); }
 };
+
+// The state's clock; the machine's without a virtual call.
+inline std::chrono::nanoseconds ReadClock(const LuaCore& core) {
+  return core.systemClock ? CoarseNow() : core.clock->Now();
+}
 
 // The state's allocator: counts the bytes the state holds and refuses
 // growth past its limit. Lua never asks a shrink to fail.
@@ -104,7 +110,7 @@ void* Allocate(void* ud, void* block, size_t oldSize, size_t newSize) {
 }
 
 std::string CallDescription(const LuaCore& core) {
-  return core.callName.empty() ? std::string("a script") : core.callName;
+  return core.callName.empty() ? std::string("a script") : std::string(core.callName);
 }
 
 std::string StepLimitMessage(const LuaCore& core) {
@@ -124,7 +130,7 @@ std::string MemoryLimitMessage(const LuaCore& core) {
 }
 
 bool TimeIsSpent(LuaCore& core) {
-  if (core.timeUsed + (core.clock->Now() - core.callStart) <= core.timeLimit) return false;
+  if (core.timeUsed + (ReadClock(core) - core.callStart) <= core.timeLimit) return false;
   return true;
 }
 
@@ -157,7 +163,7 @@ void Spend(lua_State* L, LuaCore& core, uint64_t steps, lua_Debug* ar) {
   core.clockCountdown = LuaState::kStepTick;
   if (TimeIsSpent(core)) {
     core.timeUsed = core.timeLimit + std::chrono::nanoseconds(1);  // spent for good
-    core.callStart = core.clock->Now();
+    core.callStart = ReadClock(core);
     RaiseLimit(L, core, ar);
   }
 }
@@ -602,7 +608,7 @@ class CallScope {
   }
   ~CallScope() {
     --mCore.depth;
-    if (mOutermost && mCore.budgeted) mCore.timeUsed += mCore.clock->Now() - mCore.callStart;
+    if (mOutermost && mCore.budgeted) mCore.timeUsed += ReadClock(mCore) - mCore.callStart;
   }
   CallScope(const CallScope&) = delete;
   CallScope& operator=(const CallScope&) = delete;
@@ -612,13 +618,13 @@ class CallScope {
  private:
   void OpenBudget(lua_State* L, std::string_view callName) {
     LuaCore& core = mCore;
-    core.callName.assign(callName.data(), callName.size());
+    core.callName = callName;
     if (core.timeUsed > core.timeLimit) throw LuaError(TimeLimitMessage(core));
     core.steps = 0;
     core.clockCountdown = LuaState::kStepTick;
     core.memoryRefused = false;
     core.limitRaised = false;
-    core.callStart = core.clock->Now();
+    core.callStart = ReadClock(core);
     lua_sethook(L, StepHook, LUA_MASKCOUNT, LuaState::kStepTick);  // a fresh count
   }
 
@@ -928,6 +934,7 @@ void LuaState::SetTimeLimit(std::chrono::milliseconds time) noexcept {
 
 void LuaState::SetClock(std::shared_ptr<LuaClock> clock) {
   if (clock == nullptr) throw LuaError("a script state needs a clock");
+  mCore->systemClock = clock == SystemLuaClock();
   mCore->clock = std::move(clock);
 }
 
