@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <optional>
 #include <string>
@@ -75,13 +76,134 @@ inline std::chrono::nanoseconds ReadClock(const LuaCore& core) {
   return core.systemClock ? CoarseNow() : core.clock->Now();
 }
 
+}  // namespace
+
+// The small blocks of a battle state: a battle's interpreter makes tens of
+// thousands of them (strings, tables, closures, handles) and frees them
+// all when it closes. Blocks of up to kMaxSmall bytes are cut from chunks
+// the state owns, each size class keeping the blocks freed for reuse, so a
+// block costs a few instructions and closing the state returns whole
+// chunks. Lua tells the size of every block it frees or resizes, so
+// blocks carry no header. One state, one thread: no locking.
+class LuaArena {
+ public:
+  static constexpr size_t kGrain = 16;  // malloc's alignment, kept by every block
+  static constexpr size_t kMaxSmall = 512;
+  static constexpr size_t kChunkBytes = size_t{64} << 10;
+
+  LuaArena() = default;
+  ~LuaArena() {
+    while (mChunks != nullptr) {
+      Chunk* next = mChunks->next;
+      std::free(mChunks);
+      mChunks = next;
+    }
+  }
+  LuaArena(const LuaArena&) = delete;
+  LuaArena& operator=(const LuaArena&) = delete;
+
+  static bool IsSmall(size_t size) noexcept { return size <= kMaxSmall; }
+  static size_t ClassOf(size_t size) noexcept { return (size - 1) / kGrain; }
+
+  // A block of `size` (1..kMaxSmall) bytes; null when no chunk can be had.
+  void* Take(size_t size) noexcept {
+    const size_t c = ClassOf(size);
+    if (FreeBlock* block = mFree[c]) {
+      mFree[c] = block->next;
+      return block;
+    }
+    const size_t bytes = (c + 1) * kGrain;
+    if (mLeft < bytes && !Grow()) return nullptr;
+    void* block = mNext;
+    mNext += bytes;
+    mLeft -= bytes;
+    return block;
+  }
+  // Takes back a block Take gave for `size` bytes (or for more).
+  void Give(void* block, size_t size) noexcept {
+    auto* free = static_cast<FreeBlock*>(block);
+    const size_t c = ClassOf(size);
+    free->next = mFree[c];
+    mFree[c] = free;
+  }
+
+ private:
+  struct FreeBlock {
+    FreeBlock* next;
+  };
+  struct alignas(kGrain) Chunk {
+    Chunk* next;
+  };
+
+  bool Grow() noexcept {
+    auto* chunk = static_cast<Chunk*>(std::malloc(kChunkBytes));
+    if (chunk == nullptr) return false;
+    chunk->next = mChunks;
+    mChunks = chunk;
+    mNext = reinterpret_cast<char*>(chunk) + sizeof(Chunk);
+    mLeft = kChunkBytes - sizeof(Chunk);
+    return true;
+  }
+
+  FreeBlock* mFree[kMaxSmall / kGrain] = {};
+  char* mNext = nullptr;
+  size_t mLeft = 0;
+  Chunk* mChunks = nullptr;
+};
+
+LuaCore::LuaCore() = default;
+LuaCore::~LuaCore() = default;
+
+namespace {
+
+// Resizes `block` (of `held` bytes, null for none) to `newSize` bytes,
+// from the arena for small sizes; null when the memory cannot be had.
+void* Resize(LuaArena* arena, void* block, size_t held, size_t newSize) noexcept {
+  if (arena == nullptr) return std::realloc(block, newSize);
+  const bool wasSmall = block != nullptr && LuaArena::IsSmall(held);
+  if (!LuaArena::IsSmall(newSize)) {
+    if (block == nullptr || !wasSmall) return std::realloc(block, newSize);
+    void* moved = std::malloc(newSize);
+    if (moved == nullptr) return nullptr;
+    std::memcpy(moved, block, held);
+    arena->Give(block, held);
+    return moved;
+  }
+  if (wasSmall && LuaArena::ClassOf(held) == LuaArena::ClassOf(newSize)) return block;
+  void* moved = arena->Take(newSize);
+  if (moved == nullptr) {
+    // A shrink must not fail: the block stays, too large for its size
+    // from now on (freed as a small block, a big one is never returned to
+    // the system: only when memory has run out anyway).
+    return newSize <= held ? block : nullptr;
+  }
+  if (block != nullptr) {
+    std::memcpy(moved, block, std::min(held, newSize));
+    if (wasSmall) {
+      arena->Give(block, held);
+    } else {
+      std::free(block);
+    }
+  }
+  return moved;
+}
+
+void Release(LuaArena* arena, void* block, size_t held) noexcept {
+  if (block == nullptr) return;
+  if (arena != nullptr && LuaArena::IsSmall(held)) {
+    arena->Give(block, held);
+  } else {
+    std::free(block);
+  }
+}
+
 // The state's allocator: counts the bytes the state holds and refuses
 // growth past its limit. Lua never asks a shrink to fail.
 void* Allocate(void* ud, void* block, size_t oldSize, size_t newSize) {
   auto* core = static_cast<LuaCore*>(ud);
   const size_t held = block != nullptr ? oldSize : 0;  // else oldSize tells the kind
   if (newSize == 0) {
-    std::free(block);
+    Release(core->arena.get(), block, held);
     core->memoryUsed -= held;
     return nullptr;
   }
@@ -96,7 +218,7 @@ void* Allocate(void* ud, void* block, size_t oldSize, size_t newSize) {
       return nullptr;
     }
   }
-  void* moved = std::realloc(block, newSize);
+  void* moved = Resize(core->arena.get(), block, held, newSize);
   if (moved == nullptr) {
     if (newSize <= held) return block;
     core->memoryRefused = true;
@@ -888,6 +1010,7 @@ LuaState::LuaState(LuaStateKind kind, const LuaLimits& limits) : mCore(std::make
     mCore->stepLimit = std::max<uint64_t>(limits.steps, kStepTick);
     mCore->memoryLimit = limits.memoryBytes;
     mCore->timeLimit = limits.time;
+    mCore->arena = std::make_unique<LuaArena>();
   }
   mCore->clock = SystemLuaClock();
   lua_State* L = lua_newstate(Allocate, mCore.get());
@@ -960,6 +1083,7 @@ void LuaState::Close() noexcept {
   mCore->L = nullptr;
   ++mCore->generation;
   lua_close(L);  // a guard found now only queues its object
+  mCore->arena.reset();
 }
 
 lua_State* LuaState::Raw() const {

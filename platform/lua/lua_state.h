@@ -83,6 +83,8 @@ struct lua_State;
 
 namespace Platform::Lua {
 
+class LuaArena;
+
 // Where a state reads the time its calls take. Tests pass a fake.
 class LuaClock {
  public:
@@ -188,8 +190,16 @@ struct LuaCore {
   // Serialises the calls of an application state; null for a battle one.
   std::unique_ptr<LuaCallLock> callLock;
 
+  LuaCore();
+  ~LuaCore();
+  LuaCore(const LuaCore&) = delete;
+  LuaCore& operator=(const LuaCore&) = delete;
+
   size_t memoryLimit = 0;
   size_t memoryUsed = 0;
+  // Where a battle state's small blocks live; null for an application
+  // state and once the state is closed.
+  std::unique_ptr<LuaArena> arena;
 
   std::shared_ptr<LuaClock> clock;
 
