@@ -982,6 +982,32 @@ lua_State* LuaRef::Push() const {
   return L;
 }
 
+lua_State* LuaRef::PushWith(const LuaRef& second) const {
+  if (mCore == nullptr || mRef == LUA_NOREF || second.mCore != mCore || second.mRef == LUA_NOREF ||
+      second.mGeneration != mGeneration) {
+    lua_State* L = Push();
+    try {
+      if (second.mCore != mCore) throw LuaError("a script reference of another state");
+      second.Push();
+    } catch (...) {
+      lua_pop(L, 1);
+      throw;
+    }
+    return L;
+  }
+  lua_State* L = mCore->L;
+  if (L == nullptr || mCore->generation != mGeneration) throw LuaError("the script state of this reference is closed");
+  if (!lua_checkstack(L, 2)) throw LuaError("script stack overflow");
+  for (const int ref : {mRef, second.mRef}) {
+    if (ref == LUA_REFNIL) {
+      lua_pushnil(L);
+    } else {
+      lua_rawgeti(L, LUA_REGISTRYINDEX, ref);
+    }
+  }
+  return L;
+}
+
 void LuaRef::Release() noexcept {
   if (mCore != nullptr && mCore->callLock != nullptr) {
     // Another thread may be inside a call of an application state.

@@ -235,6 +235,9 @@ class LuaRef {
   // throws LuaError when the reference is empty or its state is closed or
   // replaced.
   lua_State* Push() const;
+  // Pushes the value, then `second`'s, with one stack check; throws as
+  // Push, and when `second` is of another state.
+  lua_State* PushWith(const LuaRef& second) const;
   // Holds the call lock of the reference's state (as LuaState::Lock);
   // an empty lock for an empty reference or a battle state.
   std::unique_lock<LuaCallLock> Lock() const {
