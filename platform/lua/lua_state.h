@@ -165,6 +165,8 @@ class LuaCallLock {
 struct LuaCore {
   lua_State* L = nullptr;   // null once closed
   uint64_t generation = 0;  // changes when the state closes
+  // Serialises the calls of an application state; null for a battle one.
+  std::unique_ptr<LuaCallLock> callLock;
 
   // The budget of the call from native code in progress: counted across
   // the script calls nested inside it.
@@ -187,8 +189,6 @@ struct LuaCore {
   std::chrono::nanoseconds timeLimit{0};
   std::chrono::nanoseconds timeUsed{0};  // by calls that have ended
   std::chrono::nanoseconds callStart{0};
-  // Serialises the calls of an application state; null for a battle one.
-  std::unique_ptr<LuaCallLock> callLock;
 
   LuaCore();
   ~LuaCore();
