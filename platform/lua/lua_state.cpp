@@ -102,7 +102,8 @@ class LuaArena {
   LuaArena(const LuaArena&) = delete;
   LuaArena& operator=(const LuaArena&) = delete;
 
-  static bool IsSmall(size_t size) noexcept { return size <= kMaxSmall; }
+  // Lua makes no empty blocks; one would go to malloc.
+  static bool IsSmall(size_t size) noexcept { return size - 1 < kMaxSmall; }
   static size_t ClassOf(size_t size) noexcept { return (size - 1) / kGrain; }
 
   // A block of `size` (1..kMaxSmall) bytes; null when no chunk can be had.
