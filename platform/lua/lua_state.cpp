@@ -715,15 +715,15 @@ int MakeEnvironment(lua_State* L) {
 // adds its time to the state's when it ends.
 class CallScope {
  public:
-  // A call refused (the state's time is spent) drops the function at
-  // `function` and its arguments.
-  CallScope(lua_State* L, LuaCore& core, std::string_view callName, int function)
+  // A call refused (the state's time is spent) drops the function and
+  // its `nargs` arguments.
+  CallScope(lua_State* L, LuaCore& core, std::string_view callName, int nargs)
       : mCore(core), mOutermost(core.depth == 0) {
     if (mOutermost && core.budgeted) {
       try {
         OpenBudget(L, callName);
       } catch (...) {
-        lua_settop(L, function - 1);
+        lua_pop(L, nargs + 1);
         throw;
       }
     }
@@ -1246,17 +1246,21 @@ class HeldCallLock {
 
 // ProtectedCall with the call lock held.
 void CallHeld(lua_State* L, LuaCore& core, int nargs, int nresults, std::string_view callName) {
-  const int function = lua_gettop(L) - nargs;
+  // The function's index, read where it is needed; a call keeping every
+  // result has to know it before the call.
+  int function = nresults == LUA_MULTRET ? lua_gettop(L) - nargs : 0;
   int status = LUA_OK;
   {
-    CallScope scope(L, core, callName, function);
-    // The main thread's handler serves when it is there below the function
-    // (it is not inside a native function that Lua called); else one is
-    // pushed below the function for this call.
+    CallScope scope(L, core, callName, nargs);
+    // The main thread's handler serves when it is there in its slot (it is
+    // not inside a native function that Lua called); else one is pushed
+    // below the function for this call. Only this file pushes the handler,
+    // so the slot holding it is never the function or an argument.
     const int slot = core.handlerSlot;
-    if (L == core.L && slot > 0 && slot < function && lua_tocfunction(L, slot) == Traceback) {
+    if (L == core.L && slot > 0 && lua_tocfunction(L, slot) == Traceback) {
       status = lua_pcall(L, nargs, nresults, slot);
     } else {
+      if (function == 0) function = lua_gettop(L) - nargs;
       if (!lua_checkstack(L, 2)) {
         lua_settop(L, function - 1);
         throw LuaError("script stack overflow");
@@ -1266,7 +1270,10 @@ void CallHeld(lua_State* L, LuaCore& core, int nargs, int nresults, std::string_
       status = lua_pcall(L, nargs, nresults, function);
       lua_remove(L, function);
     }
-    if (status == LUA_OK && scope.Outermost() && core.finalisersDue) status = RunDueFinalisers(L, function);
+    if (status == LUA_OK && scope.Outermost() && core.finalisersDue) {
+      if (function == 0) function = lua_gettop(L) - nresults + 1;
+      status = RunDueFinalisers(L, function);
+    }
     if (status == LUA_OK) return;
   }
   ThrowCallError(L, core, status);
