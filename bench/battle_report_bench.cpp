@@ -24,7 +24,10 @@
 //   the built-in pack entering a Lua state of its own at every call, with
 //   the same arguments, into a function that does nothing (the state made,
 //   its files loaded and closed as the Lua pack's are), so it pays every
-//   crossing the Lua pack pays and none of its member reads.
+//   crossing the Lua pack pays and none of its member reads;
+//   state_over_builtin, the part of the floor that is no call: a state of
+//   the floor's made, its four files loaded (a scene, three skills) and
+//   closed, with no battle, over the built-in pack's battle.
 
 #include <benchmark/benchmark.h>
 
@@ -248,7 +251,7 @@ void BattleReport_LuaOverBuiltin(benchmark::State& state) {
   builtin.pack = ScriptPack::Builtin;
   floor.scripts = [] { return std::make_shared<FloorScripts>(FloorRoot()); };
   int64_t battles = 0, luaFrames = 0, builtinFrames = 0;
-  double luaSeconds = 0, builtinSeconds = 0, floorSeconds = 0;
+  double luaSeconds = 0, builtinSeconds = 0, floorSeconds = 0, stateSeconds = 0;
   for (auto _ : state) {
     lua.seed = builtin.seed = floor.seed = battles % 12;
     const double t0 = tolvane::bench::ThreadSeconds();
@@ -257,7 +260,15 @@ void BattleReport_LuaOverBuiltin(benchmark::State& state) {
     builtinFrames += RunOne(builtin);
     const double t2 = tolvane::bench::ThreadSeconds();
     RunOne(floor);
-    floorSeconds += tolvane::bench::ThreadSeconds() - t2;
+    const double t3 = tolvane::bench::ThreadSeconds();
+    {
+      const auto files = std::make_shared<Platform::Lua::BattleLuaState>(FloorRoot());
+      for (const char* name : {"Scene/9001", "1001/100101", "1002/100201", "1003/100301"})
+        benchmark::DoNotOptimize(files->Load(name));
+      files->Disposed();
+    }
+    stateSeconds += tolvane::bench::ThreadSeconds() - t3;
+    floorSeconds += t3 - t2;
     builtinSeconds += t2 - t1;
     luaSeconds += t1 - t0;
     ++battles;
@@ -271,6 +282,7 @@ void BattleReport_LuaOverBuiltin(benchmark::State& state) {
   state.counters["builtin_x_real_time"] = battleSeconds(builtinFrames) / builtinSeconds;
   state.counters["lua_over_builtin"] = luaSeconds / builtinSeconds;
   state.counters["floor_over_builtin"] = floorSeconds / builtinSeconds;
+  state.counters["state_over_builtin"] = stateSeconds / builtinSeconds;
 }
 BENCHMARK(BattleReport_LuaOverBuiltin)->Unit(benchmark::kMillisecond);
 

@@ -3,7 +3,10 @@
 // halves; the counters give nanoseconds per read (per call for the finish
 // check) on each side and x_table, native time over table time.
 //
-//   ScriptMembers_Field: o.unitAliveCount in a script loop.
+//   ScriptMembers_Field: o.unitAliveCount in a script loop; also against
+//   the same read of a table whose missing keys go to a bare native
+//   function (rawlen, which answers the table's length), the least any
+//   read through a metamethod costs: metamethod_ns and x_metamethod.
 //   ScriptMembers_ObjectThenField: o.HomeArmy.unitAliveCount, a member that
 //   hands out an object and a field of that object.
 //   ScriptMembers_Method: o:Add(1), a native method against a Lua one.
@@ -81,6 +84,8 @@ function Field(o, n)
   return s
 end
 function FieldOfTable(n) return Field(tableArmy, n) end
+local metaArmy = setmetatable({}, {__index = rawlen})
+function FieldOfMetamethod(n) return Field(metaArmy, n) end
 
 function ObjectThenField(o, n)
   local s = 0
@@ -166,6 +171,27 @@ void Loop(benchmark::State& state, const char* nativeFn, const char* tableFn,
 
 void ScriptMembers_Field(benchmark::State& state) {
   Loop(state, "Field", "FieldOfTable", fixture().scene->home.get());
+  // The yardstick of the metamethod alone, timed apart from the loop above.
+  const auto native = fixture().Function("Field");
+  const auto meta = fixture().Function("FieldOfMetamethod");
+  const HalvoCommon::LuaArgs nativeArgs{LuaObject(fixture().scene->home.get()), kReads};
+  const HalvoCommon::LuaArgs metaArgs{HalvoCommon::LuaValue(kReads)};
+  Clock::duration nativeTime{}, metaTime{};
+  for (int64_t i = 0; i < state.iterations(); ++i) {
+    const auto t0 = Clock::now();
+    benchmark::DoNotOptimize(native->Call(nativeArgs));
+    const auto t1 = Clock::now();
+    benchmark::DoNotOptimize(meta->Call(metaArgs));
+    metaTime += Clock::now() - t1;
+    nativeTime += t1 - t0;
+  }
+  const double metaNs =
+      static_cast<double>(std::chrono::duration_cast<std::chrono::nanoseconds>(metaTime).count());
+  const double nativeNs =
+      static_cast<double>(std::chrono::duration_cast<std::chrono::nanoseconds>(nativeTime).count());
+  const double count = static_cast<double>(state.iterations() * kReads);
+  state.counters["metamethod_ns"] = count > 0 ? metaNs / count : 0;
+  state.counters["x_metamethod"] = metaNs > 0 ? nativeNs / metaNs : 0;
 }
 BENCHMARK(ScriptMembers_Field);
 

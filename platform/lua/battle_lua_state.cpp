@@ -37,6 +37,8 @@ class BattleLuaFunction final : public ILuaFunction {
     return CallPushed(L, static_cast<int>(args.size()));
   }
   LuaValue CallWith(const CommonLang::Object* obj) override {
+    if (obj != nullptr && obj == mArgObject && !mArgWeak.expired() && mArgHandle.IsLive())
+      return CallPushed(mFn.PushWith(mArgHandle), 1);
     lua_State* L = mFn.Push();
     try {
       PushArgument(L, obj);

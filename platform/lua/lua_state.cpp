@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <optional>
 #include <string>
@@ -56,18 +57,146 @@ constexpr const char* kLibraries[] = {LUA_STRLIBNAME, LUA_TABLIBNAME, LUA_MATHLI
 // Every call reads it twice; a guard of seconds needs no fine clock, and
 // the coarse one is several times cheaper. Summed over many short calls
 // its readings still add up to the time spent.
+std::chrono::nanoseconds CoarseNow() noexcept {
+#ifdef CLOCK_MONOTONIC_COARSE
+  timespec now{};
+  if (clock_gettime(CLOCK_MONOTONIC_COARSE, &now) == 0)
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+#endif
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch());
+}
+
 class SystemClock final : public LuaClock {
  public:
-  std::chrono::nanoseconds Now() override {
-#ifdef CLOCK_MONOTONIC_COARSE
-    timespec now{};
-    if (clock_gettime(CLOCK_MONOTONIC_COARSE, &now) == 0)
-      return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
-#endif
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-        std::chrono::steady_clock::now().time_since_epoch());
-  }
+  std::chrono::nanoseconds Now() override { return CoarseNow(); }
 };
+
+// The state's clock; the machine's without a virtual call.
+inline std::chrono::nanoseconds ReadClock(const LuaCore& core) {
+  return core.systemClock ? CoarseNow() : core.clock->Now();
+}
+
+}  // namespace
+
+// The small blocks of a battle state: a battle's interpreter makes tens of
+// thousands of them (strings, tables, closures, handles) and frees them
+// all when it closes. Blocks of up to kMaxSmall bytes are cut from chunks
+// the state owns, each size class keeping the blocks freed for reuse, so a
+// block costs a few instructions and closing the state returns whole
+// chunks. Lua tells the size of every block it frees or resizes, so
+// blocks carry no header. One state, one thread: no locking.
+class LuaArena {
+ public:
+  static constexpr size_t kGrain = 16;  // malloc's alignment, kept by every block
+  static constexpr size_t kMaxSmall = 512;
+  static constexpr size_t kChunkBytes = size_t{64} << 10;
+
+  LuaArena() = default;
+  ~LuaArena() {
+    while (mChunks != nullptr) {
+      Chunk* next = mChunks->next;
+      std::free(mChunks);
+      mChunks = next;
+    }
+  }
+  LuaArena(const LuaArena&) = delete;
+  LuaArena& operator=(const LuaArena&) = delete;
+
+  // Lua makes no empty blocks; one would go to malloc.
+  static bool IsSmall(size_t size) noexcept { return size - 1 < kMaxSmall; }
+  static size_t ClassOf(size_t size) noexcept { return (size - 1) / kGrain; }
+
+  // A block of `size` (1..kMaxSmall) bytes; null when no chunk can be had.
+  void* Take(size_t size) noexcept {
+    const size_t c = ClassOf(size);
+    if (FreeBlock* block = mFree[c]) {
+      mFree[c] = block->next;
+      return block;
+    }
+    const size_t bytes = (c + 1) * kGrain;
+    if (mLeft < bytes && !Grow()) return nullptr;
+    void* block = mNext;
+    mNext += bytes;
+    mLeft -= bytes;
+    return block;
+  }
+  // Takes back a block Take gave for `size` bytes (or for more).
+  void Give(void* block, size_t size) noexcept {
+    auto* free = static_cast<FreeBlock*>(block);
+    const size_t c = ClassOf(size);
+    free->next = mFree[c];
+    mFree[c] = free;
+  }
+
+ private:
+  struct FreeBlock {
+    FreeBlock* next;
+  };
+  struct alignas(kGrain) Chunk {
+    Chunk* next;
+  };
+
+  bool Grow() noexcept {
+    auto* chunk = static_cast<Chunk*>(std::malloc(kChunkBytes));
+    if (chunk == nullptr) return false;
+    chunk->next = mChunks;
+    mChunks = chunk;
+    mNext = reinterpret_cast<char*>(chunk) + sizeof(Chunk);
+    mLeft = kChunkBytes - sizeof(Chunk);
+    return true;
+  }
+
+  FreeBlock* mFree[kMaxSmall / kGrain] = {};
+  char* mNext = nullptr;
+  size_t mLeft = 0;
+  Chunk* mChunks = nullptr;
+};
+
+LuaCore::LuaCore() = default;
+LuaCore::~LuaCore() = default;
+
+namespace {
+
+// Resizes `block` (of `held` bytes, null for none) to `newSize` bytes,
+// from the arena for small sizes; null when the memory cannot be had.
+void* Resize(LuaArena* arena, void* block, size_t held, size_t newSize) noexcept {
+  if (arena == nullptr) return std::realloc(block, newSize);
+  const bool wasSmall = block != nullptr && LuaArena::IsSmall(held);
+  if (!LuaArena::IsSmall(newSize)) {
+    if (block == nullptr || !wasSmall) return std::realloc(block, newSize);
+    void* moved = std::malloc(newSize);
+    if (moved == nullptr) return nullptr;
+    std::memcpy(moved, block, held);
+    arena->Give(block, held);
+    return moved;
+  }
+  if (wasSmall && LuaArena::ClassOf(held) == LuaArena::ClassOf(newSize)) return block;
+  void* moved = arena->Take(newSize);
+  if (moved == nullptr) {
+    // A shrink must not fail: the block stays, too large for its size
+    // from now on (freed as a small block, a big one is never returned to
+    // the system: only when memory has run out anyway).
+    return newSize <= held ? block : nullptr;
+  }
+  if (block != nullptr) {
+    std::memcpy(moved, block, std::min(held, newSize));
+    if (wasSmall) {
+      arena->Give(block, held);
+    } else {
+      std::free(block);
+    }
+  }
+  return moved;
+}
+
+void Release(LuaArena* arena, void* block, size_t held) noexcept {
+  if (block == nullptr) return;
+  if (arena != nullptr && LuaArena::IsSmall(held)) {
+    arena->Give(block, held);
+  } else {
+    std::free(block);
+  }
+}
 
 // The state's allocator: counts the bytes the state holds and refuses
 // growth past its limit. Lua never asks a shrink to fail.
@@ -75,7 +204,7 @@ void* Allocate(void* ud, void* block, size_t oldSize, size_t newSize) {
   auto* core = static_cast<LuaCore*>(ud);
   const size_t held = block != nullptr ? oldSize : 0;  // else oldSize tells the kind
   if (newSize == 0) {
-    std::free(block);
+    Release(core->arena.get(), block, held);
     core->memoryUsed -= held;
     return nullptr;
   }
@@ -90,7 +219,7 @@ void* Allocate(void* ud, void* block, size_t oldSize, size_t newSize) {
       return nullptr;
     }
   }
-  void* moved = std::realloc(block, newSize);
+  void* moved = Resize(core->arena.get(), block, held, newSize);
   if (moved == nullptr) {
     if (newSize <= held) return block;
     core->memoryRefused = true;
@@ -104,7 +233,7 @@ void* Allocate(void* ud, void* block, size_t oldSize, size_t newSize) {
 }
 
 std::string CallDescription(const LuaCore& core) {
-  return core.callName.empty() ? std::string("a script") : core.callName;
+  return core.callName.empty() ? std::string("a script") : std::string(core.callName);
 }
 
 std::string StepLimitMessage(const LuaCore& core) {
@@ -124,7 +253,7 @@ std::string MemoryLimitMessage(const LuaCore& core) {
 }
 
 bool TimeIsSpent(LuaCore& core) {
-  if (core.timeUsed + (core.clock->Now() - core.callStart) <= core.timeLimit) return false;
+  if (core.timeUsed + (ReadClock(core) - core.callStart) <= core.timeLimit) return false;
   return true;
 }
 
@@ -157,7 +286,7 @@ void Spend(lua_State* L, LuaCore& core, uint64_t steps, lua_Debug* ar) {
   core.clockCountdown = LuaState::kStepTick;
   if (TimeIsSpent(core)) {
     core.timeUsed = core.timeLimit + std::chrono::nanoseconds(1);  // spent for good
-    core.callStart = core.clock->Now();
+    core.callStart = ReadClock(core);
     RaiseLimit(L, core, ar);
   }
 }
@@ -586,15 +715,15 @@ int MakeEnvironment(lua_State* L) {
 // adds its time to the state's when it ends.
 class CallScope {
  public:
-  // A call refused (the state's time is spent) drops the function at
-  // `function` and its arguments.
-  CallScope(lua_State* L, LuaCore& core, std::string_view callName, int function)
+  // A call refused (the state's time is spent) drops the function and
+  // its `nargs` arguments.
+  CallScope(lua_State* L, LuaCore& core, std::string_view callName, int nargs)
       : mCore(core), mOutermost(core.depth == 0) {
     if (mOutermost && core.budgeted) {
       try {
         OpenBudget(L, callName);
       } catch (...) {
-        lua_settop(L, function - 1);
+        lua_pop(L, nargs + 1);
         throw;
       }
     }
@@ -602,7 +731,7 @@ class CallScope {
   }
   ~CallScope() {
     --mCore.depth;
-    if (mOutermost && mCore.budgeted) mCore.timeUsed += mCore.clock->Now() - mCore.callStart;
+    if (mOutermost && mCore.budgeted) mCore.timeUsed += ReadClock(mCore) - mCore.callStart;
   }
   CallScope(const CallScope&) = delete;
   CallScope& operator=(const CallScope&) = delete;
@@ -612,13 +741,13 @@ class CallScope {
  private:
   void OpenBudget(lua_State* L, std::string_view callName) {
     LuaCore& core = mCore;
-    core.callName.assign(callName.data(), callName.size());
+    core.callName = callName;
     if (core.timeUsed > core.timeLimit) throw LuaError(TimeLimitMessage(core));
     core.steps = 0;
     core.clockCountdown = LuaState::kStepTick;
     core.memoryRefused = false;
     core.limitRaised = false;
-    core.callStart = core.clock->Now();
+    core.callStart = ReadClock(core);
     lua_sethook(L, StepHook, LUA_MASKCOUNT, LuaState::kStepTick);  // a fresh count
   }
 
@@ -854,6 +983,32 @@ lua_State* LuaRef::Push() const {
   return L;
 }
 
+lua_State* LuaRef::PushWith(const LuaRef& second) const {
+  if (mCore == nullptr || mRef == LUA_NOREF || second.mCore != mCore || second.mRef == LUA_NOREF ||
+      second.mGeneration != mGeneration) {
+    lua_State* L = Push();
+    try {
+      if (second.mCore != mCore) throw LuaError("a script reference of another state");
+      second.Push();
+    } catch (...) {
+      lua_pop(L, 1);
+      throw;
+    }
+    return L;
+  }
+  lua_State* L = mCore->L;
+  if (L == nullptr || mCore->generation != mGeneration) throw LuaError("the script state of this reference is closed");
+  if (!lua_checkstack(L, 2)) throw LuaError("script stack overflow");
+  for (const int ref : {mRef, second.mRef}) {
+    if (ref == LUA_REFNIL) {
+      lua_pushnil(L);
+    } else {
+      lua_rawgeti(L, LUA_REGISTRYINDEX, ref);
+    }
+  }
+  return L;
+}
+
 void LuaRef::Release() noexcept {
   if (mCore != nullptr && mCore->callLock != nullptr) {
     // Another thread may be inside a call of an application state.
@@ -882,6 +1037,7 @@ LuaState::LuaState(LuaStateKind kind, const LuaLimits& limits) : mCore(std::make
     mCore->stepLimit = std::max<uint64_t>(limits.steps, kStepTick);
     mCore->memoryLimit = limits.memoryBytes;
     mCore->timeLimit = limits.time;
+    mCore->arena = std::make_unique<LuaArena>();
   }
   mCore->clock = SystemLuaClock();
   lua_State* L = lua_newstate(Allocate, mCore.get());
@@ -928,6 +1084,7 @@ void LuaState::SetTimeLimit(std::chrono::milliseconds time) noexcept {
 
 void LuaState::SetClock(std::shared_ptr<LuaClock> clock) {
   if (clock == nullptr) throw LuaError("a script state needs a clock");
+  mCore->systemClock = clock == SystemLuaClock();
   mCore->clock = std::move(clock);
 }
 
@@ -953,6 +1110,7 @@ void LuaState::Close() noexcept {
   mCore->L = nullptr;
   ++mCore->generation;
   lua_close(L);  // a guard found now only queues its object
+  mCore->arena.reset();
 }
 
 lua_State* LuaState::Raw() const {
@@ -1088,17 +1246,21 @@ class HeldCallLock {
 
 // ProtectedCall with the call lock held.
 void CallHeld(lua_State* L, LuaCore& core, int nargs, int nresults, std::string_view callName) {
-  const int function = lua_gettop(L) - nargs;
+  // The function's index, read where it is needed; a call keeping every
+  // result has to know it before the call.
+  int function = nresults == LUA_MULTRET ? lua_gettop(L) - nargs : 0;
   int status = LUA_OK;
   {
-    CallScope scope(L, core, callName, function);
-    // The main thread's handler serves when it is there below the function
-    // (it is not inside a native function that Lua called); else one is
-    // pushed below the function for this call.
+    CallScope scope(L, core, callName, nargs);
+    // The main thread's handler serves when it is there in its slot (it is
+    // not inside a native function that Lua called); else one is pushed
+    // below the function for this call. Only this file pushes the handler,
+    // so the slot holding it is never the function or an argument.
     const int slot = core.handlerSlot;
-    if (L == core.L && slot > 0 && slot < function && lua_tocfunction(L, slot) == Traceback) {
+    if (L == core.L && slot > 0 && lua_tocfunction(L, slot) == Traceback) {
       status = lua_pcall(L, nargs, nresults, slot);
     } else {
+      if (function == 0) function = lua_gettop(L) - nargs;
       if (!lua_checkstack(L, 2)) {
         lua_settop(L, function - 1);
         throw LuaError("script stack overflow");
@@ -1108,7 +1270,10 @@ void CallHeld(lua_State* L, LuaCore& core, int nargs, int nresults, std::string_
       status = lua_pcall(L, nargs, nresults, function);
       lua_remove(L, function);
     }
-    if (status == LUA_OK && scope.Outermost() && core.finalisersDue) status = RunDueFinalisers(L, function);
+    if (status == LUA_OK && scope.Outermost() && core.finalisersDue) {
+      if (function == 0) function = lua_gettop(L) - nresults + 1;
+      status = RunDueFinalisers(L, function);
+    }
     if (status == LUA_OK) return;
   }
   ThrowCallError(L, core, status);

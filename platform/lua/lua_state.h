@@ -83,6 +83,8 @@ struct lua_State;
 
 namespace Platform::Lua {
 
+class LuaArena;
+
 // Where a state reads the time its calls take. Tests pass a fake.
 class LuaClock {
  public:
@@ -158,9 +160,13 @@ class LuaCallLock {
 };
 
 // What references share with their state; outlives the state itself.
+// The fields every call reads and writes come first, so a call from
+// native code touches the fewest cache lines.
 struct LuaCore {
   lua_State* L = nullptr;   // null once closed
   uint64_t generation = 0;  // changes when the state closes
+  // Serialises the calls of an application state; null for a battle one.
+  std::unique_ptr<LuaCallLock> callLock;
 
   // The budget of the call from native code in progress: counted across
   // the script calls nested inside it.
@@ -168,32 +174,40 @@ struct LuaCore {
   uint64_t steps = 0;
   int64_t clockCountdown = 0;  // steps until the clock is read again
   int depth = 0;               // protected calls in progress
-  std::string callName;        // what the outermost one runs, for errors
+  // The main thread's stack slot holding the traceback handler; 0 for none.
+  int handlerSlot = 0;
+  // False for an application state: no steps, time or memory are counted.
+  bool budgeted = true;
   bool limitRaised = false;    // a step or time limit error was raised in it
-
-  size_t memoryLimit = 0;
-  size_t memoryUsed = 0;
   bool memoryRefused = false;  // since the outermost call began
   bool finalisersDue = false;
-
-  std::shared_ptr<LuaClock> clock;
+  // The clock is SystemLuaClock(), read without a virtual call.
+  bool systemClock = true;
+  // What the outermost call runs, for errors: the caller's text, valid
+  // while that call runs (only then is it read).
+  std::string_view callName;
   std::chrono::nanoseconds timeLimit{0};
   std::chrono::nanoseconds timeUsed{0};  // by calls that have ended
   std::chrono::nanoseconds callStart{0};
+
+  LuaCore();
+  ~LuaCore();
+  LuaCore(const LuaCore&) = delete;
+  LuaCore& operator=(const LuaCore&) = delete;
+
+  size_t memoryLimit = 0;
+  size_t memoryUsed = 0;
+  // Where a battle state's small blocks live; null for an application
+  // state and once the state is closed.
+  std::unique_ptr<LuaArena> arena;
+
+  std::shared_ptr<LuaClock> clock;
 
   // Registry slots of the object binding's tables (lua_object.cpp): an
   // integer key finds them faster than an address key would.
   int handleMetaSlot = 0;
   int handlesSlot = 0;
   int membersSlot = 0;
-
-  // The main thread's stack slot holding the traceback handler; 0 for none.
-  int handlerSlot = 0;
-
-  // False for an application state: no steps, time or memory are counted.
-  bool budgeted = true;
-  // Serialises the calls of an application state; null for a battle one.
-  std::unique_ptr<LuaCallLock> callLock;
 };
 
 // A Lua value kept alive in the registry of its state.
@@ -221,6 +235,9 @@ class LuaRef {
   // throws LuaError when the reference is empty or its state is closed or
   // replaced.
   lua_State* Push() const;
+  // Pushes the value, then `second`'s, with one stack check; throws as
+  // Push, and when `second` is of another state.
+  lua_State* PushWith(const LuaRef& second) const;
   // Holds the call lock of the reference's state (as LuaState::Lock);
   // an empty lock for an empty reference or a battle state.
   std::unique_lock<LuaCallLock> Lock() const {

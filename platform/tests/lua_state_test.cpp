@@ -324,6 +324,44 @@ TEST(LuaStateTest, ARunawayCallStopsAtTheStepLimitAndTheStateCarriesOn) {
   EXPECT_EQ(work->Call({int32_t{3}}), LuaValue(int64_t{6}));
 }
 
+// A battle state keeps its small blocks in chunks of its own: values that
+// grow and shrink through every size, small and large, keep their
+// content, in two states whose calls take turns.
+TEST(LuaStateTest, ValuesKeepTheirContentAsTheyGrowAndShrinkThroughEverySize) {
+  const char* script =
+      "function Run(seed)\n"
+      "  local t, sum = {}, 0\n"
+      "  for i = 1, 3000 do t[i] = i * seed end\n"
+      "  for i = 1, 3000 do sum = sum + t[i] end\n"
+      "  for i = 3000, 11, -1 do t[i] = nil end\n"
+      "  for i = 1, 40 do t['k' .. i] = i end\n"  // a rehash shrinks the array part
+      "  for i = 1, 10 do sum = sum + t[i] end\n"
+      "  local parts = {}\n"
+      "  for n = 1, 1200 do parts[n] = string.rep('ab', n // 2) .. (n % 2 == 1 and 'c' or '') end\n"
+      "  for n = 1, 1200 do\n"
+      "    local s = parts[n]\n"
+      "    if #s ~= n or s:sub(-1) ~= (n % 2 == 1 and 'c' or 'b') or s:sub(1, 1) ~= (n == 1 and 'c' or 'a') then\n"
+      "      return -n\n"
+      "    end\n"
+      "  end\n"
+      "  local text = ''\n"
+      "  for i = 1, 300 do text = text .. string.char(65 + i % 26) end\n"
+      "  for i = 1, 300 do if text:byte(i) ~= 65 + i % 26 then return -i end end\n"
+      "  return sum\n"
+      "end\n";
+  auto first = MakeState({{"Test/1.lua", script}});
+  auto second = MakeState({{"Test/1.lua", script}});
+  auto runFirst = first->Load("Test/1")->GetFunction("Run");
+  auto runSecond = second->Load("Test/1")->GetFunction("Run");
+  for (int64_t seed = 1; seed <= 3; ++seed) {
+    const int64_t expected = seed * (3000 * 3001 / 2 + 55);
+    EXPECT_EQ(runFirst->Call({seed}), LuaValue(expected));
+    EXPECT_EQ(runSecond->Call({seed + 1}), LuaValue((seed + 1) * (3000 * 3001 / 2 + 55)));
+  }
+  first->Disposed();
+  EXPECT_EQ(runSecond->Call({int64_t{7}}), LuaValue(int64_t{7} * (3000 * 3001 / 2 + 55)));
+}
+
 TEST(LuaStateTest, LoadingAFileIsBoundByTheStepLimitToo) {
   auto state = MakeState({{"Test/1.lua", "while true do end\n"}});
   state->State().SetStepLimit(10'000);
