@@ -125,7 +125,8 @@ CommonLang::MessageFactoryGenerator& TemplateManager::MessageCodec() { return Se
 namespace {
 
 // Once per process: a factory installed later does not change the maps.
-void InitFieldMaps() { ZoneEditor::EventTrigger::GameFields::InitFiledManager(); }
+// Most runs read no member by name, so the maps wait for the first read.
+void InitFieldMaps() { ZoneEditor::EventTrigger::GameFields::InitFiledManagerOnFirstRead(); }
 
 }  // namespace
 
