@@ -42,6 +42,30 @@ bool IsFile(const std::string& path) {
   return fs::is_regular_file(path, ec);
 }
 
+// The confinement of a folder, made on its first lookup and kept, so that
+// the folder's own real path is resolved once, not once per file (each is
+// still checked against it at each lookup). Kept by the folder's absolute
+// path: "." after a change of working folder is another folder. A few
+// folders are kept at most; the oldest is dropped first.
+std::shared_ptr<const ConfinedFolder> ConfinementOf(const fs::path& folder) {
+  constexpr size_t kKept = 32;
+  struct Kept {
+    fs::path absolute;
+    std::shared_ptr<const ConfinedFolder> folder;
+  };
+  static std::mutex lock;
+  static std::vector<Kept>* kept = new std::vector<Kept>();  // lives for the process
+  std::error_code ec;
+  fs::path absolute = fs::absolute(folder, ec);
+  if (ec) return std::make_shared<const ConfinedFolder>(folder, "the data folder", "data path");
+  std::lock_guard<std::mutex> g(lock);
+  for (const Kept& k : *kept)
+    if (k.absolute == absolute) return k.folder;
+  if (kept->size() >= kKept) kept->erase(kept->begin());
+  kept->push_back(Kept{std::move(absolute), std::make_shared<const ConfinedFolder>(folder, "the data folder", "data path")});
+  return kept->back().folder;
+}
+
 Ref<ByteArray> ReadWholeFile(const std::string& file) {
   FileStream stream(file, FileMode::Open, FileAccess::Read);
   std::vector<uint8_t> bytes;
@@ -110,7 +134,7 @@ std::optional<DefaultResourceLoader::Found> DefaultResourceLoader::Locate(const 
 
 std::optional<DefaultResourceLoader::Found> DefaultResourceLoader::Confine(Found found) const {
   if (found.folder.empty()) return found;
-  found.confined = std::make_shared<const ConfinedFolder>(found.folder, "the data folder", "data path");
+  found.confined = ConfinementOf(found.folder);
   if (!found.confined->ResolvePath(found.file)) return std::nullopt;
   return found;
 }

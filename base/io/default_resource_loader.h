@@ -17,8 +17,11 @@
 // served as a memory stream. A file under the root that leads out is
 // logged and missing; one in a data folder throws PathRefusedException
 // naming the path and where it leads. Other absolute paths stay readable.
+// A folder's own real path is taken on its first lookup and kept, so a
+// folder swapped for a link afterwards confines to where it was then.
 //
-// Thread-safe: the root is locked, the rest keeps no state.
+// Thread-safe: the root and the kept folders are locked; a kept folder
+// changes nothing once made.
 
 #include <filesystem>
 #include <memory>
@@ -61,8 +64,8 @@ class DefaultResourceLoader : public Object, public IResourceLoader {
     std::string file;
     bool underRoot;              // failures on it are logged, not thrown
     std::filesystem::path folder;  // the folder that confines it, or empty
-    // Made by Confine, so that reading the file resolves the folder no
-    // second time.
+    // The folder's kept confinement, so that reading the file resolves
+    // the folder no second time.
     std::shared_ptr<const ConfinedFolder> confined;
   };
   // Where the data of `path` lies, or nothing when it is missing.
