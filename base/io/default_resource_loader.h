@@ -68,11 +68,14 @@ class DefaultResourceLoader : public Object, public IResourceLoader {
     // the folder no second time.
     std::shared_ptr<const ConfinedFolder> confined;
   };
-  // Where the data of `path` lies, or nothing when it is missing.
-  std::optional<Found> Locate(const Str& path);
+  // Where the data of `path` lies, or nothing when it is missing. A
+  // reader passes `checkNow` false: reading checks the file as it opens
+  // it, with the same outcome, so it is not checked twice.
+  std::optional<Found> Locate(const Str& path, bool checkNow = true);
   // `found` when its real path stays inside its folder; nothing when it
-  // vanished. Throws PathRefusedException when it leads out.
-  std::optional<Found> Confine(Found found) const;
+  // vanished. Throws PathRefusedException when it leads out. Without
+  // `checkNow` only its folder's confinement is taken.
+  std::optional<Found> Confine(Found found, bool checkNow) const;
   // The whole file, read inside its folder; null when missing.
   Ref<ByteArray> ReadFound(const Found& found) const;
 };
