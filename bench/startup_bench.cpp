@@ -5,7 +5,10 @@
 // by CPU: the child's user and system time as its parent reaps it, the
 // battle's by this thread's CPU clock. Counters: process_ms, battle_ms and
 // x_battle, process time over battle time (goal: about 1, little more
-// than the battle).
+// than the battle); and the yardstick of the least a battle process can
+// cost here, the program's start and exit with no command's work
+// (`tolvane --help`, floor_ms, run in the same iterations) plus the
+// battle: x_floor, that sum over the battle.
 //
 //   Startup_ProcessOverBattle: the pair above.
 //   Startup_Process: the process alone, for a wall-clock figure.
@@ -67,6 +70,7 @@ double RunCommand(std::vector<std::string> args) {
 }
 
 double RunProgram() { return RunCommand({TOLVANE_PROGRAM, "battle", "--seed", std::to_string(kSeed)}); }
+double RunFloor() { return RunCommand({TOLVANE_PROGRAM, "--help"}); }
 
 // Runs the battle in this process; returns this thread's CPU seconds.
 double RunInProcess() {
@@ -82,17 +86,20 @@ double RunInProcess() {
 void Startup_ProcessOverBattle(benchmark::State& state) {
   state.SetLabel("tolvane battle --seed 3, lua");
   RunInProcess();  // the first battle of a process warms its caches
-  double process = 0, battle = 0;
+  double process = 0, battle = 0, floor = 0;
   int64_t runs = 0;
   for (auto _ : state) {
     process += RunProgram();
     battle += RunInProcess();
+    floor += RunFloor();
     ++runs;
   }
   if (runs == 0 || battle <= 0) return;
   state.counters["process_ms"] = process * 1e3 / static_cast<double>(runs);
   state.counters["battle_ms"] = battle * 1e3 / static_cast<double>(runs);
+  state.counters["floor_ms"] = floor * 1e3 / static_cast<double>(runs);
   state.counters["x_battle"] = process / battle;
+  state.counters["x_floor"] = (floor + battle) / battle;
 }
 BENCHMARK(Startup_ProcessOverBattle)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -111,7 +118,7 @@ void Startup_Floor(benchmark::State& state) {
   double floor = 0, bare = 0;
   int64_t runs = 0;
   for (auto _ : state) {
-    floor += RunCommand({TOLVANE_PROGRAM, "--help"});
+    floor += RunFloor();
     bare += RunCommand({"/bin/true"});
     ++runs;
   }

@@ -173,7 +173,9 @@ void RegisterZoneTypes(CommonLang::TypeRegistry& registry) {
              ZoneServer::UnitGotMoneyB2R, ZoneServer::ClientCostRequestB2R, ZoneServer::ClientCostResponseR2B,
              ZoneServer::UnitUseItemB2R, ZoneServer::CloseRoomNotifyR2B, ZoneServer::SendMessageR2B,
              ZoneServer::SendMessageB2R, ZoneServer::SendEventB2R>();
-    ZoneEditor::EventTrigger::RegisterScriptKinds(registry.AddModule("CommonAI"));
+    // The event-script kinds are most of the module and only event scripts
+    // name them (none is a record class): they join it on first need.
+    registry.AddDeferred("CommonAI", &ZoneEditor::EventTrigger::RegisterScriptKinds);
   });
 }
 

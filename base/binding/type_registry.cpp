@@ -144,7 +144,7 @@ TypeRegistry& TypeRegistry::Global() {
   return *registry;
 }
 
-CodeModule& TypeRegistry::AddModule(std::string_view fullName) {
+CodeModule& TypeRegistry::FindOrAddModule(std::string_view fullName) {
   std::unique_lock<std::shared_mutex> g(mLock);
   for (auto& m : mModules)
     if (m->FullName() == fullName) return *m;
@@ -152,7 +152,52 @@ CodeModule& TypeRegistry::AddModule(std::string_view fullName) {
   return *mModules.back();
 }
 
+CodeModule& TypeRegistry::AddModule(std::string_view fullName) {
+  CodeModule& module = FindOrAddModule(fullName);
+  JoinDeferred(&module);
+  return module;
+}
+
+void TypeRegistry::AddDeferred(std::string_view fullName, void (*add)(CodeModule& module)) {
+  CodeModule& module = FindOrAddModule(fullName);
+  std::lock_guard<std::mutex> d(mDeferLock);
+  mDeferred.push_back(Deferred{&module, add});
+  mHasDeferred.store(true, std::memory_order_release);
+}
+
+bool TypeRegistry::JoinDeferred(const CodeModule* module) const {
+  if (!mHasDeferred.load(std::memory_order_acquire)) return false;
+  // A family that looks a name up while it joins must not join again.
+  static thread_local bool joining = false;
+  if (joining) return false;
+  joining = true;
+  struct Reset {
+    ~Reset() { joining = false; }
+  } reset;
+  // Held while a family joins, so that no other thread lists a module
+  // half joined.
+  std::lock_guard<std::mutex> d(mDeferLock);
+  bool any = false;
+  for (size_t i = 0; i < mDeferred.size();) {
+    if (module != nullptr && mDeferred[i].module != module) {
+      ++i;
+      continue;
+    }
+    const Deferred family = mDeferred[i];
+    mDeferred.erase(mDeferred.begin() + static_cast<std::ptrdiff_t>(i));
+    family.add(*family.module);
+    any = true;
+  }
+  if (mDeferred.empty()) mHasDeferred.store(false, std::memory_order_release);
+  return any;
+}
+
 std::vector<const CodeModule*> TypeRegistry::Modules() const {
+  JoinDeferred(nullptr);
+  return ModulesRegisteredSoFar();
+}
+
+std::vector<const CodeModule*> TypeRegistry::ModulesRegisteredSoFar() const {
   std::shared_lock<std::shared_mutex> g(mLock);
   std::vector<const CodeModule*> out;
   out.reserve(mModules.size());
@@ -170,12 +215,16 @@ const TypeMeta* TypeRegistry::Lookup(const detail::FoldedKey& key) const {
 const TypeMeta* TypeRegistry::FindType(std::string_view fullName) const {
   const detail::FoldedKey key(fullName);
   if (const TypeMeta* t = Lookup(key)) return t;
+  // Maybe a type of a family that has not joined yet.
+  if (JoinDeferred(nullptr))
+    if (const TypeMeta* t = Lookup(key)) return t;
   // Maybe a collection type that an undescribed type's field names.
   if (!DescribeRegistered()) return nullptr;
   return Lookup(key);
 }
 
 bool TypeRegistry::DescribeRegistered() const {
+  JoinDeferred(nullptr);  // every registered type: the waiting ones too
   // A description that looks a name up must not describe itself again.
   static thread_local bool describing = false;
   if (describing) return false;

@@ -16,7 +16,14 @@
 // type answers to describes every registered type not described yet, then
 // is looked up again, so a collection type that only a field names is
 // found as if every type had been described at registration.
+//
+// A large family that most runs never name may be registered on first
+// need instead (AddDeferred): it joins its module before the modules are
+// next listed, before its module is next added to (so the module keeps
+// its order) and before a lookup that nothing registered answers, so no
+// reader sees the registry without it.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -105,10 +112,19 @@ class TypeRegistry {
   // holds the primitive types, text and the root object type.
   static TypeRegistry& Global();
 
-  // The module of that name, made and appended when it is new.
+  // The module of that name, made and appended when it is new; its
+  // deferred families join it first.
   CodeModule& AddModule(std::string_view fullName);
-  // Loaded modules in load order.
+  // Loaded modules in load order, every deferred family joined.
   std::vector<const CodeModule*> Modules() const;
+  // Registers a family into the module `fullName` on first need (see
+  // above): `add` runs once, on the thread that first needs it. The
+  // family must hold no record class (an IExternalizable class with a
+  // MessageTypeAttribute): the message numbering reads
+  // ModulesRegisteredSoFar and does not wait for it.
+  void AddDeferred(std::string_view fullName, void (*add)(CodeModule& module));
+  // The modules as registered so far, deferred families still waiting.
+  std::vector<const CodeModule*> ModulesRegisteredSoFar() const;
   // The type of that full name, letter case ignored: modules in load
   // order first, then the constructed collection and array types.
   const TypeMeta* FindType(std::string_view fullName) const;
@@ -129,6 +145,10 @@ class TypeRegistry {
   TypeRegistry();
 
   const TypeMeta* Lookup(const detail::FoldedKey& key) const;
+  CodeModule& FindOrAddModule(std::string_view fullName);
+  // Runs the deferred families (of `module` only, when not null); true
+  // iff one ran. Does nothing when called from inside one.
+  bool JoinDeferred(const CodeModule* module) const;
 
   mutable std::shared_mutex mLock;
   std::vector<std::unique_ptr<CodeModule>> mModules;
@@ -136,6 +156,15 @@ class TypeRegistry {
   // Per module, how many of its types DescribeRegistered has described.
   mutable std::mutex mDescribeLock;
   mutable std::vector<size_t> mDescribed;
+  struct Deferred {
+    CodeModule* module;
+    void (*add)(CodeModule& module);
+  };
+  // Families waiting, in the order they were deferred; the flag is
+  // cleared only once every one has joined.
+  mutable std::mutex mDeferLock;
+  mutable std::vector<Deferred> mDeferred;
+  mutable std::atomic<bool> mHasDeferred{false};
 };
 
 // Registers the base library's own described types.

@@ -59,6 +59,41 @@ std::optional<fs::path> OpenedPath(int fd) {
 
 std::string SystemError(int error) { return std::error_code(error, std::generic_category()).message(); }
 
+// What the system says of an entry opened as a place only (O_PATH: no
+// file is opened for reading, so no device or FIFO is touched).
+enum class Probe {
+  Found,    // open as `fd`, its real path in `real`
+  Missing,  // no entry is there, a dangling link included
+  Unknown,  // the system cannot tell; the caller resolves the path itself
+};
+
+// Opens `path` as a place, following every link, and reads its real path
+// back from the open descriptor: one open and one readlink where the
+// path's own resolution asks once per segment. On Found the caller owns
+// `fd`.
+Probe OpenPlace(const fs::path& path, int& fd, fs::path& real) {
+  fd = ::open(path.c_str(), O_PATH | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? Probe::Missing : Probe::Unknown;
+  std::optional<fs::path> opened = OpenedPath(fd);
+  // A name the system marks as removed is no place to check against.
+  constexpr std::string_view kRemoved = " (deleted)";
+  if (!opened || !opened->is_absolute() || opened->native().ends_with(kRemoved)) {
+    ::close(fd);
+    fd = -1;
+    return Probe::Unknown;
+  }
+  real = std::move(*opened);
+  return Probe::Found;
+}
+
+// The real path of `path` as OpenPlace finds it, the place closed again.
+Probe RealPathOf(const fs::path& path, fs::path& real) {
+  int fd = -1;
+  const Probe probe = OpenPlace(path, fd, real);
+  if (probe == Probe::Found) ::close(fd);
+  return probe;
+}
+
 }  // namespace
 
 void CheckConfinedName(std::string_view name, NameForm form, std::string_view label, std::string_view folder) {
@@ -93,8 +128,18 @@ bool LexicallyInside(const fs::path& root, const fs::path& path) {
 
 ConfinedFolder::ConfinedFolder(fs::path root, std::string folder, std::string label)
     : mRoot(std::move(root)), mFolder(std::move(folder)), mLabel(std::move(label)) {
+  fs::path real;
+  switch (RealPathOf(mRoot, real)) {
+    case Probe::Found:
+      mRealRoot = std::move(real);
+      return;
+    case Probe::Missing:
+      return;  // resolved at each use until it appears
+    case Probe::Unknown:
+      break;
+  }
   std::error_code ec;
-  fs::path real = fs::canonical(mRoot, ec);
+  real = fs::canonical(mRoot, ec);
   if (!ec) mRealRoot = std::move(real);
 }
 
@@ -128,14 +173,23 @@ std::optional<fs::path> ConfinedFolder::ResolveNamed(const fs::path& path, std::
     if (IsMissing(ec)) return std::nullopt;  // nothing lies inside a missing folder
     throw IOException("cannot resolve " + mFolder + " '" + mRoot.string() + "': " + ec.message());
   }
-  fs::path real = fs::canonical(path, ec);
-  if (ec) {
-    if (IsMissing(ec)) return std::nullopt;
-    throw IOException("cannot resolve " + mLabel + " '" + Shown(shown) + "': " + ec.message());
+  fs::path real;
+  const Probe probe = RealPathOf(path, real);
+  if (probe == Probe::Missing) return std::nullopt;
+  if (probe == Probe::Unknown) {
+    real = fs::canonical(path, ec);
+    if (ec) {
+      if (IsMissing(ec)) return std::nullopt;
+      throw IOException("cannot resolve " + mLabel + " '" + Shown(shown) + "': " + ec.message());
+    }
   }
+  CheckInside(realRoot, real, shown);
+  return real;
+}
+
+void ConfinedFolder::CheckInside(const fs::path& realRoot, const fs::path& real, std::string_view shown) const {
   if (!Within(realRoot, real))
     Refuse(shown, "resolves to '" + real.string() + "' outside " + mFolder + " '" + realRoot.string() + "'");
-  return real;
 }
 
 std::optional<std::vector<uint8_t>> ConfinedFolder::ReadFile(std::string_view name, NameForm form,
@@ -231,6 +285,39 @@ void ConfinedFolder::CheckOpened(int fd, std::string_view shown) const {
 
 std::optional<std::vector<uint8_t>> ConfinedFolder::ReadNamed(const fs::path& path, std::string_view shown,
                                                               uint64_t maxBytes) const {
+  std::error_code ec;
+  const fs::path realRoot = RealRoot(ec);
+  if (ec) {
+    if (IsMissing(ec)) return std::nullopt;  // nothing lies inside a missing folder
+    throw IOException("cannot resolve " + mFolder + " '" + mRoot.string() + "': " + ec.message());
+  }
+  // The entry is opened as a place and checked where the system says it
+  // lies; only a regular file inside is then opened for reading, through
+  // that same descriptor, so no link swapped in meanwhile can lead out.
+  int place = -1;
+  fs::path real;
+  switch (OpenPlace(path, place, real)) {
+    case Probe::Missing:
+      return std::nullopt;
+    case Probe::Unknown:
+      return ReadResolved(path, shown, maxBytes);
+    case Probe::Found:
+      break;
+  }
+  const Descriptor placeCloser{place};
+  CheckInside(realRoot, real, shown);
+  struct stat info {};
+  if (::fstat(place, &info) != 0) return ReadResolved(path, shown, maxBytes);
+  if (!S_ISREG(info.st_mode)) return std::nullopt;  // a folder, FIFO or device is no data file
+  const std::string reopen = "/proc/self/fd/" + std::to_string(place);
+  const int fd = ::open(reopen.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return ReadResolved(path, shown, maxBytes);
+  const Descriptor closer{fd};
+  return ReadOpened(fd, static_cast<uint64_t>(info.st_size), shown, maxBytes);
+}
+
+std::optional<std::vector<uint8_t>> ConfinedFolder::ReadResolved(const fs::path& path, std::string_view shown,
+                                                                 uint64_t maxBytes) const {
   const auto real = ResolveNamed(path, shown);
   if (!real) return std::nullopt;
   // The real path has no link left; one that appears meanwhile is refused.
@@ -247,13 +334,18 @@ std::optional<std::vector<uint8_t>> ConfinedFolder::ReadNamed(const fs::path& pa
     throw IOException("cannot read " + mLabel + " '" + Shown(shown) + "': " + SystemError(errno));
   if (!S_ISREG(info.st_mode)) return std::nullopt;  // a folder, FIFO or device is no data file
   CheckOpened(fd, shown);
+  return ReadOpened(fd, static_cast<uint64_t>(info.st_size), shown, maxBytes);
+}
+
+std::optional<std::vector<uint8_t>> ConfinedFolder::ReadOpened(int fd, uint64_t size, std::string_view shown,
+                                                               uint64_t maxBytes) const {
   const auto tooLarge = [&] {
     throw IOException(mLabel + " '" + Shown(shown) + "' is larger than the " + std::to_string(maxBytes) +
                       " bytes it may hold");
   };
-  if (static_cast<uint64_t>(info.st_size) > maxBytes) tooLarge();
+  if (size > maxBytes) tooLarge();
   std::vector<uint8_t> bytes;
-  bytes.reserve(static_cast<size_t>(info.st_size));
+  bytes.reserve(static_cast<size_t>(size));
   uint8_t chunk[64 * 1024];
   for (;;) {
     const ssize_t n = ::read(fd, chunk, sizeof chunk);

@@ -7,9 +7,13 @@
 // backslash, drive or scheme prefix, empty, "." or ".." segment; a plain
 // name holds no '/' either. Then the entry's real path, every link
 // resolved, must lie inside the folder's real path: links that stay inside
-// are followed, links that lead out are refused. A file is opened without
-// blocking (a FIFO or device is never read) and its real path is checked
-// again once it is open, so a link swapped in meanwhile cannot lead out.
+// are followed, links that lead out are refused. An entry is first opened
+// as a place only (nothing read) and checked where the system says that
+// place lies; only a regular file inside is then opened for reading,
+// through the same place, so a FIFO or device is never opened and a link
+// swapped in meanwhile cannot lead out. Where the system cannot tell an
+// open place's path, the path is resolved segment by segment, the file
+// opened without following links and its real path checked again.
 //
 // The folder's own real path is resolved once, when the object is made
 // (or at each use while it cannot be resolved, so a folder that appears
@@ -129,6 +133,17 @@ class ConfinedFolder {
   std::optional<std::filesystem::path> ResolveNamed(const std::filesystem::path& path, std::string_view shown) const;
   std::optional<std::vector<uint8_t>> ReadNamed(const std::filesystem::path& path, std::string_view shown,
                                                 uint64_t maxBytes) const;
+  // ReadNamed where the system cannot tell an open place's real path:
+  // the path resolved segment by segment, then opened without following
+  // a link and checked again once open.
+  std::optional<std::vector<uint8_t>> ReadResolved(const std::filesystem::path& path, std::string_view shown,
+                                                   uint64_t maxBytes) const;
+  // The bytes of the regular file open as `fd`, `size` long when opened.
+  std::optional<std::vector<uint8_t>> ReadOpened(int fd, uint64_t size, std::string_view shown,
+                                                 uint64_t maxBytes) const;
+  // Throws PathRefusedException unless `real` lies inside `realRoot`.
+  void CheckInside(const std::filesystem::path& realRoot, const std::filesystem::path& real,
+                   std::string_view shown) const;
   std::filesystem::path WritableNamed(const std::filesystem::path& path, std::string_view shown) const;
   [[noreturn]] void Refuse(std::string_view shown, const std::string& cause) const;
   // The root's real path; `ec` tells why there is none.

@@ -42,6 +42,30 @@ bool IsFile(const std::string& path) {
   return fs::is_regular_file(path, ec);
 }
 
+// The confinement of a folder, made on its first lookup and kept, so that
+// the folder's own real path is resolved once, not once per file (each is
+// still checked against it at each lookup). Kept by the folder's absolute
+// path: "." after a change of working folder is another folder. A few
+// folders are kept at most; the oldest is dropped first.
+std::shared_ptr<const ConfinedFolder> ConfinementOf(const fs::path& folder) {
+  constexpr size_t kKept = 32;
+  struct Kept {
+    fs::path absolute;
+    std::shared_ptr<const ConfinedFolder> folder;
+  };
+  static std::mutex lock;
+  static std::vector<Kept>* kept = new std::vector<Kept>();  // lives for the process
+  std::error_code ec;
+  fs::path absolute = fs::absolute(folder, ec);
+  if (ec) return std::make_shared<const ConfinedFolder>(folder, "the data folder", "data path");
+  std::lock_guard<std::mutex> g(lock);
+  for (const Kept& k : *kept)
+    if (k.absolute == absolute) return k.folder;
+  if (kept->size() >= kKept) kept->erase(kept->begin());
+  kept->push_back(Kept{std::move(absolute), std::make_shared<const ConfinedFolder>(folder, "the data folder", "data path")});
+  return kept->back().folder;
+}
+
 Ref<ByteArray> ReadWholeFile(const std::string& file) {
   FileStream stream(file, FileMode::Open, FileAccess::Read);
   std::vector<uint8_t> bytes;
@@ -75,7 +99,7 @@ Str DefaultResourceLoader::Root() {
   return s.root;
 }
 
-std::optional<DefaultResourceLoader::Found> DefaultResourceLoader::Locate(const Str& path) {
+std::optional<DefaultResourceLoader::Found> DefaultResourceLoader::Locate(const Str& path, bool checkNow) {
   if (path.IsNull()) throw ArgumentNullException("path");
   const std::string_view p = path.view();
   if (p.find('\0') != std::string_view::npos) {
@@ -91,26 +115,27 @@ std::optional<DefaultResourceLoader::Found> DefaultResourceLoader::Locate(const 
   }
   if (detail::StartsWith(p, PREFIX_RES)) return std::nullopt;
   if (!detail::StartsWith(p, PREFIX_FILE)) {
-    if (IsFile(path.str())) return Confine(Found{path.str(), false, Resource::DataFolderOf(p), nullptr});
+    if (IsFile(path.str())) return Confine(Found{path.str(), false, Resource::DataFolderOf(p), nullptr}, checkNow);
     return std::nullopt;
   }
   const std::string rest(p.substr(PREFIX_FILE.size()));
-  if (IsFile(rest)) return Confine(Found{rest, false, Resource::DataFolderOf(rest), nullptr});
+  if (IsFile(rest)) return Confine(Found{rest, false, Resource::DataFolderOf(rest), nullptr}, checkNow);
   try {
     // Textual join, as written: an absolute rest still lands under the root.
     const std::string root = Root().str();
     const std::string joined = root + "/" + rest;
     const std::string full = fs::absolute(fs::path(joined)).lexically_normal().string();
-    if (IsFile(full)) return Confine(Found{full, true, fs::path(root), nullptr});
+    if (IsFile(full)) return Confine(Found{full, true, fs::path(root), nullptr}, checkNow);
   } catch (const std::exception& e) {
     log->Error(e.what(), e);
   }
   return std::nullopt;
 }
 
-std::optional<DefaultResourceLoader::Found> DefaultResourceLoader::Confine(Found found) const {
+std::optional<DefaultResourceLoader::Found> DefaultResourceLoader::Confine(Found found, bool checkNow) const {
   if (found.folder.empty()) return found;
-  found.confined = std::make_shared<const ConfinedFolder>(found.folder, "the data folder", "data path");
+  found.confined = ConfinementOf(found.folder);
+  if (!checkNow) return found;
   if (!found.confined->ResolvePath(found.file)) return std::nullopt;
   return found;
 }
@@ -127,7 +152,7 @@ bool DefaultResourceLoader::ExistData(const Str& path) {
 }
 
 Ref<ByteArray> DefaultResourceLoader::LoadData(const Str& path) {
-  const auto found = Locate(path);
+  const auto found = Locate(path, false);
   if (!found) return nullptr;
   if (!found->underRoot) return ReadFound(*found);
   try {
@@ -139,7 +164,7 @@ Ref<ByteArray> DefaultResourceLoader::LoadData(const Str& path) {
 }
 
 Ref<Stream> DefaultResourceLoader::LoadDataAsStream(const Str& path) {
-  const auto found = Locate(path);
+  const auto found = Locate(path, false);
   if (!found) return nullptr;
   // A confined file is read whole once it is open inside its folder.
   const auto open = [&]() -> Ref<Stream> {

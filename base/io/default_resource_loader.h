@@ -17,8 +17,11 @@
 // served as a memory stream. A file under the root that leads out is
 // logged and missing; one in a data folder throws PathRefusedException
 // naming the path and where it leads. Other absolute paths stay readable.
+// A folder's own real path is taken on its first lookup and kept, so a
+// folder swapped for a link afterwards confines to where it was then.
 //
-// Thread-safe: the root is locked, the rest keeps no state.
+// Thread-safe: the root and the kept folders are locked; a kept folder
+// changes nothing once made.
 
 #include <filesystem>
 #include <memory>
@@ -61,15 +64,18 @@ class DefaultResourceLoader : public Object, public IResourceLoader {
     std::string file;
     bool underRoot;              // failures on it are logged, not thrown
     std::filesystem::path folder;  // the folder that confines it, or empty
-    // Made by Confine, so that reading the file resolves the folder no
-    // second time.
+    // The folder's kept confinement, so that reading the file resolves
+    // the folder no second time.
     std::shared_ptr<const ConfinedFolder> confined;
   };
-  // Where the data of `path` lies, or nothing when it is missing.
-  std::optional<Found> Locate(const Str& path);
+  // Where the data of `path` lies, or nothing when it is missing. A
+  // reader passes `checkNow` false: reading checks the file as it opens
+  // it, with the same outcome, so it is not checked twice.
+  std::optional<Found> Locate(const Str& path, bool checkNow = true);
   // `found` when its real path stays inside its folder; nothing when it
-  // vanished. Throws PathRefusedException when it leads out.
-  std::optional<Found> Confine(Found found) const;
+  // vanished. Throws PathRefusedException when it leads out. Without
+  // `checkNow` only its folder's confinement is taken.
+  std::optional<Found> Confine(Found found, bool checkNow) const;
   // The whole file, read inside its folder; null when missing.
   Ref<ByteArray> ReadFound(const Found& found) const;
 };

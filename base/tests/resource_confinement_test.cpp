@@ -91,5 +91,17 @@ TEST_F(ResourceConfinementTest, UnderTheRootALinkOutIsLoggedAndMissing) {
   EXPECT_NE(lines[0].find("out.xml' resolves to '"), std::string::npos) << lines[0];
 }
 
+// A data folder's real path is taken on its first lookup and kept: a
+// folder swapped for a link elsewhere afterwards confines to where it was.
+TEST_F(ResourceConfinementTest, ADataFolderConfinesToWhereItWasAtItsFirstLookup) {
+  fs::create_directory_symlink(root, base / "alias");
+  Resource::AddDataFolder(Str((base / "alias").string()));
+  EXPECT_EQ(Resource::LoadAllText(Str((base / "alias" / "a.xml").string())), "a");
+  fs::remove(base / "alias");
+  fs::create_directory_symlink(base / "outside", base / "alias");
+  EXPECT_THROW((void)Resource::LoadData(Str((base / "alias" / "x.xml").string())), PathRefusedException);
+  EXPECT_EQ(Resource::LoadData(Str((base / "alias" / "a.xml").string())), nullptr);  // not in the new target
+}
+
 }  // namespace
 }  // namespace CommonLang

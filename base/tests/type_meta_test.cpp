@@ -415,6 +415,62 @@ TEST(TypeRegistryTest, AnArrayOnlyAFieldNamesIsFoundFromItsElement) {
   EXPECT_EQ(TypeOf<Parcel>().ArrayTypeOf(2), nullptr);
 }
 
+// A family registered on first need joins its module before anyone could
+// miss it: a lookup that nothing else answers, a listing of the modules,
+// a later addition to its module (which then follows it, as if the
+// family had been added first). Each case defers into a module of its own.
+class Bolt : public Object {
+  CL_REFLECT(Bolt)
+  int32_t Size = 0;
+};
+class Nut : public Object {
+  CL_REFLECT(Nut)
+  int32_t Size = 0;
+};
+class Washer : public Object {
+  CL_REFLECT(Washer)
+  int32_t Size = 0;
+};
+
+}  // namespace
+
+CL_TYPE(Bolt, "CommonLangTest.Deferred.Bolt") { CL_FIELDS(t, Size); }
+CL_TYPE(Nut, "CommonLangTest.Deferred.Nut") { CL_FIELDS(t, Size); }
+CL_TYPE(Washer, "CommonLangTest.Deferred.Washer") { CL_FIELDS(t, Size); }
+
+namespace {
+
+void AddFittings(CodeModule& module) { module.Add<Bolt, Nut>(); }
+
+std::vector<std::string> TypeNames(const std::vector<const CodeModule*>& modules, std::string_view module) {
+  std::vector<std::string> out;
+  for (const CodeModule* m : modules)
+    if (m->FullName() == module)
+      for (const TypeMeta* t : m->Types()) out.push_back(t->FullName());
+  return out;
+}
+
+TEST(TypeRegistryTest, ADeferredFamilyJoinsItsModuleOnFirstNeed) {
+  TypeRegistry& r = TypeRegistry::Global();
+  const std::vector<std::string> fittings{"CommonLangTest.Deferred.Bolt", "CommonLangTest.Deferred.Nut"};
+
+  r.AddDeferred("DeferredLookupTest", &AddFittings);
+  EXPECT_TRUE(TypeNames(r.ModulesRegisteredSoFar(), "DeferredLookupTest").empty());
+  EXPECT_EQ(r.FindType("commonlangtest.deferred.NUT"), &TypeOf<Nut>());
+  EXPECT_EQ(TypeNames(r.ModulesRegisteredSoFar(), "DeferredLookupTest"), fittings);
+
+  r.AddDeferred("DeferredListTest", &AddFittings);
+  EXPECT_TRUE(TypeNames(r.ModulesRegisteredSoFar(), "DeferredListTest").empty());
+  EXPECT_EQ(TypeNames(r.Modules(), "DeferredListTest"), fittings);
+
+  r.AddDeferred("DeferredAddTest", &AddFittings);
+  r.AddModule("DeferredAddTest").Add<Washer>();
+  std::vector<std::string> all = fittings;
+  all.push_back("CommonLangTest.Deferred.Washer");
+  EXPECT_EQ(TypeNames(r.ModulesRegisteredSoFar(), "DeferredAddTest"), all);
+  EXPECT_EQ(TypeNames(r.Modules(), "DeferredAddTest"), all);  // joined once
+}
+
 }  // namespace
 }  // namespace CommonLangTest
 

@@ -86,7 +86,9 @@ std::string DynText(const CommonLang::Dyn& d) {
 
 void TemplateManager::setFactory(Ref<Instance::InstanceZoneFactory> factory) {
   InstallFactory(std::move(factory));
-  const auto modules = CommonLang::TypeRegistry::Global().Modules();
+  // A family still deferred holds no record class, so the numbering need
+  // not wait for it.
+  const auto modules = CommonLang::TypeRegistry::Global().ModulesRegisteredSoFar();
   MessageCodec().RegistAssembly(modules);
   InitFieldMaps();
 }
@@ -97,7 +99,7 @@ void TemplateManager::PutBackFactory(Ref<Instance::InstanceZoneFactory> factory)
 
 CommonLang::CoRoutine TemplateManager::SetFactoryAsync(Ref<Instance::InstanceZoneFactory> factory) {
   InstallFactory(std::move(factory));
-  const auto modules = CommonLang::TypeRegistry::Global().Modules();
+  const auto modules = CommonLang::TypeRegistry::Global().ModulesRegisteredSoFar();
   co_yield MessageCodec().RegistAssemblyASync(modules);
   InitFieldMaps();
 }
@@ -123,7 +125,8 @@ CommonLang::MessageFactoryGenerator& TemplateManager::MessageCodec() { return Se
 namespace {
 
 // Once per process: a factory installed later does not change the maps.
-void InitFieldMaps() { ZoneEditor::EventTrigger::GameFields::InitFiledManager(); }
+// Most runs read no member by name, so the maps wait for the first read.
+void InitFieldMaps() { ZoneEditor::EventTrigger::GameFields::InitFiledManagerOnFirstRead(); }
 
 }  // namespace
 

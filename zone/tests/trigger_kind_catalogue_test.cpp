@@ -19,12 +19,16 @@
 #include <string>
 #include <vector>
 
+#include "base/binding/message_type_attribute.h"
+#include "base/binding/property_util.h"
 #include "base/binding/type_registry.h"
 #include "base/binding/xml_util.h"
+#include "base/io/externalizable.h"
 #include "zone/triggers/abstract_action.h"
 #include "zone/triggers/abstract_condition.h"
 #include "zone/triggers/abstract_trigger.h"
 #include "zone/triggers/abstract_value.h"
+#include "zone/triggers/kind_registration.h"
 #include "zone/triggers/local_var.h"
 #include "tolvane_paths.h"
 
@@ -163,6 +167,21 @@ TEST(TriggerKindCatalogueTable, ListsEveryRegisteredKindOnce) {
       if (!InScriptNamespace(type->FullName()) || type->IsAbstract() || !IsKind(*type)) continue;
       EXPECT_TRUE(listed.contains(type->FullName())) << "no catalogue row: " << type->FullName();
     }
+  }
+}
+
+// The kinds join the registry on first need, after the message codec has
+// numbered the record classes: a kind that were one would be left out of
+// the numbering, and every id after it would move.
+TEST(TriggerKindCatalogueTable, NoKindIsARecordClass) {
+  CommonLang::CodeModule kinds("CommonAI");
+  RegisterScriptKinds(kinds);
+  ASSERT_GT(kinds.Types().size(), CatalogueRows().size() / 2);
+  const TypeMeta& record = CommonLang::IExternalizable::StaticType();
+  for (const TypeMeta* type : kinds.Types()) {
+    const bool numbered = record.IsAssignableFrom(*type) &&
+                          CommonLang::PropertyUtil::GetAttribute<CommonLang::MessageTypeAttribute>(*type) != nullptr;
+    EXPECT_FALSE(numbered) << type->FullName();
   }
 }
 

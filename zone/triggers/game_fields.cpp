@@ -1,8 +1,10 @@
 #include "zone/triggers/game_fields.h"
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <span>
 
 #include "zone/data/buff_template.h"
@@ -30,12 +32,18 @@ using CommonLang::TypeOf;
 
 namespace {
 
+using PropertyTypes = std::array<const TypeMeta*, 8>;
+
 struct Registry {
   std::mutex lock;
   Ref<FieldManager> s_Manager;
   // The published registry for readers; set once, after it is complete,
   // and kept alive by s_Manager for the rest of the process.
   std::atomic<const FieldManager*> published{nullptr};
+  // The factory classes a registry asked for on first read maps; set
+  // once, before `awaited`.
+  std::optional<PropertyTypes> pendingProperties;
+  std::atomic<bool> awaited{false};
 };
 
 Registry& TheRegistry() {
@@ -68,10 +76,21 @@ const std::vector<const TypeMeta*>& GameFields::f32_types() {
   return types;
 }
 
-void GameFields::InitFiledManager() {
-  Registry& r = TheRegistry();
-  std::lock_guard<std::mutex> g(r.lock);
+namespace {
+
+// The eight property classes of the factory installed right now; a
+// factory whose creator gave nothing has no class to map.
+PropertyTypes InstalledPropertyTypes() {
+  const Instance::InstanceZoneFactory& factory = TemplateManager::Factory();
+  return {factory.ExtConfigType,       factory.UnitPropertiesType,        factory.SkillPropertiesType,
+          factory.SpellPropertiesType, factory.ItemPropertiesType,        factory.BuffPropertiesType,
+          factory.ScenePropertiesType, factory.UnitTriggerPropertiesType};
+}
+
+// Builds the registry unless it exists. REQUIRES: r.lock held.
+void BuildLocked(Registry& r) {
   if (r.s_Manager != nullptr) return;
+  const PropertyTypes properties = r.pendingProperties ? *r.pendingProperties : InstalledPropertyTypes();
   auto manager = New<FieldManager>();
   const TypeMeta* const owners[] = {
       &Config::StaticType(),        &Instance::InstanceUnit::StaticType(),
@@ -81,35 +100,57 @@ void GameFields::InitFiledManager() {
       &EditorScene::StaticType(),   &UnitTriggerTemplate::StaticType(),
   };
   for (const TypeMeta* owner : owners) AddMaps(*manager, *owner);
-  // The classes of the factory installed right now; a factory whose
-  // creator gave nothing has no class to map.
-  const Instance::InstanceZoneFactory& factory = TemplateManager::Factory();
-  const TypeMeta* const properties[] = {
-      factory.ExtConfigType,       factory.UnitPropertiesType,        factory.SkillPropertiesType,
-      factory.SpellPropertiesType, factory.ItemPropertiesType,        factory.BuffPropertiesType,
-      factory.ScenePropertiesType, factory.UnitTriggerPropertiesType,
-  };
   for (const TypeMeta* owner : properties)
     if (owner != nullptr) AddMaps(*manager, *owner);
   r.s_Manager = manager;
   r.published.store(manager.get(), std::memory_order_release);
 }
 
+// Builds the registry now when one was asked for on first read.
+// REQUIRES: r.lock held.
+void BuildAwaitedLocked(Registry& r) {
+  if (r.pendingProperties) BuildLocked(r);
+}
+
+}  // namespace
+
+void GameFields::InitFiledManager() {
+  Registry& r = TheRegistry();
+  std::lock_guard<std::mutex> g(r.lock);
+  BuildLocked(r);
+}
+
+void GameFields::InitFiledManagerOnFirstRead() {
+  Registry& r = TheRegistry();
+  std::lock_guard<std::mutex> g(r.lock);
+  if (r.s_Manager != nullptr || r.pendingProperties) return;
+  r.pendingProperties = InstalledPropertyTypes();
+  r.awaited.store(true, std::memory_order_release);
+}
+
 void GameFields::AddObjectType(const TypeMeta& ownerType) {
   Registry& r = TheRegistry();
   std::lock_guard<std::mutex> g(r.lock);
+  BuildAwaitedLocked(r);
   if (r.s_Manager != nullptr) AddMaps(*r.s_Manager, ownerType);
 }
 
 Ref<FieldManager> GameFields::Manager() {
   Registry& r = TheRegistry();
   std::lock_guard<std::mutex> g(r.lock);
+  BuildAwaitedLocked(r);
   return r.s_Manager;
 }
 
 const FieldsMap* GameFields::FindFields(const TypeMeta* ownerType, const TypeMeta& valueType) {
   if (ownerType == nullptr) return nullptr;
-  const FieldManager* manager = TheRegistry().published.load(std::memory_order_acquire);
+  Registry& r = TheRegistry();
+  const FieldManager* manager = r.published.load(std::memory_order_acquire);
+  if (manager == nullptr && r.awaited.load(std::memory_order_acquire)) {
+    std::lock_guard<std::mutex> g(r.lock);
+    BuildAwaitedLocked(r);
+    manager = r.published.load(std::memory_order_acquire);
+  }
   if (manager == nullptr) return nullptr;
   return manager->GetFields(*ownerType, valueType).get();
 }

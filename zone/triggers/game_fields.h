@@ -1,9 +1,10 @@
 #pragma once
 
 // GameFields: the process-wide registry of the members that event scripts
-// read by name (per owner class and value type). It is built once, when
-// the zone factory is installed, before any zone runs, and only read
-// afterwards; a later installation does not change it.
+// read by name (per owner class and value type). It is built once, from
+// the zone factory installed first (on its first read, when the
+// installation asked for that), and only read afterwards; a later
+// installation does not change it.
 //
 // Threading: InitFiledManager and Manager are safe from any thread;
 // GetValue reads the published registry without a lock. AddObjectType
@@ -37,6 +38,10 @@ class GameFields {
   // UnitTriggerTemplate, then of the installed factory's eight property
   // classes, in that order.
   static void InitFiledManager();
+  // The same registry, built on its first read (Manager, GetValue,
+  // AddObjectType) instead of now, from the factory installed now. Does
+  // nothing once either has been asked for.
+  static void InitFiledManagerOnFirstRead();
   // Adds (or replaces) the four member maps of `ownerType` in the order
   // integer, real, text, boolean. Nothing before InitFiledManager.
   static void AddObjectType(const CommonLang::TypeMeta& ownerType);
