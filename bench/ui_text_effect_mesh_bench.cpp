@@ -168,41 +168,42 @@ std::vector<UIVertex> TextEffectBaseMesh(Platform::Engine::Runtime& runtime) {
   return label.BuildBaseMesh();
 }
 
-void BM_TextEffectMesh(benchmark::State& state) {
+// A label of 500 glyphs with outline, shadow and both gradients.
+struct EffectLabel {
   Platform::Engine::Runtime runtime;
-  RegisterUiTextWidgetsComponents(runtime.Registry());
-  const auto object = runtime.CreateUIObject("Label");
-  auto& label = *object->AddComponent<Platform::Engine::Text>();
-  label.SetWrapping(false);
-  label.SetText(std::string(500, 'A'));
-  auto effect = object->AddComponent<CustomizeTextComp>();
-  TextColorGradient gradient;
-  gradient.colorKeys = {{{1, 0, 0, 1}, 0}, {{0, 0, 1, 1}, 1}};
-  effect->outlineWidth = 2;
-  effect->shadowOutlineWidth = 1;
-  effect->shadowOutlineOffset = {2, -2};
-  effect->bUseShadow = effect->bUseTextGradient = effect->bUseShadowGradient = true;
-  effect->textGradient = effect->shadowGradient = gradient;
+  Platform::Engine::Handle<Platform::Engine::SceneObject> object;
+  Platform::Engine::Handle<Platform::Engine::Text> label;
+  Platform::Engine::Handle<CustomizeTextComp> effect;
+
+  EffectLabel() {
+    RegisterUiTextWidgetsComponents(runtime.Registry());
+    object = runtime.CreateUIObject("Label");
+    label = object->AddComponent<Platform::Engine::Text>();
+    label->SetWrapping(false);
+    label->SetText(std::string(500, 'A'));
+    effect = object->AddComponent<CustomizeTextComp>();
+    TextColorGradient gradient;
+    gradient.colorKeys = {{{1, 0, 0, 1}, 0}, {{0, 0, 1, 1}, 1}};
+    effect->outlineWidth = 2;
+    effect->shadowOutlineWidth = 1;
+    effect->shadowOutlineOffset = {2, -2};
+    effect->bUseShadow = effect->bUseTextGradient = effect->bUseShadowGradient = true;
+    effect->textGradient = effect->shadowGradient = gradient;
+  }
+};
+
+void BM_TextEffectMesh(benchmark::State& state) {
+  EffectLabel l;
+  auto& label = *l.label;
+  auto& effect = l.effect;
   const std::vector<UIVertex> base = label.BuildBaseMesh();
   TextEffectMeshRatio(state, base, [&](std::vector<UIVertex>& work) { effect->ModifyMesh(work); });
 }
 BENCHMARK(BM_TextEffectMesh);
 
 void BM_TextEffectLabelFrame(benchmark::State& state) {
-  Platform::Engine::Runtime runtime;
-  RegisterUiTextWidgetsComponents(runtime.Registry());
-  const auto object = runtime.CreateUIObject("Label");
-  auto& label = *object->AddComponent<Platform::Engine::Text>();
-  label.SetWrapping(false);
-  label.SetText(std::string(500, 'A'));
-  auto effect = object->AddComponent<CustomizeTextComp>();
-  TextColorGradient gradient;
-  gradient.colorKeys = {{{1, 0, 0, 1}, 0}, {{0, 0, 1, 1}, 1}};
-  effect->outlineWidth = 2;
-  effect->shadowOutlineWidth = 1;
-  effect->shadowOutlineOffset = {2, -2};
-  effect->bUseShadow = effect->bUseTextGradient = effect->bUseShadowGradient = true;
-  effect->textGradient = effect->shadowGradient = gradient;
+  EffectLabel l;
+  auto& label = *l.label;
   size_t vertices = 0;
   for (auto _ : state) {
     label.SetVerticesDirty();

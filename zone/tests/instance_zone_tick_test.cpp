@@ -34,6 +34,14 @@ struct TickFixture : ::testing::Test {
     zone->Registry().AddObject(o);
     return o;
   }
+  // Appends the ids of each position batch delivered from now on.
+  void CollectBatchIds(std::vector<uint32_t>& ids) {
+    listener.onEvent = [&ids](const Ref<Event>& e) {
+      auto* batch = dynamic_cast<SyncPosEvent*>(e.get());
+      if (batch == nullptr || batch->units_pos == nullptr) return;
+      for (int32_t i = 0; i < batch->units_pos->Length(); ++i) ids.push_back((*batch->units_pos)[i].ID());
+    };
+  }
 };
 
 TEST_F(TickFixture, OneTickRunsItsStepsInOrder) {
@@ -140,11 +148,7 @@ TEST_F(TickFixture, TheBatchOfATickHoldsTheMovedObjectsInReverseOrder) {
   a->MoveTo(5, 5);
   c->MoveTo(7, 7);
   std::vector<uint32_t> ids;
-  listener.onEvent = [&](const Ref<Event>& e) {
-    auto* batch = dynamic_cast<SyncPosEvent*>(e.get());
-    if (batch == nullptr || batch->units_pos == nullptr) return;
-    for (int32_t i = 0; i < batch->units_pos->Length(); ++i) ids.push_back((*batch->units_pos)[i].ID());
-  };
+  CollectBatchIds(ids);
   zone->Update(33);
   EXPECT_EQ(ids, (std::vector<uint32_t>{3, 1}));
 }
@@ -163,11 +167,7 @@ TEST_F(TickFixture, AnObjectRemovedAfterItMovedIsStillInItsTicksBatchThenFreed) 
     a = nullptr;
   });
   std::vector<uint32_t> ids;
-  listener.onEvent = [&](const Ref<Event>& e) {
-    auto* batch = dynamic_cast<SyncPosEvent*>(e.get());
-    if (batch == nullptr || batch->units_pos == nullptr) return;
-    for (int32_t i = 0; i < batch->units_pos->Length(); ++i) ids.push_back((*batch->units_pos)[i].ID());
-  };
+  CollectBatchIds(ids);
   zone->Update(33);
   EXPECT_EQ(ids, (std::vector<uint32_t>{2, 1}));
   EXPECT_TRUE(gone.expired());
