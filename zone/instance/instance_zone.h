@@ -1138,6 +1138,8 @@ class InstanceZone : public GameEntity {
   };
   const CommonLang::Ref<SpellTemplate>& LaunchCopyOf(const CommonLang::Ref<SpellTemplate>& source,
                                                      int32_t lifeTimeMS, int32_t maxAffectUnit);
+  static CommonLang::Ref<SpellTemplate> LimitedCopy(const SpellTemplate& source, int32_t lifeTimeMS,
+                                                     int32_t maxAffectUnit);
   std::vector<LaunchCopy> mLaunchCopies;
 
   // --- private: notifications ---

@@ -88,11 +88,16 @@ const Ref<SpellTemplate>& InstanceZone::LaunchCopyOf(const Ref<SpellTemplate>& s
         c.maxAffectUnit == maxAffectUnit)
       return c.copy;
   }
-  Ref<SpellTemplate> copy = source->CloneSpellTemplate();
+  mLaunchCopies.push_back({source, lifeTimeMS, maxAffectUnit, LimitedCopy(*source, lifeTimeMS, maxAffectUnit)});
+  return mLaunchCopies.back().copy;
+}
+
+Ref<SpellTemplate> InstanceZone::LimitedCopy(const SpellTemplate& source, int32_t lifeTimeMS,
+                                             int32_t maxAffectUnit) {
+  Ref<SpellTemplate> copy = source.CloneSpellTemplate();
   if (lifeTimeMS > 0) copy->LifeTimeMS = lifeTimeMS;
   if (maxAffectUnit > 0) copy->MaxAffectUnit = maxAffectUnit;
-  mLaunchCopies.push_back({source, lifeTimeMS, maxAffectUnit, std::move(copy)});
-  return mLaunchCopies.back().copy;
+  return copy;
 }
 
 void InstanceZone::launchOneSpell(const Ref<SpellTemplate>& spell, const Ref<LaunchSpell>& launch,
@@ -204,11 +209,16 @@ void InstanceZone::unitLaunchSpell(InstanceUnit& launcher, const Ref<LaunchSpell
   if (shared == nullptr) return;
   // The hook sees the copy without the launch's limits, as it always did;
   // like the spell and attack launches' hooks, it must not write it.
-  Ref<SpellTemplate> spell = LaunchCopyOf(shared, 0, 0);
+  const Ref<SpellTemplate> zoneCopy = LaunchCopyOf(shared, 0, 0);
+  Ref<SpellTemplate> spell = zoneCopy;
   if (ls.Count < 1 || !Rules().TryLaunchSpell(launcher, spell) || spell == nullptr) return;
   const int32_t life = ls.SpellLifeTimeMS > 0 ? ls.SpellLifeTimeMS : 0;
   const int32_t most = ls.MaxAffectUnit > 0 ? ls.MaxAffectUnit : 0;
-  if (life != 0 || most != 0) spell = LaunchCopyOf(spell, life, most);
+  if (life != 0 || most != 0) {
+    // A template the hook put in its place may be new at every launch:
+    // it gets a copy of its own, which the zone does not keep.
+    spell = spell == zoneCopy ? LaunchCopyOf(spell, life, most) : LimitedCopy(*spell, life, most);
+  }
   Ref<SpellChainLevelInfo> chain;
   if (ls.ChainLevel > 0) chain = New<SpellChainLevelInfo>(ls.SpellID, ls.ChainLevel);
 

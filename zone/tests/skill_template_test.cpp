@@ -16,7 +16,7 @@ namespace {
 using CommonLang::New;
 using Shape = UnitActionData::AttackShape::Shape;
 
-Ref<UnitActionData> Action(const char* name, int32_t ms) {
+Ref<UnitActionData> ActionOf(const char* name, int32_t ms) {
   auto a = New<UnitActionData>();
   a->ActionName = name;
   a->TotalTimeMS = ms;
@@ -58,10 +58,10 @@ TEST(SkillTemplateTest, ToUnitSkillTotalTime) {
 
 TEST(SkillTemplateTest, ActionLookupAndTimes) {
   SkillTemplate s;
-  auto first = Action("hit", 300);
+  auto first = ActionOf("hit", 300);
   s.ActionQueue->Add(first);
-  s.ActionQueue->Add(Action("spin", 450));
-  s.ActionQueue->Add(Action("hit", 250));
+  s.ActionQueue->Add(ActionOf("spin", 450));
+  s.ActionQueue->Add(ActionOf("hit", 250));
   EXPECT_EQ(s.GetActionByName("hit"), first);
   EXPECT_EQ(s.GetActionByName("spin")->TotalTimeMS, 450);
   EXPECT_EQ(s.GetActionByName("none"), nullptr);

@@ -10,6 +10,7 @@
 
 #include "zone/data/attack_prop.h"
 #include "zone/formula/attack_source.h"
+#include "zone/tests/kit/scripted_formula.h"
 #include "zone/tests/support/spell_test_zone.h"
 
 namespace CommonAI::Zone::Instance {
@@ -339,6 +340,36 @@ TEST(SpellLaunchTest, UnitLaunchUsesTheZonesTemplateCopyPerLimits) {
   EXPECT_NE(all[7]->Info(), spell);
   EXPECT_NE(all[7]->Info(), all[6]->Info());
   EXPECT_EQ(spells[0]->Info()->LifeTimeMS, 250);
+  EXPECT_EQ(spell->LifeTimeMS, 1000);
+}
+
+TEST(SpellLaunchTest, ATemplateTheHookPutsInPlaceGetsItsOwnLimitedCopy) {
+  auto spell = MakeSpell(kSpell);
+  spell->LifeTimeMS = 1000;
+  SpellTestZone z({spell});
+  auto launcher = z.AddUnit(0, 0, 0);
+  Zone::testing::FormulaScope rules;
+  std::vector<Ref<SpellTemplate>> given;
+  rules.formula->replaceSpell = [&](Ref<SpellTemplate>& s) {
+    s = s->CloneSpellTemplate();  // new at every launch
+    s->LifeTimeMS = 300;
+    given.push_back(s);
+  };
+  auto limited = MakeLaunch(kSpell, PT::POS_TYPE_DEFAULT_SINGLE, 1);
+  limited->SpellLifeTimeMS = 600;
+  z.zone->unitLaunchSpell(*launcher, limited, 0, 0, 0, nullptr);
+  z.zone->unitLaunchSpell(*launcher, limited, 0, 0, 0, nullptr);
+  z.zone->unitLaunchSpell(*launcher, MakeLaunch(kSpell, PT::POS_TYPE_DEFAULT_SINGLE, 1), 0, 0, 0, nullptr);
+  auto all = z.Spells();
+  ASSERT_EQ(all.size(), 3u);
+  ASSERT_EQ(given.size(), 3u);
+  for (size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(all[i]->Info()->LifeTimeMS, 600);
+    EXPECT_NE(all[i]->Info(), given[i]);
+    EXPECT_EQ(given[i]->LifeTimeMS, 300);  // the hook's template is not written
+  }
+  EXPECT_NE(all[0]->Info(), all[1]->Info());
+  EXPECT_EQ(all[2]->Info(), given[2]);  // no limits: the hook's own template
   EXPECT_EQ(spell->LifeTimeMS, 1000);
 }
 

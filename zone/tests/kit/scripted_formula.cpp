@@ -76,6 +76,7 @@ bool ScriptedFormula::TryResetSkill(Unit& owner) {
 }
 bool ScriptedFormula::TryLaunchSpell(Unit& launcher, Ref<SpellTemplate>& spell) {
   Record("TryLaunchSpell", Join({NameOf(launcher), IdOf(spell)}));
+  if (replaceSpell) replaceSpell(spell);
   return Answer("TryLaunchSpell");
 }
 bool ScriptedFormula::TryLaunchSpell(Unit& launcher, const Ref<LaunchSpell>& launchSpell) {

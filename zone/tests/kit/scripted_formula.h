@@ -45,6 +45,8 @@ class ScriptedFormula : public Formula::SimpleFormula {
   std::optional<int64_t> hitAnswer;
   // Overrides hitAnswer when set.
   std::function<int64_t(Unit& attacker, Formula::AttackSource& attack, Unit& target)> onHit;
+  // Puts another template in a spell launch's place when set.
+  std::function<void(Ref<SpellTemplate>& spell)> replaceSpell;
   // Hooks answering yes or no that answer no ("TryLaunchSkill", ...).
   std::set<std::string> refused;
 
