@@ -89,9 +89,11 @@ class PushPushesTest : public ::testing::Test {
  public:
   void SetUp() override {
     UIManager::TEST_Reset();
-    UIManager::Instance()->CurrentTime = kPushNow;
     script.Basic();
     ASSERT_TRUE(world.Connect());
+    // After the connection: the manager's periodic pass sets its time from
+    // the clock, and a slow connect may take the frames of its interval.
+    UIManager::Instance()->CurrentTime = kPushNow;
     data = MakeStore("a");
   }
   void TearDown() override {
@@ -302,6 +304,7 @@ TEST_F(PushPushesTest, AProductionRefreshKeepsWorkingUntilNowAndThenSendsTheWork
     reward.set_buildid(kPushFarm);
     reward.set_rewardtime(kPushNow - 500);
     reward.set_finishtime(c.finish);
+    UIManager::Instance()->CurrentTime = kPushNow;  // as above, whatever ran since
     store.RefreshBuildingRewardTime(reward);
 
     EXPECT_EQ(record->LastReceiveTime, kPushNow - 500) << c.name;
