@@ -31,6 +31,23 @@ constexpr char FoldChar(char c) noexcept {
   return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
+// Sets a thread's running mark for its scope; a call that finds the mark
+// already set is nested inside the running one and leaves it alone.
+class NestedCallMark {
+ public:
+  explicit NestedCallMark(bool& running) noexcept : mRunning(running), mNested(running) { running = true; }
+  ~NestedCallMark() {
+    if (!mNested) mRunning = false;
+  }
+  NestedCallMark(const NestedCallMark&) = delete;
+  NestedCallMark& operator=(const NestedCallMark&) = delete;
+  bool Nested() const noexcept { return mNested; }
+
+ private:
+  bool& mRunning;
+  const bool mNested;
+};
+
 }  // namespace
 
 namespace detail {
@@ -169,11 +186,8 @@ bool TypeRegistry::JoinDeferred(const CodeModule* module) const {
   if (!mHasDeferred.load(std::memory_order_acquire)) return false;
   // A family that looks a name up while it joins must not join again.
   static thread_local bool joining = false;
-  if (joining) return false;
-  joining = true;
-  struct Reset {
-    ~Reset() { joining = false; }
-  } reset;
+  const NestedCallMark mark(joining);
+  if (mark.Nested()) return false;
   // Held while a family joins, so that no other thread lists a module
   // half joined.
   std::lock_guard<std::mutex> d(mDeferLock);
@@ -227,11 +241,8 @@ bool TypeRegistry::DescribeRegistered() const {
   JoinDeferred(nullptr);  // every registered type: the waiting ones too
   // A description that looks a name up must not describe itself again.
   static thread_local bool describing = false;
-  if (describing) return false;
-  describing = true;
-  struct Reset {
-    ~Reset() { describing = false; }
-  } reset;
+  const NestedCallMark mark(describing);
+  if (mark.Nested()) return false;
   std::lock_guard<std::mutex> d(mDescribeLock);
   bool any = false;
   for (size_t i = 0;; ++i) {
