@@ -229,7 +229,9 @@ Engine.Network.OnConnectFailed = function() Notices[#Notices + 1] = 'failed' end
   const std::vector<Row> rows = {
       {"OnConnected", [&] { server->NewGameClient("127.0.0.1", loopback.Port(), [](bool, int) {}); },
        "connected 0"},
-      {"OnDisconnected", [&] { ASSERT_TRUE(loopback.Fin()); }, "connected 0,disconnected"},
+      // The client hears its connect before the server's accept may have run.
+      {"OnDisconnected", [&] { ASSERT_TRUE(loopback.WaitConnections(1) && loopback.Fin()); },
+       "connected 0,disconnected"},
       {"OnConnectFailed",
        [&] { server->NewGameClient("127.0.0.1", LoopbackGameServer::RefusedPort(), [](bool, int) {}); },
        "connected 0,disconnected,failed"},
