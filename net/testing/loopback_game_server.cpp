@@ -172,6 +172,13 @@ std::shared_ptr<LoopbackGameServer::Connection> LoopbackGameServer::At(int index
   return static_cast<size_t>(index) < mConnections.size() ? mConnections[static_cast<size_t>(index)] : nullptr;
 }
 
+// A client hears its connect once the kernel has queued it, which can be
+// before the accept thread has recorded it.
+std::shared_ptr<LoopbackGameServer::Connection> LoopbackGameServer::Current() const {
+  WaitConnections(1);
+  return At(-1);
+}
+
 bool LoopbackGameServer::WaitUntil(Ms timeout, const std::function<bool()>& done) const {
   std::unique_lock guard(mLock);
   return mChanged.wait_for(guard, timeout, done);
@@ -262,21 +269,21 @@ bool LoopbackGameServer::Push(const google::protobuf::Message& message, bool gzi
 }
 
 bool LoopbackGameServer::SendFrame(uint32_t id, std::string_view body, bool gzip, const Chunks& chunks) {
-  return Write(At(-1), EncodeFrame(id, body, gzip), chunks);
+  return Write(Current(), EncodeFrame(id, body, gzip), chunks);
 }
 
 bool LoopbackGameServer::SendRaw(std::string_view bytes, const Chunks& chunks) {
-  return Write(At(-1), bytes, chunks);
+  return Write(Current(), bytes, chunks);
 }
 
 bool LoopbackGameServer::Fin() {
-  const std::shared_ptr<Connection> connection = At(-1);
+  const std::shared_ptr<Connection> connection = Current();
   if (connection == nullptr || connection->ended) return false;
   return ::shutdown(connection->fd, SHUT_WR) == 0;
 }
 
 bool LoopbackGameServer::Rst() {
-  const std::shared_ptr<Connection> connection = At(-1);
+  const std::shared_ptr<Connection> connection = Current();
   if (connection == nullptr || connection->ended.exchange(true)) return false;
   const linger hard{1, 0};
   ::setsockopt(connection->fd, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);

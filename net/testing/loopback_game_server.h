@@ -92,7 +92,7 @@ class LoopbackGameServer {
   using Responder = std::function<std::vector<std::string>(const Frame& request)>;
   void OnRequestFn(uint32_t requestId, Responder responder);
 
-  // --- Writing to the current connection (false: there is none) ---
+  // --- Writing to the current connection (false: none came within kWait) ---
   bool Push(const google::protobuf::Message& message, bool gzip = false, const Chunks& chunks = {});
   bool SendFrame(uint32_t id, std::string_view body, bool gzip = false, const Chunks& chunks = {});
   bool SendRaw(std::string_view bytes, const Chunks& chunks = {});
@@ -121,6 +121,7 @@ class LoopbackGameServer {
   void AcceptLoop();
   void ReadLoop(const std::shared_ptr<Connection>& connection);
   std::shared_ptr<Connection> At(int index) const;
+  std::shared_ptr<Connection> Current() const;
   bool Write(const std::shared_ptr<Connection>& connection, std::string_view bytes, const Chunks& chunks);
   bool WaitUntil(Ms timeout, const std::function<bool()>& done) const;
 
