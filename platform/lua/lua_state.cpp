@@ -219,6 +219,7 @@ void* Allocate(void* ud, void* block, size_t oldSize, size_t newSize) {
       return nullptr;
     }
   }
+  ++core->allocations;
   void* moved = Resize(core->arena.get(), block, held, newSize);
   if (moved == nullptr) {
     if (newSize <= held) return block;
@@ -291,10 +292,15 @@ void Spend(lua_State* L, LuaCore& core, uint64_t steps, lua_Debug* ar) {
   }
 }
 
-// Counts instructions in ticks.
+// Counts instructions in ticks, and in a watched call the functions it
+// calls.
 void StepHook(lua_State* L, lua_Debug* ar) {
   LuaCore* core = CoreOf(L);
   if (core == nullptr || core->depth == 0) return;  // no script code runs outside a call
+  if (ar->event != LUA_HOOKCOUNT) {
+    if (core->watch != nullptr) ++core->watch->calls;
+    return;
+  }
   Spend(L, *core, LuaState::kStepTick, ar);
 }
 
@@ -741,6 +747,7 @@ class CallScope {
  private:
   void OpenBudget(lua_State* L, std::string_view callName) {
     LuaCore& core = mCore;
+    ++core.callsBegun;
     core.callName = callName;
     if (core.timeUsed > core.timeLimit) throw LuaError(TimeLimitMessage(core));
     core.steps = 0;
@@ -748,7 +755,10 @@ class CallScope {
     core.memoryRefused = false;
     core.limitRaised = false;
     core.callStart = ReadClock(core);
-    lua_sethook(L, StepHook, LUA_MASKCOUNT, LuaState::kStepTick);  // a fresh count
+    // A fresh count; a watched call also hears every function it calls,
+    // which moves no count.
+    lua_sethook(L, StepHook, core.watch != nullptr ? LUA_MASKCOUNT | LUA_MASKCALL : LUA_MASKCOUNT,
+                LuaState::kStepTick);
   }
 
   LuaCore& mCore;
