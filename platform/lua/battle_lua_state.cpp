@@ -82,10 +82,9 @@ bool WritesOnlyRegisters(lua_State* L) {
 
 class BattleLuaFunction final : public ILuaFunction {
  public:
-  // `name`: what limit errors call it ("'F' of Scene/1.lua");
-  // `registersOnly`: what WritesOnlyRegisters says of the function.
-  BattleLuaFunction(LuaRef fn, std::shared_ptr<LuaCore> core, std::string name, bool registersOnly)
-      : mFn(std::move(fn)), mCore(std::move(core)), mName(std::move(name)), mRegistersOnly(registersOnly) {}
+  // `name`: what limit errors call it ("'F' of Scene/1.lua").
+  BattleLuaFunction(LuaRef fn, std::shared_ptr<LuaCore> core, std::string name)
+      : mFn(std::move(fn)), mCore(std::move(core)), mName(std::move(name)) {}
 
   LuaValue Call(const LuaArgs& args) override {
     lua_State* L = PushCall(mFn, args);
@@ -126,8 +125,13 @@ class BattleLuaFunction final : public ILuaFunction {
   LuaValue CallKept() {
     LuaCore& core = *mCore;
     mAnswer.reset();
+    if (!mRegistersOnly) {
+      lua_State* L = mFn.Push();
+      mRegistersOnly = WritesOnlyRegisters(L);
+      lua_pop(L, 1);
+    }
     lua_State* L = mFn.PushWith(mArgHandle);
-    if (!mRegistersOnly || core.depth != 0 || !core.budgeted || core.finalisersDue) return CallPushed(L, 1);
+    if (!*mRegistersOnly || core.depth != 0 || !core.budgeted || core.finalisersDue) return CallPushed(L, 1);
     mWatch.Clear();
     const uint64_t allocations = core.allocations;
     core.watch = &mWatch;
@@ -145,18 +149,21 @@ class BattleLuaFunction final : public ILuaFunction {
       mAnswer = result;
       mAnswerCalls = core.callsBegun;
       mAnswerAllocations = core.allocations;
+      mAnswerStepLimit = core.stepLimit;
     }
     return result;
   }
 
   // True when the kept answer is the call's: no script code has run in
   // the state since, nor has it allocated (so the collector has not run),
-  // no finaliser waits, the state's time is not spent (a call would fail),
-  // and every field the call read gives its value again.
+  // no finaliser waits, the limits are as they were and the state's time
+  // is not spent (a call would fail), and every field the call read gives
+  // its value again.
   bool AnswerHolds() const {
     const LuaCore& core = *mCore;
     return core.callsBegun == mAnswerCalls && core.allocations == mAnswerAllocations && core.depth == 0 &&
-           !core.finalisersDue && core.timeUsed <= core.timeLimit && mWatch.ReadsHold();
+           !core.finalisersDue && core.stepLimit == mAnswerStepLimit && core.timeUsed <= core.timeLimit &&
+           mWatch.ReadsHold();
   }
 
   // Pushes `obj` as LuaObject and PushLuaValue would; the handle of the
@@ -181,7 +188,7 @@ class BattleLuaFunction final : public ILuaFunction {
   LuaRef mFn;
   std::shared_ptr<LuaCore> mCore;
   std::string mName;
-  bool mRegistersOnly;
+  std::optional<bool> mRegistersOnly;  // WritesOnlyRegisters, asked at the first kept call
   const CommonLang::Object* mArgObject = nullptr;
   CommonLang::WeakRef<CommonLang::Object> mArgWeak;
   LuaRef mArgHandle;
@@ -189,6 +196,7 @@ class BattleLuaFunction final : public ILuaFunction {
   std::optional<LuaValue> mAnswer;
   uint64_t mAnswerCalls = 0;
   uint64_t mAnswerAllocations = 0;
+  uint64_t mAnswerStepLimit = 0;
 };
 
 CommonLang::CoRoutine LoadSteps(std::weak_ptr<BattleLuaState> weakState, std::string fileName,
@@ -215,11 +223,9 @@ class BattleLuaFile final : public ILuaFile {
       lua_pop(L, 2);
       return nullptr;
     }
-    const bool registersOnly = WritesOnlyRegisters(L);
     LuaRef fn = LuaRef::Pop(mCore);
     lua_pop(L, 1);
-    return std::make_shared<BattleLuaFunction>(std::move(fn), mCore, "'" + funcName + "' of " + mChunkName,
-                                               registersOnly);
+    return std::make_shared<BattleLuaFunction>(std::move(fn), mCore, "'" + funcName + "' of " + mChunkName);
   }
 
  private:

@@ -118,13 +118,15 @@ TEST(LuaKeptAnswerTest, EveryAnswerIsTheOneAFreshCallGives) {
 }
 
 // A kept answer is not given where the call would fail: the object it
-// read is gone, the state's time is spent, the state is closed.
+// read is gone, its steps are past a lowered limit, the state's time is
+// spent, the state is closed.
 TEST(LuaKeptAnswerTest, ACallThatWouldFailFails) {
   auto state = MakeState({{"Test/1.lua",
                            "local kept function Keep(q) kept = q end\n"
                            "function F(p) return kept.Count <= p.Count end\n"
+                           "function Sum(p) local n = 0 for i = 1, 5000 do n = n + i end return n end\n"
                            "function Busy() end\n"}},
-                         LuaLimits{.time = std::chrono::milliseconds(10)});
+                         LuaLimits{.time = std::chrono::milliseconds(100)});
   state->State().SetClock(std::make_shared<Testing::SteppingLuaClock>(std::chrono::milliseconds(1)));
   auto file = state->Load("Test/1");
   auto f = file->GetFunction("F");
@@ -141,12 +143,25 @@ TEST(LuaKeptAnswerTest, ACallThatWouldFailFails) {
     EXPECT_NE(e.Message().find("attempt to read 'Count' of a destroyed object"), std::string::npos) << e.Message();
   }
 
+  const auto sum = file->GetFunction("Sum");
+  EXPECT_EQ(sum->CallWith(probe.get()), LuaValue(int64_t{12'502'500}));
+  EXPECT_EQ(sum->CallWith(probe.get()), LuaValue(int64_t{12'502'500}));
+  const uint64_t steps = state->State().StepLimit();
+  state->State().SetStepLimit(LuaState::kStepTick);
+  try {
+    sum->CallWith(probe.get());
+    ADD_FAILURE() << "a call answered past its step limit";
+  } catch (const LuaError& e) {
+    EXPECT_NE(e.Message().find("script step limit reached"), std::string::npos) << e.Message();
+  }
+  state->State().SetStepLimit(steps);
+
   other = New<ScriptProbe>();
   file->GetFunction("Keep")->Call({LuaValue(Ref<CommonLang::Object>(other))});
   EXPECT_EQ(f->CallWith(probe.get()), LuaValue(true));
   const auto busy = file->GetFunction("Busy");
   bool spent = false;
-  for (int i = 0; i < 20 && !spent; ++i) {
+  for (int i = 0; i < 200 && !spent; ++i) {
     try {
       busy->Call({});
     } catch (const LuaError&) {
