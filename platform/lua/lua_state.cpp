@@ -848,15 +848,16 @@ LuaCallLock::LuaCallLock()
 // (a compiler fence suffices here: the barrier orders this thread's store
 // and load).
 bool LuaCallLock::LockQuick(uintptr_t self) noexcept {
-  if (self == mFirst) {
-    if (mFirstInside.load(std::memory_order_relaxed)) {  // only this thread stores it
+  // The first thread's outermost lock is the one laid out straight.
+  if (self == mFirst) [[likely]] {
+    if (mFirstInside.load(std::memory_order_relaxed)) [[unlikely]] {  // only this thread stores it
       ++mDepth;
       return true;
     }
-    if (mMode.load(std::memory_order_relaxed) == kFirstThread) {
+    if (mMode.load(std::memory_order_relaxed) == kFirstThread) [[likely]] {
       mFirstInside.store(true, std::memory_order_relaxed);
       std::atomic_signal_fence(std::memory_order_seq_cst);
-      if (mMode.load(std::memory_order_relaxed) == kFirstThread) {
+      if (mMode.load(std::memory_order_relaxed) == kFirstThread) [[likely]] {
         mDepth = 1;
         return true;
       }
@@ -888,7 +889,7 @@ bool LuaCallLock::Share(bool wait) {
 
 void LuaCallLock::lock() {
   const uintptr_t self = LuaCallThread();
-  if (LockQuick(self)) return;
+  if (LockQuick(self)) [[likely]] return;
   if (mMode.load(std::memory_order_acquire) != kShared) Share(true);
   uintptr_t expected = 0;
   if (!mOwner.compare_exchange_strong(expected, self, std::memory_order_acquire, std::memory_order_relaxed))
@@ -908,10 +909,10 @@ bool LuaCallLock::try_lock() {
 }
 
 void LuaCallLock::unlock() noexcept {
-  if (--mDepth > 0) return;
-  if (mFirstInside.load(std::memory_order_relaxed) && LuaCallThread() == mFirst) {
+  if (--mDepth > 0) [[unlikely]] return;
+  if (mFirstInside.load(std::memory_order_relaxed) && LuaCallThread() == mFirst) [[likely]] {
     mFirstInside.store(false, std::memory_order_release);
-    if (mMode.load(std::memory_order_relaxed) != kFirstThread) WakeWaiters();  // one turns it shared
+    if (mMode.load(std::memory_order_relaxed) != kFirstThread) [[unlikely]] WakeWaiters();  // one turns it shared
     return;
   }
   // Sequentially consistent with the waiter's count and its look at the
