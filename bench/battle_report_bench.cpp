@@ -23,8 +23,12 @@
 //   same battles (goal at most 1.15); floor_over_builtin, the yardstick:
 //   the built-in pack entering a Lua state of its own at every call, with
 //   the same arguments, into a function that does nothing (the state made,
-//   its files loaded and closed as the Lua pack's are), so it pays every
-//   crossing the Lua pack pays and none of its member reads;
+//   its files loaded and closed as the Lua pack's are), through the Lua
+//   pack's call path, so it pays the crossings the Lua pack pays and none
+//   of its member reads. On that path a finish check is answered from its
+//   last call while nothing it read has changed and no other script call
+//   ran in its state: the Lua pack's runs after hits and deaths, the
+//   floor's after hits;
 //   state_over_builtin, the part of the floor that is no call: a state of
 //   the floor's made, its four files loaded (a scene, three skills) and
 //   closed, with no battle, over the built-in pack's battle.

@@ -15,7 +15,12 @@
 // much of the forward's cost lies below the component;
 // BM_LuaScriptUpdateHandlerCall with the bare lua_pcall given the
 // platform's traceback handler, what any protected call that keeps the
-// script's traceback pays.
+// script's traceback pays;
+// BM_LuaScriptUpdateProtectedCallOnComponent with the platform's call
+// path made to wait, at each call, on one read of its component (whether
+// it is destroyed): the least a forward that has to find its function in
+// the component can cost, since the bare loop's registry slots lie in one
+// small array while each component is an object of its own.
 
 #include <benchmark/benchmark.h>
 
@@ -87,6 +92,17 @@ struct UpdateBenchRig {
   }
   bool ProtectedFrame() {
     for (const int slot : slots) {
+      lua_rawgeti(L, LUA_REGISTRYINDEX, slot);
+      Platform::Lua::ProtectedCall(L, 0, 0, "Update");
+    }
+    return true;
+  }
+  // The protected frame, each call's slot read through one value of its
+  // component, so the call waits for the component's line as a forward
+  // does.
+  bool ComponentFrame() {
+    for (size_t i = 0; i < slots.size(); ++i) {
+      const int slot = slots[i] + (scripts[i]->IsDestroyed() ? 1 : 0);
       lua_rawgeti(L, LUA_REGISTRYINDEX, slot);
       Platform::Lua::ProtectedCall(L, 0, 0, "Update");
     }
@@ -167,6 +183,12 @@ void BM_LuaScriptUpdateProtectedCall(benchmark::State& state) {
   RunUpdateBench(state, rig, [&rig] { return rig.ProtectedFrame(); });
 }
 BENCHMARK(BM_LuaScriptUpdateProtectedCall)->Unit(benchmark::kMicrosecond);
+
+void BM_LuaScriptUpdateProtectedCallOnComponent(benchmark::State& state) {
+  UpdateBenchRig rig;
+  RunUpdateBench(state, rig, [&rig] { return rig.ComponentFrame(); });
+}
+BENCHMARK(BM_LuaScriptUpdateProtectedCallOnComponent)->Unit(benchmark::kMicrosecond);
 
 void BM_LuaScriptUpdateHandlerCall(benchmark::State& state) {
   UpdateBenchRig rig;

@@ -249,10 +249,10 @@ void LuaScript::Initialize() {
       });
     }
   }
-  if (m_luaEventDic) {
+  if (!m_eventsDropped) {
     for (int32_t i = 0; i < kLuaEventCount; ++i) {
       LuaRef fn = GetFunc(kLuaScriptEventNames[i]);
-      if (fn.IsValid()) (*m_luaEventDic)[static_cast<size_t>(i)].emplace(fn, kLuaScriptEventNames[i]);
+      if (fn.IsValid()) m_luaEventDic[static_cast<size_t>(i)].emplace(fn, kLuaScriptEventNames[i]);
     }
   }
   m_isInit = true;
@@ -276,20 +276,6 @@ LuaScript::LuaRef LuaScript::GetFunc(std::string_view name) {
   LuaRef fn = LuaRef::Pop(Platform::Lua::CoreFor(L));
   lua_pop(L, 1);
   return fn;
-}
-
-const LuaScript::LuaEventDel* LuaScript::Bound(LuaEventEnum value) const {
-  const auto i = static_cast<uint32_t>(value);  // a value from a script may be any
-  if (IsDestroy() || IsDestroyed() || !m_luaEventDic || i >= static_cast<uint32_t>(kLuaEventCount)) return nullptr;
-  const std::optional<LuaEventDel>& fn = (*m_luaEventDic)[i];
-  return fn ? &*fn : nullptr;
-}
-
-bool LuaScript::DoLuaEvent(LuaEventEnum value) {
-  const LuaEventDel* fn = Bound(value);
-  if (fn == nullptr) return false;
-  (*fn)();
-  return true;
 }
 
 bool LuaScript::DoLuaEvent(LuaEventEnum value, float x, float y, float z) {
@@ -416,7 +402,8 @@ void LuaScript::OnDestroy() {
   }
   Injections.reset();
   SetIsDestroy(true);
-  m_luaEventDic.reset();
+  for (std::optional<LuaEventDel>& fn : m_luaEventDic) fn.reset();
+  m_eventsDropped = true;
   ClearParam();
   listParamKey.reset();
   m_scriptEnv = LuaRef();

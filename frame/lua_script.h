@@ -121,6 +121,9 @@ class LuaScript : public UIBase,
     std::string_view mName;
   };
 
+  // Final, so the per-frame forward reads the flag without a virtual call.
+  bool IsDestroy() const final { return LifecycleComp::IsDestroy(); }
+
   // Module path of the script, dots or slashes between folders.
   std::string LuaScriptPath;
   std::optional<std::vector<Injection>> Injections;
@@ -151,7 +154,13 @@ class LuaScript : public UIBase,
   // Call the bound function with no argument, with the position, or
   // with `args`. False, calling nothing, for a destroyed or
   // unloaded component or an event without a function.
-  bool DoLuaEvent(LuaEventEnum value);
+  // Inline: the per-frame forward of every scripted component.
+  bool DoLuaEvent(LuaEventEnum value) {
+    const LuaEventDel* fn = Bound(value);
+    if (fn == nullptr) return false;
+    (*fn)();
+    return true;
+  }
   bool DoLuaEvent(LuaEventEnum value, float x, float y, float z);
   bool DoLuaEvent(LuaEventEnum value, const LuaArgs& args);
   // The same with script values (an empty one passes nil); throws
@@ -213,12 +222,20 @@ class LuaScript : public UIBase,
  private:
   // The function bound for `value` while events may be forwarded; null
   // otherwise.
-  const LuaEventDel* Bound(LuaEventEnum value) const;
+  const LuaEventDel* Bound(LuaEventEnum value) const {
+    const auto i = static_cast<uint32_t>(value);  // a value from a script may be any
+    if (i >= static_cast<uint32_t>(kLuaEventCount)) return nullptr;
+    const std::optional<LuaEventDel>& fn = m_luaEventDic[i];
+    if (!fn || IsDestroy() || IsDestroyed()) return nullptr;
+    return &*fn;
+  }
   // Sets `key` to what `push` pushes onto the table's state.
   void SetParamWith(const std::string& key, const std::function<void(lua_State*)>& push);
 
-  // Event value -> its bound function.
-  std::optional<std::array<std::optional<LuaEventDel>, kLuaEventCount>> m_luaEventDic{std::in_place};
+  // Event value -> its bound function; all empty for good once the
+  // component is destroyed (m_eventsDropped).
+  std::array<std::optional<LuaEventDel>, kLuaEventCount> m_luaEventDic;
+  bool m_eventsDropped = false;
   LuaRef m_scriptEnv;
   bool m_isInit = false;
   bool m_awakeIsDo = false;

@@ -1,5 +1,8 @@
 #include "platform/lua/battle_lua_state.h"
 
+#include <cstring>
+#include <optional>
+
 #include <lua.hpp>
 
 #include "base/lang/exceptions.h"
@@ -26,6 +29,57 @@ lua_State* PushCall(const LuaRef& fn, const LuaArgs& args) {
   return L;
 }
 
+// Reads an unsigned number of a binary chunk (seven bits a byte, the
+// last byte marked); false past the end.
+bool ReadChunkSize(std::string_view chunk, size_t& at, size_t& value) {
+  value = 0;
+  while (at < chunk.size()) {
+    const auto byte = static_cast<unsigned char>(chunk[at++]);
+    value = (value << 7) | (byte & 0x7fu);
+    if ((byte & 0x80u) != 0) return true;
+  }
+  return false;
+}
+
+// True when the Lua function on top of L's stack writes nothing but its
+// own registers: no upvalue, global, table field or list, whichever way
+// it runs. Read off its instructions in the binary chunk Lua 5.4 dumps;
+// false for a native function and for a chunk of another form.
+bool WritesOnlyRegisters(lua_State* L) {
+  if (lua_type(L, -1) != LUA_TFUNCTION || lua_iscfunction(L, -1)) return false;
+  std::string chunk;
+  const auto append = [](lua_State*, const void* p, size_t size, void* out) {
+    static_cast<std::string*>(out)->append(static_cast<const char*>(p), size);
+    return 0;
+  };
+  if (lua_dump(L, append, &chunk, 1) != 0) return false;
+  // Signature, version 5.4, official format, the check bytes, then the
+  // sizes of an instruction, an integer and a number.
+  static constexpr char kHeader[] = "\x1bLua\x54\x00\x19\x93\r\n\x1a\n\x04\x08\x08";
+  constexpr size_t kHeaderSize = sizeof(kHeader) - 1;
+  if (chunk.size() < kHeaderSize + 17 || std::memcmp(chunk.data(), kHeader, kHeaderSize) != 0) return false;
+  size_t at = kHeaderSize + 8 + 8 + 1;  // the check integer and number, the upvalue count
+  size_t source = 0, lines = 0, codeSize = 0;
+  if (!ReadChunkSize(chunk, at, source)) return false;
+  at += source > 0 ? source - 1 : 0;
+  if (!ReadChunkSize(chunk, at, lines) || !ReadChunkSize(chunk, at, lines)) return false;
+  at += 3;  // parameters, varargs, frame size
+  if (!ReadChunkSize(chunk, at, codeSize) || chunk.size() < at || (chunk.size() - at) / 4 < codeSize) return false;
+  // Opcodes of 5.4: SETUPVAL, SETTABUP, SETTABLE, SETI, SETFIELD, SETLIST;
+  // 83 opcodes in all.
+  constexpr uint32_t kWrites[] = {10, 15, 16, 17, 18, 78};
+  constexpr uint32_t kOpcodes = 83;
+  for (size_t i = 0; i < codeSize; ++i) {
+    uint32_t instruction = 0;
+    std::memcpy(&instruction, chunk.data() + at + 4 * i, 4);
+    const uint32_t op = instruction & 0x7fu;
+    if (op >= kOpcodes) return false;
+    for (const uint32_t write : kWrites)
+      if (op == write) return false;
+  }
+  return true;
+}
+
 class BattleLuaFunction final : public ILuaFunction {
  public:
   // `name`: what limit errors call it ("'F' of Scene/1.lua").
@@ -37,8 +91,11 @@ class BattleLuaFunction final : public ILuaFunction {
     return CallPushed(L, static_cast<int>(args.size()));
   }
   LuaValue CallWith(const CommonLang::Object* obj) override {
-    if (obj != nullptr && obj == mArgObject && !mArgWeak.expired() && mArgHandle.IsLive())
-      return CallPushed(mFn.PushWith(mArgHandle), 1);
+    if (obj != nullptr && obj == mArgObject && !mArgWeak.expired() && mArgHandle.IsLive()) {
+      if (mAnswer && AnswerHolds()) return *mAnswer;
+      return CallKept();
+    }
+    mAnswer.reset();
     lua_State* L = mFn.Push();
     try {
       PushArgument(L, obj);
@@ -58,6 +115,55 @@ class BattleLuaFunction final : public ILuaFunction {
     LuaValue result = ToLuaValue(L, -1);
     lua_pop(L, 1);
     return result;
+  }
+
+  // A call with the kept argument. A function that writes only its
+  // registers is watched (CallWatch) where it is the outermost call: when
+  // it made no call but field reads and comparisons and allocated nothing,
+  // its answer is kept, and given again while it holds (AnswerHolds), as
+  // the same call would give it, in the same state, with nothing seen.
+  LuaValue CallKept() {
+    LuaCore& core = *mCore;
+    mAnswer.reset();
+    if (!mRegistersOnly) {
+      lua_State* L = mFn.Push();
+      mRegistersOnly = WritesOnlyRegisters(L);
+      lua_pop(L, 1);
+    }
+    lua_State* L = mFn.PushWith(mArgHandle);
+    if (!*mRegistersOnly || core.depth != 0 || !core.budgeted || core.finalisersDue) return CallPushed(L, 1);
+    mWatch.Clear();
+    const uint64_t allocations = core.allocations;
+    core.watch = &mWatch;
+    LuaValue result;
+    try {
+      result = CallPushed(L, 1);
+    } catch (...) {
+      core.watch = nullptr;
+      throw;
+    }
+    core.watch = nullptr;
+    const bool plain = std::holds_alternative<std::monostate>(result) || std::holds_alternative<bool>(result) ||
+                       std::holds_alternative<int64_t>(result) || std::holds_alternative<double>(result);
+    if (plain && mWatch.OnlyReads() && core.allocations == allocations && !core.finalisersDue) {
+      mAnswer = result;
+      mAnswerCalls = core.callsBegun;
+      mAnswerAllocations = core.allocations;
+      mAnswerStepLimit = core.stepLimit;
+    }
+    return result;
+  }
+
+  // True when the kept answer is the call's: no script code has run in
+  // the state since, nor has it allocated (so the collector has not run),
+  // no finaliser waits, the limits are as they were and the state's time
+  // is not spent (a call would fail), and every field the call read gives
+  // its value again.
+  bool AnswerHolds() const {
+    const LuaCore& core = *mCore;
+    return core.callsBegun == mAnswerCalls && core.allocations == mAnswerAllocations && core.depth == 0 &&
+           !core.finalisersDue && core.stepLimit == mAnswerStepLimit && core.timeUsed <= core.timeLimit &&
+           mWatch.ReadsHold();
   }
 
   // Pushes `obj` as LuaObject and PushLuaValue would; the handle of the
@@ -82,9 +188,15 @@ class BattleLuaFunction final : public ILuaFunction {
   LuaRef mFn;
   std::shared_ptr<LuaCore> mCore;
   std::string mName;
+  std::optional<bool> mRegistersOnly;  // WritesOnlyRegisters, asked at the first kept call
   const CommonLang::Object* mArgObject = nullptr;
   CommonLang::WeakRef<CommonLang::Object> mArgWeak;
   LuaRef mArgHandle;
+  CallWatch mWatch;
+  std::optional<LuaValue> mAnswer;
+  uint64_t mAnswerCalls = 0;
+  uint64_t mAnswerAllocations = 0;
+  uint64_t mAnswerStepLimit = 0;
 };
 
 CommonLang::CoRoutine LoadSteps(std::weak_ptr<BattleLuaState> weakState, std::string fileName,

@@ -7,6 +7,14 @@
 // the root when it had no such file. After Disposed every file and
 // function of the state throws LuaError when used. The state's limits
 // (lua_state.h) name the file and function in their errors.
+//
+// A function called again with the object it was called with last (a
+// scene's finish check, every frame) may be answered from that call
+// without running: where the function writes nothing but its own
+// registers, that call ran no function but field reads and comparisons
+// of native objects and allocated nothing, no script code has run in the
+// state since, and each field it read gives its value again. Such a call
+// would run the same instructions and give the same answer, unseen.
 
 #include <functional>
 #include <map>

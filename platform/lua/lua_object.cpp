@@ -423,12 +423,44 @@ int PushRead(lua_State* L, const TypeMeta& type, const Object* obj, int kind, co
   }
 }
 
+// What a watched call reads again in WatchedRead: the object of a weak
+// handle, or the copy or object a handle holds.
+CommonLang::WeakRef<Object> OwnerOf(const Handle& h) {
+  if (h.boxed != nullptr) return h.boxed;
+  return h.weak;
+}
+
+// A cached read in a watched call: a field whose value is no object is
+// kept with its value; any other read counts as a use the watch cannot
+// check again.
+int WatchedRead(lua_State* L, const Handle& h, const Object* obj, const CachedMember& hit, CallWatch& watch) {
+  if (hit.kind != LUA_TLIGHTUSERDATA || !hit.member->IsField() || !hit.member->HasGetter()) {
+    watch.other = true;
+    if (hit.kind == LUA_TFUNCTION) {
+      lua_rawgeti(L, LUA_REGISTRYINDEX, hit.method);
+      return 1;
+    }
+    return PushRead(L, *h.type, obj, hit.kind, hit.member);
+  }
+  Dyn value = hit.member->GetValue(obj);
+  if (value.IsNull() || value.IsPrimitive() || value.IsEnum() || value.IsText()) {
+    ++watch.sideFree;
+    watch.reads.push_back({OwnerOf(h), obj, hit.member, value});
+  } else {
+    watch.other = true;
+  }
+  PushDyn(L, value);
+  return 1;
+}
+
 int Index(lua_State* L) {
   return NativeGuard(L, [L]() -> int {
     Handle* h = Self(L);
     if (const CachedMember* hit = FindCached(L, *h)) {
       const Object* obj = Borrow(*h);
       if (obj == nullptr) RaiseDestroyed(L, "read", hit->name);
+      if (CallWatch* watch = CoreOf(L)->watch; watch != nullptr) [[unlikely]]
+        return WatchedRead(L, *h, obj, *hit, *watch);
       if (hit->kind == LUA_TFUNCTION) {
         lua_rawgeti(L, LUA_REGISTRYINDEX, hit->method);
         return 1;
@@ -441,6 +473,7 @@ int Index(lua_State* L) {
     }
     Object* obj = Borrow(*h);
     if (obj == nullptr) RaiseDestroyed(L, "read", lua_tostring(L, 2));
+    if (CallWatch* watch = CoreOf(L)->watch) watch->other = true;
     const TypeMeta& type = *h->type;
     PushOwnMemberTable(L);  // at 3: Lua passes a metamethod its two operands only
     const int kind = MemberEntry(L, type, 3, 2);
@@ -479,6 +512,8 @@ int NewIndex(lua_State* L) {
 }
 
 int Equal(lua_State* L) {
+  // Two handles are equal or not for good.
+  if (CallWatch* watch = CoreOf(L)->watch) ++watch->sideFree;
   Handle* a = ToHandle(L, 1);
   Handle* b = ToHandle(L, 2);
   bool same = false;
@@ -547,7 +582,21 @@ int64_t CheckInteger(lua_State* L, int idx, const char* funcName, int argNo, int
   return v;
 }
 
+bool SameValue(const Dyn& a, const Dyn& b) {
+  if (a.Type() != b.Type()) return false;
+  if (a.IsText()) return a.Text() == b.Text();
+  return a.Unsigned() == b.Unsigned();  // floats bit for bit: -0.0 reads apart from 0.0
+}
+
 }  // namespace
+
+bool CallWatch::ReadsHold() const {
+  for (const FieldRead& read : reads) {
+    if (read.owner.expired()) return false;
+    if (!SameValue(read.field->GetValue(read.object), read.value)) return false;
+  }
+  return true;
+}
 
 void InstallObjectBinding(lua_State* L) {
   luaL_newmetatable(L, kHandleMeta);  // its __name names handles in Lua's errors

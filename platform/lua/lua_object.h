@@ -28,6 +28,7 @@
 
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "base/binding/dyn.h"
 #include "base/binding/type_meta.h"
@@ -36,6 +37,37 @@
 struct lua_State;
 
 namespace Platform::Lua {
+
+// What one outermost call of a battle state did, heard while it ran (set
+// LuaCore::watch): the fields of native objects it read, with the values
+// they gave, and how many functions Lua called in it, its own included.
+// Field reads and handle comparisons are the only calls that change
+// nothing; a call that made no other, allocated nothing and wrote nothing
+// outside its own registers would answer the same again while no script
+// code runs in the state and the fields hold their values.
+struct CallWatch {
+  struct FieldRead {
+    CommonLang::WeakRef<CommonLang::Object> owner;
+    const CommonLang::Object* object = nullptr;
+    const CommonLang::MemberMeta* field = nullptr;
+    CommonLang::Dyn value;
+  };
+  std::vector<FieldRead> reads;
+  int calls = 0;       // counted by the state's hook
+  int sideFree = 0;    // of those, field reads and comparisons
+  bool other = false;  // a native use that is not a plain field read
+
+  void Clear() noexcept {
+    reads.clear();
+    calls = sideFree = 0;
+    other = false;
+  }
+  // True when the call made no other call than its own and those that
+  // change nothing.
+  bool OnlyReads() const noexcept { return !other && calls == sideFree + 1; }
+  // True when every field read would give its value again now.
+  bool ReadsHold() const;
+};
 
 // Sets up the metatable of native handles in L. Once per state.
 void InstallObjectBinding(lua_State* L);

@@ -219,6 +219,7 @@ void* Allocate(void* ud, void* block, size_t oldSize, size_t newSize) {
       return nullptr;
     }
   }
+  ++core->allocations;
   void* moved = Resize(core->arena.get(), block, held, newSize);
   if (moved == nullptr) {
     if (newSize <= held) return block;
@@ -291,10 +292,15 @@ void Spend(lua_State* L, LuaCore& core, uint64_t steps, lua_Debug* ar) {
   }
 }
 
-// Counts instructions in ticks.
+// Counts instructions in ticks, and in a watched call the functions it
+// calls.
 void StepHook(lua_State* L, lua_Debug* ar) {
   LuaCore* core = CoreOf(L);
   if (core == nullptr || core->depth == 0) return;  // no script code runs outside a call
+  if (ar->event != LUA_HOOKCOUNT) {
+    if (core->watch != nullptr) ++core->watch->calls;
+    return;
+  }
   Spend(L, *core, LuaState::kStepTick, ar);
 }
 
@@ -741,6 +747,7 @@ class CallScope {
  private:
   void OpenBudget(lua_State* L, std::string_view callName) {
     LuaCore& core = mCore;
+    ++core.callsBegun;
     core.callName = callName;
     if (core.timeUsed > core.timeLimit) throw LuaError(TimeLimitMessage(core));
     core.steps = 0;
@@ -748,7 +755,10 @@ class CallScope {
     core.memoryRefused = false;
     core.limitRaised = false;
     core.callStart = ReadClock(core);
-    lua_sethook(L, StepHook, LUA_MASKCOUNT, LuaState::kStepTick);  // a fresh count
+    // A fresh count; a watched call also hears every function it calls,
+    // which moves no count.
+    lua_sethook(L, StepHook, core.watch != nullptr ? LUA_MASKCOUNT | LUA_MASKCALL : LUA_MASKCOUNT,
+                LuaState::kStepTick);
   }
 
   LuaCore& mCore;
@@ -838,15 +848,16 @@ LuaCallLock::LuaCallLock()
 // (a compiler fence suffices here: the barrier orders this thread's store
 // and load).
 bool LuaCallLock::LockQuick(uintptr_t self) noexcept {
-  if (self == mFirst) {
-    if (mFirstInside.load(std::memory_order_relaxed)) {  // only this thread stores it
+  // The first thread's outermost lock is the one laid out straight.
+  if (self == mFirst) [[likely]] {
+    if (mFirstInside.load(std::memory_order_relaxed)) [[unlikely]] {  // only this thread stores it
       ++mDepth;
       return true;
     }
-    if (mMode.load(std::memory_order_relaxed) == kFirstThread) {
+    if (mMode.load(std::memory_order_relaxed) == kFirstThread) [[likely]] {
       mFirstInside.store(true, std::memory_order_relaxed);
       std::atomic_signal_fence(std::memory_order_seq_cst);
-      if (mMode.load(std::memory_order_relaxed) == kFirstThread) {
+      if (mMode.load(std::memory_order_relaxed) == kFirstThread) [[likely]] {
         mDepth = 1;
         return true;
       }
@@ -878,7 +889,7 @@ bool LuaCallLock::Share(bool wait) {
 
 void LuaCallLock::lock() {
   const uintptr_t self = LuaCallThread();
-  if (LockQuick(self)) return;
+  if (LockQuick(self)) [[likely]] return;
   if (mMode.load(std::memory_order_acquire) != kShared) Share(true);
   uintptr_t expected = 0;
   if (!mOwner.compare_exchange_strong(expected, self, std::memory_order_acquire, std::memory_order_relaxed))
@@ -898,10 +909,10 @@ bool LuaCallLock::try_lock() {
 }
 
 void LuaCallLock::unlock() noexcept {
-  if (--mDepth > 0) return;
-  if (mFirstInside.load(std::memory_order_relaxed) && LuaCallThread() == mFirst) {
+  if (--mDepth > 0) [[unlikely]] return;
+  if (mFirstInside.load(std::memory_order_relaxed) && LuaCallThread() == mFirst) [[likely]] {
     mFirstInside.store(false, std::memory_order_release);
-    if (mMode.load(std::memory_order_relaxed) != kFirstThread) WakeWaiters();  // one turns it shared
+    if (mMode.load(std::memory_order_relaxed) != kFirstThread) [[unlikely]] WakeWaiters();  // one turns it shared
     return;
   }
   // Sequentially consistent with the waiter's count and its look at the

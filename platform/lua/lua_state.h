@@ -84,6 +84,7 @@ struct lua_State;
 namespace Platform::Lua {
 
 class LuaArena;
+struct CallWatch;
 
 // Where a state reads the time its calls take. Tests pass a fake.
 class LuaClock {
@@ -186,9 +187,16 @@ struct LuaCore {
   // What the outermost call runs, for errors: the caller's text, valid
   // while that call runs (only then is it read).
   std::string_view callName;
+  // The outermost call of a battle state being watched (lua_object.h);
+  // null for any other. Set before the call, cleared after it.
+  CallWatch* watch = nullptr;
   std::chrono::nanoseconds timeLimit{0};
   std::chrono::nanoseconds timeUsed{0};  // by calls that have ended
   std::chrono::nanoseconds callStart{0};
+  // Outermost calls begun in a battle state, and blocks the allocator
+  // handed out (below), ever: while both stand still no script code ran
+  // and the collector did not run.
+  uint64_t callsBegun = 0;
 
   LuaCore();
   ~LuaCore();
@@ -197,6 +205,7 @@ struct LuaCore {
 
   size_t memoryLimit = 0;
   size_t memoryUsed = 0;
+  uint64_t allocations = 0;
   // Where a battle state's small blocks live; null for an application
   // state and once the state is closed.
   std::unique_ptr<LuaArena> arena;
