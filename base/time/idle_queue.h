@@ -32,15 +32,12 @@ class IdleQueue {
   IdleQueue(const IdleQueue&) = delete;
   IdleQueue& operator=(const IdleQueue&) = delete;
 
-  // Returns the number of idle objects at the moment of the call, over
-  // every thread's queue.
+  // Returns the number of idle objects in the calling thread's queue (the
+  // ones its TryPop can lend) at the moment of the call.
   int32_t Count() const {
-    size_t count = 0;
-    for (const Shard& shard : mShards) {
-      std::lock_guard<std::mutex> lock(shard.lock);
-      count += shard.count;
-    }
-    return static_cast<int32_t>(count);
+    const Shard& shard = Mine();
+    std::lock_guard<std::mutex> lock(shard.lock);
+    return static_cast<int32_t>(shard.count);
   }
 
   // Appends `item` at the end of the calling thread's queue.
@@ -86,6 +83,7 @@ class IdleQueue {
   };
 
   Shard& Mine() { return mShards[ThreadSlot() % kShards]; }
+  const Shard& Mine() const { return mShards[ThreadSlot() % kShards]; }
 
   Shard mShards[kShards];
 };
