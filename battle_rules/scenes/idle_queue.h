@@ -20,8 +20,11 @@
 
 namespace HalvoCommon {
 
+// A cache line of its own: its lock is written at every take and give, and
+// the statics beside it (type descriptions read at every script access)
+// must not go from core to core with it.
 template <class T>
-class IdleQueue {
+class alignas(64) IdleQueue {
  public:
   // The oldest idle object this thread gave back, else the oldest one, or
   // null when there is none.
