@@ -32,6 +32,16 @@ constexpr uint32_t kSerialBlock = 256;
 // passed it yet takes a new block above it, so no later record meets one
 // read from data.
 std::atomic<uint32_t> gHighestRead{0};
+// The generator's count as far as this file has seen it move (never above
+// it): a serial at or below it needs no raise, so the clones that keep
+// their source's serial do not take the generator's lock.
+std::atomic<uint32_t> gGeneratorAtLeast{0};
+
+void RaiseTo(std::atomic<uint32_t>& mark, uint32_t value) {
+  uint32_t seen = mark.load(std::memory_order_relaxed);
+  while (seen < value && !mark.compare_exchange_weak(seen, value, std::memory_order_release)) {
+  }
+}
 
 struct SerialBlock {
   uint32_t next = 0;
@@ -43,6 +53,7 @@ uint32_t NextSerial() {
   if (block.left == 0 || block.next <= gHighestRead.load(std::memory_order_acquire)) {
     block.next = ISNData::idgen().NextIDs(kSerialBlock);
     block.left = kSerialBlock;
+    RaiseTo(gGeneratorAtLeast, block.next + (kSerialBlock - 1));
   }
   --block.left;
   return block.next++;  // unsigned: wraps to 0 as the generator's do
@@ -54,10 +65,11 @@ ISNData::ISNData() : mSN(NextSerial()) {}
 
 void ISNData::SerialNumber(uint32_t value) {
   mSN = value;
-  idgen().Regist(value);
-  uint32_t seen = gHighestRead.load(std::memory_order_relaxed);
-  while (seen < value && !gHighestRead.compare_exchange_weak(seen, value, std::memory_order_release)) {
+  if (value > gGeneratorAtLeast.load(std::memory_order_acquire)) {
+    idgen().Regist(value);
+    RaiseTo(gGeneratorAtLeast, value);
   }
+  RaiseTo(gHighestRead, value);
 }
 
 void ISNData::WriteExternal(IOutputStream& output) { output.PutU32(mSN); }
