@@ -4,6 +4,7 @@
 #include <exception>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include "base/ext/c_md5.h"
@@ -32,8 +33,10 @@ std::mutex& PoolLock() {
   static std::mutex lock;
   return lock;
 }
-std::deque<Ref<HalvoBattlePlay>>& Pool() {
-  static std::deque<Ref<HalvoBattlePlay>> pool;
+// Each idle play with the thread that put it back: a thread takes back
+// its own first (see IdleQueue for why).
+std::deque<std::pair<std::thread::id, Ref<HalvoBattlePlay>>>& Pool() {
+  static std::deque<std::pair<std::thread::id, Ref<HalvoBattlePlay>>> pool;
   return pool;
 }
 
@@ -84,10 +87,15 @@ Ref<HalvoBattlePlay> HalvoBattlePlay::Get(EditorTemplatesRef data_root, const Sc
                                           bool useLayer, int32_t randomSeed) {
   Ref<HalvoBattlePlay> play;
   {
+    const std::thread::id self = std::this_thread::get_id();
     std::lock_guard guard(PoolLock());
-    if (!Pool().empty()) {
-      play = Pool().front();
-      Pool().pop_front();
+    auto& pool = Pool();
+    if (!pool.empty()) {
+      auto it = pool.begin();
+      while (it != pool.end() && it->first != self) ++it;
+      if (it == pool.end()) it = pool.begin();
+      play = std::move(it->second);
+      pool.erase(it);
     }
   }
   if (play == nullptr) return New<HalvoBattlePlay>(std::move(data_root), scene, useLayer, randomSeed);
@@ -98,7 +106,7 @@ Ref<HalvoBattlePlay> HalvoBattlePlay::Get(EditorTemplatesRef data_root, const Sc
 void HalvoBattlePlay::Put(const Ref<HalvoBattlePlay>& play) {
   if (play == nullptr) return;
   std::lock_guard guard(PoolLock());
-  Pool().push_back(play);
+  Pool().emplace_back(std::this_thread::get_id(), play);
 }
 
 int32_t HalvoBattlePlay::GetRandomSeed(int64_t seed) {

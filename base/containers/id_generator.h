@@ -20,6 +20,10 @@ class IDGenerator {
 
   // Advances the counter by one and returns the new value.
   uint32_t NextID();
+  // Advances the counter by `count` and returns the first of the `count`
+  // values passed over (the next NextID would have given it), so a caller
+  // can hand them out itself. REQUIRES: count >= 1.
+  uint32_t NextIDs(uint32_t count);
   // Raises the counter to `value` when it is lower; returns `value`.
   uint32_t Regist(uint32_t value);
 

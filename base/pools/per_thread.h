@@ -13,6 +13,7 @@
 //
 //   static Pool& ThePool() { return PerThread<Pool>::Mine(); }
 
+#include <atomic>
 #include <cstddef>
 #include <mutex>
 #include <vector>
@@ -65,5 +66,26 @@ class PerThread {
     Lease& operator=(const Lease&) = delete;
   };
 };
+
+namespace detail {
+struct ThreadSlotHolder {
+  size_t index = Next();
+  static size_t Next() noexcept {
+    static std::atomic<size_t> made{0};
+    return made.fetch_add(1, std::memory_order_relaxed);
+  }
+};
+}  // namespace detail
+
+// A small number of the calling thread's own: threads alive at the same
+// time have different numbers, and a thread that starts after another
+// ended may take its number (so the numbers stay below the most threads
+// ever alive at once).
+inline size_t ThreadSlot() {
+  // Kept in a plain thread-local too, so it still reads during the
+  // thread's exit, after its lease went back.
+  thread_local const size_t slot = PerThread<detail::ThreadSlotHolder>::Mine().index;
+  return slot;
+}
 
 }  // namespace CommonLang

@@ -21,6 +21,16 @@ TEST(IDGeneratorTest, CountsUpFromOneAndKeepsAboveRegisteredIds) {
   EXPECT_EQ(gen.NextID(), 102u);
 }
 
+TEST(IDGeneratorTest, ABlockOfIdsIsPassedOverAtOnce) {
+  IDGenerator gen;
+  EXPECT_EQ(gen.NextID(), 1u);
+  EXPECT_EQ(gen.NextIDs(10), 2u);
+  EXPECT_EQ(gen.NextID(), 12u);
+  gen.Regist(0xFFFFFFFEu);
+  EXPECT_EQ(gen.NextIDs(3), 0xFFFFFFFFu);  // wraps like NextID
+  EXPECT_EQ(gen.NextID(), 2u);
+}
+
 TEST(IDGeneratorTest, ComparesUnsignedAndWrapsToZero) {
   IDGenerator gen;
   gen.Regist(0x80000000u);  // above every signed value

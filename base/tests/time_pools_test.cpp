@@ -132,6 +132,29 @@ TEST(TimeExpirePoolDeathTest, DebugBuildStopsUseOfAnIdleTimer) {
 }
 #endif
 
+// A timer goes back to the queue of the thread that returns it and is lent
+// again there only: battles on two threads never step timers that the
+// other made and used last (neighbours in memory, written every tick).
+TEST(TimePoolsThreadsTest, EachThreadLendsWhatItReturned) {
+  IntTimeIntervalPool pool;
+  Ref<TimeInterval<int32_t>> mine = pool.GetInterval(10);
+  pool.PutInterval(mine);
+  EXPECT_EQ(pool.Count(), 1);
+  Ref<TimeInterval<int32_t>> theirs;
+  int32_t seenThere = -1;
+  std::thread([&] {
+    seenThere = pool.Count();
+    theirs = pool.GetInterval(20);
+    pool.PutInterval(theirs);
+  }).join();
+  EXPECT_EQ(seenThere, 0);
+  ASSERT_NE(theirs, nullptr);
+  EXPECT_NE(theirs, mine);
+  EXPECT_EQ(pool.Count(), 1);
+  EXPECT_EQ(pool.GetInterval(30), mine);
+  EXPECT_EQ(pool.Count(), 0);
+}
+
 TEST(TimePoolsThreadsTest, SharedPoolsNeverLendOneObjectTwice) {
   constexpr int kThreads = 8;
   constexpr int kRounds = 2000;

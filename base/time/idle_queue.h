@@ -2,9 +2,16 @@
 
 // IdleQueue<T>: the idle objects of a timer pool, first in, first out.
 //
-// Threading: every member may be called from any thread; one lock guards
-// the items. Allocation: a ring that grows by doubling and never shrinks,
-// so a warm pool lends and takes back without allocating.
+// Threading: every member may be called from any thread. The items lie in
+// one queue per thread slot (threads alive at the same time have slots of
+// their own), each with its own lock and cache line: a timer goes back to
+// the queue of the thread that returns it and is lent again from there.
+// One queue for all threads sent each thread timers that another thread
+// made and used last, so zones stepped side by side wrote to neighbouring
+// timers in one cache line every tick and waited on one lock.
+// Allocation: rings that grow by doubling and never shrink, so a warm pool
+// lends and takes back without allocating. A thread whose queue is empty
+// makes a new object even while another thread's queue holds idle ones.
 // Construction is constant, so process-wide pools need no start-up order.
 
 #include <cstddef>
@@ -14,6 +21,7 @@
 #include <utility>
 
 #include "base/lang/object.h"
+#include "base/pools/per_thread.h"
 
 namespace CommonLang {
 
@@ -24,46 +32,60 @@ class IdleQueue {
   IdleQueue(const IdleQueue&) = delete;
   IdleQueue& operator=(const IdleQueue&) = delete;
 
-  // Returns the number of idle objects at the moment of the call.
+  // Returns the number of idle objects in the calling thread's queue (the
+  // ones its TryPop can lend) at the moment of the call.
   int32_t Count() const {
-    std::lock_guard<std::mutex> lock(mLock);
-    return static_cast<int32_t>(mCount);
+    const Shard& shard = Mine();
+    std::lock_guard<std::mutex> lock(shard.lock);
+    return static_cast<int32_t>(shard.count);
   }
 
-  // Appends `item` at the end of the queue.
+  // Appends `item` at the end of the calling thread's queue.
   // REQUIRES: `item` is not null.
   void Push(Ref<T> item) {
-    std::lock_guard<std::mutex> lock(mLock);
-    if (mCount == mCapacity) Grow();
-    mItems[(mHead + mCount) % mCapacity] = std::move(item);
-    ++mCount;
+    Shard& shard = Mine();
+    std::lock_guard<std::mutex> lock(shard.lock);
+    if (shard.count == shard.capacity) shard.Grow();
+    shard.items[(shard.head + shard.count) % shard.capacity] = std::move(item);
+    ++shard.count;
   }
 
-  // Removes and returns the oldest item; null when the queue is empty.
+  // Removes and returns the oldest item of the calling thread's queue;
+  // null when it is empty.
   Ref<T> TryPop() {
-    std::lock_guard<std::mutex> lock(mLock);
-    if (mCount == 0) return nullptr;
-    Ref<T> item = std::move(mItems[mHead]);
-    mHead = (mHead + 1) % mCapacity;
-    --mCount;
+    Shard& shard = Mine();
+    std::lock_guard<std::mutex> lock(shard.lock);
+    if (shard.count == 0) return nullptr;
+    Ref<T> item = std::move(shard.items[shard.head]);
+    shard.head = (shard.head + 1) % shard.capacity;
+    --shard.count;
     return item;
   }
 
  private:
-  void Grow() {
-    const size_t capacity = mCapacity == 0 ? 16 : mCapacity * 2;
-    auto items = std::make_unique<Ref<T>[]>(capacity);
-    for (size_t i = 0; i < mCount; ++i) items[i] = std::move(mItems[(mHead + i) % mCapacity]);
-    mItems = std::move(items);
-    mCapacity = capacity;
-    mHead = 0;
-  }
+  static constexpr size_t kShards = 16;
 
-  mutable std::mutex mLock;
-  std::unique_ptr<Ref<T>[]> mItems;
-  size_t mCapacity = 0;
-  size_t mHead = 0;
-  size_t mCount = 0;
+  struct alignas(64) Shard {
+    void Grow() {
+      const size_t grown = capacity == 0 ? 16 : capacity * 2;
+      auto moved = std::make_unique<Ref<T>[]>(grown);
+      for (size_t i = 0; i < count; ++i) moved[i] = std::move(items[(head + i) % capacity]);
+      items = std::move(moved);
+      capacity = grown;
+      head = 0;
+    }
+
+    mutable std::mutex lock;
+    std::unique_ptr<Ref<T>[]> items;
+    size_t capacity = 0;
+    size_t head = 0;
+    size_t count = 0;
+  };
+
+  Shard& Mine() { return mShards[ThreadSlot() % kShards]; }
+  const Shard& Mine() const { return mShards[ThreadSlot() % kShards]; }
+
+  Shard mShards[kShards];
 };
 
 }  // namespace CommonLang

@@ -5,7 +5,9 @@
 //
 // Threading: every pool is safe from any thread; the process-wide
 // IntTimeIntervalPool::Pool and IntTimeExpirePool::TimePool serve every
-// zone, including zones stepped on worker threads.
+// zone, including zones stepped on worker threads. Each thread lends from
+// and takes back into idle objects of its own (see IdleQueue), and the
+// counts are the calling thread's.
 // Reuse: putting an object back ends every PoolHandle on it; a repeated
 // return of an idle object is ignored, so two borrowers never share one.
 // An interval handed out again starts as a fresh one, FirstTimeEnable on,

@@ -28,10 +28,11 @@ using HalvoCommon::ILuaState;
 namespace {
 
 // The states GetLuaState made (weakly, to know them again) and the idle
-// ones.
+// ones, each with the thread that gave it back: a thread takes back its
+// own first (see HalvoCommon::IdleQueue for why).
 struct ReportLuaStatePool {
   std::mutex lock;
-  std::deque<std::shared_ptr<ILuaState>> idle;
+  std::deque<std::pair<std::thread::id, std::shared_ptr<ILuaState>>> idle;
   std::vector<std::weak_ptr<ILuaState>> made;
 };
 
@@ -181,10 +182,14 @@ void ClientReportBattle::Dispose() {
 std::shared_ptr<ILuaState> ClientReportBattle::GetLuaState() {
   auto& pool = ReportLuaStates();
   {
+    const std::thread::id self = std::this_thread::get_id();
     std::lock_guard guard(pool.lock);
     if (!pool.idle.empty()) {
-      auto state = std::move(pool.idle.front());
-      pool.idle.pop_front();
+      auto it = pool.idle.begin();
+      while (it != pool.idle.end() && it->first != self) ++it;
+      if (it == pool.idle.end()) it = pool.idle.begin();
+      auto state = std::move(it->second);
+      pool.idle.erase(it);
       return state;
     }
   }
@@ -206,8 +211,8 @@ void ClientReportBattle::PutLuaState(std::shared_ptr<ILuaState> state) {
   for (const auto& weak : pool.made) ours = ours || (!weak.owner_before(state) && !state.owner_before(weak));
   if (!ours) return;
   for (const auto& idle : pool.idle)
-    if (idle == state) return;
-  pool.idle.push_back(std::move(state));
+    if (idle.second == state) return;
+  pool.idle.emplace_back(std::this_thread::get_id(), std::move(state));
 }
 
 void ClientReportBattle::DisposeAllLuaStates() {
@@ -217,7 +222,7 @@ void ClientReportBattle::DisposeAllLuaStates() {
       auto& pool = ReportLuaStates();
       std::lock_guard guard(pool.lock);
       if (pool.idle.empty()) return;
-      state = std::move(pool.idle.front());
+      state = std::move(pool.idle.front().second);
       pool.idle.pop_front();
     }
     state->Disposed();

@@ -7,11 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "battle_rules/scenes/battle_station.h"
 #include "battle_rules/scenes/formation.h"
+#include "battle_rules/scenes/idle_queue.h"
 #include "battle_rules/scenes/scene_border.h"
 #include "battle_rules/tests/kit/test_battle_scene.h"
 
@@ -56,6 +59,26 @@ class SceneTest : public ::testing::Test {
 };
 
 // ---- BattleArmy ----
+
+// A thread takes back the oldest object it gave back itself, ahead of
+// older ones from other threads; a thread that gave back none takes the
+// oldest of all.
+TEST(BattlePoolsTest, AThreadTakesBackItsOwnFirstElseTheOldest) {
+  IdleQueue<int> queue;
+  const auto theirs = std::make_shared<int>(1), mine = std::make_shared<int>(2),
+             mineLater = std::make_shared<int>(3);
+  std::thread([&] { queue.Give(theirs); }).join();
+  queue.Give(mine);
+  queue.Give(mineLater);
+  EXPECT_EQ(queue.Take(), mine);
+  std::shared_ptr<int> takenThere;
+  std::thread([&] { takenThere = queue.Take(); }).join();
+  EXPECT_EQ(takenThere, theirs);
+  EXPECT_EQ(queue.Take(), mineLater);
+  EXPECT_EQ(queue.Take(), nullptr);
+  queue.Give(nullptr);
+  EXPECT_EQ(queue.Take(), nullptr);
+}
 
 TEST(BattleArmyTest, AReliefFormationReplacesTheCurrentOne) {
   BattleArmy army;

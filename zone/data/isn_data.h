@@ -1,8 +1,10 @@
 #pragma once
 
 // ISNData: a template record that messages refer to by serial number. Every
-// record draws its serial from one process-wide generator when it is made;
-// the catalogue indexes them (TemplateManager::Rehash) so that a receiver can
+// record draws its serial from one process-wide generator when it is made
+// (through blocks the generator hands each thread, so a thread's records
+// count up and no two records anywhere share a made serial); the catalogue
+// indexes them (TemplateManager::Rehash) so that a receiver can
 // resolve a serial back to its shared record.
 
 #include <cstdint>

@@ -1,7 +1,9 @@
 #include "zone/data/template_manager.h"
 
 #include <atomic>
+#include <memory>
 #include <mutex>
+#include <unordered_map>
 #include <vector>
 
 #include "base/binding/parser.h"
@@ -165,6 +167,34 @@ Ref<List<Ref<T>>> All(const HashMap<int32_t, Ref<T>>& map) {
   return all;
 }
 
+// A stored template as the calling thread hands it out: the same object,
+// owned through a holder of this thread's that owns the stored reference.
+// Battles on many threads take the same templates at every launch and hit;
+// copies of the stored reference counted on one shared block, whose cache
+// line (next to the template's first fields) went from core to core. The
+// holder keeps the template alive as long as any reference handed out
+// from it, whatever becomes of the catalogue or the thread.
+template <class T>
+Ref<T> HeldByThisThread(const Ref<T>* found) {
+  if (found == nullptr || *found == nullptr) return nullptr;
+  const Ref<T>& stored = *found;
+  struct Holder {
+    std::shared_ptr<const void> stored;
+  };
+  // Keyed by the object, which its holder keeps alive, so a key never
+  // stands for another object; emptied when full, so catalogues loaded
+  // again and again do not pile up here (references out keep their holder).
+  thread_local std::unordered_map<const void*, std::shared_ptr<const Holder>> holders;
+  constexpr size_t kMaxHolders = 4096;
+  const void* key = stored.get();
+  auto it = holders.find(key);
+  if (it == holders.end()) {
+    if (holders.size() >= kMaxHolders) holders.clear();
+    it = holders.emplace(key, std::make_shared<const Holder>(Holder{stored})).first;
+  }
+  return Ref<T>(it->second, stored.get());
+}
+
 template <class T, class Get>
 Ref<HashMap<int32_t, Ref<T>>> Many(const List<int32_t>& ids, Get get) {
   auto found = CommonLang::New<HashMap<int32_t, Ref<T>>>();
@@ -179,7 +209,7 @@ Ref<HashMap<int32_t, Ref<T>>> Many(const List<int32_t>& ids, Get get) {
 
 #define CL_TEMPLATE_REGISTRY(T, map, add, get, getAll, getMany)                                              \
   void TemplateManager::add(const Ref<T>& data) { Add(*map, data); }                                        \
-  Ref<T> TemplateManager::get(int32_t id) const { return map->Get(id); }                                    \
+  Ref<T> TemplateManager::get(int32_t id) const { return HeldByThisThread(map->Find(id)); }                 \
   Ref<List<Ref<T>>> TemplateManager::getAll() const { return All(*map); }                                   \
   Ref<HashMap<int32_t, Ref<T>>> TemplateManager::getMany(const List<int32_t>& ids) const {                 \
     return Many<T>(ids, [this](int32_t id) { return get(id); });                                            \

@@ -2,6 +2,7 @@
 
 #include "base/lang/numeric.h"
 #include "base/math/math_wrapper.h"
+#include "base/pools/object_pool_status.h"
 #include "base/time/time_pools.h"
 #include "zone/instance/instance_zone.h"
 #include "zone/instance/zone_area.h"
@@ -14,8 +15,20 @@ namespace CommonAI::Zone::Instance {
 using CommonLang::New;
 using CommonLang::Ref;
 
-std::atomic<int32_t> InstanceZoneObject::s_active_object_count{0};
-std::atomic<int32_t> InstanceZoneObject::s_alloc_object_count{0};
+namespace {
+// Spread over a cell per thread: every object made or dropped on any
+// battle thread changes them, and one shared cell bounced its cache line
+// between the cores.
+constinit CommonLang::detail::SpreadCount s_active_object_count;
+constinit CommonLang::detail::SpreadCount s_alloc_object_count;
+}  // namespace
+
+int32_t InstanceZoneObject::ActiveObjectCount() noexcept {
+  return static_cast<int32_t>(s_active_object_count.Sum());
+}
+int32_t InstanceZoneObject::AllocObjectCount() noexcept {
+  return static_cast<int32_t>(s_alloc_object_count.Sum());
+}
 
 InstanceZoneObject::InstanceZoneObject(InstanceZone& zone, bool is_static_block,
                                        ZoneObjectKind kind)
@@ -25,13 +38,13 @@ InstanceZoneObject::InstanceZoneObject(InstanceZone& zone, bool is_static_block,
       mZone(&zone),
       mParentRandom(zone.RandomN()),
       mKind(kind) {
-  s_alloc_object_count.fetch_add(1);
-  s_active_object_count.fetch_add(1);
+  s_alloc_object_count.Add(1);
+  s_active_object_count.Add(1);
 }
 
 InstanceZoneObject::~InstanceZoneObject() {
   if (mAoiStatus != nullptr) mAoiStatus->detach(*this);
-  s_alloc_object_count.fetch_sub(1);
+  s_alloc_object_count.Add(-1);
   dropPauseTime();
 }
 
@@ -39,7 +52,7 @@ void InstanceZoneObject::Disposing() {
   mZone->clearSpace(*this);
   clearEvents();
   GameEntity::Disposing();
-  s_active_object_count.fetch_sub(1);
+  s_active_object_count.Add(-1);
 }
 
 TemplateManager* InstanceZoneObject::Templates() const {

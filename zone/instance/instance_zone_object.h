@@ -86,8 +86,8 @@ class InstanceZoneObject : public GameEntity, public CommonLang::IPositionObject
   ~InstanceZoneObject() override;
 
   // Objects made and not yet disposed; objects made and not yet destroyed.
-  static int32_t ActiveObjectCount() noexcept { return s_active_object_count.load(); }
-  static int32_t AllocObjectCount() noexcept { return s_alloc_object_count.load(); }
+  static int32_t ActiveObjectCount() noexcept;
+  static int32_t AllocObjectCount() noexcept;
 
   // Whether the object is a fixed blocker: never pushed, it blocks movers
   // as terrain does.
@@ -325,9 +325,6 @@ class InstanceZoneObject : public GameEntity, public CommonLang::IPositionObject
   virtual void onAreaChanged(ZoneArea* old_area, ZoneArea* new_area);
   virtual void onMoveBlockWithObject(InstanceZoneObject& obj);
   virtual bool onBlockOther(InstanceZoneObject& obj);
-
-  static std::atomic<int32_t> s_active_object_count;
-  static std::atomic<int32_t> s_alloc_object_count;
 
   Helper::SpaceDivision::ObjectCellNode mCurCellNode;
   CommonLang::TVector2 mPos;

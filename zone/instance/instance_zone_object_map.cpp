@@ -2,6 +2,8 @@
 
 #include <deque>
 #include <mutex>
+#include <thread>
+#include <utility>
 
 #include "zone/instance/instance_spell.h"
 #include "zone/instance/instance_zone_object.h"
@@ -13,9 +15,11 @@ using CommonLang::Ref;
 
 namespace {
 
+// Each spare map with the thread that gave it back: a thread takes back its
+// own first, warm in its core's cache and allocated from its own arena.
 struct RegistryPool {
   std::mutex lock;
-  std::deque<Ref<InstanceZoneObjectMap>> spare;
+  std::deque<std::pair<std::thread::id, Ref<InstanceZoneObjectMap>>> spare;
 };
 
 RegistryPool& Pool() {
@@ -28,10 +32,14 @@ RegistryPool& Pool() {
 Ref<InstanceZoneObjectMap> InstanceZoneObjectMap::Get() {
   RegistryPool& pool = Pool();
   {
+    const std::thread::id self = std::this_thread::get_id();
     std::lock_guard<std::mutex> guard(pool.lock);
     if (!pool.spare.empty()) {
-      Ref<InstanceZoneObjectMap> map = std::move(pool.spare.front());
-      pool.spare.pop_front();
+      auto it = pool.spare.begin();
+      while (it != pool.spare.end() && it->first != self) ++it;
+      if (it == pool.spare.end()) it = pool.spare.begin();
+      Ref<InstanceZoneObjectMap> map = std::move(it->second);
+      pool.spare.erase(it);
       return map;
     }
   }
@@ -42,7 +50,7 @@ void InstanceZoneObjectMap::Put(Ref<InstanceZoneObjectMap> map) {
   if (map == nullptr) return;
   RegistryPool& pool = Pool();
   std::lock_guard<std::mutex> guard(pool.lock);
-  pool.spare.push_back(std::move(map));
+  pool.spare.emplace_back(std::this_thread::get_id(), std::move(map));
 }
 
 int32_t InstanceZoneObjectMap::PoolCount() {

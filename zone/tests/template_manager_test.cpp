@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <thread>
+
 #include "base/binding/message_type_attribute.h"
 #include "base/binding/type_registry.h"
 #include "base/binding/xml_util.h"
@@ -60,6 +63,29 @@ TEST(TemplateManagerTest, RegistriesReplaceRefuseIdZeroAndSnapshot) {
   const auto some = templates.getUnits(CommonLang::List<int32_t>{5, 5, 9});
   EXPECT_EQ(some->Count(), 1);
   EXPECT_TRUE(some->ContainsKey(5));
+}
+
+// Templates are handed out as the stored objects themselves, on any
+// thread, and a template handed out stays alive after its catalogue is
+// gone (the thread's holder owns the stored reference).
+TEST(TemplateManagerTest, TemplatesHandedOutAreTheStoredOnesAndOutliveTheCatalogue) {
+  auto templates = std::make_unique<TemplateManager>();
+  auto skill = New<SkillTemplate>();
+  skill->ID = 7;
+  templates->addSkill(skill);
+  std::weak_ptr<SkillTemplate> stored = skill;
+  skill.reset();
+  Ref<SkillTemplate> here = templates->getSkill(7);
+  EXPECT_EQ(here.get(), stored.lock().get());
+  EXPECT_EQ(templates->getSkill(7), here);
+  Ref<SkillTemplate> there;
+  std::thread([&] { there = templates->getSkill(7); }).join();
+  EXPECT_EQ(there, here);
+  EXPECT_EQ(templates->getSkill(8), nullptr);
+  templates.reset();
+  there.reset();
+  ASSERT_FALSE(stored.expired());
+  EXPECT_EQ(here->ID, 7);
 }
 
 TEST(TemplateManagerTest, BuffsAreHandedOutAsCopies) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <thread>
+#include <vector>
 
 #include "zone/tests/record_samples.h"
 #include "zone/tests/record_test_util.h"
@@ -66,6 +68,25 @@ TEST(TemplateRecordsTest, AddBindBuffAppendsFullChanceGrantsWithNewSerials) {
   EXPECT_EQ(second.BuffID, 12);
   EXPECT_GT(second.SerialNumber(), first.SerialNumber());
   EXPECT_GT(first.SerialNumber(), s.SerialNumber());
+}
+
+// Records made on different threads never share a serial, and a serial
+// read from data puts every record made after it above it, on the thread
+// that read it too (whatever serials that thread had in hand).
+TEST(TemplateRecordsTest, SerialsStayUniqueAcrossThreadsAndAboveOnesReadFromData) {
+  LaunchBuff mine(1);
+  std::vector<uint32_t> theirs;
+  std::thread([&] {
+    for (int i = 0; i < 3; ++i) theirs.push_back(LaunchBuff(2).SerialNumber());
+  }).join();
+  for (const uint32_t sn : theirs) EXPECT_NE(sn, mine.SerialNumber());
+  LaunchBuff read(3);
+  read.SerialNumber(mine.SerialNumber() + 10);
+  LaunchBuff after(4);
+  EXPECT_GT(after.SerialNumber(), read.SerialNumber());
+  uint32_t afterThere = 0;
+  std::thread([&] { afterThere = LaunchBuff(5).SerialNumber(); }).join();
+  EXPECT_GT(afterThere, read.SerialNumber());
 }
 
 TEST(TemplateRecordsTest, ExtraConstructorsSetTheirFieldOnTopOfDefaults) {
