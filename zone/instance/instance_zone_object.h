@@ -56,6 +56,11 @@ namespace CommonAI::Zone::Instance {
 
 class ObjectAoiStatus;
 class ZoneArea;
+class ZoneObjectPool;
+
+// `zone`'s object memory (InstanceZone::ObjectPool), for the object
+// factories that cannot see the zone's class.
+ZoneObjectPool* ObjectPoolOf(InstanceZone& zone) noexcept;
 
 // The kind of a zone object, fixed when the object is made: a unit, a
 // spell, an item, or (for an object deriving from none of those, such as a

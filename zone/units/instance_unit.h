@@ -41,6 +41,7 @@
 #include "zone/data/skill_template.h"
 #include "zone/instance/handler_list.h"
 #include "zone/instance/instance_zone_object.h"
+#include "zone/instance/zone_object_pool.h"
 #include "zone/messages/sync_records.h"
 #include "zone/messages/zone_events.h"
 #include "zone/units/environment_var.h"
@@ -96,11 +97,12 @@ class InstanceUnit : public InstanceZoneObject {
     friend class InstanceUnit;
   };
 
-  // Builds a unit of kind T (constructor arguments after the key), then
-  // runs the init step on the finished object.
-  template <class T, class... A>
-  static CommonLang::Ref<T> Create(A&&... args) {
-    CommonLang::Ref<T> unit = CommonLang::New<T>(CreateKey{}, std::forward<A>(args)...);
+  // Builds a unit of kind T (constructor arguments after the key, the
+  // zone first) in the zone's object memory, then runs the init step on
+  // the finished object.
+  template <class T, class Z, class... A>
+  static CommonLang::Ref<T> Create(Z& zone, A&&... args) {
+    CommonLang::Ref<T> unit = NewPooled<T>(ObjectPoolOf(zone), CreateKey{}, zone, std::forward<A>(args)...);
     static_cast<InstanceUnit&>(*unit).InitUnit();
     return unit;
   }
