@@ -20,11 +20,10 @@ std::atomic<int32_t> InstanceZoneObject::s_alloc_object_count{0};
 InstanceZoneObject::InstanceZoneObject(InstanceZone& zone, bool is_static_block,
                                        ZoneObjectKind kind)
     : IsStaticBlockable(is_static_block),
-      mCurCellNode(this),
-      mForceSync(New<ObjectForceSyncPosEvent>()),
+      mKind(kind),
       mZone(&zone),
-      mParentRandom(zone.RandomN()),
-      mKind(kind) {
+      mCurCellNode(this),
+      mParentRandom(zone.RandomN()) {
   s_alloc_object_count.fetch_add(1);
   s_active_object_count.fetch_add(1);
 }
@@ -76,8 +75,13 @@ bool InstanceZoneObject::tryAdd(float x, float y, float direction) {
   return true;
 }
 
+InstanceZoneObject::Events& InstanceZoneObject::events() {
+  if (mEvents == nullptr) mEvents = std::make_unique<Events>();
+  return *mEvents;
+}
+
 void InstanceZoneObject::onAdded(InstanceZone&) {
-  mOnObjectAdded.Invoke(*this);
+  if (mEvents != nullptr) mEvents->mOnObjectAdded.Invoke(*this);
   onAdded();
 }
 
@@ -88,7 +92,7 @@ void InstanceZoneObject::onRemoved(InstanceZone& zone) {
   zone.clearSpace(*this);
   setAoiStatus(nullptr);
   onRemoved();
-  mOnObjectRemoved.Invoke(*this);
+  if (mEvents != nullptr) mEvents->mOnObjectRemoved.Invoke(*this);
 }
 
 void InstanceZoneObject::onUpdate(InstanceZone& zone) {
@@ -108,7 +112,7 @@ void InstanceZoneObject::onUpdate(InstanceZone& zone) {
 }
 
 void InstanceZoneObject::onSendingEvent(Ref<ObjectEvent>& evt) {
-  mOnObjectSendingEvent.Invoke(*this, evt);
+  if (mEvents != nullptr) mEvents->mOnObjectSendingEvent.Invoke(*this, evt);
 }
 
 void InstanceZoneObject::changeArea() {
@@ -118,7 +122,7 @@ void InstanceZoneObject::changeArea() {
   mCurrentArea = area;
   mZone->swapArea(*this, old.get(), area.get());
   onAreaChanged(old.get(), area.get());
-  mOnObjectAreaChanged.Invoke(*this, old.get(), area.get());
+  if (mEvents != nullptr) mEvents->mOnObjectAreaChanged.Invoke(*this, old.get(), area.get());
 }
 
 bool InstanceZoneObject::updatePos(InstanceZone& zone) {
@@ -155,11 +159,13 @@ void InstanceZoneObject::Pause(bool pause, int32_t timeMS) {
 }
 
 void InstanceZoneObject::clearEvents() {
-  mOnObjectAdded.Clear();
-  mOnObjectRemoved.Clear();
-  mOnObjectSpaceChanged.Clear();
-  mOnObjectAreaChanged.Clear();
-  mOnObjectSendingEvent.Clear();
+  // Emptied, not dropped: a handler of one of them may be the caller.
+  if (mEvents == nullptr) return;
+  mEvents->mOnObjectAdded.Clear();
+  mEvents->mOnObjectRemoved.Clear();
+  mEvents->mOnObjectSpaceChanged.Clear();
+  mEvents->mOnObjectAreaChanged.Clear();
+  mEvents->mOnObjectSendingEvent.Clear();
 }
 
 bool InstanceZoneObject::setPos(float x, float y, bool touchMap) {
@@ -185,6 +191,7 @@ void InstanceZoneObject::faceTo(float x, float y) {
 }
 
 void InstanceZoneObject::SendForceSync() {
+  if (mForceSync == nullptr) mForceSync = New<ObjectForceSyncPosEvent>();
   mForceSync->object_id = mID;
   mForceSync->X = X();
   mForceSync->Y = Y();
