@@ -961,6 +961,12 @@ class InstanceUnit : public InstanceZoneObject {
   // needs no read of the template (a cache miss in a large zone).
   bool mIsTurnable = true;
   bool is_init = false;
+  UnitActionStatus mCurrentActionMainState = UnitActionStatus::Idle;
+  uint8_t mCurrentActionSubState = 0;
+  UnitActionStatus mLastActionStatus = UnitActionStatus::Pause;
+  uint8_t mLastActionSubstate = 0;
+  bool mIsActionStatusChanged = false;
+  bool mSyncSkillActivesChanged = false;
   CommonLang::Ref<SyncUnitInfo> mSyncInfo;
   CommonLang::Ref<UnitFieldChangedEvent> mSyncFields;
   int32_t m_dummy_0 = 0;
@@ -992,12 +998,6 @@ class InstanceUnit : public InstanceZoneObject {
   std::map<int32_t, CommonLang::Ref<UnitEventTriggerCollection>> mBindEvents;
   // Hides the base's position-only event: a unit's carries its status.
   CommonLang::Ref<UnitForceSyncPosEvent> mForceSync;
-  UnitActionStatus mCurrentActionMainState = UnitActionStatus::Idle;
-  uint8_t mCurrentActionSubState = 0;
-  UnitActionStatus mLastActionStatus = UnitActionStatus::Pause;
-  uint8_t mLastActionSubstate = 0;
-  bool mIsActionStatusChanged = false;
-  bool mSyncSkillActivesChanged = false;
 
   // ==================================================================
   // States.
