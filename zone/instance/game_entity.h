@@ -55,12 +55,20 @@ class GameEntity : public Disposable {
   template <class U>
   struct IsRefType<std::shared_ptr<U>> : std::true_type {};
 
-  CommonLang::HashMap<CommonLang::Str, CommonLang::Dyn> mAttributes;
+  using Bag = CommonLang::HashMap<CommonLang::Str, CommonLang::Dyn>;
+  // The bag, or a shared empty one (it checks keys as any bag does) while
+  // nothing was stored.
+  const Bag& attributes() const noexcept { return mAttributes != nullptr ? *mAttributes : EmptyBag(); }
+  static const Bag& EmptyBag() noexcept;
+
+  // Made at the first store: most entities never hold an attribute, and an
+  // empty bag was a tenth of a zone object.
+  std::unique_ptr<Bag> mAttributes;
 };
 
 template <class T>
 T GameEntity::GetAttributeAs(const CommonLang::Str& key) const {
-  const CommonLang::Dyn* value = mAttributes.Find(key);
+  const CommonLang::Dyn* value = attributes().Find(key);
   if (value == nullptr) return T{};
   if constexpr (IsRefType<T>::value) {
     // Objects are not converted, only cast; undescribed classes qualify.

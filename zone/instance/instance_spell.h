@@ -201,26 +201,6 @@ class InstanceSpell : public InstanceZoneObject {
   // taken or sought as the motion type asks. The caller sets the height.
   void PlaceStart(float r, bool immovableStays);
 
-  CommonLang::Ref<SpellTemplate> mInfo;
-  CommonLang::Ref<LaunchSpell> mLaunchData;
-  InstanceUnit* mLauncherUnit;
-  InstanceZoneObject* mSender;
-  CommonLang::Ref<SpellChainLevelInfo> mChainInfo;
-  // Placement and target state; the battle kinds place their own.
-  CommonLang::Ref<SyncSpellInfo> mSyncInfo;
-  CommonLang::Ref<InstanceUnit> mTarget;
-  CommonLang::Ref<Vector2> mTargetPos;
-  std::unique_ptr<CommonLang::TimeExpire<int32_t>> mSeekingCooldownTime;
-  CommonLang::TVector2 mStartPos;
-  float mLaunchDirection = 0.0f;
-  // Sizes, reach and speed; the battle kinds scale them.
-  float mBaseSize = 0.0f;
-  float mConfigBaseSize = 0.0f;
-  float mDistance = 0.0f;
-  float mConfigDistance = 0.0f;
-  float mSpeed = 0.0f;
-  float mConfigSpeed = 0.0f;
-
  private:
   void updateKeyFrames();
   void updateSweepingHits();
@@ -243,24 +223,28 @@ class InstanceSpell : public InstanceZoneObject {
   // The attack hits `unit` through the zone (nothing without either).
   void attackSingle(InstanceUnit* unit, const CommonLang::Ref<AttackProp>& attack);
 
-  // The shape tester, bound to the launcher when first needed.
-  std::unique_ptr<Helper::AttackRangeHelper> AttackRange;
+  // The fields lie by use: what a step of a flying spell reads first, in
+  // the lines right after the object's own; what hits, chains and the
+  // battle kinds' scaling read after them.
+ protected:
+  CommonLang::Ref<SpellTemplate> mInfo;
+  CommonLang::Ref<LaunchSpell> mLaunchData;
+  InstanceUnit* mLauncherUnit;
+  InstanceZoneObject* mSender;
+  CommonLang::Ref<InstanceUnit> mTarget;
+  float mLaunchDirection = 0.0f;
+  // Sizes, reach and speed; the battle kinds scale them.
+  float mSpeed = 0.0f;
+  float mBaseSize = 0.0f;
+  float mDistance = 0.0f;
+
+ private:
   int32_t passTimeMS = 0;
-  std::unique_ptr<PopupKeyFrames<KeyFrame>> mKeyFrames;
-  // Only when hits do not repeat (HitIntervalMS < 1).
-  std::unique_ptr<std::vector<uint32_t>> mHittedUnitsId;
-  bool Finish = false;
-  CommonLang::TimeInterval<CommonLang::Ref<KeyFrame>> mHitIntervalTicker;
-  bool mClientVisible = true;
-  bool mSyncPos = true;
   int32_t mLifeMS = 0;
+  std::unique_ptr<PopupKeyFrames<KeyFrame>> mKeyFrames;
   CommonLang::TVector2 mPrvePos;
-  int32_t yoyoFlyTime = 0;
+  bool Finish = false;
   bool blockFlyTo = false;
-  // Held while the hits of one tick run (a hit may remove a unit).
-  std::vector<CommonLang::Ref<InstanceUnit>> allUnits;
-  // Made on first use.
-  std::unique_ptr<std::vector<std::unique_ptr<HitTarget>>> attackedList;
   // Per spell, never on the shared template.
   bool mFirstHitEnabled = true;
   // Motion type is Straight, Yoyo or Rebound; worked out here so the
@@ -270,6 +254,29 @@ class InstanceSpell : public InstanceZoneObject {
   // The launch's LifeBySender, read as the spell is made: the launch
   // record is cold by the time the spell steps.
   bool mLifeBySender = false;
+  bool mClientVisible = true;
+  bool mSyncPos = true;
+  int32_t yoyoFlyTime = 0;
+  CommonLang::TimeInterval<CommonLang::Ref<KeyFrame>> mHitIntervalTicker;
+  // Only when hits do not repeat (HitIntervalMS < 1).
+  std::unique_ptr<std::vector<uint32_t>> mHittedUnitsId;
+  // The shape tester, bound to the launcher when first needed.
+  std::unique_ptr<Helper::AttackRangeHelper> AttackRange;
+  // Held while the hits of one tick run (a hit may remove a unit).
+  std::vector<CommonLang::Ref<InstanceUnit>> allUnits;
+  // Made on first use.
+  std::unique_ptr<std::vector<std::unique_ptr<HitTarget>>> attackedList;
+
+ protected:
+  CommonLang::Ref<SpellChainLevelInfo> mChainInfo;
+  // Placement and target state; the battle kinds place their own.
+  CommonLang::Ref<SyncSpellInfo> mSyncInfo;
+  CommonLang::Ref<Vector2> mTargetPos;
+  std::unique_ptr<CommonLang::TimeExpire<int32_t>> mSeekingCooldownTime;
+  CommonLang::TVector2 mStartPos;
+  float mConfigBaseSize = 0.0f;
+  float mConfigDistance = 0.0f;
+  float mConfigSpeed = 0.0f;
 };
 
 inline InstanceSpell* InstanceZoneObject::AsSpell() noexcept {

@@ -120,6 +120,7 @@ InstanceZone::InstanceZone(TemplateManager* templates, InstanceZoneListener* lis
                            const Ref<ZoneEditor::SceneData>& data, int32_t spaceDivSize,
                            int32_t maxUnitCount, int32_t randomSeed)
     : mFormula(&TemplateManager::Formula()),
+      mObjectPool(ZoneObjectPool::Create()),
       mTimeTasks(std::make_unique<CommonLang::TimeTaskQueue>()) {
   s_alloc_zone_count.fetch_add(1);
   s_active_zone_count.fetch_add(1);
@@ -144,6 +145,10 @@ InstanceZone::InstanceZone(TemplateManager* templates, InstanceZoneListener* lis
 InstanceZone::~InstanceZone() {
   s_alloc_zone_count.fetch_sub(1);
 }
+
+void InstanceZone::ReleasePool::operator()(ZoneObjectPool* pool) const noexcept { pool->Release(); }
+
+ZoneObjectPool* ObjectPoolOf(InstanceZone& zone) noexcept { return zone.ObjectPool(); }
 
 void InstanceZone::Set(TemplateManager* templates, InstanceZoneListener* listener,
                        const Ref<ZoneEditor::SceneData>& data, int32_t spaceDivSize,

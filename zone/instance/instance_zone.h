@@ -61,6 +61,7 @@
 #include "zone/instance/instance_zone_object.h"
 #include "zone/instance/instance_zone_object_map.h"
 #include "zone/instance/object_sorters.h"
+#include "zone/instance/zone_object_pool.h"
 #include "zone/space/astar_manhattan.h"
 #include "zone/space/collider.h"
 #include "zone/space/space_division.h"
@@ -346,6 +347,9 @@ class InstanceZone : public GameEntity {
   // REQUIRES (here and for the snapshots and counts below): the zone is
   // not disposed (disposal hands the registry back to the pool).
   InstanceZoneObjectMap& Registry() const { return *mObjects; }
+  // The memory of the zone's units and spells (see ZoneObjectPool); the
+  // default factories make them there.
+  ZoneObjectPool* ObjectPool() const noexcept { return mObjectPool.get(); }
   // The next object id: 1 for the first. Never reset.
   uint32_t genObjectID();
   // The object with that id, or null (also for 0).
@@ -1079,6 +1083,10 @@ class InstanceZone : public GameEntity {
   // The senders of the queued events, held until delivery.
   std::vector<CommonLang::Ref<CommonLang::Object>> mEventSenders;
   CommonLang::Ref<InstanceZoneObjectMap> mObjects;
+  struct ReleasePool {
+    void operator()(ZoneObjectPool* pool) const noexcept;
+  };
+  std::unique_ptr<ZoneObjectPool, ReleasePool> mObjectPool;
   int32_t mLastInterval = 0;
   uint64_t mTimer = 0;
   int64_t mCurPassTimeMS = 0;

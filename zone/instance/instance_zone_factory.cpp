@@ -8,6 +8,8 @@
 #include "zone/editor/editor_scene.h"
 #include "zone/instance/instance_item.h"
 #include "zone/instance/instance_spell.h"
+#include "zone/instance/instance_zone.h"
+#include "zone/instance/zone_object_pool.h"
 #include "zone/instance/simple_hate_systems.h"
 #include "zone/units/default_units.h"
 #include "zone/units/instance_building.h"
@@ -62,7 +64,7 @@ Ref<ZoneEditor::EditorScene> InstanceZoneFactory::CreateEditorScene(TemplateMana
 Ref<InstanceSpell> InstanceZoneFactory::CreateSpell(InstanceZone& zone, const Ref<SpellTemplate>& data,
                                                     const Ref<LaunchSpell>& launch, InstanceUnit* launcher,
                                                     InstanceZoneObject* sender) {
-  return CommonLang::New<InstanceSpell>(zone, data, launch, launcher, sender);
+  return NewPooled<InstanceSpell>(zone.ObjectPool(), zone, data, launch, launcher, sender);
 }
 
 Ref<InstanceItem> InstanceZoneFactory::CreateItem(InstanceZone& zone, const Ref<ItemTemplate>& item, const Str& name,

@@ -33,11 +33,10 @@ int32_t InstanceZoneObject::AllocObjectCount() noexcept {
 InstanceZoneObject::InstanceZoneObject(InstanceZone& zone, bool is_static_block,
                                        ZoneObjectKind kind)
     : IsStaticBlockable(is_static_block),
-      mCurCellNode(this),
-      mForceSync(New<ObjectForceSyncPosEvent>()),
+      mKind(kind),
       mZone(&zone),
-      mParentRandom(zone.RandomN()),
-      mKind(kind) {
+      mCurCellNode(this),
+      mParentRandom(zone.RandomN()) {
   s_alloc_object_count.Add(1);
   s_active_object_count.Add(1);
 }
@@ -89,8 +88,13 @@ bool InstanceZoneObject::tryAdd(float x, float y, float direction) {
   return true;
 }
 
+InstanceZoneObject::Events& InstanceZoneObject::events() {
+  if (mEvents == nullptr) mEvents = std::make_unique<Events>();
+  return *mEvents;
+}
+
 void InstanceZoneObject::onAdded(InstanceZone&) {
-  mOnObjectAdded.Invoke(*this);
+  if (mEvents != nullptr) mEvents->mOnObjectAdded.Invoke(*this);
   onAdded();
 }
 
@@ -101,7 +105,7 @@ void InstanceZoneObject::onRemoved(InstanceZone& zone) {
   zone.clearSpace(*this);
   setAoiStatus(nullptr);
   onRemoved();
-  mOnObjectRemoved.Invoke(*this);
+  if (mEvents != nullptr) mEvents->mOnObjectRemoved.Invoke(*this);
 }
 
 void InstanceZoneObject::onUpdate(InstanceZone& zone) {
@@ -121,7 +125,7 @@ void InstanceZoneObject::onUpdate(InstanceZone& zone) {
 }
 
 void InstanceZoneObject::onSendingEvent(Ref<ObjectEvent>& evt) {
-  mOnObjectSendingEvent.Invoke(*this, evt);
+  if (mEvents != nullptr) mEvents->mOnObjectSendingEvent.Invoke(*this, evt);
 }
 
 void InstanceZoneObject::changeArea() {
@@ -131,7 +135,7 @@ void InstanceZoneObject::changeArea() {
   mCurrentArea = area;
   mZone->swapArea(*this, old.get(), area.get());
   onAreaChanged(old.get(), area.get());
-  mOnObjectAreaChanged.Invoke(*this, old.get(), area.get());
+  if (mEvents != nullptr) mEvents->mOnObjectAreaChanged.Invoke(*this, old.get(), area.get());
 }
 
 bool InstanceZoneObject::updatePos(InstanceZone& zone) {
@@ -168,11 +172,13 @@ void InstanceZoneObject::Pause(bool pause, int32_t timeMS) {
 }
 
 void InstanceZoneObject::clearEvents() {
-  mOnObjectAdded.Clear();
-  mOnObjectRemoved.Clear();
-  mOnObjectSpaceChanged.Clear();
-  mOnObjectAreaChanged.Clear();
-  mOnObjectSendingEvent.Clear();
+  // Emptied, not dropped: a handler of one of them may be the caller.
+  if (mEvents == nullptr) return;
+  mEvents->mOnObjectAdded.Clear();
+  mEvents->mOnObjectRemoved.Clear();
+  mEvents->mOnObjectSpaceChanged.Clear();
+  mEvents->mOnObjectAreaChanged.Clear();
+  mEvents->mOnObjectSendingEvent.Clear();
 }
 
 bool InstanceZoneObject::setPos(float x, float y, bool touchMap) {
@@ -198,6 +204,7 @@ void InstanceZoneObject::faceTo(float x, float y) {
 }
 
 void InstanceZoneObject::SendForceSync() {
+  if (mForceSync == nullptr) mForceSync = New<ObjectForceSyncPosEvent>();
   mForceSync->object_id = mID;
   mForceSync->X = X();
   mForceSync->Y = Y();

@@ -24,6 +24,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <type_traits>
 
 #include "base/lang/object.h"
@@ -56,6 +57,11 @@ namespace CommonAI::Zone::Instance {
 
 class ObjectAoiStatus;
 class ZoneArea;
+class ZoneObjectPool;
+
+// `zone`'s object memory (InstanceZone::ObjectPool), for the object
+// factories that cannot see the zone's class.
+ZoneObjectPool* ObjectPoolOf(InstanceZone& zone) noexcept;
 
 // The kind of a zone object, fixed when the object is made: a unit, a
 // spell, an item, or (for an object deriving from none of those, such as a
@@ -135,7 +141,7 @@ class InstanceZoneObject : public GameEntity, public CommonLang::IPositionObject
   static void PrefetchStep(const InstanceZoneObject* o) noexcept {
     __builtin_prefetch(o);
     __builtin_prefetch(&o->mPos);
-    __builtin_prefetch(&o->mIsPause);
+    __builtin_prefetch(&o->mPauseTime);
   }
   void PrefetchLinks() const noexcept {}
   // What the position batch reads of a moved object.
@@ -289,18 +295,12 @@ class InstanceZoneObject : public GameEntity, public CommonLang::IPositionObject
 
   // --- Events ---
 
-  HandlerList<ObjectHandler>& OnObjectAdded() noexcept { return mOnObjectAdded; }
-  HandlerList<ObjectHandler>& OnObjectRemoved() noexcept { return mOnObjectRemoved; }
+  HandlerList<ObjectHandler>& OnObjectAdded() { return events().mOnObjectAdded; }
+  HandlerList<ObjectHandler>& OnObjectRemoved() { return events().mOnObjectRemoved; }
   // Can be subscribed; nothing in the zone raises it.
-  HandlerList<ObjectSpaceChangedHandler>& OnObjectSpaceChanged() noexcept {
-    return mOnObjectSpaceChanged;
-  }
-  HandlerList<ObjectAreaChangedHandler>& OnObjectAreaChanged() noexcept {
-    return mOnObjectAreaChanged;
-  }
-  HandlerList<ObjectSendingEventHandler>& OnObjectSendingEvent() noexcept {
-    return mOnObjectSendingEvent;
-  }
+  HandlerList<ObjectSpaceChangedHandler>& OnObjectSpaceChanged() { return events().mOnObjectSpaceChanged; }
+  HandlerList<ObjectAreaChangedHandler>& OnObjectAreaChanged() { return events().mOnObjectAreaChanged; }
+  HandlerList<ObjectSendingEventHandler>& OnObjectSendingEvent() { return events().mOnObjectSendingEvent; }
 
  protected:
   friend class ObjectAoiStatus;
@@ -326,42 +326,55 @@ class InstanceZoneObject : public GameEntity, public CommonLang::IPositionObject
   virtual void onMoveBlockWithObject(InstanceZoneObject& obj);
   virtual bool onBlockOther(InstanceZoneObject& obj);
 
-  Helper::SpaceDivision::ObjectCellNode mCurCellNode;
+  // The fields lie by use: what every tick reads of every object first (in
+  // a zone of thousands each line of an object is a cache miss), then what
+  // moves and pauses need, the rarely used last and the events apart.
+ private:
+  const ZoneObjectKind mKind;
+
+ protected:
+  bool mAdded = false;
+  bool mMarkRemoved = false;
+  bool mIsPause = false;
+  bool mNeedGenSyncPos = true;
+  uint32_t mID = 0;
+  int32_t mQueryPassTimeMS = 0;
+  InstanceZone* mZone;
   CommonLang::TVector2 mPos;
   CommonLang::TVector2 mPosPrevFrame;
   float mPosZPrevFrame = 0.0f;
-  bool mNeedGenSyncPos = true;
-  CommonLang::Ref<ObjectForceSyncPosEvent> mForceSync;
-  InstanceZone* mZone;
-  CommonLang::Ref<CommonLang::Random> mParentRandom;
-  bool mAdded = false;
-  uint32_t mID = 0;
-  bool mMarkRemoved = false;
-  CommonLang::Str mUnitTag;
-  ObjectAoiStatus* mAoiStatus = nullptr;
-  bool mIsPause = false;
-  CommonLang::Ref<CommonLang::TimeExpire<int32_t>> mPauseTime;
   float mDirectionPrevFrame = 0.0f;
   float mDirection = 0.0f;
+  float mZ = 0.0f;
   double mCurPassTimeMS = 0.0;
-  int32_t mQueryPassTimeMS = 0;
+  CommonLang::Ref<CommonLang::TimeExpire<int32_t>> mPauseTime;
+  Helper::SpaceDivision::ObjectCellNode mCurCellNode;
+  CommonLang::Ref<CommonLang::Random> mParentRandom;
+  ObjectAoiStatus* mAoiStatus = nullptr;
   CommonLang::Ref<ZoneArea> mCurrentArea;
   CommonLang::Ref<ObjectRangeSensing> rangeSensing;
-  float mZ = 0.0f;
+  // Made at the first SendForceSync.
+  CommonLang::Ref<ObjectForceSyncPosEvent> mForceSync;
+  CommonLang::Str mUnitTag;
 
  private:
+  // The five events, made at the first subscription (most objects have
+  // none; five empty lists were 120 bytes of every object).
+  struct Events {
+    HandlerList<ObjectHandler> mOnObjectAdded;
+    HandlerList<ObjectHandler> mOnObjectRemoved;
+    HandlerList<ObjectSpaceChangedHandler> mOnObjectSpaceChanged;
+    HandlerList<ObjectAreaChangedHandler> mOnObjectAreaChanged;
+    HandlerList<ObjectSendingEventHandler> mOnObjectSendingEvent;
+  };
+  Events& events();
+
   ObjectRangeSensing& makeRangeSensing();
   ObjectRangeSensing* mSensing = nullptr;  // rangeSensing, or the shared plain test
   // Hands the pause timer back to its pool and forgets it.
   void dropPauseTime();
 
-  const ZoneObjectKind mKind;
-
-  HandlerList<ObjectHandler> mOnObjectAdded;
-  HandlerList<ObjectHandler> mOnObjectRemoved;
-  HandlerList<ObjectSpaceChangedHandler> mOnObjectSpaceChanged;
-  HandlerList<ObjectAreaChangedHandler> mOnObjectAreaChanged;
-  HandlerList<ObjectSendingEventHandler> mOnObjectSendingEvent;
+  std::unique_ptr<Events> mEvents;
 };
 
 // `obj` as a T, or null: the answer of dynamic_cast<T*>(obj). The three

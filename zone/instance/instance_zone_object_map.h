@@ -19,6 +19,7 @@
 // Threading: the pool (Get/Put) is shared by every zone of the process and
 // locked; a registry itself belongs to its zone's ticking thread.
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -55,11 +56,15 @@ class InstanceZoneObjectMap : public CommonLang::Object {
       mObjects.Add(key, std::move(obj));
     }
     void Put(const K& key, CommonLang::Ref<V> obj) {
+      if (const CommonLang::Ref<V>* old = mObjects.Find(key); old != nullptr && *old != obj) noteGone(old->get());
       dirty = true;
       mObjects.Put(key, std::move(obj));
     }
     bool Remove(const K& key) {
-      if (!mObjects.Remove(key)) return false;
+      const CommonLang::Ref<V>* old = mObjects.Find(key);
+      if (old == nullptr) return false;
+      noteGone(old->get());
+      mObjects.Remove(key);
       dirty = true;
       return true;
     }
@@ -72,10 +77,49 @@ class InstanceZoneObjectMap : public CommonLang::Object {
     Snapshot& Refresh(KeptObjects* kept = nullptr) {
       if (dirty) {
         dirty = false;
-        // In place: an entry that holds the same object as before is left
-        // alone, so the object's count (a cache miss in a large zone) is
-        // not touched; only what is replaced or cut off is dropped.
-        Snapshot& list = *mObjectsCollection;
+        rebuild(kept);
+      }
+      return *mObjectsCollection;
+    }
+    bool IsDirty() const noexcept { return dirty; }
+    // Empties the snapshot and the map; the dirty mark stays as it was.
+    void Dispose(KeptObjects* kept = nullptr) {
+      if (kept != nullptr) Keep(*kept);
+      mObjectsCollection->Clear();
+      mObjects.Clear();
+      mGone.clear();
+      mGoneLost = false;
+    }
+
+   private:
+    void Keep(KeptObjects& kept) const {
+      const Snapshot& list = *mObjectsCollection;
+      for (int32_t i = 0; i < list.Count(); ++i) kept.push_back(list[i]);
+    }
+
+    // Objects that left the map since the last rebuild, as far as the
+    // snapshot can hold them; past that the next rebuild goes without.
+    void noteGone(const V* obj) {
+      if (mGoneLost) return;
+      if (static_cast<int32_t>(mGone.size()) >= mObjectsCollection->Count()) {
+        mGoneLost = true;
+        mGone.clear();
+        return;
+      }
+      mGone.push_back(obj);
+    }
+
+    // The objects that stay keep their slots, so they keep their order:
+    // the new snapshot is the old one without the objects that left, with
+    // the new ones merged in. The references that stay are moved, not
+    // copied, so only the counts of objects that come or go are touched
+    // (each count is a cache miss in a large zone; a removal in front of
+    // thousands of spells used to shift a copy through every one of them).
+    // Without the list of what left, an entry that differs is replaced.
+    void rebuild(KeptObjects* kept) {
+      Snapshot& list = *mObjectsCollection;
+      if (mGoneLost) {
+        mGoneLost = false;
         int32_t at = 0;
         for (const CommonLang::Ref<V>& v : mObjects.Values()) {
           if (at == list.Count()) {
@@ -91,26 +135,45 @@ class InstanceZoneObjectMap : public CommonLang::Object {
             for (int32_t i = at; i < list.Count(); ++i) kept->push_back(list[i]);
           list.RemoveRange(at, list.Count() - at);
         }
+        return;
       }
-      return *mObjectsCollection;
-    }
-    bool IsDirty() const noexcept { return dirty; }
-    // Empties the snapshot and the map; the dirty mark stays as it was.
-    void Dispose(KeptObjects* kept = nullptr) {
-      if (kept != nullptr) Keep(*kept);
-      mObjectsCollection->Clear();
-      mObjects.Clear();
-    }
-
-   private:
-    void Keep(KeptObjects& kept) const {
-      const Snapshot& list = *mObjectsCollection;
-      for (int32_t i = 0; i < list.Count(); ++i) kept.push_back(list[i]);
+      std::sort(mGone.begin(), mGone.end());
+      const auto left = [this](const V* o) { return std::binary_search(mGone.begin(), mGone.end(), o); };
+      const int32_t n = list.Count();
+      mMerged.clear();
+      mMerged.reserve(static_cast<size_t>(mObjects.Count()));
+      int32_t i = 0;
+      for (const CommonLang::Ref<V>& v : mObjects.Values()) {
+        while (i < n && list[i] != v && left(list[i].get())) mDropped.push_back(std::move(list[i++]));
+        if (i < n && list[i] == v) {
+          mMerged.push_back(std::move(list[i++]));
+        } else {
+          mMerged.push_back(v);
+        }
+      }
+      for (; i < n; ++i) mDropped.push_back(std::move(list[i]));
+      mGone.clear();
+      list.Clear();
+      for (CommonLang::Ref<V>& v : mMerged) list.Add(std::move(v));
+      mMerged.clear();
+      // Let go only now: a destructor may reach the registry.
+      if (kept != nullptr) {
+        for (CommonLang::Ref<V>& v : mDropped) kept->push_back(std::move(v));
+        mDropped.clear();
+      } else {
+        std::vector<CommonLang::Ref<V>> dropped;
+        dropped.swap(mDropped);
+      }
     }
 
     bool dirty = true;
+    bool mGoneLost = false;
     CommonLang::Ref<Snapshot> mObjectsCollection;
     CommonLang::HashMap<K, CommonLang::Ref<V>> mObjects;
+    std::vector<const V*> mGone;
+    // Room of the rebuild, kept between rebuilds.
+    std::vector<CommonLang::Ref<V>> mMerged;
+    std::vector<CommonLang::Ref<V>> mDropped;
   };
 
   using ObjectList = DirtyList<uint32_t, InstanceZoneObject>::Snapshot;

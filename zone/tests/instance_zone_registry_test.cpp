@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <vector>
 
 #include "base/lang/object.h"
@@ -137,6 +139,80 @@ TEST_F(RegistryFixture, ARebuildLetsGoOfWhatItReplacedOrCutOff) {
   EXPECT_EQ(Ids(zone->AllObjects()), (std::vector<uint32_t>{4, 2}));
   EXPECT_TRUE(one.expired());
   EXPECT_TRUE(three.expired());
+}
+
+TEST_F(RegistryFixture, SnapshotsFollowTheSlotsThroughAnyMixOfChanges) {
+  // A model of the slots (last freed, first reused) against the snapshots,
+  // read at random points of random adds, removals and re-adds of the same
+  // object; what no one holds any more is let go once read. The tables
+  // differ in how much changes between two reads.
+  struct Case {
+    const char* name;
+    int32_t readEvery;  // a read after about this many changes
+    int32_t removeWeight;
+  };
+  const Case cases[] = {
+      {"a read after each change", 1, 40},
+      {"many changes between reads", 12, 45},
+      {"more removals than the snapshot holds", 40, 70},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    zone = MakeTestZone();
+    held.clear();
+    std::vector<uint32_t> slots;  // id per slot, 0 when free
+    std::vector<size_t> freed;
+    std::vector<Ref<InstanceZoneObject>> out;  // removed, may come back
+    std::vector<CommonLang::WeakRef<InstanceZoneObject>> lost;
+    uint32_t nextId = 1;
+    uint32_t seed = 12345;
+    auto draw = [&seed](uint32_t n) {
+      seed = seed * 1103515245u + 12345u;
+      return (seed >> 8) % n;
+    };
+    auto place = [&](uint32_t id) {
+      if (!freed.empty()) {
+        slots[freed.back()] = id;
+        freed.pop_back();
+      } else {
+        slots.push_back(id);
+      }
+    };
+    for (int32_t step = 0; step < 600; ++step) {
+      const uint32_t roll = draw(100);
+      if (roll < static_cast<uint32_t>(c.removeWeight) && !held.empty()) {
+        const size_t at = draw(static_cast<uint32_t>(held.size()));
+        const uint32_t id = held[at]->ID();
+        ASSERT_TRUE(zone->Registry().RemoveObject(*held[at]));
+        const size_t slot = static_cast<size_t>(std::find(slots.begin(), slots.end(), id) - slots.begin());
+        slots[slot] = 0;
+        freed.push_back(slot);
+        if (draw(2) == 0) {
+          out.push_back(held[at]);
+        } else {
+          lost.push_back(held[at]);
+        }
+        held.erase(held.begin() + static_cast<std::ptrdiff_t>(at));
+      } else if (roll < 85 || out.empty()) {
+        AddUnit(nextId);
+        place(nextId++);
+      } else {
+        held.push_back(out.back());
+        out.pop_back();
+        zone->Registry().AddObject(held.back());
+        place(held.back()->ID());
+      }
+      if (draw(static_cast<uint32_t>(c.readEvery)) == 0) {
+        std::vector<uint32_t> order;
+        for (uint32_t id : slots)
+          if (id != 0) order.push_back(id);
+        ASSERT_EQ(Ids(zone->AllUnits()), order) << "at step " << step;
+        ASSERT_EQ(Ids(zone->AllObjects()), order) << "at step " << step;
+        for (const CommonLang::WeakRef<InstanceZoneObject>& w : lost) EXPECT_TRUE(w.expired());
+        lost.clear();
+      }
+    }
+  }
 }
 
 TEST_F(RegistryFixture, TheTickWalkSeesRemovalsAtItsIndex) {

@@ -30,7 +30,7 @@ InstanceGuard::InstanceGuard(CreateKey key, InstanceZone& zone, const Ref<UnitIn
     : InstanceUnit(key, zone, info, name, force, level),
       mCheckInGuardLimit(
           CommonLang::IntTimeIntervalPool::Get(zone.CFG().AI_NPC_CHECK_IN_GUARD_LIMIT_TIME_MS)) {
-  mOnActivated.Add([this](InstanceUnit& unit) { onUnitActivated(unit); });
+  OnActivated().Add([this](InstanceUnit& unit) { onUnitActivated(unit); });
 }
 
 InstanceGuard::~InstanceGuard() {

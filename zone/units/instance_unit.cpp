@@ -53,11 +53,11 @@ InstanceUnit::InstanceUnit(CreateKey, InstanceZone& zone, const Ref<UnitInfo>& i
                            bool is_static_block)
     : InstanceZoneObject(zone, is_static_block, ZoneObjectKind::Unit),
       mInfo(RequireTemplate(info)->CloneUnitInfo()),
+      mCurrentHP(mInfo->HealthPoint, 0, mInfo->HealthPoint),
+      mForce(force),
       mFormula(&TemplateManager::Formula()),
       mName(name.IsNullOrEmpty() ? CommonLang::Str::Empty() : name),
-      mForce(force),
       mLevel(level),
-      mCurrentHP(mInfo->HealthPoint, 0, mInfo->HealthPoint),
       mCurrentMP(mInfo->ManaPoint, 0, mInfo->ManaPoint),
       mCurrentSP(mInfo->StaminaPoint, 0, mInfo->StaminaPoint),
       mCurrentMoveSpeedSEC(mInfo->MoveSpeedSEC),

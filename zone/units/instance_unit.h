@@ -41,6 +41,7 @@
 #include "zone/data/skill_template.h"
 #include "zone/instance/handler_list.h"
 #include "zone/instance/instance_zone_object.h"
+#include "zone/instance/zone_object_pool.h"
 #include "zone/messages/sync_records.h"
 #include "zone/messages/zone_events.h"
 #include "zone/units/environment_var.h"
@@ -96,11 +97,12 @@ class InstanceUnit : public InstanceZoneObject {
     friend class InstanceUnit;
   };
 
-  // Builds a unit of kind T (constructor arguments after the key), then
-  // runs the init step on the finished object.
-  template <class T, class... A>
-  static CommonLang::Ref<T> Create(A&&... args) {
-    CommonLang::Ref<T> unit = CommonLang::New<T>(CreateKey{}, std::forward<A>(args)...);
+  // Builds a unit of kind T (constructor arguments after the key, the
+  // zone first) in the zone's object memory, then runs the init step on
+  // the finished object.
+  template <class T, class Z, class... A>
+  static CommonLang::Ref<T> Create(Z& zone, A&&... args) {
+    CommonLang::Ref<T> unit = NewPooled<T>(ObjectPoolOf(zone), CreateKey{}, zone, std::forward<A>(args)...);
     static_cast<InstanceUnit&>(*unit).InitUnit();
     return unit;
   }
@@ -230,7 +232,7 @@ class InstanceUnit : public InstanceZoneObject {
   // See InstanceZoneObject::PrefetchStep.
   static void PrefetchStep(const InstanceUnit* u) noexcept {
     InstanceZoneObject::PrefetchStep(u);
-    __builtin_prefetch(&u->mForce);
+    __builtin_prefetch(&u->mCurrentHP);
   }
   int32_t Level() const noexcept { return mLevel; }
   void Level(int32_t value);
@@ -719,32 +721,32 @@ class InstanceUnit : public InstanceZoneObject {
   // The unit's events: Add appends a handler and returns its token,
   // Remove takes that one out. Handlers run in the order they were added,
   // synchronously; an exception of a handler reaches the raiser's caller.
-  HandlerList<UpdateHandler>& OnUpdate() noexcept { return mOnUpdate; }
-  HandlerList<HandleActionHandler>& OnHandleAction() noexcept { return mOnHandleObjectAction; }
-  HandlerList<AddedHandler>& OnAdded() noexcept { return mOnAdded; }
-  HandlerList<RemovedHandler>& OnRemoved() noexcept { return mOnRemoved; }
-  HandlerList<ActivatedHandler>& OnActivated() noexcept { return mOnActivated; }
-  HandlerList<DeadHandler>& OnDead() noexcept { return mOnDead; }
-  HandlerList<DamageHandler>& OnDamage() noexcept { return mOnDamage; }
-  HandlerList<AttackHandler>& OnAttack() noexcept { return mOnAttack; }
-  HandlerList<RebirthHandler>& OnRebirth() noexcept { return mOnRebirth; }
-  HandlerList<GotInstanceItemHandler>& OnGotInstanceItem() noexcept { return mOnGotInstanceItem; }
-  HandlerList<GotInventoryItemHandler>& OnGotInventoryItem() noexcept {
-    return mOnGotInventoryItem;
+  HandlerList<UpdateHandler>& OnUpdate() { return events().mOnUpdate; }
+  HandlerList<HandleActionHandler>& OnHandleAction() { return events().mOnHandleObjectAction; }
+  HandlerList<AddedHandler>& OnAdded() { return events().mOnAdded; }
+  HandlerList<RemovedHandler>& OnRemoved() { return events().mOnRemoved; }
+  HandlerList<ActivatedHandler>& OnActivated() { return events().mOnActivated; }
+  HandlerList<DeadHandler>& OnDead() { return events().mOnDead; }
+  HandlerList<DamageHandler>& OnDamage() { return events().mOnDamage; }
+  HandlerList<AttackHandler>& OnAttack() { return events().mOnAttack; }
+  HandlerList<RebirthHandler>& OnRebirth() { return events().mOnRebirth; }
+  HandlerList<GotInstanceItemHandler>& OnGotInstanceItem() { return events().mOnGotInstanceItem; }
+  HandlerList<GotInventoryItemHandler>& OnGotInventoryItem() {
+    return events().mOnGotInventoryItem;
   }
-  HandlerList<LostInventoryItemHandler>& OnLostInventoryItem() noexcept {
-    return mOnLostInventoryItem;
+  HandlerList<LostInventoryItemHandler>& OnLostInventoryItem() {
+    return events().mOnLostInventoryItem;
   }
-  HandlerList<UseItemHandler>& OnUseItem() noexcept { return mOnUseItem; }
-  HandlerList<GotBuffHandler>& OnGotBuff() noexcept { return mOnGotBuff; }
-  HandlerList<StateChangedHandler>& OnStateChanged() noexcept { return mOnStateChanged; }
-  HandlerList<SkillChangedHandler>& OnSkillChanged() noexcept { return mOnSkillChanged; }
-  HandlerList<OnLaunchSkillHandler>& OnLaunchSkill() noexcept { return mOnLaunchSkill; }
-  HandlerList<PickUnitHandler>& OnPickUnit() noexcept { return mOnPickUnit; }
-  HandlerList<TryPickUnitHandler>& TryPickUnit() noexcept { return mOnTryPickUnit; }
-  HandlerList<TryAddSkill>& OnTryAddSkill() noexcept { return mOnTryAddSkill; }
-  HandlerList<SkillAdded>& OnSkillAdded() noexcept { return mOnSkillAdded; }
-  HandlerList<SkillRemoved>& OnSkillRemoved() noexcept { return mOnSkillRemoved; }
+  HandlerList<UseItemHandler>& OnUseItem() { return events().mOnUseItem; }
+  HandlerList<GotBuffHandler>& OnGotBuff() { return events().mOnGotBuff; }
+  HandlerList<StateChangedHandler>& OnStateChanged() { return events().mOnStateChanged; }
+  HandlerList<SkillChangedHandler>& OnSkillChanged() { return events().mOnSkillChanged; }
+  HandlerList<OnLaunchSkillHandler>& OnLaunchSkill() { return events().mOnLaunchSkill; }
+  HandlerList<PickUnitHandler>& OnPickUnit() { return events().mOnPickUnit; }
+  HandlerList<TryPickUnitHandler>& TryPickUnit() { return events().mOnTryPickUnit; }
+  HandlerList<TryAddSkill>& OnTryAddSkill() { return events().mOnTryAddSkill; }
+  HandlerList<SkillAdded>& OnSkillAdded() { return events().mOnSkillAdded; }
+  HandlerList<SkillRemoved>& OnSkillRemoved() { return events().mOnSkillRemoved; }
   // Drops the object's own handlers, then empties all the unit's events.
   void clearEvents() override;
 
@@ -950,6 +952,21 @@ class InstanceUnit : public InstanceZoneObject {
   // The unit's own template copy, never null.
   const UnitInfo& Template() const noexcept;
 
+  // First what every tick reads of every unit (its template, life, side),
+  // in the lines right after the object's own.
+  CommonLang::Ref<UnitInfo> mInfo;
+  Helper::RangeLongValue mCurrentHP{0, 0, 0};
+  uint8_t mForce;
+  // The template's IsTurnable, read once: a turn asked for in a tick then
+  // needs no read of the template (a cache miss in a large zone).
+  bool mIsTurnable = true;
+  bool is_init = false;
+  UnitActionStatus mCurrentActionMainState = UnitActionStatus::Idle;
+  uint8_t mCurrentActionSubState = 0;
+  UnitActionStatus mLastActionStatus = UnitActionStatus::Pause;
+  uint8_t mLastActionSubstate = 0;
+  bool mIsActionStatusChanged = false;
+  bool mSyncSkillActivesChanged = false;
   CommonLang::Ref<SyncUnitInfo> mSyncInfo;
   CommonLang::Ref<UnitFieldChangedEvent> mSyncFields;
   int32_t m_dummy_0 = 0;
@@ -958,19 +975,13 @@ class InstanceUnit : public InstanceZoneObject {
   int32_t m_dummy_3 = 0;
   int32_t m_dummy_4 = 0;
   int32_t m_dummy_5 = 0;
-  CommonLang::Ref<UnitInfo> mInfo;
   CommonLang::Ref<IUnitStatistic> mStatistic;
   Formula::IFormula* mFormula = nullptr;
   CommonLang::Ref<IVirtualUnit> mUnitVirtual;
   CommonLang::Str mName;
-  uint8_t mForce;
-  // The template's IsTurnable, read once: a turn asked for in a tick then
-  // needs no read of the template (a cache miss in a large zone).
-  bool mIsTurnable = true;
   int32_t mLevel;
   int32_t mMoney = 0;
   bool mIsAttackRangeIncludeBodySize = false;
-  Helper::RangeLongValue mCurrentHP{0, 0, 0};
   Helper::RangeIntValue mCurrentMP{0, 0, 0};
   Helper::RangeIntValue mCurrentSP{0, 0, 0};
   float mCurrentMoveSpeedSEC = 0.0f;
@@ -983,17 +994,10 @@ class InstanceUnit : public InstanceZoneObject {
   bool mIntersectObj = false;
   int64_t mDeadTime = 0;
   CommonLang::Ref<CommonLang::TimeInterval<int32_t>> mRecoveryTime;
-  bool is_init = false;
   // Bound unit event scripts by unit event template id.
   std::map<int32_t, CommonLang::Ref<UnitEventTriggerCollection>> mBindEvents;
   // Hides the base's position-only event: a unit's carries its status.
   CommonLang::Ref<UnitForceSyncPosEvent> mForceSync;
-  UnitActionStatus mCurrentActionMainState = UnitActionStatus::Idle;
-  uint8_t mCurrentActionSubState = 0;
-  UnitActionStatus mLastActionStatus = UnitActionStatus::Pause;
-  uint8_t mLastActionSubstate = 0;
-  bool mIsActionStatusChanged = false;
-  bool mSyncSkillActivesChanged = false;
 
   // ==================================================================
   // States.
@@ -1068,28 +1072,34 @@ class InstanceUnit : public InstanceZoneObject {
   void raiseSkillAdded(SkillState& sk);
   void raiseSkillRemoved(SkillState& sk);
 
-  HandlerList<UpdateHandler> mOnUpdate;
-  HandlerList<HandleActionHandler> mOnHandleObjectAction;
-  HandlerList<AddedHandler> mOnAdded;
-  HandlerList<RemovedHandler> mOnRemoved;
-  HandlerList<ActivatedHandler> mOnActivated;
-  HandlerList<DeadHandler> mOnDead;
-  HandlerList<DamageHandler> mOnDamage;
-  HandlerList<AttackHandler> mOnAttack;
-  HandlerList<RebirthHandler> mOnRebirth;
-  HandlerList<GotInstanceItemHandler> mOnGotInstanceItem;
-  HandlerList<GotInventoryItemHandler> mOnGotInventoryItem;
-  HandlerList<LostInventoryItemHandler> mOnLostInventoryItem;
-  HandlerList<UseItemHandler> mOnUseItem;
-  HandlerList<GotBuffHandler> mOnGotBuff;
-  HandlerList<StateChangedHandler> mOnStateChanged;
-  HandlerList<SkillChangedHandler> mOnSkillChanged;
-  HandlerList<OnLaunchSkillHandler> mOnLaunchSkill;
-  HandlerList<PickUnitHandler> mOnPickUnit;
-  HandlerList<TryPickUnitHandler> mOnTryPickUnit;
-  HandlerList<TryAddSkill> mOnTryAddSkill;
-  HandlerList<SkillAdded> mOnSkillAdded;
-  HandlerList<SkillRemoved> mOnSkillRemoved;
+  // The unit's events, made at the first subscription: 22 empty lists were
+  // half a kilobyte of every unit, between the fields its tick reads.
+  struct Events {
+    HandlerList<UpdateHandler> mOnUpdate;
+    HandlerList<HandleActionHandler> mOnHandleObjectAction;
+    HandlerList<AddedHandler> mOnAdded;
+    HandlerList<RemovedHandler> mOnRemoved;
+    HandlerList<ActivatedHandler> mOnActivated;
+    HandlerList<DeadHandler> mOnDead;
+    HandlerList<DamageHandler> mOnDamage;
+    HandlerList<AttackHandler> mOnAttack;
+    HandlerList<RebirthHandler> mOnRebirth;
+    HandlerList<GotInstanceItemHandler> mOnGotInstanceItem;
+    HandlerList<GotInventoryItemHandler> mOnGotInventoryItem;
+    HandlerList<LostInventoryItemHandler> mOnLostInventoryItem;
+    HandlerList<UseItemHandler> mOnUseItem;
+    HandlerList<GotBuffHandler> mOnGotBuff;
+    HandlerList<StateChangedHandler> mOnStateChanged;
+    HandlerList<SkillChangedHandler> mOnSkillChanged;
+    HandlerList<OnLaunchSkillHandler> mOnLaunchSkill;
+    HandlerList<PickUnitHandler> mOnPickUnit;
+    HandlerList<TryPickUnitHandler> mOnTryPickUnit;
+    HandlerList<TryAddSkill> mOnTryAddSkill;
+    HandlerList<SkillAdded> mOnSkillAdded;
+    HandlerList<SkillRemoved> mOnSkillRemoved;
+  };
+  Events& events();
+  std::unique_ptr<Events> mEvents;
 
   CommonLang::HashMap<CommonLang::Str, CommonLang::Ref<EnvironmentVar>> EnvironmentVarMap;
 

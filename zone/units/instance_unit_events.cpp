@@ -20,86 +20,93 @@ bool AllAgree(const List& list, A&... args) {
 
 }  // namespace
 
-void InstanceUnit::clearEvents() {
-  InstanceZoneObject::clearEvents();
-  mOnUpdate.Clear();
-  mOnHandleObjectAction.Clear();
-  mOnAdded.Clear();
-  mOnRemoved.Clear();
-  mOnActivated.Clear();
-  mOnDead.Clear();
-  mOnDamage.Clear();
-  mOnAttack.Clear();
-  mOnRebirth.Clear();
-  mOnGotInstanceItem.Clear();
-  mOnGotInventoryItem.Clear();
-  mOnLostInventoryItem.Clear();
-  mOnUseItem.Clear();
-  mOnGotBuff.Clear();
-  mOnStateChanged.Clear();
-  mOnSkillChanged.Clear();
-  mOnLaunchSkill.Clear();
-  mOnPickUnit.Clear();
-  mOnTryPickUnit.Clear();
-  mOnTryAddSkill.Clear();
-  mOnSkillAdded.Clear();
-  mOnSkillRemoved.Clear();
+InstanceUnit::Events& InstanceUnit::events() {
+  if (mEvents == nullptr) mEvents = std::make_unique<Events>();
+  return *mEvents;
 }
 
-void InstanceUnit::raiseUpdate() { mOnUpdate.Invoke(*this); }
-void InstanceUnit::raiseAdded() { mOnAdded.Invoke(*this); }
-void InstanceUnit::raiseRemoved() { mOnRemoved.Invoke(*this); }
+void InstanceUnit::clearEvents() {
+  InstanceZoneObject::clearEvents();
+  // Emptied, not dropped: a handler of one of them may be the caller.
+  if (mEvents == nullptr) return;
+  mEvents->mOnUpdate.Clear();
+  mEvents->mOnHandleObjectAction.Clear();
+  mEvents->mOnAdded.Clear();
+  mEvents->mOnRemoved.Clear();
+  mEvents->mOnActivated.Clear();
+  mEvents->mOnDead.Clear();
+  mEvents->mOnDamage.Clear();
+  mEvents->mOnAttack.Clear();
+  mEvents->mOnRebirth.Clear();
+  mEvents->mOnGotInstanceItem.Clear();
+  mEvents->mOnGotInventoryItem.Clear();
+  mEvents->mOnLostInventoryItem.Clear();
+  mEvents->mOnUseItem.Clear();
+  mEvents->mOnGotBuff.Clear();
+  mEvents->mOnStateChanged.Clear();
+  mEvents->mOnSkillChanged.Clear();
+  mEvents->mOnLaunchSkill.Clear();
+  mEvents->mOnPickUnit.Clear();
+  mEvents->mOnTryPickUnit.Clear();
+  mEvents->mOnTryAddSkill.Clear();
+  mEvents->mOnSkillAdded.Clear();
+  mEvents->mOnSkillRemoved.Clear();
+}
+
+void InstanceUnit::raiseUpdate() { if (mEvents != nullptr) mEvents->mOnUpdate.Invoke(*this); }
+void InstanceUnit::raiseAdded() { if (mEvents != nullptr) mEvents->mOnAdded.Invoke(*this); }
+void InstanceUnit::raiseRemoved() { if (mEvents != nullptr) mEvents->mOnRemoved.Invoke(*this); }
 void InstanceUnit::raiseStateChanged(State* old_state, State* new_state) {
-  mOnStateChanged.Invoke(*this, old_state, new_state);
+  if (mEvents != nullptr) mEvents->mOnStateChanged.Invoke(*this, old_state, new_state);
 }
 void InstanceUnit::raiseSkillChanged(SkillState* baseSkill,
                                      const std::vector<SkillState*>& skills) {
-  mOnSkillChanged.Invoke(*this, baseSkill, skills);
+  if (mEvents != nullptr) mEvents->mOnSkillChanged.Invoke(*this, baseSkill, skills);
 }
-void InstanceUnit::raiseLaunchSkill(SkillState& skill) { mOnLaunchSkill.Invoke(*this, skill); }
-void InstanceUnit::raisePickUnit(InstanceUnit& pickable) { mOnPickUnit.Invoke(*this, pickable); }
+void InstanceUnit::raiseLaunchSkill(SkillState& skill) { if (mEvents != nullptr) mEvents->mOnLaunchSkill.Invoke(*this, skill); }
+void InstanceUnit::raisePickUnit(InstanceUnit& pickable) { if (mEvents != nullptr) mEvents->mOnPickUnit.Invoke(*this, pickable); }
 bool InstanceUnit::raiseTryPickUnit(InstanceUnit& picking) {
-  return AllAgree(mOnTryPickUnit, *this, picking);
+  return mEvents == nullptr || AllAgree(mEvents->mOnTryPickUnit, *this, picking);
 }
-bool InstanceUnit::raiseTryAddSkill(SkillTemplate& sk) { return AllAgree(mOnTryAddSkill, *this, sk); }
-void InstanceUnit::raiseSkillAdded(SkillState& sk) { mOnSkillAdded.Invoke(*this, sk); }
-void InstanceUnit::raiseSkillRemoved(SkillState& sk) { mOnSkillRemoved.Invoke(*this, sk); }
+bool InstanceUnit::raiseTryAddSkill(SkillTemplate& sk) { return mEvents == nullptr || AllAgree(mEvents->mOnTryAddSkill, *this, sk); }
+void InstanceUnit::raiseSkillAdded(SkillState& sk) { if (mEvents != nullptr) mEvents->mOnSkillAdded.Invoke(*this, sk); }
+void InstanceUnit::raiseSkillRemoved(SkillState& sk) { if (mEvents != nullptr) mEvents->mOnSkillRemoved.Invoke(*this, sk); }
 
 // The zone's callbacks record the unit, call these, then raise their own
 // event; the zone itself is not passed on.
-void InstanceUnit::callback_onActivated(InstanceZone&) { mOnActivated.Invoke(*this); }
+void InstanceUnit::callback_onActivated(InstanceZone&) { if (mEvents != nullptr) mEvents->mOnActivated.Invoke(*this); }
 void InstanceUnit::callback_onAttack(InstanceZone&, InstanceUnit* target, int64_t reduceHP,
                                      Formula::AttackSource* source) {
-  mOnAttack.Invoke(*this, target, reduceHP, source);
+  if (mEvents != nullptr) mEvents->mOnAttack.Invoke(*this, target, reduceHP, source);
 }
 void InstanceUnit::callback_onDamage(InstanceZone&, InstanceUnit* attacker, int64_t reduceHP,
                                      Formula::AttackSource* source) {
-  mOnDamage.Invoke(*this, attacker, reduceHP, source);
+  if (mEvents != nullptr) mEvents->mOnDamage.Invoke(*this, attacker, reduceHP, source);
 }
 void InstanceUnit::callback_onDead(InstanceZone&, InstanceUnit* attacker) {
-  mOnDead.Invoke(*this, attacker);
+  if (mEvents != nullptr) mEvents->mOnDead.Invoke(*this, attacker);
 }
-void InstanceUnit::callback_onRebirth(InstanceZone&) { mOnRebirth.Invoke(*this); }
+void InstanceUnit::callback_onRebirth(InstanceZone&) { if (mEvents != nullptr) mEvents->mOnRebirth.Invoke(*this); }
 void InstanceUnit::callback_onGotInstanceItem(InstanceZone&, InstanceItem& item) {
-  mOnGotInstanceItem.Invoke(*this, item);
+  if (mEvents != nullptr) mEvents->mOnGotInstanceItem.Invoke(*this, item);
 }
 void InstanceUnit::callback_onGotInventoryItem(InstanceZone&, ItemTemplate& item) {
-  mOnGotInventoryItem.Invoke(*this, item);
+  if (mEvents != nullptr) mEvents->mOnGotInventoryItem.Invoke(*this, item);
 }
 void InstanceUnit::callback_onLostInventoryItem(InstanceZone&, ItemTemplate& item) {
-  mOnLostInventoryItem.Invoke(*this, item);
+  if (mEvents != nullptr) mEvents->mOnLostInventoryItem.Invoke(*this, item);
 }
 void InstanceUnit::callback_onUseItem(InstanceZone&, ItemTemplate& item,
                                       InstanceUnit* item_creater) {
-  mOnUseItem.Invoke(*this, item, item_creater);
+  if (mEvents != nullptr) mEvents->mOnUseItem.Invoke(*this, item, item_creater);
 }
 void InstanceUnit::callback_onGotBuff(InstanceZone&, BuffState& buff) {
-  mOnGotBuff.Invoke(*this, buff);
+  if (mEvents != nullptr) mEvents->mOnGotBuff.Invoke(*this, buff);
 }
 
 void InstanceUnit::doAction(ObjectAction& act) {
   onAction(act);
-  mOnHandleObjectAction.Invoke(*this, act);
+  if (mEvents != nullptr) mEvents->mOnHandleObjectAction.Invoke(*this, act);
 }
 
 void InstanceUnit::removeFromParent() { Parent().RemoveObjectByID(ID()); }

@@ -231,9 +231,9 @@ void InstanceUnit::ChangeSkillActionSpeedRate(float rate) {
 }
 
 bool InstanceUnit::DoTryAddSkill(Ref<SkillTemplate>& sk) {
-  if (mOnTryAddSkill.Count() == 0) return true;
+  if (mEvents == nullptr || mEvents->mOnTryAddSkill.Count() == 0) return true;
   bool allowed = true;
-  mOnTryAddSkill.ForEach([&](const TryAddSkill& handler) {
+  mEvents->mOnTryAddSkill.ForEach([&](const TryAddSkill& handler) {
     // A listener may hand back a replacement through the slot.
     if (sk == nullptr) return;
     if (!handler(*this, *sk)) allowed = false;

@@ -136,11 +136,11 @@ void TriggerState::Start(InstanceUnit* target, int64_t value, AttackSource* atta
 // ---- The event link ----
 
 InstanceUnit::UnitTriggerHelper::UnitTriggerHelper(InstanceUnit& unit) : unit(&unit) {
-  unit.mOnDamage.Add([this](InstanceUnit& u, InstanceUnit* attacker, int64_t hp,
+  unit.OnDamage().Add([this](InstanceUnit& u, InstanceUnit* attacker, int64_t hp,
                             AttackSource* source) { onUnitDamage(u, attacker, hp, source); });
-  unit.mOnAttack.Add([this](InstanceUnit& u, InstanceUnit* target, int64_t hp,
+  unit.OnAttack().Add([this](InstanceUnit& u, InstanceUnit* target, int64_t hp,
                             AttackSource* source) { onUnitAttack(u, target, hp, source); });
-  unit.mOnUpdate.Add([this](InstanceUnit& u) { onUnitUpdate(u); });
+  unit.OnUpdate().Add([this](InstanceUnit& u) { onUnitUpdate(u); });
 }
 
 void InstanceUnit::UnitTriggerHelper::onUnitDamage(InstanceUnit& u, InstanceUnit* attacker,
