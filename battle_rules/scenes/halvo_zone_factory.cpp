@@ -27,6 +27,7 @@
 #include "zone/editor/scene_data.h"
 #include "zone/instance/simple_instance_zone_factory.h"
 #include "zone/instance/simple_properties.h"
+#include "zone/instance/zone_object_pool.h"
 
 namespace HalvoCommon {
 
@@ -76,8 +77,10 @@ Ref<Zone::Instance::InstanceSpell> HalvoZoneFactory::CreateSpell(Zone::Instance:
                                                                  const Ref<Zone::LaunchSpell>& launch,
                                                                  Zone::Instance::InstanceUnit* launcher,
                                                                  Zone::Instance::InstanceZoneObject* sender) {
-  if (dynamic_cast<MapBattleScene*>(&zone) != nullptr) return New<MapBattleSpell>(zone, data, launch, launcher, sender);
-  return New<NormalBattleSpell>(zone, data, launch, launcher, sender);
+  using Zone::Instance::NewPooled;
+  if (dynamic_cast<MapBattleScene*>(&zone) != nullptr)
+    return NewPooled<MapBattleSpell>(zone.ObjectPool(), zone, data, launch, launcher, sender);
+  return NewPooled<NormalBattleSpell>(zone.ObjectPool(), zone, data, launch, launcher, sender);
 }
 
 Ref<Zone::Instance::HateSystem> HalvoZoneFactory::CreateHateSystem(Zone::Instance::InstanceUnit& owner) {
