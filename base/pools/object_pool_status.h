@@ -12,6 +12,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "base/pools/per_thread.h"
+
 namespace CommonLang {
 
 template <class T>
@@ -41,11 +43,7 @@ class SpreadCount {
 
  private:
   static constexpr size_t kCells = 16;
-  static size_t Slot() noexcept {
-    static std::atomic<size_t> next{0};
-    thread_local const size_t slot = next.fetch_add(1, std::memory_order_relaxed) % kCells;
-    return slot;
-  }
+  static size_t Slot() noexcept { return ThreadSlot() % kCells; }
   SpreadCell mCells[kCells];
 };
 
