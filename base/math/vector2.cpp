@@ -85,7 +85,7 @@ void Vector2::Put(const Ref<Vector2>& v) {
   v->y = 0.0f;
   ReusePool& pool = Pool();
   std::lock_guard<std::mutex> g(pool.lock);
-  pool.queue.push_back(v);
+  if (pool.queue.size() < static_cast<size_t>(kPoolLimit)) pool.queue.push_back(v);
 }
 
 int32_t Vector2::PoolCount() {

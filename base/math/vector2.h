@@ -34,10 +34,14 @@ class Vector2 : public Object, public IVector2, public ICloneable, public IExter
   // Takes the oldest vector out of the reuse queue, or makes a new (0, 0)
   // one when the queue is empty.
   static Ref<Vector2> Get();
-  // Zeroes `v` and appends it to the reuse queue; null is ignored.
+  // Zeroes `v` and appends it to the reuse queue; null is ignored. A full
+  // queue (kPoolLimit) lets `v` go instead: battles put their station
+  // points back far more often than anything takes one, and an unbounded
+  // queue would grow with every battle of a long session.
   // REQUIRES: the caller does not use `v` afterwards. Nothing checks that
   // a vector is put back only once; a vector put twice is handed out twice.
   static void Put(const Ref<Vector2>& v);
+  static constexpr int32_t kPoolLimit = 1024;
   // Returns the number of vectors waiting in the reuse queue.
   static int32_t PoolCount();
 

@@ -58,6 +58,17 @@ TEST(Vector2PoolTest, AVectorPutTwiceIsHandedOutTwice) {
   EXPECT_EQ(Vector2::PoolCount(), 0);
 }
 
+TEST(Vector2PoolTest, AFullQueueLetsFurtherVectorsGo) {
+  DrainPool();
+  for (int i = 0; i < Vector2::kPoolLimit; ++i) Vector2::Put(New<Vector2>(1, 1));
+  auto extra = New<Vector2>(7, 7);
+  Vector2::Put(extra);
+  EXPECT_EQ(Vector2::PoolCount(), Vector2::kPoolLimit);
+  EXPECT_EQ(extra.use_count(), 1);  // not kept by the queue
+  EXPECT_EQ(extra->x, 0.0f);        // still zeroed: the caller gave it up
+  DrainPool();
+}
+
 TEST(Vector2PoolTest, ThreadsPutAndGetWithoutLosingOrDoublingVectors) {
   DrainPool();
   constexpr int kThreads = 4;
