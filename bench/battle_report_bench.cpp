@@ -115,20 +115,35 @@ BENCHMARK(BattleReport_Parallel)->Threads(1)->Threads(8)->Unit(benchmark::kMilli
 // iteration so both see the same machine. The workers are kept between
 // iterations, as the client keeps its battle workers, so neither half
 // times a thread's start. Counter eight_over_one: battles per second on
-// eight threads over one (goal at least 7, on 8 free cores).
+// eight threads over one (goal at least 7, on 8 free cores). Where the
+// rest goes: cpu8_over_one, a battle's processor time on eight threads
+// over alone; busy_share, the part of the eight workers' round that they
+// spend in battles (the rest is their wake-up and the round's tail, when
+// the last battles run and the other workers have none left to take).
 void BattleReport_EightOverOne(benchmark::State& state) {
   state.SetLabel("lua");
   constexpr int kThreads = 8;
   constexpr int kBattles = 48;
   using Clock = std::chrono::steady_clock;
+  // Each worker's time in battles, on a line of its own.
+  struct alignas(64) Spent {
+    double wall = 0, cpu = 0;
+  };
+  Spent alonePart[1], crewPart[kThreads];
+  Spent* parts = alonePart;
   std::atomic<int> next{0};
   std::atomic<bool> failed{false};
-  const std::function<void(int)> runFrom = [&next, &failed](int) {
+  const std::function<void(int)> runFrom = [&next, &failed, &parts](int worker) {
+    Spent& spent = parts[worker];
     try {
       for (int i = next++; i < kBattles; i = next++) {
         BattleRunOptions options;
         options.seed = i % 12;
+        const Clock::time_point start = Clock::now();
+        const double cpu = tolvane::bench::ThreadSeconds();
         RunOne(options);
+        spent.cpu += tolvane::bench::ThreadSeconds() - cpu;
+        spent.wall += std::chrono::duration<double>(Clock::now() - start).count();
       }
     } catch (...) {
       failed = true;
@@ -138,10 +153,12 @@ void BattleReport_EightOverOne(benchmark::State& state) {
   Clock::duration one{}, eight{};
   for (auto _ : state) {
     next = 0;
+    parts = alonePart;
     Clock::time_point t0 = Clock::now();
     alone.RunRound(runFrom);
     one += Clock::now() - t0;
     next = 0;
+    parts = crewPart;
     t0 = Clock::now();
     crew.RunRound(runFrom);
     eight += Clock::now() - t0;
@@ -151,6 +168,14 @@ void BattleReport_EightOverOne(benchmark::State& state) {
   if (eight.count() > 0)
     state.counters["eight_over_one"] =
         std::chrono::duration<double>(one).count() / std::chrono::duration<double>(eight).count();
+  double crewWall = 0, crewCpu = 0;
+  for (const Spent& spent : crewPart) {
+    crewWall += spent.wall;
+    crewCpu += spent.cpu;
+  }
+  if (alonePart[0].cpu > 0) state.counters["cpu8_over_one"] = crewCpu / alonePart[0].cpu;
+  if (eight.count() > 0)
+    state.counters["busy_share"] = crewWall / (kThreads * std::chrono::duration<double>(eight).count());
 }
 BENCHMARK(BattleReport_EightOverOne)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -21,6 +21,11 @@
 //   Verify_Parallel8/3: the same for a loop of fixed reads and writes over
 //   1 MB of its own: its cpu8_over_one is what the cores' shared cache and
 //   memory alone add to a thread that touches a run's bytes.
+//   Verify_Parallel8/4: the same for a fixed count of dependent integer
+//   steps that touch no memory (about 3 ms alone): its cpu8_over_one is
+//   what eight busy cores cost each core's own speed (a lower clock, or
+//   cores the host shares), which a loop that burns a fixed time cannot
+//   show.
 
 #include <benchmark/benchmark.h>
 
@@ -153,6 +158,16 @@ void Touch(int64_t seed) {
   benchmark::DoNotOptimize(sum);
 }
 
+// A fixed number of dependent multiply-adds, about 3 ms alone.
+void Steps(int64_t seed) {
+  uint64_t x = static_cast<uint64_t>(seed);
+  for (int i = 0; i < 3'000'000; ++i) {
+    x = x * 6364136223846793005ull + 1442695040888963407ull;
+    x ^= x >> 29;
+  }
+  benchmark::DoNotOptimize(x);
+}
+
 // Burns 3 ms of the thread's processor time.
 void Spin(int64_t) {
   const double end = tolvane::bench::ThreadSeconds() + 0.003;
@@ -162,8 +177,9 @@ void Spin(int64_t) {
 
 void Verify_Parallel8(benchmark::State& state) {
   constexpr const char* kLabels[] = {"one run, then eight at once", "yardstick: one, then eight at once",
-                                     "3 ms loop: one, then eight at once", "1 MB loop: one, then eight at once"};
-  constexpr void (*kRuns[])(int64_t) = {&RunVerify, &RunHeadless, &Spin, &Touch};
+                                     "3 ms loop: one, then eight at once", "1 MB loop: one, then eight at once",
+                                     "fixed steps: one, then eight at once"};
+  constexpr void (*kRuns[])(int64_t) = {&RunVerify, &RunHeadless, &Spin, &Touch, &Steps};
   state.SetLabel(kLabels[state.range(0)]);
   const auto run = kRuns[state.range(0)];
   Data();
@@ -206,7 +222,7 @@ void Verify_Parallel8(benchmark::State& state) {
   if (oneCpuNs.load() > 0)
     state.counters["cpu8_over_one"] = static_cast<double>(eightCpuNs.load()) / 8 / static_cast<double>(oneCpuNs.load());
 }
-BENCHMARK(Verify_Parallel8)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Verify_Parallel8)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

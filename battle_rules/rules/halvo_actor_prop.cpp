@@ -64,6 +64,56 @@ void SkillLevel::ReadExternal(CommonLang::IInputStream& input) {
 HalvoActorProp::HalvoActorProp()
     : SkillList(New<IntList>()), SkillLevel(New<SkillLevelList>()), SkillQueue(New<IntList>()) {}
 
+HalvoActorProp::HalvoActorProp(const HalvoActorProp& source, CloneKey)
+    : CommonLang::Object(source),
+      CommonAI::Zone::IUnitProperties(source),
+      Lv(source.Lv),
+      Quality(source.Quality),
+      StarLv(source.StarLv),
+      Race(source.Race),
+      Prof(source.Prof),
+      InitHP(source.InitHP),
+      MaxHP(source.MaxHP),
+      InitSP(source.InitSP),
+      MaxSP(source.MaxSP),
+      HPRec(source.HPRec),
+      SPRec(source.SPRec),
+      SPRecRate(source.SPRecRate),
+      HpRate(source.HpRate),
+      Atk(source.Atk),
+      AtkRate(source.AtkRate),
+      Def(source.Def),
+      DefRate(source.DefRate),
+      CriRate(source.CriRate),
+      ResCriRate(source.ResCriRate),
+      CriMultRate(source.CriMultRate),
+      CriMultRedRate(source.CriMultRedRate),
+      HitRate(source.HitRate),
+      DodgeRate(source.DodgeRate),
+      APDamRedRate(source.APDamRedRate),
+      ADDamRedRate(source.ADDamRedRate),
+      APDamUpRate(source.APDamUpRate),
+      ADDamUpRate(source.ADDamUpRate),
+      SuckBloodRate(source.SuckBloodRate),
+      InsightRate(source.InsightRate),
+      TenacityRate(source.TenacityRate),
+      CureUpRate(source.CureUpRate),
+      BeCureUpRate(source.BeCureUpRate),
+      SPGetRate(source.SPGetRate),
+      BackDamRate(source.BackDamRate),
+      RedDamRate(source.RedDamRate),
+      AttackSpeedRate(source.AttackSpeedRate),
+      MoveRate(source.MoveRate),
+      ActSpaceRate(source.ActSpaceRate),
+      CDMS(source.CDMS),
+      HpPerDamUpRate(source.HpPerDamUpRate),
+      MpPerDamUpRate(source.MpPerDamUpRate),
+      IgnoreTargetDefRate(source.IgnoreTargetDefRate),
+      DesNameWR(source.DesNameWR),
+      StageHP(source.StageHP),
+      StageSP(source.StageSP),
+      StrongRate(source.StrongRate) {}
+
 Ref<HalvoCommon::SkillLevel> HalvoActorProp::CreateSkillLevel() {
   return New<HalvoCommon::SkillLevel>();
 }
@@ -146,10 +196,7 @@ Ref<CommonLang::Object> HalvoActorProp::Clone() const {
 }
 
 Ref<HalvoActorProp> HalvoActorProp::CloneHalvoActorProp() const {
-  auto copy = New<HalvoActorProp>(*this);
-  copy->FinalDamageRate = 0;
-  copy->ReduceSpeedRate = 0;
-  copy->PromoteSpeedRate = 0;
+  auto copy = New<HalvoActorProp>(*this, CloneKey());
   copy->SkillList = SkillList != nullptr ? New<IntList>(*SkillList) : nullptr;
   copy->SkillLevel = SkillLevel != nullptr ? New<SkillLevelList>(*SkillLevel) : nullptr;
   copy->SkillQueue = SkillQueue != nullptr ? New<IntList>(*SkillQueue) : nullptr;

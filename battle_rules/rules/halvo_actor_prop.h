@@ -66,6 +66,16 @@ class HalvoActorProp : public CommonLang::Object, public CommonAI::Zone::IUnitPr
   CL_REFLECT(HalvoActorProp)
 
   HalvoActorProp();
+  // Only CloneHalvoActorProp makes this key.
+  class CloneKey {
+    friend class HalvoActorProp;
+    CloneKey() = default;
+  };
+  // The scalars of `source` (as CloneHalvoActorProp gives them), lists and
+  // effect none: a clone never touches the counts of the references it
+  // would replace, so clones of a shared template on several threads write
+  // nothing of it but the counts of the level entries they share.
+  HalvoActorProp(const HalvoActorProp& source, CloneKey);
 
   int32_t Lv = 0;
   int32_t Quality = 0;

@@ -26,12 +26,36 @@ HalvoSkillProp::HalvoSkillProp()
     : ExpandSkillList(New<LaunchSkillList>()),
       TargetProperties(HalvoTargetSelectProp::CreateNested()) {}
 
+HalvoSkillProp::HalvoSkillProp(const HalvoSkillProp& source, CloneKey)
+    : CommonLang::Object(source),
+      CommonAI::Zone::ISkillProperties(source),
+      LuaFileName(source.LuaFileName),
+      SkillType(source.SkillType),
+      PreCD(source.PreCD),
+      FeatureTime(source.FeatureTime),
+      DisplayerFeatureStartTime(source.DisplayerFeatureStartTime),
+      FeatureTimeScale(source.FeatureTimeScale),
+      FeatureCardEffectFileName(source.FeatureCardEffectFileName),
+      IsCostMP(source.IsCostMP),
+      LaunchPosType(source.LaunchPosType),
+      LaunchRange(source.LaunchRange),
+      TarCDFresh(source.TarCDFresh),
+      GainMP(source.GainMP),
+      IgnoralKillReward(source.IgnoralKillReward),
+      BearSkill(source.BearSkill),
+      ReplaceSkill(source.ReplaceSkill),
+      IsKillerCancel(source.IsKillerCancel),
+      IsAlwaysActive(source.IsAlwaysActive),
+      IsRecordWR(source.IsRecordWR),
+      DesNameWR(source.DesNameWR),
+      ExpandSkillSameLv(source.ExpandSkillSameLv) {}
+
 Ref<CommonLang::Object> HalvoSkillProp::Clone() const {
   return CloneHalvoSkillProp();
 }
 
 Ref<HalvoSkillProp> HalvoSkillProp::CloneHalvoSkillProp() const {
-  auto copy = New<HalvoSkillProp>(*this);
+  auto copy = New<HalvoSkillProp>(*this, CloneKey());
   copy->ExpandSkillList = ExpandSkillList != nullptr ? New<LaunchSkillList>(*ExpandSkillList) : nullptr;
   copy->TargetProperties =
       TargetProperties != nullptr ? TargetProperties->CloneHalvoTargetSelectProp() : nullptr;

@@ -27,6 +27,15 @@ class HalvoSkillProp : public CommonLang::Object, public CommonAI::Zone::ISkillP
   // The target selection comes from the game's factory when it is
   // installed.
   HalvoSkillProp();
+  // Only CloneHalvoSkillProp makes this key.
+  class CloneKey {
+    friend class HalvoSkillProp;
+    CloneKey() = default;
+  };
+  // The scalars and texts of `source`, the expand list and the target
+  // selection none: a clone never touches the counts of the references it
+  // replaces, so clones of a shared template write nothing of it.
+  HalvoSkillProp(const HalvoSkillProp& source, CloneKey);
 
   // The skill's Lua folder, usually the hero's id.
   CommonLang::Str LuaFileName = "";

@@ -513,6 +513,8 @@ TEST(ExtensionPropsTest, UnitCopyDropsPerLaunchAndBuffRatesAndOwnsItsLists) {
   source->ReduceSpeedRate = 600;
   source->PromoteSpeedRate = 700;
   auto copy = source->CloneHalvoActorProp();
+  // Every field that travels, as the source has it.
+  EXPECT_EQ(Encode(*copy), Encode(*source));
   EXPECT_EQ(copy->FinalDamageRate, 0);
   EXPECT_EQ(copy->ReduceSpeedRate, 0);
   EXPECT_EQ(copy->PromoteSpeedRate, 0);
@@ -553,6 +555,7 @@ TEST(ExtensionPropsTest, BuffCopySharesItsLinkSelectionAndKeepsRunTimeFields) {
 TEST(ExtensionPropsTest, SkillCopyClonesItsTargetSelectionAndListsTheSameExpandSkills) {
   auto source = SkillSet();
   auto copy = source->CloneHalvoSkillProp();
+  EXPECT_EQ(Encode(*copy), Encode(*source));  // every field travels
   ASSERT_NE(copy->TargetProperties, nullptr);
   EXPECT_NE(copy->TargetProperties, source->TargetProperties);
   EXPECT_EQ(Encode(*copy->TargetProperties), Encode(*source->TargetProperties));

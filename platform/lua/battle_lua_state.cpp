@@ -254,7 +254,7 @@ std::shared_ptr<ILuaFile> BattleLuaState::Load(const std::string& fileName) {
   const std::string chunkName = fileName + ".lua";
   if (const auto* cached = dynamic_cast<const CachedScriptRoot*>(mRoot.get())) {
     // Compiled once for every state over the same root.
-    std::shared_ptr<const std::string> compiled = cached->Compiled(fileName);
+    const std::string* compiled = cached->Compiled(fileName);
     if (compiled == nullptr) compiled = cached->KeepCompiled(fileName, mState.CompileChunk(*text, chunkName));
     mState.RunCompiledChunk(*compiled, chunkName, env);
   } else {

@@ -32,29 +32,21 @@ CachedScriptRoot::CachedScriptRoot(std::shared_ptr<const ScriptRoot> source) : m
 }
 
 std::optional<std::string> CachedScriptRoot::ReadChecked(const std::string& fileName) const {
-  {
-    const std::lock_guard<std::mutex> lock(mLock);
-    if (const auto it = mTexts.find(fileName); it != mTexts.end()) return it->second;
-  }
+  if (const auto* kept = mTexts.Find(fileName)) return *kept;
   // Read outside the lock; a file read twice at once is kept once. A
   // failed read is not kept: it fails again the next time.
   constexpr std::string_view kSuffix = ".lua";
   std::optional<std::string> text =
       mSource->Read(std::string_view(fileName).substr(0, fileName.size() - kSuffix.size()));
-  const std::lock_guard<std::mutex> lock(mLock);
-  return mTexts.try_emplace(fileName, std::move(text)).first->second;
+  return *mTexts.Keep(fileName, std::move(text));
 }
 
-std::shared_ptr<const std::string> CachedScriptRoot::Compiled(std::string_view path) const {
-  const std::lock_guard<std::mutex> lock(mLock);
-  const auto it = mCompiled.find(path);
-  return it != mCompiled.end() ? it->second : nullptr;
+const std::string* CachedScriptRoot::Compiled(std::string_view path) const {
+  return mCompiled.Find(path);
 }
 
-std::shared_ptr<const std::string> CachedScriptRoot::KeepCompiled(std::string_view path, std::string compiled) const {
-  auto made = std::make_shared<const std::string>(std::move(compiled));
-  const std::lock_guard<std::mutex> lock(mLock);
-  return mCompiled.try_emplace(std::string(path), std::move(made)).first->second;
+const std::string* CachedScriptRoot::KeepCompiled(std::string_view path, std::string compiled) const {
+  return mCompiled.Keep(path, std::move(compiled));
 }
 
 }  // namespace Platform::Lua

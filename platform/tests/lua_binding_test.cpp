@@ -320,7 +320,7 @@ TEST(BattleLuaStateTest, StatesOverACachedRootCompileEachFileOnceAndRunItAfresh)
               "  error('boom')\n"
               "end\n");
   const auto root = std::make_shared<CachedScriptRoot>(source);
-  std::shared_ptr<const std::string> first;
+  const std::string* first = nullptr;
   for (int i = 0; i < 2; ++i) {
     SCOPED_TRACE(i);
     auto state = std::make_shared<BattleLuaState>(root);

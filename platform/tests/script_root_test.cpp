@@ -10,6 +10,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "base/files/confined_folder.h"
 #include "base/lang/exceptions.h"
@@ -99,6 +101,43 @@ TEST(CachedScriptRootTest, AsksItsSourceOnceAFileAndStillRefusesHostilePaths) {
   EXPECT_EQ(source->asked["Broken.lua"], 2);
   EXPECT_THROW((void)cached.Read("../secret"), CommonLang::PathRefusedException);
   EXPECT_EQ(source->asked.count("../secret.lua"), 0u);
+}
+
+// Threads that read and keep files at once, past several growths of the
+// kept tables, all see one text and one compiled form a file.
+TEST(CachedScriptRootTest, ThreadsSideBySideShareOneKeptTextAndCompiledFormAFile) {
+  constexpr int kFiles = 100, kThreads = 8;
+  auto source = std::make_shared<MemoryScriptRoot>();
+  for (int f = 0; f < kFiles; f += 2) source->Add("S/" + std::to_string(f) + ".lua", "x = " + std::to_string(f));
+  const CachedScriptRoot cached(source);
+  std::vector<std::vector<const std::string*>> compiled(kThreads, std::vector<const std::string*>(kFiles));
+  std::vector<int> wrong(kThreads);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([&, t] {
+      for (int round = 0; round < 2; ++round)
+        for (int i = 0; i < kFiles; ++i) {
+          const int f = (i + 13 * t) % kFiles;  // each thread in its own order
+          const std::string path = "S/" + std::to_string(f);
+          const auto text = cached.Read(path);
+          if (text != (f % 2 == 0 ? std::optional<std::string>("x = " + std::to_string(f)) : std::nullopt))
+            ++wrong[t];
+          const std::string* kept = cached.Compiled(path);
+          if (kept == nullptr) kept = cached.KeepCompiled(path, "compiled " + std::to_string(f) + " by " + std::to_string(t));
+          if (round == 1 && kept != compiled[t][f]) ++wrong[t];
+          compiled[t][f] = kept;
+        }
+    });
+  for (auto& thread : threads) thread.join();
+  for (int t = 0; t < kThreads; ++t) {
+    EXPECT_EQ(wrong[t], 0) << t;
+    for (int f = 0; f < kFiles; ++f) {
+      ASSERT_NE(compiled[t][f], nullptr);
+      EXPECT_EQ(compiled[t][f], compiled[0][f]) << t << " " << f;
+      EXPECT_EQ(compiled[t][f]->rfind("compiled " + std::to_string(f) + " by ", 0), 0u);
+    }
+  }
+  EXPECT_EQ(cached.Compiled("S/missing"), nullptr);
 }
 
 }  // namespace
