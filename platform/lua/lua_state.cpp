@@ -1375,16 +1375,28 @@ class FirstCallLock {
   if (status != LUA_OK) [[unlikely]] ThrowCallError(L, core, status);
 }
 
-}  // namespace
-
-void ProtectedCall(lua_State* L, int nargs, int nresults, std::string_view callName) {
-  LuaCore* core = CoreOf(L);
-  if (LuaCallLock* lock = core->callLock.get(); lock != nullptr && LuaCallLockFirst::TryLock(*lock)) [[likely]] {
-    const FirstCallLock held(*lock);
-    CallFirst(L, *core, nargs, nresults, callName);
+// ProtectedCall into an application state.
+[[gnu::noinline]] void CallApplication(lua_State* L, LuaCore& core, int nargs, int nresults,
+                                       std::string_view callName) {
+  if (!LuaCallLockFirst::TryLock(*core.callLock)) [[unlikely]] {
+    CallLocked(L, core, nargs, nresults, callName);
     return;
   }
-  CallLocked(L, *core, nargs, nresults, callName);
+  const FirstCallLock held(*core.callLock);
+  CallFirst(L, core, nargs, nresults, callName);
+}
+
+}  // namespace
+
+// Both ways go on without a frame of their own here, so a battle state's
+// call pays only the test.
+void ProtectedCall(lua_State* L, int nargs, int nresults, std::string_view callName) {
+  LuaCore* core = CoreOf(L);
+  if (core->callLock == nullptr) {
+    CallLocked(L, *core, nargs, nresults, callName);
+    return;
+  }
+  CallApplication(L, *core, nargs, nresults, callName);
 }
 
 void LuaRef::Call(std::string_view callName) const {
