@@ -1388,15 +1388,14 @@ class FirstCallLock {
 
 }  // namespace
 
-// Both ways go on without a frame of their own here, so a battle state's
-// call pays only the test.
-void ProtectedCall(lua_State* L, int nargs, int nresults, std::string_view callName) {
+// Flattened for a battle state's calls, as CallLocked.
+[[gnu::flatten]] void ProtectedCall(lua_State* L, int nargs, int nresults, std::string_view callName) {
   LuaCore* core = CoreOf(L);
-  if (core->callLock == nullptr) {
-    CallLocked(L, *core, nargs, nresults, callName);
+  if (core->callLock != nullptr) {
+    CallApplication(L, *core, nargs, nresults, callName);
     return;
   }
-  CallApplication(L, *core, nargs, nresults, callName);
+  CallHeld(L, *core, nargs, nresults, callName);
 }
 
 void LuaRef::Call(std::string_view callName) const {
