@@ -20,7 +20,11 @@
 // path made to wait, at each call, on one read of its component (whether
 // it is destroyed): the least a forward that has to find its function in
 // the component can cost, since the bare loop's registry slots lie in one
-// small array while each component is an object of its own.
+// small array while each component is an object of its own;
+// BM_LuaScriptUpdateBareOnComponent with the bare lua_pcall made to wait,
+// at each call, on both destroyed flags of its component (two of the
+// lines a forward reads): what reading the component costs without the
+// platform's call path (its lock, stack check and handler check).
 
 #include <benchmark/benchmark.h>
 
@@ -108,6 +112,17 @@ struct UpdateBenchRig {
     }
     return true;
   }
+  // The bare frame, each call's slot read through both destroyed flags of
+  // its component.
+  bool BareComponentFrame() {
+    bool all = true;
+    for (size_t i = 0; i < slots.size(); ++i) {
+      const int slot = slots[i] + (scripts[i]->IsDestroy() || scripts[i]->IsDestroyed() ? 1 : 0);
+      lua_rawgeti(L, LUA_REGISTRYINDEX, slot);
+      all &= lua_pcall(L, 0, 0, 0) == LUA_OK;
+    }
+    return all;
+  }
   // The bare frame with the platform's traceback handler (at the bottom
   // of the main thread's stack) as the message handler.
   bool HandlerFrame() {
@@ -189,6 +204,12 @@ void BM_LuaScriptUpdateProtectedCallOnComponent(benchmark::State& state) {
   RunUpdateBench(state, rig, [&rig] { return rig.ComponentFrame(); });
 }
 BENCHMARK(BM_LuaScriptUpdateProtectedCallOnComponent)->Unit(benchmark::kMicrosecond);
+
+void BM_LuaScriptUpdateBareOnComponent(benchmark::State& state) {
+  UpdateBenchRig rig;
+  RunUpdateBench(state, rig, [&rig] { return rig.BareComponentFrame(); });
+}
+BENCHMARK(BM_LuaScriptUpdateBareOnComponent)->Unit(benchmark::kMicrosecond);
 
 void BM_LuaScriptUpdateHandlerCall(benchmark::State& state) {
   UpdateBenchRig rig;

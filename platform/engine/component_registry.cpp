@@ -15,7 +15,7 @@
 namespace Platform::Engine {
 
 ComponentType::ComponentType(std::string shortName, std::string fullName, const ComponentType* base,
-                             std::function<std::shared_ptr<Component>()> factory)
+                             std::function<std::shared_ptr<Component>(ComponentStorage*)> factory)
     : mShortName(std::move(shortName)),
       mFullName(std::move(fullName)),
       mBase(base),
@@ -40,7 +40,7 @@ ComponentRegistry::~ComponentRegistry() = default;
 
 const ComponentType& ComponentRegistry::Add(std::type_index type, std::type_index base,
                                             std::string shortName, std::string fullName,
-                                            std::function<std::shared_ptr<Component>()> factory) {
+                                            std::function<std::shared_ptr<Component>(ComponentStorage*)> factory) {
   if (shortName.empty() || fullName.empty())
     throw CommonLang::ArgumentException("A component type needs a short and a full name.",
                                         "fullName");

@@ -22,6 +22,8 @@
 #include <typeindex>
 #include <vector>
 
+#include "platform/engine/component_storage.h"
+
 namespace Platform::Engine {
 
 class Component;
@@ -41,12 +43,13 @@ class ComponentType {
   friend class ComponentRegistry;
   friend class SceneObject;
   ComponentType(std::string shortName, std::string fullName, const ComponentType* base,
-                std::function<std::shared_ptr<Component>()> factory);
+                std::function<std::shared_ptr<Component>(ComponentStorage*)> factory);
 
   std::string mShortName;
   std::string mFullName;
   const ComponentType* mBase;
-  std::function<std::shared_ptr<Component>()> mFactory;
+  // Makes one in the given runtime's component memory.
+  std::function<std::shared_ptr<Component>(ComponentStorage*)> mFactory;
 };
 
 class ComponentRegistry {
@@ -64,9 +67,9 @@ class ComponentRegistry {
   template <class T, class Base>
   requires std::is_base_of_v<Base, T> && std::is_base_of_v<Component, Base>
   const ComponentType& Register(std::string shortName, std::string fullName) {
-    std::function<std::shared_ptr<Component>()> factory;
+    std::function<std::shared_ptr<Component>(ComponentStorage*)> factory;
     if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
-      factory = [] { return std::shared_ptr<Component>(std::make_shared<T>()); };
+      factory = [](ComponentStorage* storage) { return std::shared_ptr<Component>(MakeComponent<T>(storage)); };
     return Add(typeid(T), typeid(Base), std::move(shortName), std::move(fullName),
                std::move(factory));
   }
@@ -94,7 +97,7 @@ class ComponentRegistry {
  private:
   const ComponentType& Add(std::type_index type, std::type_index base, std::string shortName,
                            std::string fullName,
-                           std::function<std::shared_ptr<Component>()> factory);
+                           std::function<std::shared_ptr<Component>(ComponentStorage*)> factory);
 
   std::vector<std::unique_ptr<ComponentType>> mTypes;
   std::map<std::string, const ComponentType*, std::less<>> mByFullName;

@@ -55,6 +55,7 @@
 
 #include "platform/engine/component.h"
 #include "platform/engine/component_registry.h"
+#include "platform/engine/component_storage.h"
 #include "platform/engine/engine_object.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/thread_pool.h"
@@ -226,6 +227,9 @@ class Runtime {
   void Collect();
   std::vector<Transform*>& SiblingsOf(const Transform& transform);
 
+  // The components' memory (component_storage.h); outlives the runtime
+  // while a component does.
+  ComponentStorageHandle mComponentStorage{ComponentStorage::Create()};
   ComponentRegistry mRegistry;
   std::unique_ptr<RoutineScheduler> mRoutines;
 

@@ -18,6 +18,10 @@ SceneObject::SceneObject(Runtime& engine, std::string name)
 
 SceneObject::~SceneObject() = default;
 
+ComponentStorage* SceneObject::ComponentMemory() const noexcept {
+  return mRuntime->mComponentStorage.get();
+}
+
 bool SceneObject::ActiveInHierarchy() const {
   // Asked for every behaviour in every frame; the hierarchy seldom changes.
   const uint64_t epoch = mRuntime->mHierarchyEpoch;
@@ -54,14 +58,14 @@ void SceneObject::Adopt(const std::shared_ptr<Component>& component, const Compo
 
 std::shared_ptr<Component> SceneObject::AdoptNew(const ComponentType& type) {
   if (!type.CanCreate()) return nullptr;
-  std::shared_ptr<Component> component = type.mFactory();
+  std::shared_ptr<Component> component = type.mFactory(ComponentMemory());
   if (component != nullptr) Adopt(component, type);
   return component;
 }
 
 Handle<Component> SceneObject::AddComponent(const ComponentType& type) {
   if (!type.CanCreate()) return {};
-  return Attach(type.mFactory(), type);
+  return Attach(type.mFactory(ComponentMemory()), type);
 }
 
 Handle<Component> SceneObject::AddComponent(std::string_view typeName) {

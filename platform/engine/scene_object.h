@@ -102,6 +102,8 @@ class SceneObject final : public EngineObject {
   // Makes a component of `type` with its factory and adopts it; null when
   // the type cannot be made.
   std::shared_ptr<Component> AdoptNew(const ComponentType& type);
+  // The runtime's component memory.
+  ComponentStorage* ComponentMemory() const noexcept;
   // This object and its subtree, depth first in sibling order, skipping
   // inactive parts unless `includeInactive`.
   std::vector<const SceneObject*> Subtree(bool includeInactive) const;
@@ -124,7 +126,7 @@ const ComponentType& RegisteredTypeOf(const SceneObject& object, std::type_index
 template <class T>
 Handle<T> SceneObject::AddComponent() {
   const ComponentType& type = RegisteredTypeOf(*this, typeid(T));
-  return HandleCast<T>(Attach(std::make_shared<T>(), type));
+  return HandleCast<T>(Attach(MakeComponent<T>(ComponentMemory()), type));
 }
 
 template <class T>

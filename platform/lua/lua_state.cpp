@@ -1292,18 +1292,128 @@ void CallHeld(lua_State* L, LuaCore& core, int nargs, int nresults, std::string_
 
 }  // namespace
 
+// The first thread's outermost lock while the lock is its alone, the way
+// every per-frame forward of a scripted component comes, taken and let go
+// with no call.
+struct LuaCallLockFirst {
+  // True when taken; false, taking nothing, in any other case (lock()
+  // then).
+  [[gnu::always_inline]] static bool TryLock(LuaCallLock& lock) noexcept {
+    if (LuaCallThread() != lock.mFirst || lock.mFirstInside.load(std::memory_order_relaxed) ||
+        lock.mMode.load(std::memory_order_relaxed) != LuaCallLock::kFirstThread) [[unlikely]]
+      return false;
+    // As LockQuick: say so, then look at the mode again.
+    lock.mFirstInside.store(true, std::memory_order_relaxed);
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    if (lock.mMode.load(std::memory_order_relaxed) != LuaCallLock::kFirstThread) [[unlikely]] {
+      lock.mFirstInside.store(false, std::memory_order_release);
+      lock.WakeWaiters();
+      return false;
+    }
+    lock.mDepth = 1;
+    return true;
+  }
+  [[gnu::always_inline]] static void Unlock(LuaCallLock& lock) noexcept {
+    lock.mDepth = 0;
+    lock.mFirstInside.store(false, std::memory_order_release);
+    if (lock.mMode.load(std::memory_order_relaxed) != LuaCallLock::kFirstThread) [[unlikely]]
+      lock.WakeWaiters();  // one turns it shared
+  }
+};
+
+namespace {
+
+// Lets go of what LuaCallLockFirst::TryLock took.
+class FirstCallLock {
+ public:
+  explicit FirstCallLock(LuaCallLock& lock) noexcept : mLock(lock) {}
+  ~FirstCallLock() { LuaCallLockFirst::Unlock(mLock); }
+  FirstCallLock(const FirstCallLock&) = delete;
+  FirstCallLock& operator=(const FirstCallLock&) = delete;
+
+ private:
+  LuaCallLock& mLock;
+};
+
+// ProtectedCall with the lock held; flattened, so a battle state's calls
+// make no calls between their entry and the Lua API.
+[[gnu::flatten]] [[gnu::noinline]] void CallLocked(lua_State* L, LuaCore& core, int nargs, int nresults,
+                                                  std::string_view callName) {
+  const HeldCallLock guard(core);
+  CallHeld(L, core, nargs, nresults, callName);
+}
+
+// LuaRef::Call with the lock taken the usual way; flattened as CallLocked.
+[[gnu::flatten]] [[gnu::noinline]] void CallRefLocked(const LuaRef& ref, LuaCore& core, std::string_view callName) {
+  const HeldCallLock guard(core);
+  CallHeld(ref.Push(), core, 0, 0, callName);
+}
+
+[[gnu::noinline]] void CallHeldApart(lua_State* L, LuaCore& core, int nargs, int nresults,
+                                     std::string_view callName) {
+  CallHeld(L, core, nargs, nresults, callName);
+}
+
+// CallHeld for the first thread's outermost call into its application
+// state (the lock taken by LuaCallLockFirst): its main thread with the handler
+// in its slot, no budget, no call in progress. That is every per-frame
+// forward, so this makes no calls but the interpreter's; any other case
+// goes to CallHeld.
+[[gnu::always_inline]] inline void CallFirst(lua_State* L, LuaCore& core, int nargs, int nresults,
+                                             std::string_view callName) {
+  const int slot = core.handlerSlot;
+  if (L != core.L || core.budgeted || core.depth != 0 || nresults == LUA_MULTRET || slot <= 0 ||
+      lua_tocfunction(L, slot) != Traceback) [[unlikely]] {
+    CallHeldApart(L, core, nargs, nresults, callName);
+    return;
+  }
+  core.depth = 1;
+  int status = lua_pcall(L, nargs, nresults, slot);
+  if (status == LUA_OK && core.finalisersDue) [[unlikely]]
+    status = RunDueFinalisers(L, lua_gettop(L) - nresults + 1);
+  core.depth = 0;
+  if (status != LUA_OK) [[unlikely]] ThrowCallError(L, core, status);
+}
+
+// ProtectedCall into an application state.
+[[gnu::noinline]] void CallApplication(lua_State* L, LuaCore& core, int nargs, int nresults,
+                                       std::string_view callName) {
+  if (!LuaCallLockFirst::TryLock(*core.callLock)) [[unlikely]] {
+    CallLocked(L, core, nargs, nresults, callName);
+    return;
+  }
+  const FirstCallLock held(*core.callLock);
+  CallFirst(L, core, nargs, nresults, callName);
+}
+
+}  // namespace
+
+// Flattened for a battle state's calls, as CallLocked.
 [[gnu::flatten]] void ProtectedCall(lua_State* L, int nargs, int nresults, std::string_view callName) {
   LuaCore* core = CoreOf(L);
-  const HeldCallLock guard(*core);
+  if (core->callLock != nullptr) {
+    CallApplication(L, *core, nargs, nresults, callName);
+    return;
+  }
   CallHeld(L, *core, nargs, nresults, callName);
 }
 
-// Flattened, as ProtectedCall: the per-frame forward of scripted components
-// makes no calls between the lock and the Lua API.
-[[gnu::flatten]] void LuaRef::Call(std::string_view callName) const {
-  if (mCore == nullptr) throw LuaError("empty script reference");
-  const HeldCallLock guard(*mCore);
-  CallHeld(Push(), *mCore, 0, 0, callName);
+void LuaRef::Call(std::string_view callName) const {
+  LuaCore* core = mCore.get();
+  if (core == nullptr) throw LuaError("empty script reference");
+  if (LuaCallLock* lock = core->callLock.get(); lock != nullptr && LuaCallLockFirst::TryLock(*lock)) [[likely]] {
+    const FirstCallLock held(*lock);
+    lua_State* L = core->L;
+    if (L != nullptr && core->generation == mGeneration && mRef != LUA_NOREF && mRef != LUA_REFNIL &&
+        lua_checkstack(L, 1)) [[likely]] {
+      lua_rawgeti(L, LUA_REGISTRYINDEX, mRef);
+      CallFirst(L, *core, 0, 0, callName);
+      return;
+    }
+    CallHeldApart(Push(), *core, 0, 0, callName);  // Push throws for what the test above refused
+    return;
+  }
+  CallRefLocked(*this, *core, callName);
 }
 
 }  // namespace Platform::Lua

@@ -139,6 +139,10 @@ class LuaCallLock {
   void unlock() noexcept;
 
  private:
+  // The first thread's outermost lock, taken and let go inline
+  // (lua_state.cpp).
+  friend struct LuaCallLockFirst;
+
   enum Mode : int { kFirstThread, kTurning, kShared };
 
   // A nested lock, or the first thread's while the lock is not shared;

@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <lua.hpp>
 
 #include "platform/lua/app_lua_state.h"
 #include "platform/lua/lua_error.h"
@@ -122,6 +125,100 @@ TEST(AppLuaStateTest, AnotherThreadWaitsForTheHolder) {
   }
   other.join();
   EXPECT_EQ(AppLuaEval(state, "Log"), std::string(50, 'a') + "b");
+}
+
+// Calls native code makes into Lua through a reference (from inside a
+// function Lua called, too).
+int AppLuaCallBoomNested(lua_State* L) {
+  const auto* boom = static_cast<const LuaRef*>(lua_touserdata(L, lua_upvalueindex(1)));
+  try {
+    boom->Call("Boom");
+  } catch (const LuaError& e) {
+    lua_pushstring(L, (e.Message() + "\n" + e.Traceback()).c_str());
+    return 1;
+  }
+  lua_pushliteral(L, "no error");
+  return 1;
+}
+
+// The first thread's calls into its state take a short way in; every other
+// way (nested in native code Lua called, with the handler popped, from
+// another thread, with results) gives the same message and traceback and
+// leaves the stack as it was.
+TEST(AppLuaStateTest, ErrorsCarryTheTracebackOnEveryWayIn) {
+  struct Case {
+    const char* name;
+    std::function<std::string(AppLuaState&, const LuaRef&)> call;
+  };
+  auto text = [](const std::function<void()>& call) {
+    try {
+      call();
+    } catch (const LuaError& e) {
+      return e.Message() + "\n" + e.Traceback();
+    }
+    return std::string("no error");
+  };
+  const Case cases[] = {
+      {"a reference, outermost", [&](AppLuaState&, const LuaRef& boom) { return text([&] { boom.Call("Boom"); }); }},
+      {"a pushed function, outermost",
+       [&](AppLuaState& state, const LuaRef& boom) {
+         return text([&] {
+           boom.Push();
+           Platform::Lua::ProtectedCall(state.State().Raw(), 0, 0, "Boom");
+         });
+       }},
+      {"a pushed function with its results kept",
+       [&](AppLuaState& state, const LuaRef& boom) {
+         return text([&] {
+           boom.Push();
+           Platform::Lua::ProtectedCall(state.State().Raw(), 0, LUA_MULTRET, "Boom");
+         });
+       }},
+      {"from native code Lua called",
+       [&](AppLuaState& state, const LuaRef& boom) {
+         lua_State* L = state.State().Raw();
+         lua_pushlightuserdata(L, const_cast<LuaRef*>(&boom));
+         lua_pushcclosure(L, AppLuaCallBoomNested, 1);
+         lua_pushnumber(L, 1);  // its argument, no handler
+         Platform::Lua::ProtectedCall(L, 1, 1, "nested");
+         std::string nested = lua_tostring(L, -1);
+         lua_pop(L, 1);
+         return nested;
+       }},
+      {"after the handler was popped",
+       [&](AppLuaState& state, const LuaRef& boom) {
+         lua_settop(state.State().Raw(), 0);
+         return text([&] { boom.Call("Boom"); });
+       }},
+      {"from another thread",
+       [&](AppLuaState&, const LuaRef& boom) {
+         std::string other;
+         std::thread([&] { other = text([&] { boom.Call("Boom"); }); }).join();
+         return other + text([&] { boom.Call("Boom"); });  // and the first thread once the lock is shared
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AppLuaState state([](const std::string&) { return std::nullopt; });
+    state.DoString("function Boom()\n  error('boom')\nend\n", "Test/Boom.lua");
+    const LuaRef boom = state.GetGlobal("Boom");
+    lua_State* L = state.State().Raw();
+    const int top = std::string(c.name) == "after the handler was popped" ? 0 : lua_gettop(L);
+    const std::string got = c.call(state, boom);
+    EXPECT_NE(got.find("Boom.lua:2: boom"), std::string::npos) << got;
+    EXPECT_NE(got.find("stack traceback:"), std::string::npos) << got;
+    EXPECT_NE(got.find("Boom.lua:2: in "), std::string::npos) << got;
+    EXPECT_EQ(lua_gettop(L), top);
+  }
+  // A reference to nil calls nil, and says so.
+  AppLuaState state([](const std::string&) { return std::nullopt; });
+  try {
+    state.GetGlobal("Missing").Call("Missing");
+    ADD_FAILURE() << "nil was called";
+  } catch (const LuaError& e) {
+    EXPECT_NE(std::string(e.what()).find("attempt to call a nil value"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(lua_gettop(state.State().Raw()), Platform::Lua::LuaState::kBaseStackHeight);
 }
 
 TEST(AppLuaStateTest, ReferencesFailOnceTheStateIsClosed) {
