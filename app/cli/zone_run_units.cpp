@@ -109,6 +109,7 @@ bool FoeIndex::Current(InstanceZone& zone) {
   const InstanceZone::InstanceZoneObjectMap::UnitList& units = zone.AllUnits();
   if (static_cast<size_t>(units.Count()) != mUnits.size()) return false;
   if (mChecked && mCheckedTick == zone.Tick()) return true;
+  mLetGo.clear();
   for (int32_t i = 0; i < units.Count(); ++i) {
     // Asked for ahead: each unit is another place in memory.
     if (i + 16 < units.Count()) InstanceUnit::PrefetchStep(units[i + 16].get());
@@ -125,6 +126,8 @@ void FoeIndex::Build(InstanceZone& zone) {
   mZone = &zone;
   mUnits.clear();
   mPlaces.clear();
+  mOrders.clear();
+  mLetGo.clear();
   for (Tree& t : mTrees) {
     t.points.clear();
     t.nodes.clear();
@@ -134,6 +137,7 @@ void FoeIndex::Build(InstanceZone& zone) {
     const Ref<InstanceUnit>& u = units[i];
     mUnits.push_back(u);
     mPlaces.push_back(PlaceOf(*u));
+    mOrders.push_back(i);
     // A unit off the finite plane is never nearer than the float range.
     if (!std::isfinite(u->X()) || !std::isfinite(u->Y())) continue;
     auto tree = std::find_if(mTrees.begin(), mTrees.end(), [&](const Tree& t) { return t.force == u->Force(); });
@@ -146,6 +150,10 @@ void FoeIndex::Build(InstanceZone& zone) {
   }
   for (Tree& t : mTrees)
     if (!t.points.empty()) BuildNode(t, 0, static_cast<int32_t>(t.points.size()));
+  mPointOf.assign(mUnits.size(), {-1, -1});
+  for (size_t t = 0; t < mTrees.size(); ++t)
+    for (size_t p = 0; p < mTrees[t].points.size(); ++p)
+      mPointOf[static_cast<size_t>(mTrees[t].points[p].order)] = {static_cast<int32_t>(t), static_cast<int32_t>(p)};
   mChecked = true;
   mCheckedTick = zone.Tick();
 }
@@ -207,7 +215,7 @@ void FoeIndex::Search(const Tree& tree, int32_t node, const InstanceUnit& self, 
   if (n.left < 0) {
     for (int32_t i = n.begin; i < n.end; ++i) {
       const Point& p = tree.points[static_cast<size_t>(i)];
-      if (p.unit == &self || !p.unit->IsActive()) continue;
+      if (p.unit == nullptr || p.unit == &self || !p.unit->IsActive()) continue;
       const float d = RunFoeDistance(p.x, p.y, self);
       if (d < best.distance || (best.unit != nullptr && d == best.distance && p.order < best.order)) {
         best.unit = p.unit;
@@ -229,6 +237,22 @@ void FoeIndex::Search(const Tree& tree, int32_t node, const InstanceUnit& self, 
   }
   if (best.unit == nullptr || nearBound <= best.distance * kRunFoeSlack) Search(tree, near, self, best);
   if (best.unit == nullptr || farBound <= best.distance * kRunFoeSlack) Search(tree, far, self, best);
+}
+
+void FoeIndex::Remove(const InstanceUnit& unit) {
+  if (mZone == nullptr) return;
+  const auto at = std::find_if(mUnits.begin(), mUnits.end(), [&](const Ref<InstanceUnit>& u) { return u.get() == &unit; });
+  if (at == mUnits.end()) {
+    Forget();
+    return;
+  }
+  const auto i = static_cast<size_t>(at - mUnits.begin());
+  const auto [tree, point] = mPointOf[static_cast<size_t>(mOrders[i])];
+  if (tree >= 0) mTrees[static_cast<size_t>(tree)].points[static_cast<size_t>(point)].unit = nullptr;
+  mLetGo.push_back(std::move(*at));
+  mUnits.erase(at);
+  mPlaces.erase(mPlaces.begin() + static_cast<std::ptrdiff_t>(i));
+  mOrders.erase(mOrders.begin() + static_cast<std::ptrdiff_t>(i));
 }
 
 InstanceUnit* FoeIndex::Nearest(const InstanceUnit& self) {
@@ -258,9 +282,10 @@ RunScene::RunScene(TemplateManager* templates, Instance::InstanceZoneListener* l
                    const Ref<ZoneEditor::SceneData>& data, int32_t randomSeed, const CasterSettings& settings)
     : EditorScene(templates, listener, data, 9, randomSeed), mSettings(settings) {
   // A unit taken out and another put in within a tick leave the count as
-  // it was: the trees are dropped at either.
+  // it was: the trees are dropped at an entry, and a unit that leaves is
+  // taken out of them.
   OnUnitAdded().Add([this](InstanceZone&, InstanceUnit&) { mFoes.Forget(); });
-  OnUnitRemoved().Add([this](InstanceZone&, InstanceUnit&) { mFoes.Forget(); });
+  OnUnitRemoved().Add([this](InstanceZone&, InstanceUnit& unit) { mFoes.Remove(unit); });
 }
 
 Ref<InstanceUnit> RunScene::CreateUnit(const Ref<UnitInfo>& info, const Str& name, uint8_t force, int32_t level) {

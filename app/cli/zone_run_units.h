@@ -13,6 +13,7 @@
 // that steps it.
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "base/lang/object.h"
@@ -52,6 +53,9 @@ class FoeIndex {
   CommonAI::Zone::Instance::InstanceUnit* Nearest(const CommonAI::Zone::Instance::InstanceUnit& self);
   // The next question rebuilds the trees.
   void Forget() noexcept { mZone = nullptr; }
+  // `unit` left the zone: it leaves the trees where it stands, so a death
+  // costs no rebuild (the rest of the zone's unit order is kept).
+  void Remove(const CommonAI::Zone::Instance::InstanceUnit& unit);
   // Times the trees were built, for tests.
   int32_t Builds() const noexcept { return mBuilds; }
 
@@ -60,7 +64,7 @@ class FoeIndex {
     float x;
     float y;
     int32_t order;  // index in the zone's unit order: ties go to the lowest
-    CommonAI::Zone::Instance::InstanceUnit* unit;
+    CommonAI::Zone::Instance::InstanceUnit* unit;  // null once removed
   };
   struct Node {
     float minX, minY, maxX, maxY;
@@ -86,6 +90,12 @@ class FoeIndex {
   // The units as the trees saw them, in the zone's order; the references
   // keep a unit removed since then alive until the next check.
   std::vector<CommonLang::Ref<CommonAI::Zone::Instance::InstanceUnit>> mUnits;
+  // Each unit's order at the build, and where that order's point lies
+  // (tree, point), or -1 when it has none.
+  std::vector<int32_t> mOrders;
+  std::vector<std::pair<int32_t, int32_t>> mPointOf;
+  // Removed units, kept alive until the next check.
+  std::vector<CommonLang::Ref<CommonAI::Zone::Instance::InstanceUnit>> mLetGo;
   struct Place {
     uint32_t x;  // bits of the position, so that a NaN compares equal
     uint32_t y;

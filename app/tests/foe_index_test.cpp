@@ -150,5 +150,34 @@ TEST_F(FoeIndexTest, AUnitTakenOutAndAnotherPutInWithinATickAreSeen) {
   EXPECT_EQ(NearestLivingFoe(a), added);
 }
 
+TEST_F(FoeIndexTest, UnitsLeavingAreTakenOutWithoutARebuild) {
+  std::vector<FoeIndexPlace> places;
+  for (int32_t i = 0; i < 120; ++i) {
+    const auto side = static_cast<uint8_t>(i % 2);
+    const int32_t n = i / 2;
+    const float column = static_cast<float>(n / 6) * 2.0f;
+    places.push_back({side == 0 ? 100.0f - column : 108.0f + column, static_cast<float>(n % 6) * 2.0f, side});
+  }
+  Make(places, 1000000);
+  scene->Update(33);
+  ASSERT_EQ(Disagreements(), 0);
+  const int32_t builds = scene->Foes().Builds();
+  // The first, a front one, one of a tie and the last in unit order; the
+  // answers agree after each, before and after the next tick.
+  const std::vector<int32_t> picks = {0, 1, 10, 11, 57, 113};
+  for (size_t k = 0; k < picks.size(); ++k) {
+    const int32_t at = picks[k] - static_cast<int32_t>(k);
+    scene->RemoveObject(Unit(at));
+    ASSERT_EQ(Disagreements(), 0) << "removal " << k;
+    scene->Update(33);
+    ASSERT_EQ(Disagreements(), 0) << "tick after removal " << k;
+  }
+  EXPECT_EQ(scene->Foes().Builds(), builds);
+  // An entry still rebuilds.
+  scene->AddEditUnit(FoeIndexUnit(200, {104, 0, 1}));
+  EXPECT_EQ(Disagreements(), 0);
+  EXPECT_EQ(scene->Foes().Builds(), builds + 1);
+}
+
 }  // namespace
 }  // namespace tolvane

@@ -173,8 +173,12 @@ InstanceSpell::InstanceSpell(InstanceZone& zone, Ref<SpellTemplate> data, Ref<La
       mSender(sender),
       mHitIntervalTicker(TemplateOf(mInfo).HitIntervalKeyFrame, TemplateOf(mInfo).HitIntervalMS) {
   const SpellTemplate& t = TemplateOf(mInfo);
-  mKeyFrames = SpellKeyFramesPool().Get();
-  if (t.KeyFrames != nullptr) mKeyFrames->AddRange(*t.KeyFrames);
+  // A spell of no key frames has no list: one cold line less to make,
+  // and to let go of, per spell.
+  if (t.KeyFrames != nullptr && t.KeyFrames->Count() > 0) {
+    mKeyFrames = SpellKeyFramesPool().Get();
+    mKeyFrames->AddRange(*t.KeyFrames);
+  }
   mBaseSize = t.BodySize;
   mDistance = t.Distance;
   if (launcher != nullptr) faceTo(launcher->Direction());
@@ -182,7 +186,7 @@ InstanceSpell::InstanceSpell(InstanceZone& zone, Ref<SpellTemplate> data, Ref<La
   mSyncInfo = New<SyncSpellInfo>(zone.IsHalfSync());
   mSyncInfo->TemplateID = t.ID;
   mSyncInfo->Force = launcher != nullptr ? launcher->Force() : 0;
-  if (t.HitIntervalMS < 1) mHittedUnitsId = std::make_unique<std::vector<uint32_t>>();
+  mHitsOnce = t.HitIntervalMS < 1;
   mClientVisible = t.ClientVisible;
   mSyncPos = zone.SyncPos();
   mSpeed = mConfigSpeed = t.MSpeedSEC;
@@ -430,8 +434,10 @@ void InstanceSpell::updateMotion() {
       break;
     case MT::Missile:
       if (mTarget != nullptr) {
-        if (t.RotateSpeedSEC == 0) faceTo(mTarget->X(), mTarget->Y());
-        flyToTarget(mTarget->X(), mTarget->Y(), mSpeed, I);
+        if (t.RotateSpeedSEC == 0)
+          faceAndFlyToTarget(mTarget->X(), mTarget->Y(), mSpeed, I);
+        else
+          flyToTarget(mTarget->X(), mTarget->Y(), mSpeed, I);
       } else {
         flyTo(mLaunchDirection, mSpeed, I);
       }
@@ -446,8 +452,7 @@ void InstanceSpell::updateMotion() {
     case MT::SeekerMissile:
       if (mTarget != nullptr) {
         if (t.SeekingTurningAngleSEC == 0) {
-          faceTo(mTarget->X(), mTarget->Y());
-          flyToTarget(mTarget->X(), mTarget->Y(), mSpeed, I);
+          faceAndFlyToTarget(mTarget->X(), mTarget->Y(), mSpeed, I);
         } else {
           flyToTargetTunning(mTarget->X(), mTarget->Y(), mSpeed, t.SeekingTurningAngleSEC, I);
         }
@@ -621,8 +626,8 @@ void InstanceSpell::updateSweepingHits() {
   for (const Ref<InstanceUnit>& held : allUnits) {
     InstanceUnit* u = held.get();
     const uint32_t uid = u->ID();
-    if (t.HitIntervalMS == 0 && mHittedUnitsId != nullptr &&
-        std::find(mHittedUnitsId->begin(), mHittedUnitsId->end(), uid) != mHittedUnitsId->end())
+    if (t.HitIntervalMS == 0 && mHitsOnce &&
+        std::find(mHittedUnitsId.begin(), mHittedUnitsId.end(), uid) != mHittedUnitsId.end())
       continue;
     if (!u->IsActive()) continue;
     if (inCooldown(uid)) continue;
@@ -633,7 +638,7 @@ void InstanceSpell::updateSweepingHits() {
                                               mBaseSize);
     if (!touch) continue;
     ++touched;
-    if (t.HitIntervalMS == 0 && mHittedUnitsId != nullptr) mHittedUnitsId->push_back(uid);
+    if (t.HitIntervalMS == 0 && mHitsOnce) mHittedUnitsId.push_back(uid);
     affectToSingle(u, t.HitIntervalKeyFrame);
     if (t.HitIntervalMS >= 1) {
       if (attackedList == nullptr)
@@ -673,7 +678,7 @@ bool InstanceSpell::takeFirstHit() {
 void InstanceSpell::updateSingleTargetKeyFrames(InstanceUnit* e, bool affect) {
   const SpellTemplate& t = *mInfo;
   const int32_t I = Parent().UpdateIntervalMS();
-  if (mKeyFrames->Count() > 0) {
+  if (mKeyFrames != nullptr && mKeyFrames->Count() > 0) {
     std::vector<Ref<KeyFrame>> due;
     if (mKeyFrames->PopKeyFrames(PassTimeMS(), &due) > 0 && affect)
       for (const auto& kf : due) affectToSingle(e, kf);
@@ -691,11 +696,11 @@ void InstanceSpell::updateSingleTargetKeyFrames(InstanceUnit* e, bool affect) {
     if (takeFirstHit()) affectToSingle(e, t.HitIntervalKeyFrame);
     return;
   }
-  if (e == nullptr || mHittedUnitsId == nullptr) return;
-  if (std::find(mHittedUnitsId->begin(), mHittedUnitsId->end(), e->ID()) != mHittedUnitsId->end())
+  if (e == nullptr || !mHitsOnce) return;
+  if (std::find(mHittedUnitsId.begin(), mHittedUnitsId.end(), e->ID()) != mHittedUnitsId.end())
     return;
   affectToSingle(e, t.HitIntervalKeyFrame);
-  mHittedUnitsId->push_back(e->ID());
+  mHittedUnitsId.push_back(e->ID());
   if (t.HitOnTargetExplosion && e == mTarget.get()) removeSelf();
 }
 
@@ -703,7 +708,7 @@ void InstanceSpell::updateRangedKeyFrames() {
   const SpellTemplate& t = *mInfo;
   const int32_t I = Parent().UpdateIntervalMS();
   std::vector<Ref<KeyFrame>> due;
-  const int32_t n = mKeyFrames->PopKeyFrames(PassTimeMS(), &due);
+  const int32_t n = mKeyFrames != nullptr ? mKeyFrames->PopKeyFrames(PassTimeMS(), &due) : 0;
   const bool tick = mHitIntervalTicker.Update(I);
   if (!(n > 0 || tick || t.HitIntervalMS == 0)) return;
   std::vector<InstanceUnit*> units;
@@ -729,10 +734,10 @@ void InstanceSpell::updateRangedKeyFrames() {
     if (units.empty()) return;
     for (size_t i = units.size(); i-- > 0;) {
       const uint32_t id = units[i]->ID();
-      if (std::find(mHittedUnitsId->begin(), mHittedUnitsId->end(), id) != mHittedUnitsId->end())
+      if (std::find(mHittedUnitsId.begin(), mHittedUnitsId.end(), id) != mHittedUnitsId.end())
         units.erase(units.begin() + static_cast<std::ptrdiff_t>(i));
     }
-    for (size_t i = units.size(); i-- > 0;) mHittedUnitsId->push_back(units[i]->ID());
+    for (size_t i = units.size(); i-- > 0;) mHittedUnitsId.push_back(units[i]->ID());
     hitAndMaybeEnd();
     return;
   }

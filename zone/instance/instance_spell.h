@@ -177,6 +177,13 @@ class InstanceSpell : public InstanceZoneObject {
   virtual void getShapeAttackable(std::vector<InstanceUnit*>& ret);
   InstanceUnit* seekAttackable(float range);
 
+  // Final: a missile's step faces and flies in one (faceAndFlyToTarget).
+  void faceTo(float x, float y) final { InstanceZoneObject::faceTo(x, y); }
+  void faceTo(float direction) final { InstanceZoneObject::faceTo(direction); }
+  bool flyToTarget(float x, float y, float speedSEC, int32_t intervalMS) final {
+    return InstanceZoneObject::flyToTarget(x, y, speedSEC, intervalMS);
+  }
+
   bool IntersectMap() const override { return false; }
   bool IntersectObj() const override { return false; }
   bool Moveable() const override { return true; }
@@ -241,6 +248,7 @@ class InstanceSpell : public InstanceZoneObject {
  private:
   int32_t passTimeMS = 0;
   int32_t mLifeMS = 0;
+  // Null when the template has no key frames.
   std::unique_ptr<PopupKeyFrames<KeyFrame>> mKeyFrames;
   CommonLang::TVector2 mPrvePos;
   bool Finish = false;
@@ -256,10 +264,12 @@ class InstanceSpell : public InstanceZoneObject {
   bool mLifeBySender = false;
   bool mClientVisible = true;
   bool mSyncPos = true;
+  // Hits do not repeat (HitIntervalMS < 1): the units hit are kept.
+  bool mHitsOnce = false;
   int32_t yoyoFlyTime = 0;
   CommonLang::TimeInterval<CommonLang::Ref<KeyFrame>> mHitIntervalTicker;
-  // Only when hits do not repeat (HitIntervalMS < 1).
-  std::unique_ptr<std::vector<uint32_t>> mHittedUnitsId;
+  // Kept only when mHitsOnce.
+  std::vector<uint32_t> mHittedUnitsId;
   // The shape tester, bound to the launcher when first needed.
   std::unique_ptr<Helper::AttackRangeHelper> AttackRange;
   // Held while the hits of one tick run (a hit may remove a unit).

@@ -258,6 +258,10 @@ class InstanceZoneObject : public GameEntity, public CommonLang::IPositionObject
   virtual bool flyToTarget(float x, float y, float speedSEC, int32_t intervalMS);
   void flyToTargetTunning(float x, float y, float speedSEC, float tunningSpeedSEC,
                           int32_t intervalMS);
+  // faceTo(x, y) then flyToTarget(x, y, ...) as this class does them, with
+  // the one angle both work out taken once. Only for a kind that overrides
+  // neither.
+  bool faceAndFlyToTarget(float x, float y, float speedSEC, int32_t intervalMS);
   bool IsInReboundArea();
   // Returns the zone's border answer.
   float ReboundFlyTo(float direction, float speedSEC, int32_t intervalMS);

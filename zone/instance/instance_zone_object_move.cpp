@@ -63,6 +63,27 @@ bool InstanceZoneObject::flyToTarget(float x, float y, float speedSEC, int32_t i
   return false;
 }
 
+bool InstanceZoneObject::faceAndFlyToTarget(float x, float y, float speedSEC, int32_t intervalMS) {
+  const float dx = x - mPos.x;
+  const float dy = y - mPos.y;
+  const bool faces = !(x == mPos.x && y == mPos.y);
+  float angle = 0.0f;
+  if (faces) {
+    angle = MathAtan2F(dy, dx);
+    mDirection = angle;
+  }
+  const float step = MoveHelper::GetDistance(intervalMS, speedSEC);
+  if (std::fabs(dx) < step && std::fabs(dy) < step) {
+    mPos.x = x;
+    mPos.y = y;
+    return true;
+  }
+  if (!faces) angle = MathAtan2F(dy, dx);
+  mPos.x += MathCosF(angle) * step;
+  mPos.y += MathSinF(angle) * step;
+  return false;
+}
+
 void InstanceZoneObject::flyToTargetTunning(float x, float y, float speedSEC, float tunningSpeedSEC,
                                             int32_t intervalMS) {
   MoveHelper::MoveToTargetTunning(mPos.x, mPos.y, mDirection, x, y, speedSEC, tunningSpeedSEC,
