@@ -53,11 +53,15 @@ namespace CommonLang::Vector {
 class Vector2;
 }
 
+namespace CommonLang {
+class BlockPool;
+}
+
 namespace CommonAI::Zone::Instance {
 
 class ObjectAoiStatus;
 class ZoneArea;
-class ZoneObjectPool;
+using ZoneObjectPool = CommonLang::BlockPool;
 
 // `zone`'s object memory (InstanceZone::ObjectPool), for the object
 // factories that cannot see the zone's class.
