@@ -77,17 +77,21 @@ class FoeIndexTest : public ::testing::Test {
   Ref<RunScene> scene;
 };
 
-TEST_F(FoeIndexTest, AgreesWithTheWalkThroughABattle) {
-  // Two blocks facing each other as in the tick benchmark, with rows on
-  // equal distances so that ties are common.
+// Two blocks of `count` units facing each other as in the tick benchmark,
+// `rows` a column, on equal distances so that ties are common.
+std::vector<FoeIndexPlace> FacingBlocks(int32_t count, int32_t rows) {
   std::vector<FoeIndexPlace> places;
-  for (int32_t i = 0; i < 240; ++i) {
+  for (int32_t i = 0; i < count; ++i) {
     const auto side = static_cast<uint8_t>(i % 2);
     const int32_t n = i / 2;
-    const float column = static_cast<float>(n / 12) * 2.0f;
-    places.push_back({side == 0 ? 100.0f - column : 108.0f + column, static_cast<float>(n % 12) * 2.0f, side});
+    const float column = static_cast<float>(n / rows) * 2.0f;
+    places.push_back({side == 0 ? 100.0f - column : 108.0f + column, static_cast<float>(n % rows) * 2.0f, side});
   }
-  Make(places, 300);
+  return places;
+}
+
+TEST_F(FoeIndexTest, AgreesWithTheWalkThroughABattle) {
+  Make(FacingBlocks(240, 12), 300);
   const int32_t alive = AliveUnitCount(*scene);
   for (int32_t tick = 0; tick < 240; ++tick) {
     scene->Update(33);
@@ -151,14 +155,7 @@ TEST_F(FoeIndexTest, AUnitTakenOutAndAnotherPutInWithinATickAreSeen) {
 }
 
 TEST_F(FoeIndexTest, UnitsLeavingAreTakenOutWithoutARebuild) {
-  std::vector<FoeIndexPlace> places;
-  for (int32_t i = 0; i < 120; ++i) {
-    const auto side = static_cast<uint8_t>(i % 2);
-    const int32_t n = i / 2;
-    const float column = static_cast<float>(n / 6) * 2.0f;
-    places.push_back({side == 0 ? 100.0f - column : 108.0f + column, static_cast<float>(n % 6) * 2.0f, side});
-  }
-  Make(places, 1000000);
+  Make(FacingBlocks(120, 6), 1000000);
   scene->Update(33);
   ASSERT_EQ(Disagreements(), 0);
   const int32_t builds = scene->Foes().Builds();
