@@ -186,7 +186,6 @@ InstanceSpell::InstanceSpell(InstanceZone& zone, Ref<SpellTemplate> data, Ref<La
   mSyncInfo = New<SyncSpellInfo>(zone.IsHalfSync());
   mSyncInfo->TemplateID = t.ID;
   mSyncInfo->Force = launcher != nullptr ? launcher->Force() : 0;
-  mHitsOnce = t.HitIntervalMS < 1;
   mClientVisible = t.ClientVisible;
   mSyncPos = zone.SyncPos();
   mSpeed = mConfigSpeed = t.MSpeedSEC;
@@ -626,7 +625,7 @@ void InstanceSpell::updateSweepingHits() {
   for (const Ref<InstanceUnit>& held : allUnits) {
     InstanceUnit* u = held.get();
     const uint32_t uid = u->ID();
-    if (t.HitIntervalMS == 0 && mHitsOnce &&
+    if (t.HitIntervalMS == 0 &&
         std::find(mHittedUnitsId.begin(), mHittedUnitsId.end(), uid) != mHittedUnitsId.end())
       continue;
     if (!u->IsActive()) continue;
@@ -638,7 +637,7 @@ void InstanceSpell::updateSweepingHits() {
                                               mBaseSize);
     if (!touch) continue;
     ++touched;
-    if (t.HitIntervalMS == 0 && mHitsOnce) mHittedUnitsId.push_back(uid);
+    if (t.HitIntervalMS == 0) mHittedUnitsId.push_back(uid);
     affectToSingle(u, t.HitIntervalKeyFrame);
     if (t.HitIntervalMS >= 1) {
       if (attackedList == nullptr)
@@ -696,7 +695,7 @@ void InstanceSpell::updateSingleTargetKeyFrames(InstanceUnit* e, bool affect) {
     if (takeFirstHit()) affectToSingle(e, t.HitIntervalKeyFrame);
     return;
   }
-  if (e == nullptr || !mHitsOnce) return;
+  if (e == nullptr) return;
   if (std::find(mHittedUnitsId.begin(), mHittedUnitsId.end(), e->ID()) != mHittedUnitsId.end())
     return;
   affectToSingle(e, t.HitIntervalKeyFrame);

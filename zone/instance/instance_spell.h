@@ -264,11 +264,9 @@ class InstanceSpell : public InstanceZoneObject {
   bool mLifeBySender = false;
   bool mClientVisible = true;
   bool mSyncPos = true;
-  // Hits do not repeat (HitIntervalMS < 1): the units hit are kept.
-  bool mHitsOnce = false;
   int32_t yoyoFlyTime = 0;
   CommonLang::TimeInterval<CommonLang::Ref<KeyFrame>> mHitIntervalTicker;
-  // Kept only when mHitsOnce.
+  // The units hit, kept while hits do not repeat (HitIntervalMS 0).
   std::vector<uint32_t> mHittedUnitsId;
   // The shape tester, bound to the launcher when first needed.
   std::unique_ptr<Helper::AttackRangeHelper> AttackRange;
