@@ -9,7 +9,9 @@
 //   the difference is the cost of the script calls.
 //   BattleReport_Parallel: the same battles on 1 and 8 threads at once; with
 //   perfect scaling battles per second grow eightfold (on 8 free cores).
-//   BattleReport_EightOverOne: the same, as one ratio (eight_over_one).
+//   BattleReport_EightOverOne: the same, as one ratio (eight_over_one);
+//   BattleReport_EightApart, its yardstick: the battles in processes of
+//   their own.
 //   A thread is started before the first battle (see main), so both counts
 //   are taken as a client, which always runs threads, pays for them.
 //   BattleShown_Formation5v5: the battles stepped as shown ones, the zone's
@@ -43,6 +45,10 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "app/battle/builtin_scripts.h"
 #include "app/cli/battle_run.h"
@@ -110,20 +116,24 @@ void BattleReport_Parallel(benchmark::State& state) {
 BENCHMARK(BattleReport_Parallel)->Threads(1)->Threads(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Forty-eight battles (each seed four times) one after another on one
-// worker thread, then the same battles on eight workers at once, each
-// taking the next battle not yet run; the two halves take turns in every
-// iteration so both see the same machine. The workers are kept between
-// iterations, as the client keeps its battle workers, so neither half
-// times a thread's start. Counter eight_over_one: battles per second on
-// eight threads over one (goal at least 7, on 8 free cores). Where the
-// rest goes: cpu8_over_one, a battle's processor time on eight threads
-// over alone; busy_share, the part of the eight workers' round that they
-// spend in battles (the rest is their wake-up and the round's tail, when
-// the last battles run and the other workers have none left to take).
+// worker thread, then eight times as many on eight workers at once, each
+// taking the next battle not yet run, so every worker runs about as many
+// battles in a row as the lone one: both halves then pay a worker's first
+// battle after its idle time (cold caches, a slow clock) and the round's
+// tail once in some 48 battles, and the ratio is the steady state's. The
+// two halves take turns in every iteration so both see the same machine.
+// The workers are kept between iterations, as the client keeps its battle
+// workers, so neither half times a thread's start. Counter eight_over_one:
+// battles per second on eight threads over one (goal at least 7, on 8
+// free cores). Where the rest goes: cpu8_over_one, a battle's processor
+// time on eight threads over alone; busy_share, the part of the eight
+// workers' round that they spend in battles (the rest is their wake-up
+// and the round's tail, when the last battles run and the other workers
+// have none left to take).
 void BattleReport_EightOverOne(benchmark::State& state) {
   state.SetLabel("lua");
   constexpr int kThreads = 8;
-  constexpr int kBattles = 48;
+  constexpr int kBattles = 48;  // the lone worker's; the eight run kThreads times as many
   using Clock = std::chrono::steady_clock;
   // Each worker's time in battles, on a line of its own.
   struct alignas(64) Spent {
@@ -133,10 +143,11 @@ void BattleReport_EightOverOne(benchmark::State& state) {
   Spent* parts = alonePart;
   std::atomic<int> next{0};
   std::atomic<bool> failed{false};
-  const std::function<void(int)> runFrom = [&next, &failed, &parts](int worker) {
+  int battles = kBattles;
+  const std::function<void(int)> runFrom = [&next, &failed, &parts, &battles](int worker) {
     Spent& spent = parts[worker];
     try {
-      for (int i = next++; i < kBattles; i = next++) {
+      for (int i = next++; i < battles; i = next++) {
         BattleRunOptions options;
         options.seed = i % 12;
         const Clock::time_point start = Clock::now();
@@ -154,30 +165,99 @@ void BattleReport_EightOverOne(benchmark::State& state) {
   for (auto _ : state) {
     next = 0;
     parts = alonePart;
+    battles = kBattles;
     Clock::time_point t0 = Clock::now();
     alone.RunRound(runFrom);
     one += Clock::now() - t0;
     next = 0;
     parts = crewPart;
+    battles = kThreads * kBattles;
     t0 = Clock::now();
     crew.RunRound(runFrom);
     eight += Clock::now() - t0;
     if (failed) throw std::runtime_error("a battle on a worker thread failed");
   }
-  state.SetItemsProcessed(state.iterations() * 2 * kBattles);
+  state.SetItemsProcessed(state.iterations() * (1 + kThreads) * kBattles);
   if (eight.count() > 0)
-    state.counters["eight_over_one"] =
-        std::chrono::duration<double>(one).count() / std::chrono::duration<double>(eight).count();
+    state.counters["eight_over_one"] = kThreads * std::chrono::duration<double>(one).count() /
+                                       std::chrono::duration<double>(eight).count();
   double crewWall = 0, crewCpu = 0;
   for (const Spent& spent : crewPart) {
     crewWall += spent.wall;
     crewCpu += spent.cpu;
   }
-  if (alonePart[0].cpu > 0) state.counters["cpu8_over_one"] = crewCpu / alonePart[0].cpu;
+  if (alonePart[0].cpu > 0) state.counters["cpu8_over_one"] = crewCpu / (kThreads * alonePart[0].cpu);
   if (eight.count() > 0)
     state.counters["busy_share"] = crewWall / (kThreads * std::chrono::duration<double>(eight).count());
 }
 BENCHMARK(BattleReport_EightOverOne)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The yardstick of BattleReport_EightOverOne's cpu8_over_one: the same
+// halves, each worker a process of its own forked from this one (so it
+// starts from the loaded data and shares nothing it writes): 48 battles in
+// one child, then 48 in each of eight children at once. Counter
+// cpu8_over_one, a battle's processor time in the eight children over the
+// lone one: what the machine alone adds to eight battles at once, so the
+// rest of EightOverOne's is what running them in one process adds. (The
+// wall time holds the forks and exits, so it gives no throughput.)
+void BattleReport_EightApart(benchmark::State& state) {
+  state.SetLabel("lua, eight processes");
+  constexpr int kChildren = 8;
+  constexpr int kBattles = 48;
+  Data();  // loaded before the children fork
+  // Forks `count` children, each running kBattles battles; returns the
+  // processor seconds they spent in battles, summed.
+  const auto runApart = [](int count) {
+    std::vector<int> reads;
+    std::vector<pid_t> children;
+    for (int c = 0; c < count; ++c) {
+      int ends[2];
+      if (pipe(ends) != 0) throw std::runtime_error("pipe failed");
+      const pid_t pid = fork();
+      if (pid < 0) throw std::runtime_error("fork failed");
+      if (pid == 0) {
+        close(ends[0]);
+        double cpu = -1;
+        try {
+          const double start = tolvane::bench::ThreadSeconds();
+          for (int i = 0; i < kBattles; ++i) {
+            BattleRunOptions options;
+            options.seed = (c * kBattles + i) % 12;
+            RunOne(options);
+          }
+          cpu = tolvane::bench::ThreadSeconds() - start;
+        } catch (...) {
+        }
+        const bool written = write(ends[1], &cpu, sizeof cpu) == static_cast<ssize_t>(sizeof cpu);
+        _exit(written && cpu >= 0 ? 0 : 1);
+      }
+      close(ends[1]);
+      reads.push_back(ends[0]);
+      children.push_back(pid);
+    }
+    double total = 0;
+    bool failed = false;
+    for (size_t c = 0; c < children.size(); ++c) {
+      double cpu = -1;
+      if (read(reads[c], &cpu, sizeof cpu) != static_cast<ssize_t>(sizeof cpu) || cpu < 0) failed = true;
+      close(reads[c]);
+      int status = 0;
+      waitpid(children[c], &status, 0);
+      if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) failed = true;
+      total += cpu;
+    }
+    if (failed) throw std::runtime_error("a battle in a child process failed");
+    return total;
+  };
+  double oneCpu = 0, eightCpu = 0;
+  for (auto _ : state) {
+    oneCpu += runApart(1);
+    eightCpu += runApart(kChildren);
+  }
+  state.SetItemsProcessed(state.iterations() * (1 + kChildren) * kBattles);
+  if (oneCpu > 0) state.counters["cpu8_over_one"] = eightCpu / (kChildren * oneCpu);
+}
+BENCHMARK(BattleReport_EightApart)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BattleShown_Formation5v5(benchmark::State& state) {
   state.SetLabel("lua, mirror attached");
