@@ -119,7 +119,7 @@ BENCHMARK(BattleReport_Parallel)->Threads(1)->Threads(8)->Unit(benchmark::kMilli
 // worker thread, then eight times as many on eight workers at once, each
 // taking the next battle not yet run, so every worker runs about as many
 // battles in a row as the lone one: both halves then pay a worker's first
-// battle after its idle time (cold caches, a slow clock) and the round's
+// battle after its idle time (its core's caches gone cold) and the round's
 // tail once in some 48 battles, and the ratio is the steady state's. The
 // two halves take turns in every iteration so both see the same machine.
 // The workers are kept between iterations, as the client keeps its battle
