@@ -98,6 +98,7 @@ class ListObjectPool {
     ThreadPool()
         : ObjectPool<AutoReleaseList>([this] { return s_ListPool_OnCreate(this); }, nullptr,
                                       &s_ListPool_OnRelease) {}
+    void ThreadEnded() { this->DropIdle(); }  // see PerThread
   };
   static ObjectPool<AutoReleaseList>& s_ListPool() { return PerThread<ThreadPool>::Mine(); }
   static Ref<AutoReleaseList> s_ListPool_OnCreate(ObjectPool<AutoReleaseList>* home) {

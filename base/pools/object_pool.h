@@ -2,8 +2,9 @@
 
 // ObjectPool<T>: keeps idle objects of one type so hot paths can reuse them
 // instead of allocating anew. Objects are held by Ref; idle ones are lent
-// last in, first out. The pool never discards, trims or destroys an
-// object: its size settles at the largest number of objects out at once.
+// last in, first out. The pool discards an object only when told to drop
+// its idle ones: its size settles at the largest number of objects out at
+// once.
 //
 // Ownership: the pool owns its idle objects; a lent object belongs to its
 // borrower alone until it comes back, and the borrower touches it no more
@@ -156,7 +157,22 @@ class ObjectPool {
     ReleaseLocked(element, *mark);
   }
 
-  // Returns the number of objects this pool has created.
+  // Lets go of every idle object, outside the lock; lent ones still come
+  // back here. Both counters lose them.
+  void DropIdle() {
+    std::vector<Ref<T>> dropped;
+    std::lock_guard<std::mutex> lock(mLock);
+    dropped.swap(m_Stack);
+    for (const Ref<T>& object : dropped) mMarks.erase(object.get());
+    if (mMarks.empty()) decltype(mMarks)().swap(mMarks);  // its buckets too
+    const auto n = static_cast<int64_t>(dropped.size());
+    mInactive.store(0, std::memory_order_relaxed);
+    count.AddAndGet(-n);
+    ObjectPoolStatus::s_total_inactive.Add(-n);
+    ObjectPoolStatus::s_total_count.Add(-n);
+  }
+
+  // Returns the number of objects this pool has created and not dropped.
   int64_t countAll() const { return count.Value(); }
   // Returns the number of idle objects (read without the pool's lock).
   int64_t countInactive() const { return mInactive.load(std::memory_order_relaxed); }

@@ -148,7 +148,9 @@ TEST(ListObjectPoolTest, StatusFollowsLoans) {
 }
 
 // Each thread lends from its own pool; a list returned from another
-// thread goes home, and a finished thread's pool serves the next thread.
+// thread goes home. A finished thread's idle lists go with it (they lie
+// in its allocator arena), so the next thread starts on an empty pool and
+// the status counts only what is left.
 TEST(ListObjectPoolTest, ThreadsHaveTheirOwnPools) {
   using Pool = ListObjectPool<int8_t>;
   auto mine = Pool::AllocAutoRelease();
@@ -163,10 +165,13 @@ TEST(ListObjectPoolTest, ThreadsHaveTheirOwnPools) {
   auto again = Pool::AllocAutoRelease();
   EXPECT_EQ(again->Count(), 0);
 
+  const int64_t total = ObjectPoolStatus::TotalCount(), active = ObjectPoolStatus::TotalActive();
   std::thread([] { Pool::AllocAutoRelease().Dispose(); }).join();
+  EXPECT_EQ(ObjectPoolStatus::TotalCount(), total);
+  EXPECT_EQ(ObjectPoolStatus::TotalActive(), active);
   std::thread([] {
-    EXPECT_EQ(Pool::Pool().countAll(), 1);  // the spare pool, not a new one
-    EXPECT_EQ(Pool::Pool().countInactive(), 1);
+    EXPECT_EQ(Pool::Pool().countAll(), 0);
+    EXPECT_EQ(Pool::Pool().countInactive(), 0);
   }).join();
 }
 

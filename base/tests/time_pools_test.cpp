@@ -155,6 +155,24 @@ TEST(TimePoolsThreadsTest, EachThreadLendsWhatItReturned) {
   EXPECT_EQ(pool.Count(), 0);
 }
 
+// A thread that ended takes its idle timers with it: the next thread, on
+// the ended one's slot, finds none to lend (they lie in the ended thread's
+// allocator arena, which another thread may have been given).
+TEST(TimePoolsThreadsTest, AnEndedThreadsTimersAreNotLentAgain) {
+  IntTimeIntervalPool pool;
+  std::thread([&] { pool.PutInterval(pool.GetInterval(10)); }).join();
+  int32_t seenNext = -1;
+  Ref<TimeInterval<int32_t>> lentNext, again;
+  std::thread([&] {
+    seenNext = pool.Count();
+    lentNext = pool.GetInterval(20);
+    pool.PutInterval(lentNext);
+    again = pool.GetInterval(30);
+  }).join();
+  EXPECT_EQ(seenNext, 0);
+  EXPECT_EQ(again, lentNext);  // its own are lent again as before
+}
+
 TEST(TimePoolsThreadsTest, SharedPoolsNeverLendOneObjectTwice) {
   constexpr int kThreads = 8;
   constexpr int kRounds = 2000;

@@ -12,6 +12,10 @@
 // Allocation: rings that grow by doubling and never shrink, so a warm pool
 // lends and takes back without allocating. A thread whose queue is empty
 // makes a new object even while another thread's queue holds idle ones.
+// A thread that takes the slot of one that ended drops the queue it finds:
+// those objects lie in the ended thread's allocator arena, which another
+// live thread may have been given, and lending them would write into the
+// lines that thread allocates in.
 // Construction is constant, so process-wide pools need no start-up order.
 
 #include <cstddef>
@@ -37,14 +41,16 @@ class IdleQueue {
   int32_t Count() const {
     const Shard& shard = Mine();
     std::lock_guard<std::mutex> lock(shard.lock);
-    return static_cast<int32_t>(shard.count);
+    return shard.Stale() ? 0 : static_cast<int32_t>(shard.count);
   }
 
   // Appends `item` at the end of the calling thread's queue.
   // REQUIRES: `item` is not null.
   void Push(Ref<T> item) {
     Shard& shard = Mine();
+    std::unique_ptr<Ref<T>[]> dropped;  // let go of after the lock
     std::lock_guard<std::mutex> lock(shard.lock);
+    shard.Claim(dropped);
     if (shard.count == shard.capacity) shard.Grow();
     shard.items[(shard.head + shard.count) % shard.capacity] = std::move(item);
     ++shard.count;
@@ -54,7 +60,9 @@ class IdleQueue {
   // null when it is empty.
   Ref<T> TryPop() {
     Shard& shard = Mine();
+    std::unique_ptr<Ref<T>[]> dropped;  // let go of after the lock
     std::lock_guard<std::mutex> lock(shard.lock);
+    shard.Claim(dropped);
     if (shard.count == 0) return nullptr;
     Ref<T> item = std::move(shard.items[shard.head]);
     shard.head = (shard.head + 1) % shard.capacity;
@@ -66,6 +74,20 @@ class IdleQueue {
   static constexpr size_t kShards = 16;
 
   struct alignas(64) Shard {
+    // Whether it holds the objects of a thread that had the caller's slot,
+    // so one that ended. (With more threads alive than shards, threads of
+    // different slots share a shard and its objects.)
+    bool Stale() const { return owner != ThreadSerial() && ownerSlot == ThreadSlot(); }
+    // Empties a stale shard into `dropped`; the shard becomes the caller's.
+    void Claim(std::unique_ptr<Ref<T>[]>& dropped) {
+      if (owner == ThreadSerial()) return;
+      if (Stale()) {
+        dropped = std::move(items);
+        capacity = head = count = 0;
+      }
+      owner = ThreadSerial();
+      ownerSlot = ThreadSlot();
+    }
     void Grow() {
       const size_t grown = capacity == 0 ? 16 : capacity * 2;
       auto moved = std::make_unique<Ref<T>[]>(grown);
@@ -80,6 +102,8 @@ class IdleQueue {
     size_t capacity = 0;
     size_t head = 0;
     size_t count = 0;
+    uint64_t owner = 0;  // the ThreadSerial of the last thread that used it
+    size_t ownerSlot = SIZE_MAX;  // and that thread's ThreadSlot
   };
 
   Shard& Mine() { return mShards[ThreadSlot() % kShards]; }

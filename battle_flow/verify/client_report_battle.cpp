@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/lang/exceptions.h"
+#include "base/pools/per_thread.h"
 #include "battle_flow/battle_control.h"
 #include "battle_flow/game_formation_statistic.h"
 #include "battle_flow/verify/battle_report_result.h"
@@ -28,11 +29,12 @@ using HalvoCommon::ILuaState;
 namespace {
 
 // The states GetLuaState made (weakly, to know them again) and the idle
-// ones, each with the thread that gave it back: a thread takes back its
-// own first (see HalvoCommon::IdleQueue for why).
+// ones, each with the ThreadToken of the thread that gave it back: a
+// thread takes back only its own, and those of ended threads are disposed
+// of (see HalvoCommon::IdleQueue for why).
 struct ReportLuaStatePool {
   std::mutex lock;
-  std::deque<std::pair<std::thread::id, std::shared_ptr<ILuaState>>> idle;
+  std::deque<std::pair<std::weak_ptr<const void>, std::shared_ptr<ILuaState>>> idle;
   std::vector<std::weak_ptr<ILuaState>> made;
 };
 
@@ -181,18 +183,25 @@ void ClientReportBattle::Dispose() {
 
 std::shared_ptr<ILuaState> ClientReportBattle::GetLuaState() {
   auto& pool = ReportLuaStates();
+  std::vector<std::shared_ptr<ILuaState>> ended;
   {
-    const std::thread::id self = std::this_thread::get_id();
+    const std::shared_ptr<const void>& self = CommonLang::ThreadToken();
     std::lock_guard guard(pool.lock);
-    if (!pool.idle.empty()) {
-      auto it = pool.idle.begin();
-      while (it != pool.idle.end() && it->first != self) ++it;
-      if (it == pool.idle.end()) it = pool.idle.begin();
-      auto state = std::move(it->second);
-      pool.idle.erase(it);
-      return state;
+    for (auto it = pool.idle.begin(); it != pool.idle.end();) {
+      if (!it->first.owner_before(self) && !self.owner_before(it->first)) {
+        auto state = std::move(it->second);
+        pool.idle.erase(it);
+        return state;
+      }
+      if (it->first.expired()) {
+        ended.push_back(std::move(it->second));
+        it = pool.idle.erase(it);
+      } else {
+        ++it;
+      }
     }
   }
+  for (const auto& state : ended) state->Disposed();
   auto* factory = HalvoCommon::HalvoLuaFactory::Instance();
   if (factory == nullptr) return nullptr;
   auto state = factory->CreateLuaState();
@@ -212,7 +221,7 @@ void ClientReportBattle::PutLuaState(std::shared_ptr<ILuaState> state) {
   if (!ours) return;
   for (const auto& idle : pool.idle)
     if (idle.second == state) return;
-  pool.idle.emplace_back(std::this_thread::get_id(), std::move(state));
+  pool.idle.emplace_back(CommonLang::ThreadToken(), std::move(state));
 }
 
 void ClientReportBattle::DisposeAllLuaStates() {

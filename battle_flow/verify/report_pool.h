@@ -6,7 +6,6 @@
 //
 // Threading: any thread.
 
-#include <atomic>
 #include <cstddef>
 
 #include "base/lang/object.h"
@@ -19,25 +18,16 @@ class ReportPool {
     static ReportPool pool;
     return pool;
   }
-  // An idle object, or a new one.
+  // An idle object this thread gave back, or a new one.
   CommonLang::Ref<T> Take() {
     auto object = mIdle.Take();
-    if (object == nullptr) return CommonLang::New<T>();
-    mCount.fetch_sub(1);
-    return object;
+    return object != nullptr ? object : CommonLang::New<T>();
   }
   // Null is ignored.
-  void Give(const CommonLang::Ref<T>& object) {
-    if (object == nullptr) return;
-    mIdle.Give(object);
-    mCount.fetch_add(1);
-  }
-  size_t Count() const noexcept { return mCount.load(); }
-  void Clear() {
-    while (mIdle.Take() != nullptr) mCount.fetch_sub(1);
-  }
+  void Give(const CommonLang::Ref<T>& object) { mIdle.Give(object); }
+  size_t Count() { return mIdle.Count(); }
+  void Clear() { mIdle.Clear(); }
 
  private:
   HalvoCommon::IdleQueue<T> mIdle;
-  std::atomic<size_t> mCount{0};
 };

@@ -5,18 +5,21 @@
 // on several threads take and return armies, stations, borders, grids,
 // scene buffs and script states at the same time.
 //
-// A thread takes the oldest object that it gave back itself, and only when
-// it gave back none the oldest of all: an object comes back warm in the
-// cache of the core that used it last, and its blocks lie in that thread's
-// allocator arena. Handed round the threads, every battle started on
-// objects another core had written, and freed blocks into another
-// thread's arena under that arena's lock.
+// A thread takes only objects that it gave back itself, the oldest first:
+// an object comes back warm in the cache of the core that used it last,
+// and its blocks lie in that thread's allocator arena. Handed round the
+// threads, every battle started on objects another core had written, and
+// wrote into the lines the other thread allocated in. The objects of a
+// thread that has ended are dropped as a take passes them: its arena goes
+// to whichever thread starts next.
 
 #include <deque>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <utility>
+#include <vector>
+
+#include "base/pools/per_thread.h"
 
 namespace HalvoCommon {
 
@@ -26,30 +29,50 @@ namespace HalvoCommon {
 template <class T>
 class alignas(64) IdleQueue {
  public:
-  // The oldest idle object this thread gave back, else the oldest one, or
-  // null when there is none.
+  // The oldest idle object this thread gave back, or null when there is
+  // none.
   std::shared_ptr<T> Take() {
-    const std::thread::id self = std::this_thread::get_id();
+    const std::shared_ptr<const void>& self = CommonLang::ThreadToken();
+    std::vector<std::shared_ptr<T>> dropped;  // let go of after the lock
     std::lock_guard guard(mLock);
-    if (mIdle.empty()) return nullptr;
-    auto it = mIdle.begin();
-    while (it != mIdle.end() && it->first != self) ++it;
-    if (it == mIdle.end()) it = mIdle.begin();
-    auto object = std::move(it->second);
-    mIdle.erase(it);
-    return object;
+    for (auto it = mIdle.begin(); it != mIdle.end();) {
+      if (!it->first.owner_before(self) && !self.owner_before(it->first)) {
+        auto object = std::move(it->second);
+        mIdle.erase(it);
+        return object;
+      }
+      if (it->first.expired()) {
+        dropped.push_back(std::move(it->second));
+        it = mIdle.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    return nullptr;
   }
   // Null is ignored.
   void Give(std::shared_ptr<T> object) {
     if (object == nullptr) return;
-    const std::thread::id self = std::this_thread::get_id();
+    std::weak_ptr<const void> giver = CommonLang::ThreadToken();
     std::lock_guard guard(mLock);
-    mIdle.emplace_back(self, std::move(object));
+    mIdle.emplace_back(std::move(giver), std::move(object));
+  }
+  // The idle objects of every thread.
+  size_t Count() {
+    std::lock_guard guard(mLock);
+    return mIdle.size();
+  }
+  // Drops every idle object.
+  void Clear() {
+    std::deque<Entry> dropped;
+    std::lock_guard guard(mLock);
+    dropped.swap(mIdle);
   }
 
  private:
+  using Entry = std::pair<std::weak_ptr<const void>, std::shared_ptr<T>>;  // the giver's ThreadToken
   std::mutex mLock;
-  std::deque<std::pair<std::thread::id, std::shared_ptr<T>>> mIdle;  // with the thread that gave each back
+  std::deque<Entry> mIdle;
 };
 
 // The process's one pool of idle T's.

@@ -60,24 +60,26 @@ class SceneTest : public ::testing::Test {
 
 // ---- BattleArmy ----
 
-// A thread takes back the oldest object it gave back itself, ahead of
-// older ones from other threads; a thread that gave back none takes the
-// oldest of all.
-TEST(BattlePoolsTest, AThreadTakesBackItsOwnFirstElseTheOldest) {
+// A thread takes back only what it gave back itself, the oldest first;
+// what a thread that has ended gave back is dropped, not lent again.
+TEST(BattlePoolsTest, AThreadTakesBackOnlyItsOwn) {
   IdleQueue<int> queue;
-  const auto theirs = std::make_shared<int>(1), mine = std::make_shared<int>(2),
-             mineLater = std::make_shared<int>(3);
-  std::thread([&] { queue.Give(theirs); }).join();
+  auto theirs = std::make_shared<int>(1);
+  const std::weak_ptr<int> theirsSeen = theirs;
+  const auto mine = std::make_shared<int>(2), mineLater = std::make_shared<int>(3);
+  std::thread([&] { queue.Give(std::move(theirs)); }).join();
   queue.Give(mine);
   queue.Give(mineLater);
+  EXPECT_EQ(queue.Count(), 3u);
   EXPECT_EQ(queue.Take(), mine);
-  std::shared_ptr<int> takenThere;
+  std::shared_ptr<int> takenThere = std::make_shared<int>(0);
   std::thread([&] { takenThere = queue.Take(); }).join();
-  EXPECT_EQ(takenThere, theirs);
+  EXPECT_EQ(takenThere, nullptr);
+  EXPECT_TRUE(theirsSeen.expired());  // the ended giver's object went as the take passed it
   EXPECT_EQ(queue.Take(), mineLater);
   EXPECT_EQ(queue.Take(), nullptr);
   queue.Give(nullptr);
-  EXPECT_EQ(queue.Take(), nullptr);
+  EXPECT_EQ(queue.Count(), 0u);
 }
 
 TEST(BattleArmyTest, AReliefFormationReplacesTheCurrentOne) {

@@ -29,6 +29,7 @@ namespace {
 // and Put use the calling thread's pool, so it needs no lock.
 struct Pool {
   std::deque<Ref<AttackSource>> free;
+  void ThreadEnded() { free.clear(); }  // see PerThread
 };
 
 Pool& ThePool() { return CommonLang::PerThread<Pool>::Mine(); }

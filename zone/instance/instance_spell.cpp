@@ -116,6 +116,13 @@ void PopupKeyFramsPool<T>::Put(std::unique_ptr<PopupKeyFrames<T>> frames) {
   mFree.push_back(std::move(frames));
 }
 
+template <class T>
+void PopupKeyFramsPool<T>::ThreadEnded() {
+  std::vector<std::unique_ptr<PopupKeyFrames<T>>> dropped;
+  std::lock_guard<std::mutex> lock(mLock);
+  dropped.swap(mFree);
+}
+
 template class PopupKeyFrames<SpellTemplate::KeyFrame>;
 template class PopupKeyFramsPool<SpellTemplate::KeyFrame>;
 template class PopupKeyFrames<BuffTemplate::KeyFrame>;
@@ -127,6 +134,7 @@ namespace {
 // Get and Put use the calling thread's pool, so it needs no lock.
 struct HitPool {
   std::vector<std::unique_ptr<HitTarget>> free;
+  void ThreadEnded() { free.clear(); }  // see PerThread
 };
 HitPool& Hits() { return CommonLang::PerThread<HitPool>::Mine(); }
 }  // namespace

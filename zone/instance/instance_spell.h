@@ -99,6 +99,8 @@ class PopupKeyFramsPool {
   std::unique_ptr<PopupKeyFrames<T>> Get();
   // Empties the list and keeps it; null is ignored.
   void Put(std::unique_ptr<PopupKeyFrames<T>> frames);
+  // Drops the idle lists (a per-thread pool's thread ends; see PerThread).
+  void ThreadEnded();
 
  private:
   std::mutex mLock;

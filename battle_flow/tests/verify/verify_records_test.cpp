@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/lang/exceptions.h"
@@ -203,6 +204,25 @@ TEST(VerifyRecordsTest, OnlyStatesThePoolMadeArePooledAndDisposed) {
   EXPECT_EQ(made->disposed, 1);
   EXPECT_EQ(shared->disposed, 0) << "a state the pool did not make is never disposed here";
   EXPECT_EQ(ClientReportBattle::LuaStatePoolCount(), 0u);
+  ClientReportBattle::ResetForTests();
+}
+
+// A thread takes back only the states it gave back; one given back by a
+// thread that has ended is disposed of, not lent to another.
+TEST(VerifyRecordsTest, AStateGoesBackToItsOwnThreadOnly) {
+  ClientReportBattle::ResetForTests();
+  CountingFactory factory;
+  std::shared_ptr<CountingState> theirs;
+  std::thread([&] {
+    theirs = std::static_pointer_cast<CountingState>(ClientReportBattle::GetLuaState());
+    ClientReportBattle::PutLuaState(theirs);
+  }).join();
+  const auto mine = ClientReportBattle::GetLuaState();
+  EXPECT_NE(mine, theirs);
+  EXPECT_EQ(theirs->disposed, 1);
+  EXPECT_EQ(ClientReportBattle::LuaStatePoolCount(), 0u);
+  ClientReportBattle::PutLuaState(mine);
+  EXPECT_EQ(ClientReportBattle::GetLuaState(), mine);
   ClientReportBattle::ResetForTests();
 }
 
