@@ -1,5 +1,6 @@
 #include "battle_flow/verify/client_report_battle.h"
 
+#include <algorithm>
 #include <deque>
 #include <exception>
 #include <mutex>
@@ -30,8 +31,8 @@ namespace {
 
 // The states GetLuaState made (weakly, to know them again) and the idle
 // ones, each with the ThreadToken of the thread that gave it back: a
-// thread takes back only its own, and those of ended threads are disposed
-// of (see HalvoCommon::IdleQueue for why).
+// thread takes back its own first, and those of ended threads are
+// disposed of (see HalvoCommon::IdleQueue for why).
 struct ReportLuaStatePool {
   std::mutex lock;
   std::deque<std::pair<std::weak_ptr<const void>, std::shared_ptr<ILuaState>>> idle;
@@ -184,24 +185,24 @@ void ClientReportBattle::Dispose() {
 std::shared_ptr<ILuaState> ClientReportBattle::GetLuaState() {
   auto& pool = ReportLuaStates();
   std::vector<std::shared_ptr<ILuaState>> ended;
+  std::shared_ptr<ILuaState> taken;
   {
     const std::shared_ptr<const void>& self = CommonLang::ThreadToken();
     std::lock_guard guard(pool.lock);
-    for (auto it = pool.idle.begin(); it != pool.idle.end();) {
-      if (!it->first.owner_before(self) && !self.owner_before(it->first)) {
-        auto state = std::move(it->second);
-        pool.idle.erase(it);
-        return state;
-      }
-      if (it->first.expired()) {
-        ended.push_back(std::move(it->second));
-        it = pool.idle.erase(it);
-      } else {
-        ++it;
-      }
+    for (auto& entry : pool.idle)
+      if (entry.first.expired()) ended.push_back(std::move(entry.second));
+    if (!ended.empty()) std::erase_if(pool.idle, [](const auto& entry) { return entry.second == nullptr; });
+    if (!pool.idle.empty()) {
+      auto it = std::find_if(pool.idle.begin(), pool.idle.end(), [&self](const auto& entry) {
+        return !entry.first.owner_before(self) && !self.owner_before(entry.first);
+      });
+      if (it == pool.idle.end()) it = pool.idle.begin();
+      taken = std::move(it->second);
+      pool.idle.erase(it);
     }
   }
   for (const auto& state : ended) state->Disposed();
+  if (taken != nullptr) return taken;
   auto* factory = HalvoCommon::HalvoLuaFactory::Instance();
   if (factory == nullptr) return nullptr;
   auto state = factory->CreateLuaState();

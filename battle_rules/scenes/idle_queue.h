@@ -5,14 +5,15 @@
 // on several threads take and return armies, stations, borders, grids,
 // scene buffs and script states at the same time.
 //
-// A thread takes only objects that it gave back itself, the oldest first:
-// an object comes back warm in the cache of the core that used it last,
-// and its blocks lie in that thread's allocator arena. Handed round the
-// threads, every battle started on objects another core had written, and
-// wrote into the lines the other thread allocated in. The objects of a
-// thread that has ended are dropped as a take passes them: its arena goes
-// to whichever thread starts next.
+// A thread takes the oldest object that it gave back itself, and only when
+// it gave back none the oldest of all: an object comes back warm in the
+// cache of the core that used it last, and its blocks lie in that thread's
+// allocator arena. Handed round the threads, every battle started on
+// objects another core had written, and wrote into the lines the other
+// thread allocated in. The objects of a thread that has ended are dropped,
+// not lent: its arena goes to whichever thread starts next.
 
+#include <algorithm>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -29,26 +30,23 @@ namespace HalvoCommon {
 template <class T>
 class alignas(64) IdleQueue {
  public:
-  // The oldest idle object this thread gave back, or null when there is
-  // none.
+  // The oldest idle object this thread gave back, else the oldest one, or
+  // null when there is none.
   std::shared_ptr<T> Take() {
     const std::shared_ptr<const void>& self = CommonLang::ThreadToken();
     std::vector<std::shared_ptr<T>> dropped;  // let go of after the lock
     std::lock_guard guard(mLock);
-    for (auto it = mIdle.begin(); it != mIdle.end();) {
-      if (!it->first.owner_before(self) && !self.owner_before(it->first)) {
-        auto object = std::move(it->second);
-        mIdle.erase(it);
-        return object;
-      }
-      if (it->first.expired()) {
-        dropped.push_back(std::move(it->second));
-        it = mIdle.erase(it);
-      } else {
-        ++it;
-      }
-    }
-    return nullptr;
+    for (Entry& entry : mIdle)
+      if (entry.first.expired()) dropped.push_back(std::move(entry.second));
+    if (!dropped.empty()) std::erase_if(mIdle, [](const Entry& entry) { return entry.second == nullptr; });
+    if (mIdle.empty()) return nullptr;
+    auto it = std::find_if(mIdle.begin(), mIdle.end(), [&self](const Entry& entry) {
+      return !entry.first.owner_before(self) && !self.owner_before(entry.first);
+    });
+    if (it == mIdle.end()) it = mIdle.begin();
+    auto object = std::move(it->second);
+    mIdle.erase(it);
+    return object;
   }
   // Null is ignored.
   void Give(std::shared_ptr<T> object) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <latch>
 #include <memory>
 #include <string>
 #include <thread>
@@ -60,22 +61,32 @@ class SceneTest : public ::testing::Test {
 
 // ---- BattleArmy ----
 
-// A thread takes back only what it gave back itself, the oldest first;
-// what a thread that has ended gave back is dropped, not lent again.
-TEST(BattlePoolsTest, AThreadTakesBackOnlyItsOwn) {
+// A thread takes back the oldest object it gave back itself, ahead of
+// older ones from other threads; a thread that gave back none takes the
+// oldest of all. What a thread that has ended gave back is dropped.
+TEST(BattlePoolsTest, AThreadTakesBackItsOwnFirstElseTheOldest) {
   IdleQueue<int> queue;
-  auto theirs = std::make_shared<int>(1);
-  const std::weak_ptr<int> theirsSeen = theirs;
-  const auto mine = std::make_shared<int>(2), mineLater = std::make_shared<int>(3);
-  std::thread([&] { queue.Give(std::move(theirs)); }).join();
+  const auto theirs = std::make_shared<int>(1), mine = std::make_shared<int>(2),
+             mineLater = std::make_shared<int>(3);
+  auto ended = std::make_shared<int>(4);
+  const std::weak_ptr<int> endedSeen = ended;
+  std::thread([&] { queue.Give(std::move(ended)); }).join();
+  std::latch given(1), done(1);
+  std::thread alive([&] {  // stays alive while the others take
+    queue.Give(theirs);
+    given.count_down();
+    done.wait();
+  });
+  given.wait();
   queue.Give(mine);
   queue.Give(mineLater);
-  EXPECT_EQ(queue.Count(), 3u);
   EXPECT_EQ(queue.Take(), mine);
-  std::shared_ptr<int> takenThere = std::make_shared<int>(0);
+  EXPECT_TRUE(endedSeen.expired());
+  std::shared_ptr<int> takenThere;
   std::thread([&] { takenThere = queue.Take(); }).join();
-  EXPECT_EQ(takenThere, nullptr);
-  EXPECT_TRUE(theirsSeen.expired());  // the ended giver's object went as the take passed it
+  EXPECT_EQ(takenThere, theirs);
+  done.count_down();
+  alive.join();
   EXPECT_EQ(queue.Take(), mineLater);
   EXPECT_EQ(queue.Take(), nullptr);
   queue.Give(nullptr);

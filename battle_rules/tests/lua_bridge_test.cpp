@@ -53,8 +53,12 @@ TEST(HalvoLuaFactoryTest, ThePoolServesSeveralThreadsAtOnce) {
       for (int i = 0; i < 200; ++i) HalvoLuaFactory::Put(HalvoLuaFactory::Get());
     });
   for (auto& t : threads) t.join();
-  // Each thread took back the state it gave back, so made one.
-  EXPECT_EQ(factory.MadeCount(), 4u);
+  // A thread holds one state at a time, so no more were made than threads;
+  // theirs went with them, so this thread gets a new one.
+  const size_t made = factory.MadeCount();
+  EXPECT_LE(made, 4u);
+  HalvoLuaFactory::Get();
+  EXPECT_EQ(factory.MadeCount(), made + 1);
 }
 
 class NoMaps : public HalvoMapFactory {

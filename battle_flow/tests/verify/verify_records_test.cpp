@@ -207,9 +207,9 @@ TEST(VerifyRecordsTest, OnlyStatesThePoolMadeArePooledAndDisposed) {
   ClientReportBattle::ResetForTests();
 }
 
-// A thread takes back only the states it gave back; one given back by a
-// thread that has ended is disposed of, not lent to another.
-TEST(VerifyRecordsTest, AStateGoesBackToItsOwnThreadOnly) {
+// A state given back by a thread that has ended is disposed of, not lent
+// to another.
+TEST(VerifyRecordsTest, AnEndedThreadsStateIsDisposedOfNotLent) {
   ClientReportBattle::ResetForTests();
   CountingFactory factory;
   std::shared_ptr<CountingState> theirs;
