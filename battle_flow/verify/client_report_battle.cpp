@@ -1,6 +1,5 @@
 #include "battle_flow/verify/client_report_battle.h"
 
-#include <algorithm>
 #include <deque>
 #include <exception>
 #include <mutex>
@@ -19,6 +18,7 @@
 #include "battle_rules/scenes/formation.h"
 #include "battle_rules/scenes/halvo_base_scene.h"
 #include "battle_rules/scenes/halvo_lua_factory.h"
+#include "battle_rules/scenes/idle_queue.h"
 #include "game_utils/fun.h"
 #include "zone/editor/scene_data.h"
 
@@ -35,7 +35,7 @@ namespace {
 // disposed of (see HalvoCommon::IdleQueue for why).
 struct ReportLuaStatePool {
   std::mutex lock;
-  std::deque<std::pair<std::weak_ptr<const void>, std::shared_ptr<ILuaState>>> idle;
+  std::deque<HalvoCommon::IdleEntry<ILuaState>> idle;
   std::vector<std::weak_ptr<ILuaState>> made;
 };
 
@@ -187,19 +187,8 @@ std::shared_ptr<ILuaState> ClientReportBattle::GetLuaState() {
   std::vector<std::shared_ptr<ILuaState>> ended;
   std::shared_ptr<ILuaState> taken;
   {
-    const std::shared_ptr<const void>& self = CommonLang::ThreadToken();
     std::lock_guard guard(pool.lock);
-    for (auto& entry : pool.idle)
-      if (entry.first.expired()) ended.push_back(std::move(entry.second));
-    if (!ended.empty()) std::erase_if(pool.idle, [](const auto& entry) { return entry.second == nullptr; });
-    if (!pool.idle.empty()) {
-      auto it = std::find_if(pool.idle.begin(), pool.idle.end(), [&self](const auto& entry) {
-        return !entry.first.owner_before(self) && !self.owner_before(entry.first);
-      });
-      if (it == pool.idle.end()) it = pool.idle.begin();
-      taken = std::move(it->second);
-      pool.idle.erase(it);
-    }
+    taken = HalvoCommon::TakeIdle(pool.idle, ended);
   }
   for (const auto& state : ended) state->Disposed();
   if (taken != nullptr) return taken;

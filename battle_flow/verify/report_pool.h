@@ -18,7 +18,7 @@ class ReportPool {
     static ReportPool pool;
     return pool;
   }
-  // An idle object this thread gave back, or a new one.
+  // An idle object (one this thread gave back first), or a new one.
   CommonLang::Ref<T> Take() {
     auto object = mIdle.Take();
     return object != nullptr ? object : CommonLang::New<T>();

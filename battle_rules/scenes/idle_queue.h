@@ -24,6 +24,31 @@
 
 namespace HalvoCommon {
 
+// An idle object with the ThreadToken of the thread that gave it back.
+template <class T>
+using IdleEntry = std::pair<std::weak_ptr<const void>, std::shared_ptr<T>>;
+
+// Moves the objects of ended threads out of `idle` into `ended` and takes
+// the oldest one the calling thread gave back, else the oldest; null when
+// none is left. The caller holds the lock of `idle` and lets go of
+// `ended` after it.
+template <class T>
+std::shared_ptr<T> TakeIdle(std::deque<IdleEntry<T>>& idle, std::vector<std::shared_ptr<T>>& ended) {
+  const size_t before = ended.size();
+  for (IdleEntry<T>& entry : idle)
+    if (entry.first.expired()) ended.push_back(std::move(entry.second));
+  if (ended.size() > before) std::erase_if(idle, [](const IdleEntry<T>& entry) { return entry.second == nullptr; });
+  if (idle.empty()) return nullptr;
+  const std::shared_ptr<const void>& self = CommonLang::ThreadToken();
+  auto it = std::find_if(idle.begin(), idle.end(), [&self](const IdleEntry<T>& entry) {
+    return !entry.first.owner_before(self) && !self.owner_before(entry.first);
+  });
+  if (it == idle.end()) it = idle.begin();
+  auto object = std::move(it->second);
+  idle.erase(it);
+  return object;
+}
+
 // A cache line of its own: its lock is written at every take and give, and
 // the statics beside it (type descriptions read at every script access)
 // must not go from core to core with it.
@@ -33,20 +58,9 @@ class alignas(64) IdleQueue {
   // The oldest idle object this thread gave back, else the oldest one, or
   // null when there is none.
   std::shared_ptr<T> Take() {
-    const std::shared_ptr<const void>& self = CommonLang::ThreadToken();
-    std::vector<std::shared_ptr<T>> dropped;  // let go of after the lock
+    std::vector<std::shared_ptr<T>> ended;  // let go of after the lock
     std::lock_guard guard(mLock);
-    for (Entry& entry : mIdle)
-      if (entry.first.expired()) dropped.push_back(std::move(entry.second));
-    if (!dropped.empty()) std::erase_if(mIdle, [](const Entry& entry) { return entry.second == nullptr; });
-    if (mIdle.empty()) return nullptr;
-    auto it = std::find_if(mIdle.begin(), mIdle.end(), [&self](const Entry& entry) {
-      return !entry.first.owner_before(self) && !self.owner_before(entry.first);
-    });
-    if (it == mIdle.end()) it = mIdle.begin();
-    auto object = std::move(it->second);
-    mIdle.erase(it);
-    return object;
+    return TakeIdle(mIdle, ended);
   }
   // Null is ignored.
   void Give(std::shared_ptr<T> object) {
@@ -62,15 +76,14 @@ class alignas(64) IdleQueue {
   }
   // Drops every idle object.
   void Clear() {
-    std::deque<Entry> dropped;
+    std::deque<IdleEntry<T>> dropped;
     std::lock_guard guard(mLock);
     dropped.swap(mIdle);
   }
 
  private:
-  using Entry = std::pair<std::weak_ptr<const void>, std::shared_ptr<T>>;  // the giver's ThreadToken
   std::mutex mLock;
-  std::deque<Entry> mIdle;
+  std::deque<IdleEntry<T>> mIdle;
 };
 
 // The process's one pool of idle T's.
