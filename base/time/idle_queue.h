@@ -80,13 +80,15 @@ class IdleQueue {
     bool Stale() const { return owner != ThreadSerial() && ownerSlot == ThreadSlot(); }
     // Empties a stale shard into `dropped`; the shard becomes the caller's.
     void Claim(std::unique_ptr<Ref<T>[]>& dropped) {
-      if (owner == ThreadSerial()) return;
-      if (Stale()) {
+      const uint64_t me = ThreadSerial();
+      if (owner == me) return;
+      const size_t slot = ThreadSlot();
+      if (ownerSlot == slot) {  // stale
         dropped = std::move(items);
         capacity = head = count = 0;
       }
-      owner = ThreadSerial();
-      ownerSlot = ThreadSlot();
+      owner = me;
+      ownerSlot = slot;
     }
     void Grow() {
       const size_t grown = capacity == 0 ? 16 : capacity * 2;
